@@ -1,0 +1,30 @@
+#include "app/Principal.h"
+#include "app/Startup.h"
+#include "app/Version.h"
+#include "data/Base.h"
+#include "data/Book.h"
+#include "widgets/Pictures.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tillbook"));
+    QApplication::setApplicationVersion(Version::text());
+    QApplication::setWindowIcon(Pictures::picture(Pictures::Logo, 64));
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+
+    // the main window first: its creation starts the update check before the book is open
+    TfmPrincipal principal;
+    fmPrincipal = &principal;
+    Tdm data(Book::path());
+    dm = &data;
+    openBook(data);
+
+    principal.show();
+    const int result = QApplication::exec();
+    dm = nullptr;
+    fmPrincipal = nullptr;
+    return result;
+}

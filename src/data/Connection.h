@@ -1,0 +1,49 @@
+#pragma once
+#include <QObject>
+#include <QSet>
+#include <QSqlDatabase>
+
+struct sqlite3;
+class Dataset;
+
+// The one connection to the book file (BancoDados). Outside an explicit transaction every Post
+// and Delete is committed at once; StartTransaction nests, and only the outermost Commit or
+// Rollback ends the transaction.
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(QObject *parent = nullptr);
+    ~Connection() override;
+
+    void setDatabase(const QString &path);
+    const QString &Database() const { return m_path; }
+
+    void Connect();
+    void Disconnect(); // closes every dataset on the connection first
+    bool Connected() const { return m_db.isOpen(); }
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return m_depth > 0; }
+
+    QSqlDatabase &db() { return m_db; }
+    sqlite3 *handle();
+
+    // Datasets register themselves so that Disconnect can close them and a Rollback can make
+    // them read back what it undid.
+    void attach(Dataset *dataset);
+    void detach(Dataset *dataset);
+    void noteWrite(Dataset *dataset);
+
+    // Runs one statement; throws DataError with the database's message when it fails.
+    void exec(const QString &sql);
+
+private:
+    QString m_path;
+    QString m_name;
+    QSqlDatabase m_db;
+    int m_depth = 0;
+    QSet<Dataset *> m_datasets;
+    QSet<Dataset *> m_written;
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// How values look on screen and in reports, whatever the system locale: dates MM/dd/yyyy,
+// amounts #,##0.00.
+namespace Format {
+inline constexpr const char *kScreenDate = "MM/dd/yyyy";
+inline constexpr const char *kStoredDate = "yyyy-MM-dd";
+
+QString amount(double value);
+QString date(const QDate &date);
+
+// A stored date: "yyyy-mm-dd", leniently followed by a time part as other programs write it.
+QDate parseStoredDate(const QString &text);
+// A date typed or shown on screen (MM/dd/yyyy), or a stored one.
+std::optional<QDate> parseDate(const QString &text);
+// A number as typed: "1,234.50", "-3", "  7 ". No value when it is not a number.
+std::optional<double> parseNumber(const QString &text);
+std::optional<qint64> parseWholeNumber(const QString &text);
+}

@@ -1,0 +1,47 @@
+#include "data/Password.h"
+
+#include "data/DataError.h"
+
+#include <sodium.h>
+
+namespace {
+unsigned long long opsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+size_t memLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+
+void ready()
+{
+    if (sodium_init() < 0)
+        throw DataError(QStringLiteral("The password library could not start."));
+}
+}
+
+QString Password::hash(const QString &plain)
+{
+    ready();
+    const QByteArray utf8 = plain.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), opsLimit, memLimit) != 0)
+        throw DataError(QStringLiteral("Not enough memory to protect the password."));
+    return QString::fromLatin1(out);
+}
+
+bool Password::isHash(const QString &stored)
+{
+    return stored.startsWith(QLatin1String("$argon2"));
+}
+
+bool Password::verify(const QString &stored, const QString &typed)
+{
+    if (!isHash(stored))
+        return stored == typed;
+    ready();
+    const QByteArray hashed = stored.toLatin1();
+    const QByteArray utf8 = typed.toUtf8();
+    return crypto_pwhash_str_verify(hashed.constData(), utf8.constData(), quint64(utf8.size())) == 0;
+}
+
+void Password::useFastLimitsForTests()
+{
+    opsLimit = crypto_pwhash_OPSLIMIT_MIN;
+    memLimit = crypto_pwhash_MEMLIMIT_MIN;
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include "data/Dataset.h"
+
+#include <QMap>
+#include <QStringList>
+
+class Connection;
+
+// The statement text of a query, built line by line.
+class SqlText {
+public:
+    void Clear() { m_lines.clear(); }
+    void Add(const QString &line) { m_lines << line; }
+    QString Text() const { return m_lines.join(QLatin1Char('\n')); }
+
+private:
+    QStringList m_lines;
+};
+
+// A named parameter (":pNome") of a query.
+class Param {
+public:
+    void SetAsString(const QString &text) { m_value = text; }
+    void SetAsInteger(qint64 value) { m_value = value; }
+    void SetAsFloat(double value) { m_value = value; }
+    // reaches SQLite as "yyyy-mm-dd hh:mm:ss"
+    void SetAsDateTime(const QDateTime &moment) { m_value = moment.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+    const QVariant &Value() const { return m_value; }
+
+private:
+    QVariant m_value;
+};
+
+// A read-only SELECT on the connection. Its rows are read whole when it opens.
+class Query : public Dataset {
+    Q_OBJECT
+public:
+    // Without declared fields, the fields are the statement's columns, typed by what they hold.
+    Query(Connection &connection, const QString &objectName, const QList<FieldDef> &fields = {},
+          QObject *parent = nullptr);
+    ~Query() override;
+
+    SqlText &SQL() { return m_sql; }
+    Param &ParamByName(const QString &name) { return m_params[name]; }
+
+    void Open() override;
+    void Refresh() override;
+
+protected:
+    int rowCount() const override { return int(m_rows.size()); }
+    QVector<QVariant> rowValues(int index) const override { return m_rows[index]; }
+    int findFirst(int field, const QVariant &stored) override;
+    Bookmark bookmarkOf(int index) const override { return index; }
+    int indexOfBookmark(Bookmark bookmark) const override;
+    void clearRows() override { m_rows.clear(); }
+
+private:
+    void readRows();
+
+    Connection &m_connection;
+    bool m_declared;
+    SqlText m_sql;
+    QMap<QString, Param> m_params;
+    QVector<QVector<QVariant>> m_rows;
+};

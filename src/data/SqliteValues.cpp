@@ -1,0 +1,85 @@
+#include "data/SqliteValues.h"
+
+#include <QByteArray>
+#include <cstring>
+#include <sqlite3.h>
+
+QVariant SqliteValues::column(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                          sqlite3_column_bytes(statement, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                   sqlite3_column_bytes(statement, column)));
+    default:
+        return QVariant();
+    }
+}
+
+namespace {
+int storageClass(const QVariant &v)
+{
+    if (v.isNull())
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+        return 1;
+    case QMetaType::QByteArray:
+        return 3;
+    default:
+        return 2;
+    }
+}
+
+template<typename T>
+int threeWay(T a, T b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+int compareBytes(const QByteArray &a, const QByteArray &b, bool noCase)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (noCase) {
+            if (x >= 'A' && x <= 'Z')
+                x = x - 'A' + 'a';
+            if (y >= 'A' && y <= 'Z')
+                y = y - 'A' + 'a';
+        }
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return threeWay(a.size(), b.size());
+}
+}
+
+int SqliteValues::compare(const QVariant &a, const QVariant &b, bool noCase)
+{
+    const int ca = storageClass(a);
+    const int cb = storageClass(b);
+    if (ca != cb)
+        return ca < cb ? -1 : 1;
+    switch (ca) {
+    case 0:
+        return 0;
+    case 1:
+        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double)
+            return threeWay(a.toLongLong(), b.toLongLong());
+        return threeWay(a.toDouble(), b.toDouble());
+    case 3:
+        return compareBytes(a.toByteArray(), b.toByteArray(), false);
+    default:
+        return compareBytes(a.toString().toUtf8(), b.toString().toUtf8(), noCase);
+    }
+}

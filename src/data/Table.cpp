@@ -1,0 +1,414 @@
+#include "data/Table.h"
+
+#include "data/Connection.h"
+#include "data/DataError.h"
+#include "data/SqliteValues.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace {
+constexpr int kBlock = 64;         // rows fetched at once
+constexpr int kCacheLimit = 4096;  // rows kept before the cache starts again
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+bool isTextual(FieldKind kind)
+{
+    return kind == FieldKind::Text || kind == FieldKind::Date;
+}
+
+// A prepared statement of the raw handle, finalized when it goes out of scope.
+class Statement {
+public:
+    Statement(sqlite3 *db, const QString &sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
+            fail();
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    sqlite3_stmt *get() const { return m_stmt; }
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+    void bind(int i, const QVariant &v)
+    {
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(m_stmt, i);
+        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            rc = sqlite3_bind_int64(m_stmt, i, v.toLongLong());
+        } else if (v.typeId() == QMetaType::Double) {
+            rc = sqlite3_bind_double(m_stmt, i, v.toDouble());
+        } else {
+            const QByteArray utf8 = v.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK)
+            fail();
+    }
+    [[noreturn]] void fail() const { throw DataError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+}
+
+Table::Table(Connection &connection, const QString &objectName, const QString &tableName,
+             const QList<FieldDef> &fields, const QString &indexFieldNames, QObject *parent)
+    : Dataset(objectName, parent), m_connection(connection), m_table(tableName)
+{
+    setFieldDefs(fields);
+    setIndexFieldNames(indexFieldNames);
+    m_connection.attach(this);
+}
+
+Table::~Table()
+{
+    m_connection.detach(this);
+}
+
+void Table::setIndexFieldNames(const QString &names)
+{
+    QList<SortKey> keys;
+    for (const QString &part : names.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+        QStringList words = part.simplified().split(QLatin1Char(' '));
+        if (words.isEmpty() || words.first().isEmpty())
+            continue;
+        const bool descending = words.size() > 1 && words[1].compare(QLatin1String("Desc"), Qt::CaseInsensitive) == 0;
+        keys.append({FieldByName(words.first())->Index(), descending});
+    }
+    m_indexFieldNames = names;
+    m_sort = keys;
+    if (Active())
+        Refresh();
+}
+
+QString Table::orderClause() const
+{
+    QStringList terms;
+    for (const SortKey &k : m_sort) {
+        const Field &f = *Fields()[size_t(k.field)];
+        terms << quoted(f.FieldName()) + (isTextual(f.Kind()) ? QStringLiteral(" COLLATE NOCASE") : QString())
+                + (k.descending ? QStringLiteral(" DESC") : QString());
+    }
+    terms << QStringLiteral("rowid");
+    return terms.join(QStringLiteral(", "));
+}
+
+QString Table::columnList() const
+{
+    QStringList names;
+    for (const auto &f : Fields())
+        names << quoted(f->FieldName());
+    return names.join(QStringLiteral(", "));
+}
+
+void Table::checkColumns()
+{
+    Statement info(m_connection.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_table)));
+    QSet<QString> present;
+    while (info.step())
+        present.insert(SqliteValues::column(info.get(), 1).toString().toLower());
+    if (present.isEmpty())
+        throw DataError(QStringLiteral("The book %1 has no table %2.").arg(m_connection.Database(), m_table));
+    for (const auto &f : Fields())
+        if (!present.contains(f->FieldName().toLower()))
+            throw DataError(QStringLiteral("The table %1 of the book %2 has no column %3.")
+                                .arg(m_table, m_connection.Database(), f->FieldName()));
+}
+
+void Table::ensureIndex()
+{
+    if (m_sort.isEmpty())
+        return;
+    QString keys = orderClause();
+    keys.chop(QStringLiteral(", rowid").size());
+    const QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
+                            .arg(quoted(QStringLiteral("tillbook_order_") + m_table), quoted(m_table), keys);
+    // only speed depends on it: a book we may not write still opens
+    sqlite3_exec(m_connection.handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+void Table::loadOrder()
+{
+    m_order.clear();
+    m_cache.clear();
+    Statement order(m_connection.handle(),
+                    QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(quoted(m_table), orderClause()));
+    while (order.step())
+        m_order.push_back(sqlite3_column_int64(order.get(), 0));
+}
+
+void Table::Open()
+{
+    if (Active())
+        return;
+    m_connection.Connect();
+    checkColumns();
+    ensureIndex();
+    loadOrder();
+    setOpened(0);
+}
+
+void Table::clearRows()
+{
+    m_order.clear();
+    m_cache.clear();
+    m_order.shrink_to_fit();
+}
+
+void Table::Refresh()
+{
+    if (!Active())
+        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(Name()));
+    checkBrowseMode();
+    const qint64 current = m_index >= 0 ? m_order[size_t(m_index)] : -1;
+    const int oldIndex = m_index;
+    loadOrder();
+    const int found = indexOfBookmark(current);
+    moveTo(found >= 0 ? found : oldIndex, false);
+    notifyRows();
+    notifyScroll();
+}
+
+void Table::fetchBlock(int index) const
+{
+    if (m_cache.size() > kCacheLimit)
+        m_cache.clear();
+    const int from = std::max(0, index - kBlock / 8);
+    const int to = std::min(int(m_order.size()), from + kBlock);
+    QList<qint64> wanted;
+    for (int i = from; i < to; ++i)
+        if (!m_cache.contains(m_order[size_t(i)]))
+            wanted << m_order[size_t(i)];
+    if (!wanted.contains(m_order[size_t(index)]))
+        wanted << m_order[size_t(index)];
+
+    QStringList marks;
+    for (int i = 0; i < wanted.size(); ++i)
+        marks << QStringLiteral("?");
+    Statement rows(m_connection.handle(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                                              .arg(columnList(), quoted(m_table), marks.join(QLatin1Char(','))));
+    for (int i = 0; i < wanted.size(); ++i)
+        rows.bind(i + 1, wanted[i]);
+    const int columns = int(Fields().size());
+    while (rows.step()) {
+        QVector<QVariant> values(columns);
+        for (int c = 0; c < columns; ++c)
+            values[c] = SqliteValues::column(rows.get(), c + 1);
+        m_cache.insert(sqlite3_column_int64(rows.get(), 0), values);
+    }
+    // a row that has gone from the file meanwhile reads as empty until the next Refresh
+    for (qint64 rowid : wanted)
+        if (!m_cache.contains(rowid))
+            m_cache.insert(rowid, QVector<QVariant>(columns));
+}
+
+QVector<QVariant> Table::rowValues(int index) const
+{
+    const qint64 rowid = m_order[size_t(index)];
+    auto it = m_cache.constFind(rowid);
+    if (it == m_cache.constEnd()) {
+        fetchBlock(index);
+        it = m_cache.constFind(rowid);
+    }
+    return *it;
+}
+
+int Table::indexOfBookmark(Bookmark rowid) const
+{
+    if (m_sort.isEmpty()) {
+        const auto it = std::lower_bound(m_order.begin(), m_order.end(), rowid);
+        return it != m_order.end() && *it == rowid ? int(it - m_order.begin()) : -1;
+    }
+    const auto it = std::find(m_order.begin(), m_order.end(), rowid);
+    return it != m_order.end() ? int(it - m_order.begin()) : -1;
+}
+
+QVector<QVariant> Table::sortValuesOf(qint64 rowid) const
+{
+    if (auto it = m_cache.constFind(rowid); it != m_cache.constEnd())
+        return *it;
+    Statement row(m_connection.handle(),
+                  QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columnList(), quoted(m_table)));
+    row.bind(1, rowid);
+    QVector<QVariant> values(int(Fields().size()));
+    if (row.step())
+        for (int c = 0; c < values.size(); ++c)
+            values[c] = SqliteValues::column(row.get(), c);
+    return values;
+}
+
+int Table::compareRows(const QVector<QVariant> &a, qint64 rowA, const QVector<QVariant> &b, qint64 rowB) const
+{
+    for (const SortKey &k : m_sort) {
+        const bool noCase = isTextual(Fields()[size_t(k.field)]->Kind());
+        const int c = SqliteValues::compare(a[k.field], b[k.field], noCase);
+        if (c != 0)
+            return k.descending ? -c : c;
+    }
+    return rowA < rowB ? -1 : (rowA > rowB ? 1 : 0);
+}
+
+int Table::insertionPoint(qint64 rowid) const
+{
+    const QVector<QVariant> values = sortValuesOf(rowid);
+    const auto it = std::lower_bound(m_order.begin(), m_order.end(), rowid, [&](qint64 other, qint64 self) {
+        return compareRows(sortValuesOf(other), other, values, self) < 0;
+    });
+    return int(it - m_order.begin());
+}
+
+bool Table::sortKeyModified() const
+{
+    return std::any_of(m_sort.begin(), m_sort.end(), [&](const SortKey &k) { return modified(k.field); });
+}
+
+void Table::Edit()
+{
+    if (!Active())
+        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(Name()));
+    if (editing())
+        return;
+    if (IsEmpty())
+        return Append();
+    m_modified.fill(false, int(Fields().size()));
+    setState(Dataset::dsEdit);
+}
+
+void Table::Append()
+{
+    checkBrowseMode();
+    m_indexBeforeInsert = m_index;
+    m_buffer = QVector<QVariant>(int(Fields().size()));
+    m_modified.fill(false, int(Fields().size()));
+    setState(Dataset::dsInsert);
+    notifyScroll();
+}
+
+void Table::Cancel()
+{
+    if (!editing())
+        return;
+    if (state() == Dataset::dsInsert)
+        m_index = m_indexBeforeInsert;
+    setState(dsBrowse);
+    moveTo(m_index);
+}
+
+void Table::Post()
+{
+    if (!editing())
+        return;
+    for (const auto &f : Fields())
+        if (f->Required() && m_buffer[f->Index()].isNull())
+            throw DataError(QStringLiteral("Field '%1' must have a value").arg(f->FieldName()));
+
+    const bool inserting = state() == Dataset::dsInsert;
+    qint64 rowid = inserting ? -1 : m_order[size_t(m_index)];
+    sqlite3 *db = m_connection.handle();
+    if (inserting) {
+        QStringList marks;
+        for (size_t i = 0; i < Fields().size(); ++i)
+            marks << QStringLiteral("?");
+        Statement insert(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(quoted(m_table), columnList(), marks.join(QLatin1Char(','))));
+        for (int i = 0; i < m_buffer.size(); ++i)
+            insert.bind(i + 1, m_buffer[i]);
+        insert.step();
+        rowid = sqlite3_last_insert_rowid(db);
+    } else {
+        QStringList sets;
+        QVector<QVariant> values;
+        for (const auto &f : Fields()) {
+            if (modified(f->Index())) {
+                sets << quoted(f->FieldName()) + QStringLiteral(" = ?");
+                values << m_buffer[f->Index()];
+            }
+        }
+        if (!sets.isEmpty()) {
+            Statement update(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), sets.join(QStringLiteral(", "))));
+            for (int i = 0; i < values.size(); ++i)
+                update.bind(i + 1, values[i]);
+            update.bind(int(values.size()) + 1, rowid);
+            update.step();
+        }
+    }
+    m_connection.noteWrite(this);
+
+    const bool reorder = inserting || sortKeyModified();
+    m_cache.insert(rowid, m_buffer);
+    if (reorder) {
+        if (!inserting)
+            m_order.erase(m_order.begin() + m_index);
+        const int at = insertionPoint(rowid);
+        m_order.insert(m_order.begin() + at, rowid);
+        m_index = at;
+    }
+    m_modified.fill(false, int(Fields().size()));
+    setState(dsBrowse);
+    if (reorder)
+        notifyRows();
+    notifyScroll();
+}
+
+void Table::Delete()
+{
+    if (!Active())
+        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(Name()));
+    if (state() == Dataset::dsInsert)
+        return Cancel();
+    Cancel();
+    if (IsEmpty())
+        return;
+    const qint64 rowid = m_order[size_t(m_index)];
+    Statement remove(m_connection.handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_table)));
+    remove.bind(1, rowid);
+    remove.step();
+    m_connection.noteWrite(this);
+    m_order.erase(m_order.begin() + m_index);
+    m_cache.remove(rowid);
+    moveTo(m_index, false);
+    notifyRows();
+    notifyScroll();
+}
+
+int Table::findFirst(int field, const QVariant &stored)
+{
+    const Field &f = *Fields()[size_t(field)];
+    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 IS ?%4")
+                            .arg(columnList(), quoted(m_table), quoted(f.FieldName()),
+                                 isTextual(f.Kind()) ? QStringLiteral(" COLLATE BINARY") : QString());
+    Statement match(m_connection.handle(), sql);
+    match.bind(1, stored);
+    qint64 best = -1;
+    QVector<QVariant> bestValues;
+    const int columns = int(Fields().size());
+    while (match.step()) {
+        QVector<QVariant> values(columns);
+        for (int c = 0; c < columns; ++c)
+            values[c] = SqliteValues::column(match.get(), c + 1);
+        const qint64 rowid = sqlite3_column_int64(match.get(), 0);
+        if (best < 0 || compareRows(values, rowid, bestValues, best) < 0) {
+            best = rowid;
+            bestValues = values;
+        }
+    }
+    return best < 0 ? -1 : indexOfBookmark(best);
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include "data/Dataset.h"
+
+#include <QHash>
+#include <vector>
+
+class Connection;
+
+// A table of the book. The order of its rows is kept as a list of rowids (the tables have no
+// primary key); row values are fetched in small blocks when they are asked for, so a ledger of a
+// million entries opens without reading a million rows of values.
+class Table : public Dataset {
+    Q_OBJECT
+public:
+    Table(Connection &connection, const QString &objectName, const QString &tableName,
+          const QList<FieldDef> &fields, const QString &indexFieldNames, QObject *parent = nullptr);
+    ~Table() override;
+
+    const QString &TableName() const { return m_table; }
+    Connection &connection() const { return m_connection; }
+
+    void Open() override;
+    void Refresh() override;
+    void Edit() override;
+    void Append() override;
+    void Post() override;
+    void Cancel() override;
+    void Delete() override;
+
+    QString IndexFieldNames() const { return m_indexFieldNames; }
+    void setIndexFieldNames(const QString &names); // re-sorts an open table
+
+protected:
+    int rowCount() const override { return int(m_order.size()); }
+    QVector<QVariant> rowValues(int index) const override;
+    int findFirst(int field, const QVariant &stored) override;
+    Bookmark bookmarkOf(int index) const override { return m_order[size_t(index)]; }
+    int indexOfBookmark(Bookmark rowid) const override;
+    void clearRows() override;
+
+private:
+    struct SortKey {
+        int field;
+        bool descending;
+    };
+
+    void checkColumns();
+    void ensureIndex();
+    void loadOrder();
+    QString orderClause() const;
+    QString columnList() const;
+    void fetchBlock(int index) const;
+    QVector<QVariant> sortValuesOf(qint64 rowid) const;
+    int compareRows(const QVector<QVariant> &a, qint64 rowA, const QVector<QVariant> &b, qint64 rowB) const;
+    int insertionPoint(qint64 rowid) const;
+    bool sortKeyModified() const;
+
+    Connection &m_connection;
+    QString m_table;
+    QString m_indexFieldNames;
+    QList<SortKey> m_sort;
+    std::vector<qint64> m_order;
+    mutable QHash<qint64, QVector<QVariant>> m_cache;
+    int m_indexBeforeInsert = -1;
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include <QAbstractTableModel>
+
+class Dataset;
+
+// The rows of a dataset for a grid. The view asks only for the rows it paints, and the dataset
+// fetches only those, so a grid over a million entries stays quick.
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;
+        QString title;
+    };
+    DatasetModel(Dataset &dataset, const QList<Column> &columns, QObject *parent = nullptr);
+
+    Dataset &dataset() const { return m_dataset; }
+    int fieldOf(int column) const { return m_fields[column]; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void currentRowChanged();
+
+    Dataset &m_dataset;
+    QList<Column> m_columns;
+    QList<int> m_fields;
+};

@@ -1,0 +1,19 @@
+#pragma once
+#include <QObject>
+
+class QWidget;
+
+// The Enter rule of every window: a typed Enter is swallowed and moves the focus to the next
+// control in tab order, as Tab would, so Enter never presses a button or starts a new line.
+class EnterAsTab : public QObject {
+    Q_OBJECT
+public:
+    static void install(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit EnterAsTab(QWidget *window);
+    QWidget *m_window;
+};

@@ -1,0 +1,8 @@
+#pragma once
+#include <functional>
+
+class QWidget;
+
+// Runs an event handler. A failed data operation ends it: its text is shown in an error box and
+// the window stays as it was. Qt's event loop must never see an exception.
+void guarded(QWidget *parent, const std::function<void()> &handler);

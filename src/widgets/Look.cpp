@@ -1,0 +1,103 @@
+#include "widgets/Look.h"
+
+#include "widgets/EnterAsTab.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+void Look::centre(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+GradientArea::GradientArea(QWidget *parent, const QColor &top) : QWidget(parent), m_top(top) {}
+
+void GradientArea::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, m_top);
+    gradient.setColorAt(1, Look::kColour);
+    painter.fillRect(rect(), gradient);
+}
+
+HeaderBand::HeaderBand(const QString &title, const QPixmap &picture, int titlePixels, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HeaderBand"));
+    setFixedHeight(65);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 7, 8, 7);
+    auto *image = new QLabel(this);
+    image->setPixmap(picture.scaled(50, 50, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    auto *heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("HeaderTitle"));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(titlePixels);
+    font.setBold(true);
+    heading->setFont(font);
+    row->addWidget(image);
+    row->addSpacing(10);
+    row->addWidget(heading);
+    row->addStretch();
+}
+
+ButtonBand::ButtonBand(const QColor &colour, QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(41);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    setPalette(p);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(8, 8, 8, 8);
+    m_row->setSpacing(6);
+}
+
+QPushButton *ButtonBand::addButton(const QString &objectName, const QString &caption, const QSize &size)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(objectName);
+    button->setMinimumSize(size);
+    button->setAutoDefault(false);
+    m_row->addWidget(button);
+    return button;
+}
+
+void ButtonBand::addStretch()
+{
+    m_row->addStretch();
+}
+
+FormWindow::FormWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setFixedSize(clientSize);
+    setAccessibleName(title);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new HeaderBand(title, picture, 32, this));
+    m_body = new GradientArea(this);
+    column->addWidget(m_body, 1);
+    m_buttons = new ButtonBand(Qt::white, this);
+    column->addWidget(m_buttons);
+    EnterAsTab::install(this);
+    Look::centre(this);
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <QColor>
+#include <QDialog>
+#include <QPixmap>
+#include <QWidget>
+
+class QPushButton;
+class QHBoxLayout;
+
+namespace Look {
+inline const QColor kColour(204, 212, 117); // the program's colour
+void centre(QWidget *window);
+}
+
+// A working area filled with a vertical gradient from top (white, or the button-face colour) to
+// the program's colour.
+class GradientArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit GradientArea(QWidget *parent = nullptr, const QColor &top = Qt::white);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_top;
+};
+
+// The white band across the top of a window: a picture and the window's title in large bold type.
+class HeaderBand : public QWidget {
+    Q_OBJECT
+public:
+    HeaderBand(const QString &title, const QPixmap &picture, int titlePixels = 32, QWidget *parent = nullptr);
+};
+
+// The band of buttons at the bottom of a window, left to right.
+class ButtonBand : public QWidget {
+    Q_OBJECT
+public:
+    explicit ButtonBand(const QColor &colour = Qt::white, QWidget *parent = nullptr);
+    QPushButton *addButton(const QString &objectName, const QString &caption, const QSize &size = QSize(65, 25));
+    void addStretch();
+
+private:
+    QHBoxLayout *m_row;
+};
+
+// The frame every working window shares: fixed size, centred, no caption text, only the close
+// box; the header band, the gradient working area where the window puts its controls, the bottom
+// band of buttons, and the Enter rule.
+class FormWindow : public QDialog {
+    Q_OBJECT
+public:
+    FormWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent = nullptr);
+    GradientArea *body() const { return m_body; }
+    ButtonBand *buttons() const { return m_buttons; }
+
+private:
+    GradientArea *m_body;
+    ButtonBand *m_buttons;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// Every message box, question and file choice of the program goes through here, so that tests
+// can script the answers and read what was shown. Windows never call QMessageBox themselves.
+namespace Messages {
+QString appTitle(); // "Tillbook ": the title of plain and error boxes
+
+void inform(const QString &text, QWidget *parent = nullptr);
+void error(const QString &text, QWidget *parent = nullptr);
+// A Yes/No question with the question icon; true for Yes.
+bool ask(const QString &caption, const QString &text, QWidget *parent = nullptr);
+
+// Test hook: nothing is shown; questions take the scripted answers in turn (No when none is left).
+struct Shown {
+    enum Kind { Information, Error, Question } kind;
+    QString title;
+    QString text;
+};
+void setScripted(bool on);
+void scriptAnswers(const QList<bool> &answers);
+const QList<Shown> &shown();
+void clearShown();
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include <QPixmap>
+
+// The program's own pictures, drawn in code so they stay sharp at any size.
+namespace Pictures {
+enum Kind { Login, Vendors, CashFlow, Reports, Graph, Exit, Accounts, Logo, Donate };
+QPixmap picture(Kind kind, int size = 50);
+}
