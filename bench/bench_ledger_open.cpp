@@ -1,1 +1,76 @@
-int main(){}
+// Opening the data module on a large ledger and walking the ledger in its order.
+//   bench_ledger_open [entries=1000000] [runs=5] [book path]
+#include "LedgerGenerator.h"
+
+#include "data/Base.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int entries = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    QTemporaryDir dir;
+    const QString path = argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.path() + QStringLiteral("/tillbook.db");
+
+    QElapsedTimer timer;
+    if (!QFile::exists(path)) {
+        timer.start();
+        generateLedgerBook(path, entries);
+        std::printf("generated %d entries in %.2f s\n", entries, timer.elapsed() / 1000.0);
+    }
+
+    std::vector<double> opens, walks;
+    for (int run = 0; run <= runs; ++run) {
+        Tdm data(path);
+        timer.start();
+        const QString failure = data.DataModuleCreate();
+        const double open = timer.nsecsElapsed() / 1e9;
+        if (!failure.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(failure));
+            return 1;
+        }
+        timer.start();
+        double sum = 0;
+        int rows = 0;
+        for (data.tbFluxo.First(); !data.tbFluxo.Eof(); data.tbFluxo.Next()) {
+            sum += data.tbFluxoFlx_Valor->AsFloat();
+            ++rows;
+        }
+        const double walk = timer.nsecsElapsed() / 1e9;
+        if (run == 0) {
+            // the first open of a book builds the order indexes once
+            std::printf("first open: %.3f s (%d rows, sum %.2f)\n", open, rows, sum);
+            continue;
+        }
+        opens.push_back(open);
+        walks.push_back(walk);
+    }
+    std::printf("open dm (7 tables): median %.3f s over %d runs\n", median(opens), runs);
+    std::printf("walk the ledger in order: median %.3f s over %d runs\n", median(walks), runs);
+    std::printf("peak memory: %.0f MB\n", peakMegabytes());
+    return 0;
+}

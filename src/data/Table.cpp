@@ -22,9 +22,10 @@ bool isTextual(FieldKind kind)
 {
     return kind == FieldKind::Text || kind == FieldKind::Date;
 }
+}
 
 // A prepared statement of the raw handle, finalized when it goes out of scope.
-class Statement {
+class Table::Statement {
 public:
     Statement(sqlite3 *db, const QString &sql) : m_db(db)
     {
@@ -61,12 +62,20 @@ public:
         if (rc != SQLITE_OK)
             fail();
     }
+    void reset()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
     [[noreturn]] void fail() const { throw DataError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
 
 private:
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
 };
+
+namespace {
+using Statement = Table::Statement;
 }
 
 Table::Table(Connection &connection, const QString &objectName, const QString &tableName,
@@ -80,6 +89,7 @@ Table::Table(Connection &connection, const QString &objectName, const QString &t
 
 Table::~Table()
 {
+    m_blockStatement.reset();
     m_connection.detach(this);
 }
 
@@ -168,6 +178,7 @@ void Table::Open()
 
 void Table::clearRows()
 {
+    m_blockStatement.reset(); // before the connection that made it may close
     m_order.clear();
     m_cache.clear();
     m_order.shrink_to_fit();
@@ -198,15 +209,20 @@ void Table::fetchBlock(int index) const
         if (!m_cache.contains(m_order[size_t(i)]))
             wanted << m_order[size_t(i)];
     if (!wanted.contains(m_order[size_t(index)]))
-        wanted << m_order[size_t(index)];
+        wanted[0] = m_order[size_t(index)];
 
-    QStringList marks;
-    for (int i = 0; i < wanted.size(); ++i)
-        marks << QStringLiteral("?");
-    Statement rows(m_connection.handle(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                                              .arg(columnList(), quoted(m_table), marks.join(QLatin1Char(','))));
-    for (int i = 0; i < wanted.size(); ++i)
-        rows.bind(i + 1, wanted[i]);
+    if (!m_blockStatement) {
+        QStringList marks;
+        for (int i = 0; i < kBlock; ++i)
+            marks << QStringLiteral("?");
+        m_blockStatement = std::make_unique<Statement>(
+            m_connection.handle(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                                       .arg(columnList(), quoted(m_table), marks.join(QLatin1Char(','))));
+    }
+    Statement &rows = *m_blockStatement;
+    rows.reset();
+    for (int i = 0; i < kBlock; ++i)
+        rows.bind(i + 1, i < wanted.size() ? QVariant(wanted[i]) : QVariant());
     const int columns = int(Fields().size());
     while (rows.step()) {
         QVector<QVariant> values(columns);
@@ -214,6 +230,7 @@ void Table::fetchBlock(int index) const
             values[c] = SqliteValues::column(rows.get(), c + 1);
         m_cache.insert(sqlite3_column_int64(rows.get(), 0), values);
     }
+    rows.reset();
     // a row that has gone from the file meanwhile reads as empty until the next Refresh
     for (qint64 rowid : wanted)
         if (!m_cache.contains(rowid))

@@ -2,6 +2,7 @@
 #include "data/Dataset.h"
 
 #include <QHash>
+#include <memory>
 #include <vector>
 
 class Connection;
@@ -29,6 +30,8 @@ public:
 
     QString IndexFieldNames() const { return m_indexFieldNames; }
     void setIndexFieldNames(const QString &names); // re-sorts an open table
+
+    class Statement;
 
 protected:
     int rowCount() const override { return int(m_order.size()); }
@@ -61,5 +64,6 @@ private:
     QList<SortKey> m_sort;
     std::vector<qint64> m_order;
     mutable QHash<qint64, QVector<QVariant>> m_cache;
+    mutable std::unique_ptr<Statement> m_blockStatement;
     int m_indexBeforeInsert = -1;
 };
