@@ -23,11 +23,28 @@ Tdm::~Tdm()
 
 QString Tdm::DataModuleCreate()
 {
+    const QList<Table *> order{&tbContas, &tbRepresentantes, &tbFornecedores, &tbInformativo,
+                               &tbParametros, &tbFluxo, &tbSavings};
+    // the tables open in order up to the first that the file cannot serve
+    QString failure;
+    qsizetype whole = 0;
     try {
-        for (Table *t : {&tbContas, &tbRepresentantes, &tbFornecedores, &tbInformativo, &tbParametros, &tbFluxo, &tbSavings})
-            t->Open();
+        for (Table *t : order) {
+            t->checkColumns();
+            ++whole;
+        }
     } catch (const DataError &e) {
-        return e.message();
+        failure = e.message();
     }
-    return QString();
+    try {
+        if (whole == order.size()) // a book that is not whole is left exactly as it is
+            for (Table *t : order)
+                t->ensureIndex();
+        for (qsizetype i = 0; i < whole; ++i)
+            order[i]->Open();
+    } catch (const DataError &e) {
+        if (failure.isEmpty())
+            failure = e.message();
+    }
+    return failure;
 }

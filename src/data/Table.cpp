@@ -151,7 +151,6 @@ void Table::ensureIndex()
     keys.chop(QStringLiteral(", rowid").size());
     const QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
                             .arg(quoted(QStringLiteral("tillbook_order_") + m_table), quoted(m_table), keys);
-    // only speed depends on it: a book we may not write still opens
     sqlite3_exec(m_connection.handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
@@ -171,7 +170,6 @@ void Table::Open()
         return;
     m_connection.Connect();
     checkColumns();
-    ensureIndex();
     loadOrder();
     setOpened(0);
 }

@@ -21,6 +21,10 @@ public:
     Connection &connection() const { return m_connection; }
 
     void Open() override;
+    // Throws, naming the table or column, when the file lacks one that is declared.
+    void checkColumns();
+    // An index on the sort keys; only speed depends on it, so a book we may not write still opens.
+    void ensureIndex();
     void Refresh() override;
     void Edit() override;
     void Append() override;
@@ -47,8 +51,6 @@ private:
         bool descending;
     };
 
-    void checkColumns();
-    void ensureIndex();
     void loadOrder();
     QString orderClause() const;
     QString columnList() const;

@@ -1,1 +1,238 @@
-int main(){}
+// The main window: its commands at start, the first start, the exit path and opening windows.
+#include "TestBook.h"
+#include "app/Principal.h"
+#include "app/Version.h"
+#include "data/Clock.h"
+#include "data/DataError.h"
+#include "widgets/Messages.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+const QString kReminder = QStringLiteral(
+    "Your last Database Backup has more than 7 days. Click YES to Backup Now or NO to close the Application ?");
+const QString kConfirmation = QStringLiteral("Would you like to exit application?");
+}
+
+class TestPrincipal : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+    std::unique_ptr<TfmPrincipal> window;
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        book = std::make_unique<TestBook>();
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_FirstTime = 1")});
+        window = std::make_unique<TfmPrincipal>();
+        book->open();
+    }
+    void cleanup()
+    {
+        window.reset();
+        book.reset();
+        Clock::reset();
+    }
+
+    void commandsAtStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("Login") << "mnLogin" << "Login" << true << true;
+        QTest::newRow("Profiles") << "mnProfiles" << "Profiles" << false << true;
+        QTest::newRow("Company Setup is shown") << "mnProfilesCompanySetup" << "Company Setup" << true << true;
+        QTest::newRow("Financial") << "mnFinancial" << "Financial" << false << true;
+        QTest::newRow("Reports") << "mnReports" << "Reports" << false << true;
+        QTest::newRow("Transactions") << "mnReportsTransactions" << "Transactions " << true << true;
+        QTest::newRow("By Amount") << "mnReportsByAmount" << "By Amount" << true << false;
+        QTest::newRow("Graphs") << "mnGraphs" << "Graphs" << false << true;
+        QTest::newRow("Maintenance") << "mnMaintenance" << "Maintenance" << true << true;
+        QTest::newRow("Backup") << "mnBackup" << "Backup Database" << false << true;
+        QTest::newRow("Restore") << "mnRestore" << "Restore Database" << true << true;
+        QTest::newRow("Help") << "mnHelp" << "Help" << true << true;
+        QTest::newRow("Forms") << "mnHelpForms" << "Forms" << true << false;
+        QTest::newRow("About") << "mnHelpAbout" << "About " << true << true;
+        QTest::newRow("Contact us without an address") << "mnHelpContactUs" << "Contact us" << true
+                                                       << !QStringLiteral(TILLBOOK_CONTACT_EMAIL).isEmpty();
+        QTest::newRow("Exit") << "mnExit" << "Exit" << true << true;
+    }
+    void commandsAtStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(bool, enabled);
+        QFETCH(bool, visible);
+        QAction *a = window->command(name);
+        QVERIFY2(a, qPrintable(name));
+        QCOMPARE(a->text(), caption);
+        QCOMPARE(a->isVisible(), visible);
+        if (visible) // a hidden action is never enabled
+            QCOMPARE(a->isEnabled(), enabled);
+    }
+
+    void toolbarAtStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("Login") << "ToolButton6" << "Login" << true;
+        QTest::newRow("Vendors") << "ToolButton1" << "Vendors" << false;
+        QTest::newRow("Cash Flow") << "ToolButton2" << "Cash Flow" << false;
+        QTest::newRow("Reports") << "ToolButton4" << "Reports" << false;
+        QTest::newRow("Graph") << "ToolButton3" << "Graph" << false;
+        QTest::newRow("Exit") << "ToolButton5" << "Exit" << true;
+    }
+    void toolbarAtStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(bool, enabled);
+        QToolButton *b = window->toolButton(name);
+        QVERIFY(b);
+        QCOMPARE(b->text(), caption);
+        QCOMPARE(b->isEnabled(), enabled);
+    }
+
+    void reportsButtonDropsThePopupMenu()
+    {
+        QToolButton *reports = window->toolButton(QStringLiteral("ToolButton4"));
+        QVERIFY(reports->menu());
+        QCOMPARE(reports->menu()->objectName(), QStringLiteral("PopupMenu1"));
+        QStringList items;
+        for (QAction *a : reports->menu()->actions())
+            items << a->text();
+        QCOMPARE(items, (QStringList{"Accounts", "Tillbook", "Transactions", "Vendors"}));
+    }
+
+    void versionCaptionIsSetWhenShown()
+    {
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(Version::text()).hasMatch());
+        window->show();
+        QCOMPARE(window->command("mnHelpVersion")->text(), QStringLiteral("Version ") + Version::text());
+        QCOMPARE(window->size().width(), 587);
+    }
+
+    void theFirstStartOpensTheQuickGuideOnce()
+    {
+        book->close();
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_FirstTime = 0")});
+        book->open();
+        QSignalSpy guide(window->command("mnHelpQuickGuide"), &QAction::triggered);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTRY_COMPARE(guide.count(), 1);
+        QCOMPARE(book->value("SELECT Par_FirstTime FROM Parametros"), QStringLiteral("1"));
+
+        QEvent again(QEvent::WindowActivate);
+        QApplication::sendEvent(window.get(), &again);
+        QTest::qWait(50);
+        QCOMPARE(guide.count(), 1);
+    }
+
+    void exitPath_data()
+    {
+        QTest::addColumn<QString>("backup");  // stored Par_DataBackup
+        QTest::addColumn<QString>("level");   // stored Par_LogLevel
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("closes");
+        const QDateTime march7late(QDate(2026, 3, 7), QTime(23, 59, 59));
+        const QDateTime march8early(QDate(2026, 3, 8), QTime(0, 0, 1));
+        QTest::newRow("six days: confirmation") << "2026-03-01" << "9" << march7late << true
+                                                << QStringList{kConfirmation} << true;
+        QTest::newRow("seven days and a second: reminder") << "2026-03-01" << "9" << march8early << false
+                                                           << QStringList{kReminder} << true;
+        QTest::newRow("never backed up, level 9: reminder") << "" << "9" << march8early << false
+                                                            << QStringList{kReminder} << true;
+        for (const char *level : {"1", "2", "11"})
+            QTest::addRow("level %s never reminds", level) << "" << level << march8early << true
+                                                           << QStringList{kConfirmation} << true;
+        QTest::newRow("No at the confirmation stays") << "2026-03-01" << "1" << march8early << false
+                                                      << QStringList{kConfirmation} << false;
+        QTest::newRow("Yes at the reminder closes") << "2026-03-01" << "9" << march8early << true
+                                                    << QStringList{kReminder} << true;
+    }
+    void exitPath()
+    {
+        QFETCH(QString, backup);
+        QFETCH(QString, level);
+        QFETCH(QDateTime, now);
+        QFETCH(bool, answer);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, closes);
+        book->close();
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_DataBackup = %1, Par_LogLevel = '%2'")
+                       .arg(backup.isEmpty() ? QStringLiteral("NULL") : "'" + backup + "'", level)});
+        book->open();
+        Clock::setNow(now);
+        window->show();
+        Messages::scriptAnswers({answer});
+        QCOMPARE(window->close(), closes);
+        QStringList shown;
+        for (const auto &m : Messages::shown()) {
+            shown << m.text;
+            QCOMPARE(m.title, QStringLiteral("Exit"));
+            QCOMPARE(m.kind, Messages::Shown::Question);
+        }
+        QCOMPARE(shown, asked);
+    }
+
+    void leavingSavesWhatIsPendingInTheSettingsRow()
+    {
+        dm->tbParametros.Edit();
+        dm->tbParametrosPar_NomeCompany->SetAsString(QStringLiteral("Pending Ltd"));
+        const QString before = book->value("SELECT Par_LogLevel || '|' || Par_FirstTime FROM Parametros");
+        Messages::scriptAnswers({true});
+        QVERIFY(window->close());
+        QCOMPARE(book->value("SELECT Par_NomeCompany FROM Parametros"), QStringLiteral("Pending Ltd"));
+        QCOMPARE(book->value("SELECT Par_LogLevel || '|' || Par_FirstTime FROM Parametros"), before);
+    }
+
+    void leavingWritesASettingsRowWhenThereIsNone()
+    {
+        book->close();
+        book->sql({QStringLiteral("DELETE FROM Parametros")});
+        book->open();
+        Messages::scriptAnswers({true});
+        QVERIFY(window->close());
+        QCOMPARE(book->value("SELECT count(*) FROM Parametros"), QStringLiteral("1"));
+    }
+
+    void aWindowIsDestroyedWhenItCloses()
+    {
+        QPointer<QDialog> shown;
+        window->openWindow([&](QWidget *parent) {
+            auto *d = new QDialog(parent);
+            shown = d;
+            QTimer::singleShot(0, d, [d] {
+                QVERIFY(d->isModal() || d->isVisible());
+                d->accept();
+            });
+            return d;
+        });
+        QVERIFY(shown.isNull());
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    void anErrorWhileOpeningIsShownAndTheWindowStaysUsable()
+    {
+        window->openWindow([](QWidget *) -> QDialog * { throw DataError(QStringLiteral("no such table: Fluxo")); });
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("no such table: Fluxo"));
+        QCOMPARE(Messages::shown().first().title, QStringLiteral("Tillbook "));
+        QVERIFY(window->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestPrincipal)
+#include "test_principal.moc"
