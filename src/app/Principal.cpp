@@ -1,6 +1,7 @@
 #include "app/Principal.h"
 
 #include "app/ExitRule.h"
+#include "app/Login.h"
 #include "app/UpdateCheck.h"
 #include "app/Version.h"
 #include "data/Base.h"
@@ -26,6 +27,24 @@
 TfmPrincipal *fmPrincipal = nullptr;
 
 namespace {
+// The commands a login switches, and whether level 2 gets them (levels 1 and 9 get them all).
+// The Login item, the Help items and the Reports pop-up are never touched.
+struct Access {
+    const char *command;
+    bool level2;
+};
+const Access kAccessTable[] = {
+    {"ToolButton6", true},          {"ToolButton1", true},           {"ToolButton2", true},
+    {"ToolButton4", false},         {"ToolButton3", false},          {"ToolButton5", true},
+    {"mnProfiles", true},           {"mnProfilesAccounts", true},    {"mnProfilesCompanySetup", false},
+    {"mnProfilesSystemUsers", false}, {"mnProfilesVendors", true},   {"mnFinancial", true},
+    {"mnReports", true},            {"mnReportsAccounts", true},     {"mnReportsTillbook", true},
+    {"mnReportsTransactions", true}, {"mnReportsByAccount", true},   {"mnReportsByAmount", true},
+    {"mnReportsByVendor", false},   {"mnReportsVendors", true},      {"mnGraphs", true},
+    {"mnMaintenance", true},        {"mnBackup", false},             {"mnRestore", true},
+    {"mnHelp", true},               {"mnExit", true},
+};
+
 const QString kContactEmail = QStringLiteral(TILLBOOK_CONTACT_EMAIL);
 const QString kDonationUrl = QStringLiteral(TILLBOOK_DONATION_URL);
 const QString kUpdateUrl = QStringLiteral(TILLBOOK_UPDATE_URL);
@@ -60,6 +79,8 @@ TfmPrincipal::TfmPrincipal(QWidget *parent)
     image->setObjectName(QStringLiteral("Image1"));
     image->setPixmap(Pictures::picture(Pictures::Logo, 105));
     image->setGeometry(445, 328, 105, 105);
+
+    m_windows.insert(QStringLiteral("mnLogin"), [this](QWidget *) { return new TfmLogin(*this); });
 
     setFixedSize(587, 461 + menuBar()->sizeHint().height());
     EnterAsTab::install(this);
@@ -214,6 +235,26 @@ void TfmPrincipal::runCommand(const QString &name)
         openWindow(*window);
 }
 
+void TfmPrincipal::applyAccessLevel(int level)
+{
+    if (level != 1 && level != 2 && level != 9)
+        return;
+    for (const Access &a : kAccessTable) {
+        const bool on = level != 2 || a.level2;
+        const QString name = QString::fromLatin1(a.command);
+        if (QAction *action = command(name))
+            action->setEnabled(on);
+        else
+            toolButton(name)->setEnabled(on);
+    }
+}
+
+void TfmPrincipal::endAtOnce()
+{
+    m_endingAtOnce = true;
+    close();
+}
+
 void TfmPrincipal::openWindow(const WindowFactory &create)
 {
     guarded(this, [&] {
@@ -269,7 +310,7 @@ void TfmPrincipal::firstStart()
 
 void TfmPrincipal::closeEvent(QCloseEvent *event)
 {
-    if (mayClose())
+    if (m_endingAtOnce || mayClose())
         event->accept();
     else
         event->ignore();

@@ -19,6 +19,12 @@ public:
     // Runs a command of the menu by its name: opens its window, if it has one yet.
     void runCommand(const QString &name);
 
+    // After a login: levels 1 and 9 enable every command of the access table, level 2 all but a
+    // few; any other level switches nothing. A later login replaces an earlier one.
+    void applyAccessLevel(int level);
+    // Ends the program without the exit path: no question, no reminder, nothing saved.
+    void endAtOnce();
+
     // Creates a window, shows it modally and destroys it when it closes, also when an error
     // ends the showing.
     using WindowFactory = std::function<QDialog *(QWidget *parent)>;
@@ -42,6 +48,7 @@ private:
 
     QHash<QString, WindowFactory> m_windows; // command name -> its window
     QMenu *m_reportsPopup = nullptr;
+    bool m_endingAtOnce = false;
 };
 
 extern TfmPrincipal *fmPrincipal;

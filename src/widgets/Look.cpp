@@ -85,19 +85,23 @@ void ButtonBand::addStretch()
     m_row->addStretch();
 }
 
-FormWindow::FormWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+FormWindow::FormWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
+                       const FrameStyle &style)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | (style.closeBox ? Qt::WindowCloseButtonHint : Qt::WindowType(0)))
 {
     setFixedSize(clientSize);
     setAccessibleName(title);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new HeaderBand(title, picture, 32, this));
-    m_body = new GradientArea(this);
+    column->addWidget(new HeaderBand(title, picture, style.titlePixels, this));
+    m_body = new GradientArea(this, style.gradientTop);
     column->addWidget(m_body, 1);
-    m_buttons = new ButtonBand(Qt::white, this);
-    column->addWidget(m_buttons);
+    if (style.buttonBand) {
+        m_buttons = new ButtonBand(style.bandColour, this);
+        column->addWidget(m_buttons);
+    }
     EnterAsTab::install(this);
     Look::centre(this);
 }

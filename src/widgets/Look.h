@@ -45,17 +45,27 @@ private:
     QHBoxLayout *m_row;
 };
 
+// How a window's frame differs from the usual one.
+struct FrameStyle {
+    int titlePixels = 32;
+    QColor gradientTop = Qt::white;
+    bool buttonBand = true;
+    QColor bandColour = Qt::white;
+    bool closeBox = true;
+};
+
 // The frame every working window shares: fixed size, centred, no caption text, only the close
 // box; the header band, the gradient working area where the window puts its controls, the bottom
 // band of buttons, and the Enter rule.
 class FormWindow : public QDialog {
     Q_OBJECT
 public:
-    FormWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent = nullptr);
+    FormWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent = nullptr,
+               const FrameStyle &style = {});
     GradientArea *body() const { return m_body; }
-    ButtonBand *buttons() const { return m_buttons; }
+    ButtonBand *buttons() const { return m_buttons; } // none when the style has no band
 
 private:
     GradientArea *m_body;
-    ButtonBand *m_buttons;
+    ButtonBand *m_buttons = nullptr;
 };

@@ -1,0 +1,146 @@
+#include "app/Login.h"
+
+#include "app/Principal.h"
+#include "data/Base.h"
+#include "data/DataError.h"
+#include "data/Format.h"
+#include "data/Password.h"
+#include "widgets/CaseValidator.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/Guard.h"
+#include "widgets/Messages.h"
+#include "widgets/Pictures.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TfmLogin *fmLogin = nullptr;
+
+namespace {
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+FrameStyle loginFrame()
+{
+    FrameStyle style;
+    style.titlePixels = 27;
+    style.gradientTop = QApplication::palette().color(QPalette::Button);
+    style.buttonBand = false;
+    style.closeBox = false;
+    return style;
+}
+}
+
+TfmLogin::TfmLogin(TfmPrincipal &principal)
+    : FormWindow(QStringLiteral("Login"), Pictures::picture(Pictures::Login), QSize(281, 241), &principal, loginFrame()),
+      m_principal(principal)
+{
+    setObjectName(QStringLiteral("fmLogin"));
+    fmLogin = this;
+    QWidget *area = body();
+
+    QLabel *userLabel = boldLabel(QStringLiteral("Username"), area);
+    userLabel->setGeometry(40, 12, 161, 16);
+    DBLookupComboBox1 = new DBLookupComboBox(area);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setGeometry(40, 30, 161, 24);
+    DBLookupComboBox1->setListSource(&dm->dsRepresentantes, QStringLiteral("Repr_Name"), QStringLiteral("Repr_Name"));
+    userLabel->setBuddy(DBLookupComboBox1);
+
+    QLabel *passwordLabel = boldLabel(QStringLiteral("Password"), area);
+    passwordLabel->setGeometry(40, 64, 161, 16);
+    Edit1 = new QLineEdit(area);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(40, 82, 74, 24);
+    Edit1->setEchoMode(QLineEdit::Password);
+    Edit1->setValidator(new CaseValidator(CaseValidator::Lower, Edit1));
+    passwordLabel->setBuddy(Edit1);
+
+    BitBtn2 = new QPushButton(QStringLiteral("OK"), area);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(40, 128, 75, 28);
+    BitBtn1 = new QPushButton(QStringLiteral("&Cancel"), area);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(126, 128, 75, 28);
+    for (QPushButton *b : {BitBtn2, BitBtn1})
+        b->setAutoDefault(false);
+
+    setTabOrder(DBLookupComboBox1, Edit1);
+    setTabOrder(Edit1, BitBtn2);
+    setTabOrder(BitBtn2, BitBtn1);
+    DBLookupComboBox1->setFocus();
+
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded(this, [this] { ok(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, &TfmLogin::cancel);
+}
+
+TfmLogin::~TfmLogin()
+{
+    fmLogin = nullptr;
+}
+
+void TfmLogin::ok()
+{
+    const QVariant user = DBLookupComboBox1->keyValue();
+    const QString typed = Edit1->text();
+    if (user.isNull() || DBLookupComboBox1->currentIndex() < 0 || typed.isEmpty()) {
+        DBLookupComboBox1->setFocus();
+        Messages::inform(QStringLiteral("Please inform Username and Password"), this);
+        return;
+    }
+    Edit1->clear(); // the typed password is kept nowhere
+
+    Table &users = dm->tbRepresentantes;
+    users.Locate(QStringLiteral("Repr_Name"), user);
+    const QString level = dm->tbRepresentantesRepr_nivel->AsString();
+    const auto number = Format::parseWholeNumber(level);
+    if (!number)
+        throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(level));
+
+    const bool right = Password::verify(dm->tbRepresentantesRepr_Password->AsString(), typed);
+    record(level, right, typed);
+    if (!right) {
+        Messages::inform(QStringLiteral("Wrong Password. Please,Try Again!"), this);
+        DBLookupComboBox1->setFocus();
+        return;
+    }
+    m_principal.applyAccessLevel(int(*number));
+    accept();
+}
+
+void TfmLogin::record(const QString &level, bool right, const QString &typed)
+{
+    Connection &db = dm->BancoDados;
+    db.StartTransaction();
+    try {
+        if (right && !Password::isHash(dm->tbRepresentantesRepr_Password->AsString())) {
+            dm->tbRepresentantes.Edit();
+            dm->tbRepresentantesRepr_Password->SetAsString(Password::hash(typed));
+            dm->tbRepresentantes.Post();
+        }
+        dm->tbParametros.Edit();
+        dm->tbParametrosPar_LogLevel->SetAsString(level);
+        dm->tbParametros.Post();
+        db.Commit();
+    } catch (...) {
+        dm->tbRepresentantes.Cancel();
+        dm->tbParametros.Cancel();
+        db.Rollback();
+        throw;
+    }
+}
+
+void TfmLogin::cancel()
+{
+    reject();
+    m_principal.endAtOnce();
+}

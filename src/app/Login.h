@@ -1,0 +1,30 @@
+#pragma once
+#include "widgets/Look.h"
+
+class DBLookupComboBox;
+class QLineEdit;
+class QPushButton;
+class TfmPrincipal;
+
+// The login: pick a user, type the password; a right one switches the main window's commands by
+// the user's access level. The level of every attempt is recorded for the exit path.
+class TfmLogin : public FormWindow {
+    Q_OBJECT
+public:
+    explicit TfmLogin(TfmPrincipal &principal);
+    ~TfmLogin() override;
+
+private:
+    void ok();
+    void cancel();
+    // Records the attempt's level; on a right password a stored plain text becomes its hash.
+    void record(const QString &level, bool right, const QString &typed);
+
+    TfmPrincipal &m_principal;
+    DBLookupComboBox *DBLookupComboBox1;
+    QLineEdit *Edit1;
+    QPushButton *BitBtn2;
+    QPushButton *BitBtn1;
+};
+
+extern TfmLogin *fmLogin;

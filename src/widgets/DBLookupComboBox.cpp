@@ -1,0 +1,70 @@
+#include "widgets/DBLookupComboBox.h"
+
+#include "data/DataSource.h"
+#include "data/Dataset.h"
+#include "widgets/Guard.h"
+
+DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= m_keys.size())
+            return;
+        m_key = m_keys[index];
+        locateKey();
+        emit keyChosen(m_key);
+    });
+}
+
+void DBLookupComboBox::setListSource(DataSource *list, const QString &keyField, const QString &listField)
+{
+    m_list = list;
+    m_keyField = keyField;
+    m_listField = listField;
+    connect(&list->DataSet(), &Dataset::rowsChanged, this, &DBLookupComboBox::reload);
+    reload();
+}
+
+void DBLookupComboBox::reload()
+{
+    QSignalBlocker quiet(this);
+    clear();
+    m_keys.clear();
+    Dataset &list = m_list->DataSet();
+    if (list.Active()) {
+        const Field *key = list.FieldByName(m_keyField);
+        const Field *shown = list.FieldByName(m_listField);
+        for (int row = 0; row < list.RecordCount(); ++row) {
+            addItem(shown->textOf(list.valueAt(row, shown->Index())));
+            m_keys << key->toStored(list.valueAt(row, key->Index()));
+        }
+    }
+    showKey();
+}
+
+void DBLookupComboBox::setKeyValue(const QVariant &key)
+{
+    m_key = key;
+    showKey();
+    locateKey();
+}
+
+void DBLookupComboBox::showKey()
+{
+    QSignalBlocker quiet(this);
+    int index = -1;
+    for (int i = 0; i < m_keys.size() && !m_key.isNull(); ++i) {
+        if (m_keys[i] == m_key) {
+            index = i;
+            break;
+        }
+    }
+    setCurrentIndex(index);
+}
+
+void DBLookupComboBox::locateKey()
+{
+    if (!m_list || !m_list->DataSet().Active() || m_key.isNull())
+        return;
+    guarded(this, [this] { m_list->DataSet().Locate(m_keyField, m_key); });
+}

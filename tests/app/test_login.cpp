@@ -1,0 +1,254 @@
+// The login dialog over the real main window and a real book.
+#include "TestBook.h"
+#include "app/Login.h"
+#include "app/Principal.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/Messages.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+// What levels 1 and 9 switch on; level 2 gets all but the last six.
+const QStringList kEveryLevel{"ToolButton6", "ToolButton1", "ToolButton2", "ToolButton5", "mnProfiles",
+                              "mnProfilesAccounts", "mnProfilesVendors", "mnFinancial", "mnReports",
+                              "mnReportsAccounts", "mnReportsTillbook", "mnReportsTransactions",
+                              "mnReportsByAccount", "mnReportsVendors", "mnGraphs", "mnMaintenance",
+                              "mnRestore", "mnHelp", "mnExit"};
+const QStringList kNotLevel2{"ToolButton4", "ToolButton3", "mnProfilesCompanySetup", "mnProfilesSystemUsers",
+                             "mnReportsByVendor", "mnBackup"};
+const QStringList kOffAtStart{"ToolButton1", "ToolButton2", "ToolButton4", "ToolButton3", "mnProfiles",
+                              "mnFinancial", "mnReports", "mnGraphs", "mnBackup"};
+}
+
+class TestLogin : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+    std::unique_ptr<TfmPrincipal> principal;
+    TfmLogin *login = nullptr;
+
+    bool enabled(const QString &name)
+    {
+        if (QAction *a = principal->command(name))
+            return a->isEnabled();
+        return principal->toolButton(name)->isEnabled();
+    }
+    DBLookupComboBox *users() { return login->findChild<DBLookupComboBox *>("DBLookupComboBox1"); }
+    QLineEdit *password() { return login->findChild<QLineEdit *>("Edit1"); }
+    void choose(const QString &name, int occurrence = 0)
+    {
+        for (int i = 0; i < users()->count(); ++i) {
+            if (users()->itemText(i) == name && occurrence-- == 0) {
+                users()->setCurrentIndex(i);
+                emit users()->activated(i);
+                return;
+            }
+        }
+        QFAIL(qPrintable("no user " + name));
+    }
+    void attempt(const QString &name, const QString &typed, int occurrence = 0)
+    {
+        choose(name, occurrence);
+        password()->clear();
+        QTest::keyClicks(password(), typed);
+        QTest::mouseClick(login->findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+    }
+    QString logLevel() { return book->value("SELECT Par_LogLevel FROM Parametros"); }
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        book = std::make_unique<TestBook>();
+        auto user = [](const char *name, const char *level, const QString &password) {
+            return QStringLiteral("INSERT INTO Representantes (Repr_Name, Repr_nivel, Repr_Password, Repr_Locked) "
+                                  "VALUES ('%1', '%2', '%3', 1)").arg(QString::fromUtf8(name), QString::fromUtf8(level), password);
+        };
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_FirstTime = 1, Par_LogLevel = '0'"),
+                   user("Boss", "1", Password::hash("boss")), user("Clerk", "2", Password::hash("clerk")),
+                   user("Guest", "11", Password::hash("guest")), user("Legacy", "9", "oldpass"),
+                   user("Broken", "a", Password::hash("broken")), user("Twin", "1", Password::hash("first")),
+                   user("Twin", "2", Password::hash("second"))});
+        principal = std::make_unique<TfmPrincipal>();
+        book->open();
+        login = new TfmLogin(*principal);
+        login->show();
+        QVERIFY(QTest::qWaitForWindowExposed(login));
+    }
+    void cleanup()
+    {
+        delete login;
+        principal.reset();
+        book.reset();
+    }
+
+    void theUserListIsTheUsersInTheirOrder()
+    {
+        QStringList names;
+        for (int i = 0; i < users()->count(); ++i)
+            names << users()->itemText(i);
+        QCOMPARE(names, (QStringList{"Administrator", "Boss", "Clerk", "Guest", "Legacy", "Broken", "Twin", "Twin"}));
+        QCOMPARE(users()->currentText(), QString());
+        QCOMPARE(password()->echoMode(), QLineEdit::Password);
+    }
+
+    void aRightPasswordSwitchesTheCommandsByLevel_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("on");
+        QTest::addColumn<QStringList>("off");
+        QTest::newRow("level 1") << "Boss" << "boss" << kEveryLevel + kNotLevel2 << QStringList{};
+        QTest::newRow("level 2") << "Clerk" << "clerk" << kEveryLevel << kNotLevel2;
+        QTest::newRow("level 9") << "Administrator" << "admin" << kEveryLevel + kNotLevel2 << QStringList{};
+        QTest::newRow("level 11 switches nothing") << "Guest" << "guest" << QStringList{"ToolButton6", "mnLogin"}
+                                                   << kOffAtStart;
+    }
+    void aRightPasswordSwitchesTheCommandsByLevel()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, on);
+        QFETCH(QStringList, off);
+        attempt(user, typed);
+        QVERIFY(Messages::shown().isEmpty());
+        QCOMPARE(login->result(), int(QDialog::Accepted));
+        QVERIFY(!login->isVisible());
+        for (const QString &name : on)
+            QVERIFY2(enabled(name), qPrintable(name));
+        for (const QString &name : off)
+            QVERIFY2(!enabled(name), qPrintable(name));
+        QCOMPARE(logLevel(), book->value(QStringLiteral("SELECT Repr_nivel FROM Representantes WHERE Repr_Name = '%1'").arg(user)));
+    }
+
+    void aLaterLoginReplacesAnEarlierOne()
+    {
+        attempt("Administrator", "admin");
+        QVERIFY(enabled("mnBackup"));
+        delete login;
+        login = new TfmLogin(*principal);
+        attempt("Clerk", "clerk");
+        QVERIFY(!enabled("mnBackup"));
+        QVERIFY(!enabled("ToolButton4"));
+        QVERIFY(enabled("mnProfilesAccounts"));
+        QCOMPARE(logLevel(), QStringLiteral("2"));
+    }
+
+    void aWrongPasswordIsRecordedAndSwitchesNothing()
+    {
+        attempt("Administrator", "nope");
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("Wrong Password. Please,Try Again!"));
+        QCOMPARE(password()->text(), QString());
+        QVERIFY(login->isVisible());
+        QVERIFY(users()->hasFocus());
+        for (const QString &name : kOffAtStart)
+            QVERIFY2(!enabled(name), qPrintable(name));
+        QCOMPARE(logLevel(), QStringLiteral("9"));
+    }
+
+    void capitalsTypedMatchALowerCasePassword()
+    {
+        choose("Boss");
+        QTest::keyClicks(password(), "BoSS");
+        QCOMPARE(password()->text(), QStringLiteral("boss"));
+        QTest::mouseClick(login->findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+        QVERIFY(Messages::shown().isEmpty());
+        QVERIFY(enabled("mnProfiles"));
+    }
+
+    void aPlainTextPasswordLogsInOnceAndIsHashed()
+    {
+        attempt("Legacy", "oldpass");
+        QVERIFY(Messages::shown().isEmpty());
+        const QString stored = book->value("SELECT Repr_Password FROM Representantes WHERE Repr_Name = 'Legacy'");
+        QVERIFY(Password::isHash(stored));
+        QVERIFY(Password::verify(stored, QStringLiteral("oldpass")));
+        QCOMPARE(logLevel(), QStringLiteral("9"));
+        QVERIFY(!dm->BancoDados.InTransaction());
+
+        delete login;
+        login = new TfmLogin(*principal);
+        attempt("Legacy", "oldpass"); // the hash is what counts now
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    void aWrongPlainTextPasswordStaysAsItWas()
+    {
+        attempt("Legacy", "guess");
+        QCOMPARE(book->value("SELECT Repr_Password FROM Representantes WHERE Repr_Name = 'Legacy'"), QStringLiteral("oldpass"));
+    }
+
+    void userAndPasswordAreBothNeeded_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("no user") << "" << "admin";
+        QTest::newRow("no password") << "Administrator" << "";
+    }
+    void userAndPasswordAreBothNeeded()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, typed);
+        if (!user.isEmpty())
+            choose(user);
+        QTest::keyClicks(password(), typed);
+        QTest::mouseClick(login->findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("Please inform Username and Password"));
+        QVERIFY(users()->hasFocus());
+        QVERIFY(login->isVisible());
+        QCOMPARE(logLevel(), QStringLiteral("0"));
+    }
+
+    void aLevelThatIsNotAWholeNumberChangesNothing()
+    {
+        attempt("Broken", "broken");
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().kind, Messages::Shown::Error);
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("'a' is not a valid integer value"));
+        QVERIFY(login->isVisible());
+        QVERIFY(!enabled("mnProfiles"));
+        QCOMPARE(logLevel(), QStringLiteral("0"));
+    }
+
+    void twoUsersWithOneNameUseTheFirst()
+    {
+        attempt("Twin", "second", 1);
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Wrong Password. Please,Try Again!"));
+        QCOMPARE(logLevel(), QStringLiteral("1"));
+        Messages::clearShown();
+        attempt("Twin", "first", 1);
+        QVERIFY(Messages::shown().isEmpty());
+        QVERIFY(enabled("mnBackup")); // level 1, the first Twin's
+    }
+
+    void enterMovesFromTheListToThePasswordToOk()
+    {
+        choose("Boss");
+        users()->setFocus();
+        QTest::keyClick(users(), Qt::Key_Return);
+        QVERIFY(password()->hasFocus());
+        QTest::keyClicks(password(), "boss");
+        QTest::keyClick(password(), Qt::Key_Return);
+        QVERIFY(login->findChild<QPushButton *>("BitBtn2")->hasFocus());
+        QVERIFY(login->isVisible()); // Enter pressed nothing
+        QTest::keyClick(login->findChild<QPushButton *>("BitBtn2"), Qt::Key_Space);
+        QVERIFY(!login->isVisible());
+        QVERIFY(enabled("mnProfiles"));
+    }
+
+    void cancelEndsTheProgramWithoutAQuestion()
+    {
+        principal->show();
+        QTest::mouseClick(login->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QVERIFY(!principal->isVisible());
+        QVERIFY(Messages::shown().isEmpty());
+        QCOMPARE(logLevel(), QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "test_login.moc"
