@@ -92,6 +92,13 @@ void Dataset::checkBrowseMode()
         Post();
 }
 
+void Dataset::updateRecord()
+{
+    const auto updaters = m_updaters;
+    for (RecordUpdater *u : updaters)
+        u->updateRecord();
+}
+
 void Dataset::First()
 {
     checkBrowseMode();

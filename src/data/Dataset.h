@@ -6,6 +6,14 @@
 #include <memory>
 #include <vector>
 
+// A bound control whose typed text is not yet in its field: the dataset asks it to write that
+// text before a row is posted.
+class RecordUpdater {
+public:
+    virtual ~RecordUpdater() = default;
+    virtual void updateRecord() = 0; // throws DataError when the field rejects the text
+};
+
 // What every dataset (table or query) shares: its fields, the current row, walking the rows in
 // order, the state, bookmarks and the notices that bound controls follow.
 class Dataset : public QObject {
@@ -60,6 +68,9 @@ public:
     Field *FieldByName(const QString &name) const; // throws when there is no such field
     const std::vector<std::unique_ptr<Field>> &Fields() const { return m_fields; }
 
+    void attachUpdater(RecordUpdater *updater) { m_updaters.append(updater); }
+    void detachUpdater(RecordUpdater *updater) { m_updaters.removeAll(updater); }
+
     // A row's stored value without moving to it (grids paint with this).
     QVariant valueAt(int row, int field) const;
 
@@ -82,6 +93,7 @@ protected:
     void reloadCurrent();
     void setOpened(int index); // after the rows are read: browse at that row
     void checkBrowseMode();    // moving while editing posts first
+    void updateRecord();       // bound controls write what is typed
     void notifyRows();
     void notifyScroll();
     void notifyState();
@@ -101,6 +113,7 @@ private:
     QString m_name;
     State m_state = dsInactive;
     std::vector<std::unique_ptr<Field>> m_fields;
+    QList<RecordUpdater *> m_updaters;
     int m_disabled = 0;
     bool m_eof = true;
     bool m_bof = true;

@@ -331,6 +331,7 @@ void Table::Post()
 {
     if (!editing())
         return;
+    updateRecord();
     for (const auto &f : Fields())
         if (f->Required() && m_buffer[f->Index()].isNull())
             throw DataError(QStringLiteral("Field '%1' must have a value").arg(f->FieldName()));

@@ -2,18 +2,39 @@
 
 #include "data/DataSource.h"
 #include "data/Dataset.h"
+#include "widgets/FieldLink.h"
 #include "widgets/Guard.h"
 
 DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
-    connect(this, &QComboBox::activated, this, [this](int index) {
-        if (index < 0 || index >= m_keys.size())
-            return;
-        m_key = m_keys[index];
-        locateKey();
-        emit keyChosen(m_key);
+    connect(this, &QComboBox::activated, this, &DBLookupComboBox::choose);
+}
+
+void DBLookupComboBox::setDataField(DataSource &source, const QString &fieldName)
+{
+    m_link = new FieldLink(this, source, fieldName, [this] {
+        const Field &f = m_link->field();
+        const QVariant value = f.DataSet().Active() && !f.IsNull() ? f.toStored(f.Value()) : QVariant();
+        if (value != m_key || value.isNull() != m_key.isNull())
+            setKeyValue(value);
     });
+    setKeyValue(QVariant());
+}
+
+void DBLookupComboBox::choose(int index)
+{
+    if (index < 0 || index >= m_keys.size())
+        return;
+    m_key = m_keys[index];
+    if (m_link) {
+        guarded(this, [this] {
+            m_link->edit();
+            m_link->field().SetValue(m_key);
+        });
+    }
+    locateKey();
+    emit keyChosen(m_key);
 }
 
 void DBLookupComboBox::setListSource(DataSource *list, const QString &keyField, const QString &listField)

@@ -3,16 +3,20 @@
 #include <QVariant>
 
 class DataSource;
+class FieldLink;
 
 // A drop-down list of one field (ListField) of the rows of a list dataset (ListSource), in the
 // dataset's order. Choosing a row gives its KeyField value and makes that row the list dataset's
-// current row (Locate on KeyField); with no row for its value it shows nothing.
+// current row (Locate on KeyField); with no row for its value it shows nothing. Bound to a field,
+// it shows that field's value and stores the chosen key in it; whenever the value changes, also
+// while the box is disabled, the list dataset is positioned on it.
 class DBLookupComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit DBLookupComboBox(QWidget *parent = nullptr);
 
     void setListSource(DataSource *list, const QString &keyField, const QString &listField);
+    void setDataField(DataSource &source, const QString &fieldName);
     QVariant keyValue() const { return m_key; }
     void setKeyValue(const QVariant &key);
 
@@ -24,7 +28,10 @@ private:
     void showKey();
     void locateKey();
 
+    void choose(int index);
+
     DataSource *m_list = nullptr;
+    FieldLink *m_link = nullptr;
     QString m_keyField;
     QString m_listField;
     QVariantList m_keys;

@@ -1,6 +1,8 @@
 #include "widgets/DatasetModel.h"
 
+#include "data/DataError.h"
 #include "data/Dataset.h"
+#include "widgets/Messages.h"
 
 DatasetModel::DatasetModel(Dataset &dataset, const QList<Column> &columns, QObject *parent)
     : QAbstractTableModel(parent), m_dataset(dataset), m_columns(columns)
@@ -21,6 +23,14 @@ void DatasetModel::currentRowChanged()
     const int row = m_dataset.RecNo();
     if (row >= 0 && row < rowCount())
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    // the indicator column marks the current row
+    if (m_markedRow != row) {
+        const int before = m_markedRow;
+        m_markedRow = row;
+        for (int r : {before, row})
+            if (r >= 0 && r < rowCount())
+                emit headerDataChanged(Qt::Vertical, r, r);
+    }
 }
 
 int DatasetModel::rowCount(const QModelIndex &parent) const
@@ -41,6 +51,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return field.displayTextOf(m_dataset.valueAt(index.row(), field.Index()));
+    case Qt::EditRole:
+        return field.textOf(m_dataset.valueAt(index.row(), field.Index()));
     case Qt::TextAlignmentRole:
         return field.Kind() == FieldKind::Float ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
@@ -55,5 +67,31 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     if (orientation == Qt::Horizontal)
         return m_columns.value(section).title;
-    return {};
+    if (section != m_dataset.RecNo())
+        return QString();
+    return m_dataset.editing() ? QStringLiteral("I") : QStringLiteral("▶");
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_editable && index.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!m_editable || role != Qt::EditRole || !index.isValid())
+        return false;
+    try {
+        if (index.row() != m_dataset.RecNo())
+            m_dataset.MoveTo(index.row());
+        m_dataset.Edit();
+        m_dataset.Fields()[size_t(m_fields[index.column()])]->SetAsString(value.toString());
+        return true;
+    } catch (const DataError &e) {
+        Messages::error(e.message());
+        return false;
+    }
 }

@@ -15,12 +15,16 @@ public:
     DatasetModel(Dataset &dataset, const QList<Column> &columns, QObject *parent = nullptr);
 
     Dataset &dataset() const { return m_dataset; }
+    void setEditable(bool editable) { m_editable = editable; }
     int fieldOf(int column) const { return m_fields[column]; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A cell changed in place: its row becomes current and goes into editing.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
     void currentRowChanged();
@@ -28,4 +32,6 @@ private:
     Dataset &m_dataset;
     QList<Column> m_columns;
     QList<int> m_fields;
+    bool m_editable = false;
+    int m_markedRow = -1;
 };

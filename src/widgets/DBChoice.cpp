@@ -1,0 +1,140 @@
+#include "widgets/DBChoice.h"
+
+#include "widgets/FieldLink.h"
+#include "widgets/Guard.h"
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, &QComboBox::activated, this, &DBComboBox::chooseItem);
+}
+
+DBComboBox::~DBComboBox()
+{
+    if (m_link)
+        m_link->dataset().detachUpdater(this);
+}
+
+void DBComboBox::setDataField(DataSource &source, const QString &fieldName)
+{
+    m_link = new FieldLink(this, source, fieldName, [this] { show(); });
+    m_link->dataset().attachUpdater(this);
+    show();
+}
+
+void DBComboBox::setOwnItemsOnly(bool only)
+{
+    setEditable(!only);
+    if (!only) {
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+            if (m_upper && text != text.toUpper()) {
+                lineEdit()->setText(text.toUpper());
+            }
+            if (!m_link->editing())
+                guarded(this, [this] { m_link->edit(); });
+            m_pending = m_link->editing();
+        });
+    }
+}
+
+void DBComboBox::setUpperCase(bool upper)
+{
+    m_upper = upper;
+}
+
+void DBComboBox::show()
+{
+    if (!m_link || m_showing)
+        return;
+    m_showing = true;
+    m_pending = false;
+    const QString text = m_link->dataset().Active() ? m_link->field().AsString() : QString();
+    const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    setCurrentIndex(index);
+    if (isEditable())
+        setEditText(text);
+    m_showing = false;
+}
+
+void DBComboBox::chooseItem(int index)
+{
+    if (!m_link || index < 0 || index >= count())
+        return;
+    guarded(this, [this, index] {
+        m_link->edit();
+        m_link->field().SetAsString(itemText(index));
+    });
+    show();
+}
+
+void DBComboBox::updateRecord()
+{
+    if (!m_pending)
+        return;
+    m_link->field().SetAsString(currentText());
+    m_pending = false;
+}
+
+void DBComboBox::focusInEvent(QFocusEvent *event)
+{
+    QComboBox::focusInEvent(event);
+    emit entered();
+}
+
+DBRadioGroup::DBRadioGroup(const QString &caption, const QStringList &items, const QStringList &values, QWidget *parent)
+    : QGroupBox(caption, parent), m_values(values), m_buttons(new QButtonGroup(this))
+{
+    auto *column = new QVBoxLayout(this);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items[i], this);
+        button->setObjectName(items[i]);
+        m_buttons->addButton(button, i);
+        column->addWidget(button);
+    }
+    connect(m_buttons, &QButtonGroup::idClicked, this, &DBRadioGroup::setItemIndex);
+}
+
+void DBRadioGroup::setDataField(DataSource &source, const QString &fieldName)
+{
+    m_link = new FieldLink(this, source, fieldName, [this] { show(); });
+    show();
+}
+
+int DBRadioGroup::itemIndex() const
+{
+    return m_values.indexOf(m_value);
+}
+
+void DBRadioGroup::setItemIndex(int index)
+{
+    if (index < 0 || index >= m_values.size())
+        return;
+    guarded(this, [this, index] {
+        m_link->edit();
+        m_link->field().SetAsString(m_values[index]);
+    });
+    show();
+}
+
+void DBRadioGroup::show()
+{
+    setShown(m_link->dataset().Active() ? m_link->field().AsString() : QString());
+}
+
+void DBRadioGroup::setShown(const QString &value)
+{
+    const int index = m_values.indexOf(value);
+    m_buttons->setExclusive(false); // so that no item can be selected
+    for (QAbstractButton *b : m_buttons->buttons())
+        b->setChecked(m_buttons->id(b) == index);
+    m_buttons->setExclusive(true);
+    if (value == m_value)
+        return;
+    m_value = value;
+    emit valueChanged(value);
+}

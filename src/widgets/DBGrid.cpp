@@ -1,0 +1,90 @@
+#include "widgets/DBGrid.h"
+
+#include "data/DataSource.h"
+#include "data/Dataset.h"
+#include "widgets/Guard.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QToolButton>
+
+DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setFixedWidth(14);
+    setAlternatingRowColors(false);
+}
+
+void DBGrid::setDataSource(DataSource &source, const QList<DatasetModel::Column> &columns, bool editable)
+{
+    m_model = new DatasetModel(source.DataSet(), columns, this);
+    m_model->setEditable(editable);
+    setModel(m_model);
+    if (editable)
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                        | QAbstractItemView::AnyKeyPressed);
+    Dataset &dataset = source.DataSet();
+    connect(&dataset, &Dataset::scrolled, this, &DBGrid::followDataset);
+    connect(&dataset, &Dataset::rowsChanged, this, &DBGrid::followDataset);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (m_following || !current.isValid() || current.row() == m_model->dataset().RecNo())
+            return;
+        guarded(this, [&] { m_model->dataset().MoveTo(current.row()); });
+        followDataset(); // a refused move leaves the mark on the row that stays current
+    });
+    followDataset();
+}
+
+void DBGrid::followDataset()
+{
+    const int row = m_model->dataset().RecNo();
+    m_following = true;
+    if (row >= 0 && row < m_model->rowCount()) {
+        setCurrentIndex(m_model->index(row, 0));
+        scrollTo(m_model->index(row, 0));
+    } else {
+        clearSelection();
+    }
+    m_following = false;
+}
+
+DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+}
+
+void DBNavigator::setDataSource(DataSource &source)
+{
+    Dataset *dataset = &source.DataSet();
+    struct Move {
+        const char *name;
+        const char *glyph;
+        const char *hint;
+        void (Dataset::*step)();
+    };
+    const Move moves[] = {{"First", "|◀", "First record", &Dataset::First},
+                          {"Prior", "◀", "Prior record", &Dataset::Prior},
+                          {"Next", "▶", "Next record", &Dataset::Next},
+                          {"Last", "▶|", "Last record", &Dataset::Last}};
+    for (const Move &m : moves) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(m.name));
+        button->setText(QString::fromUtf8(m.glyph));
+        button->setToolTip(QString::fromLatin1(m.hint));
+        button->setAccessibleName(QString::fromLatin1(m.hint));
+        button->setFixedSize(30, 25);
+        button->setFocusPolicy(Qt::NoFocus);
+        layout()->addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this, dataset, step = m.step] {
+            guarded(this, [&] { (dataset->*step)(); });
+        });
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "widgets/DatasetModel.h"
+
+#include <QTableView>
+
+class DataSource;
+
+// A grid over a data source. It marks the current row; a click on a row moves the dataset to it
+// (a row being edited is posted first). Editable in place, a changed cell puts its row into
+// editing and the data layer stores it when the row is left.
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget *parent = nullptr);
+
+    void setDataSource(DataSource &source, const QList<DatasetModel::Column> &columns, bool editable = false);
+    DatasetModel *datasetModel() const { return m_model; }
+
+private:
+    void followDataset();
+
+    DatasetModel *m_model = nullptr;
+    bool m_following = false;
+};
+
+// First, Prior, Next and Last buttons over a data source.
+class DBNavigator : public QWidget {
+    Q_OBJECT
+public:
+    explicit DBNavigator(QWidget *parent = nullptr);
+    void setDataSource(DataSource &source);
+};
