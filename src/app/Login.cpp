@@ -19,16 +19,6 @@
 TfmLogin *fmLogin = nullptr;
 
 namespace {
-QLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(12);
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
 FrameStyle loginFrame()
 {
     FrameStyle style;
@@ -48,7 +38,7 @@ TfmLogin::TfmLogin(TfmPrincipal &principal)
     fmLogin = this;
     QWidget *area = body();
 
-    QLabel *userLabel = boldLabel(QStringLiteral("Username"), area);
+    QLabel *userLabel = Look::label(QStringLiteral("Username"), area);
     userLabel->setGeometry(40, 12, 161, 16);
     DBLookupComboBox1 = new DBLookupComboBox(area);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
@@ -56,7 +46,7 @@ TfmLogin::TfmLogin(TfmPrincipal &principal)
     DBLookupComboBox1->setListSource(&dm->dsRepresentantes, QStringLiteral("Repr_Name"), QStringLiteral("Repr_Name"));
     userLabel->setBuddy(DBLookupComboBox1);
 
-    QLabel *passwordLabel = boldLabel(QStringLiteral("Password"), area);
+    QLabel *passwordLabel = Look::label(QStringLiteral("Password"), area);
     passwordLabel->setGeometry(40, 64, 161, 16);
     Edit1 = new QLineEdit(area);
     Edit1->setObjectName(QStringLiteral("Edit1"));

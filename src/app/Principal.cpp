@@ -6,6 +6,7 @@
 #include "app/Version.h"
 #include "data/Base.h"
 #include "data/Clock.h"
+#include "masterdata/Contas.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/Guard.h"
 #include "widgets/Look.h"
@@ -81,6 +82,7 @@ TfmPrincipal::TfmPrincipal(QWidget *parent)
     image->setGeometry(445, 328, 105, 105);
 
     m_windows.insert(QStringLiteral("mnLogin"), [this](QWidget *) { return new TfmLogin(*this); });
+    m_windows.insert(QStringLiteral("mnProfilesAccounts"), [](QWidget *parent) { return new TfmContas(parent); });
 
     setFixedSize(587, 461 + menuBar()->sizeHint().height());
     EnterAsTab::install(this);

@@ -67,9 +67,9 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     if (orientation == Qt::Horizontal)
         return m_columns.value(section).title;
-    if (section != m_dataset.RecNo())
-        return QString();
-    return m_dataset.editing() ? QStringLiteral("I") : QStringLiteral("▶");
+    // a row being added is not among the rows yet: nothing is marked meanwhile
+    const bool current = section == m_dataset.RecNo() && m_dataset.state() != Dataset::dsInsert;
+    return current ? QStringLiteral("▶") : QString();
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const

@@ -21,6 +21,21 @@ void Look::centre(QWidget *window)
     window->move(frame.topLeft());
 }
 
+QFont Look::labelFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    font.setBold(true);
+    return font;
+}
+
+QLabel *Look::label(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(labelFont());
+    return label;
+}
+
 GradientArea::GradientArea(QWidget *parent, const QColor &top) : QWidget(parent), m_top(top) {}
 
 void GradientArea::paintEvent(QPaintEvent *)

@@ -6,10 +6,13 @@
 
 class QPushButton;
 class QHBoxLayout;
+class QLabel;
 
 namespace Look {
 inline const QColor kColour(204, 212, 117); // the program's colour
 void centre(QWidget *window);
+QFont labelFont(); // bold, 12 pixels: the labels of the entry controls
+QLabel *label(const QString &text, QWidget *parent);
 }
 
 // A working area filled with a vertical gradient from top (white, or the button-face colour) to

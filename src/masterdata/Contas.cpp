@@ -1,0 +1,151 @@
+#include "masterdata/Contas.h"
+
+#include "data/Base.h"
+#include "data/Clock.h"
+#include "widgets/DBChoice.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+#include "widgets/Guard.h"
+#include "widgets/Messages.h"
+#include "widgets/Pictures.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+
+TfmContas *fmContas = nullptr;
+
+TfmContas::TfmContas(QWidget *parent)
+    : MasterForm(QStringLiteral("Accounts"), Pictures::picture(Pictures::Accounts), QSize(587, 485), parent,
+                 dm->tbContas, {dm->tbInformativoInf_Contas, dm->tbContasAcc_Codigo, CounterPosting::BeforeTransaction},
+                 QStringLiteral("Delete register?"),
+                 {{"BitBtn1", "Add", Role::Add},
+                  {"BitBtn2", "Edit", Role::Edit},
+                  {"BitBtn3", "Delete", Role::Delete},
+                  {"BitBtn6", "Save", Role::Save},
+                  {"BitBtn7", "Cancel", Role::Cancel},
+                  {"BitBtn5", "Help", Role::Help},
+                  {"BitBtn8", "Close", Role::Close}})
+{
+    setObjectName(QStringLiteral("fmContas"));
+    fmContas = this;
+    QWidget *area = body();
+
+    QLabel *description = Look::label(QStringLiteral("Description"), area);
+    description->setGeometry(24, 14, 289, 18);
+    DBEdit2 = new DBEdit(area);
+    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
+    DBEdit2->setGeometry(24, 34, 289, 26);
+    QFont bold = DBEdit2->font();
+    bold.setBold(true);
+    DBEdit2->setFont(bold);
+    DBEdit2->setDataField(dm->dsContas, QStringLiteral("Acc_Name"));
+    description->setBuddy(DBEdit2);
+
+    DBRadioGroup1 = new DBRadioGroup(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
+                                     {QStringLiteral("D"), QStringLiteral("C")}, area);
+    DBRadioGroup1->setObjectName(QStringLiteral("DBRadioGroup1"));
+    DBRadioGroup1->setGeometry(380, 14, 150, 76);
+    DBRadioGroup1->setFont(Look::labelFont());
+    connect(DBRadioGroup1, &DBRadioGroup::valueChanged, this, &TfmContas::keepPairing);
+    DBRadioGroup1->setDataField(dm->dsContas, QStringLiteral("Acc_DC"));
+
+    DBGrid1 = new DBGrid(area);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setGeometry(24, 72, 347, 250);
+    DBGrid1->setDataSource(dm->dsContas, {{QStringLiteral("Acc_Name"), QStringLiteral("Description")}});
+    DBGrid1->horizontalHeader()->hide();
+    DBGrid1->setColumnWidth(0, 329);
+
+    DBNavigator2 = new DBNavigator(area);
+    DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
+    DBNavigator2->setGeometry(24, 332, 120, 25);
+    DBNavigator2->setDataSource(dm->dsContas);
+
+    // the bottom band comes first in tab order, so the window opens with the focus on Add
+    QWidget *previous = button(Role::Add);
+    for (Role r : {Role::Edit, Role::Delete, Role::Save, Role::Cancel, Role::Help, Role::Close}) {
+        setTabOrder(previous, button(r));
+        previous = button(r);
+    }
+    setTabOrder(previous, DBEdit2);
+    setTabOrder(DBEdit2, DBRadioGroup1);
+    setEditing(false);
+    button(Role::Add)->setFocus();
+}
+
+TfmContas::~TfmContas()
+{
+    fmContas = nullptr;
+}
+
+void TfmContas::Hab_Edits()
+{
+    DBEdit2->setReadOnly(false);
+    DBNavigator2->setEnabled(false);
+    DBRadioGroup1->setEnabled(true);
+}
+
+void TfmContas::Desab_Edits()
+{
+    DBEdit2->setReadOnly(true);
+    DBNavigator2->setEnabled(true);
+    DBRadioGroup1->setEnabled(false);
+}
+
+// Whenever the payable/receivable choice shows another value, by a pick or because another
+// account came into view, the account's letter follows it.
+void TfmContas::keepPairing()
+{
+    Table &accounts = dm->tbContas;
+    if (!accounts.Active() || (!accounts.editing() && accounts.IsEmpty()))
+        return; // no account to pair: no row is begun for it
+    guarded(this, [&] {
+        accounts.Edit();
+        switch (DBRadioGroup1->itemIndex()) {
+        case 0:
+            dm->tbContasAcc_PR->SetAsString(QStringLiteral("P"));
+            break;
+        case 1:
+            dm->tbContasAcc_PR->SetAsString(QStringLiteral("R"));
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void TfmContas::afterAppend()
+{
+    dm->tbContasAcc_DataInclusao->SetAsDateTime(Clock::now());
+}
+
+void TfmContas::focusForAdd()
+{
+    DBEdit2->setFocus();
+    DBRadioGroup1->setItemIndex(0); // a new account starts payable
+}
+
+void TfmContas::focusForEdit()
+{
+    DBEdit2->setFocus();
+}
+
+bool TfmContas::readyToSave()
+{
+    if (DBRadioGroup1->itemIndex() >= 0)
+        return true;
+    Messages::inform(QStringLiteral("Please Select Credit or Debit to Account"), this);
+    DBRadioGroup1->setFocus();
+    return false;
+}
+
+void TfmContas::beforePost()
+{
+    dm->tbContasAcc_Savings->SetAsInteger(0);
+}
+
+void TfmContas::afterDelete()
+{
+    dm->tbContas.Refresh();
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include "masterdata/MasterForm.h"
+
+class DBEdit;
+class DBGrid;
+class DBNavigator;
+class DBRadioGroup;
+
+// The chart of accounts. Each account is payable ("D" and "P") or receivable ("C" and "R"); the
+// window keeps the two letters paired.
+class TfmContas : public MasterForm {
+    Q_OBJECT
+public:
+    explicit TfmContas(QWidget *parent = nullptr);
+    ~TfmContas() override;
+
+private:
+    void Hab_Edits();
+    void Desab_Edits();
+    void setControlsEditing(bool editing) override { editing ? Hab_Edits() : Desab_Edits(); }
+    void afterAppend() override;
+    void focusForAdd() override;
+    void focusForEdit() override;
+    bool readyToSave() override;
+    void beforePost() override;
+    void afterDelete() override;
+    void keepPairing();
+
+    DBEdit *DBEdit2;
+    DBRadioGroup *DBRadioGroup1;
+    DBGrid *DBGrid1;
+    DBNavigator *DBNavigator2;
+};
+
+extern TfmContas *fmContas;

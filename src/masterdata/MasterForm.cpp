@@ -1,0 +1,151 @@
+#include "masterdata/MasterForm.h"
+
+#include "data/Base.h"
+#include "widgets/Guard.h"
+#include "widgets/Messages.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+
+MasterForm::MasterForm(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
+                       Table &table, const Codes &codes, const QString &deleteQuestion, const QList<Button> &buttons)
+    : FormWindow(title, picture, clientSize, parent), m_table(table), m_codes(codes), m_deleteQuestion(deleteQuestion)
+{
+    for (const Button &b : buttons) {
+        QPushButton *button = this->buttons()->addButton(QString::fromLatin1(b.name), QString::fromLatin1(b.caption));
+        m_buttons.insert(b.role, button);
+        connect(button, &QPushButton::clicked, this, [this, role = b.role] {
+            switch (role) {
+            case Role::Add:
+                return guarded(this, [this] { add(); });
+            case Role::Edit:
+                return guarded(this, [this] { edit(); });
+            case Role::Delete:
+                return guarded(this, [this] { remove(); });
+            case Role::Search:
+                return guarded(this, [this] { search(); });
+            case Role::Save:
+                return guarded(this, [this] { save(); });
+            case Role::Cancel:
+                return guarded(this, [this] { cancel(); });
+            case Role::Help:
+                return; // the help windows come with the help texts
+            case Role::Close:
+                close();
+                return;
+            }
+        });
+    }
+    this->buttons()->addStretch();
+}
+
+void MasterForm::setEditing(bool editing)
+{
+    m_editing = editing;
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        switch (it.key()) {
+        case Role::Save:
+        case Role::Cancel:
+            it.value()->setEnabled(editing);
+            break;
+        case Role::Help:
+            break;
+        default:
+            it.value()->setEnabled(!editing);
+        }
+    }
+    setControlsEditing(editing);
+}
+
+qint64 MasterForm::drawCode()
+{
+    Table &counters = dm->tbInformativo;
+    counters.Edit(); // on an empty Informativo this begins its row
+    const qint64 code = m_codes.counter->AsLargeInt() + 1;
+    m_codes.counter->SetAsLargeInt(code);
+    counters.Post();
+    return code;
+}
+
+void MasterForm::add()
+{
+    Connection &db = dm->BancoDados;
+    qint64 code = 0;
+    if (m_codes.posting == CounterPosting::BeforeTransaction) {
+        code = drawCode();
+        db.StartTransaction();
+    } else {
+        db.StartTransaction();
+        try {
+            code = drawCode();
+        } catch (...) {
+            dm->tbInformativo.Cancel();
+            db.Rollback();
+            throw;
+        }
+    }
+    setEditing(true);
+    m_table.Append();
+    m_codes.code->SetAsLargeInt(code);
+    afterAppend();
+    focusForAdd();
+}
+
+void MasterForm::edit()
+{
+    if (m_table.IsEmpty())
+        return; // nothing to edit: no row without a code is begun
+    Connection &db = dm->BancoDados;
+    db.StartTransaction();
+    setEditing(true);
+    m_table.Edit();
+    focusForEdit();
+}
+
+void MasterForm::save()
+{
+    if (!readyToSave())
+        return;
+    beforePost();
+    m_table.Post();
+    dm->BancoDados.Commit();
+    setEditing(false);
+    button(Role::Add)->setFocus();
+}
+
+void MasterForm::cancel()
+{
+    m_table.Cancel();
+    if (dm->BancoDados.InTransaction())
+        dm->BancoDados.Rollback();
+    setEditing(false);
+    button(Role::Add)->setFocus();
+}
+
+void MasterForm::remove()
+{
+    if (m_table.IsEmpty())
+        return;
+    if (!Messages::ask(QStringLiteral("Delete"), m_deleteQuestion, this))
+        return;
+    m_table.Delete();
+    afterDelete();
+}
+
+void MasterForm::closeEvent(QCloseEvent *event)
+{
+    // leaving while editing drops the pending row and its transaction, as Cancel does; a change
+    // the window made while browsing is stored
+    guarded(this, [this] {
+        if (m_editing)
+            cancel();
+        else if (m_table.editing())
+            m_table.Post();
+    });
+    event->accept();
+}
+
+void MasterForm::reject()
+{
+    close(); // Esc leaves the way the close box does
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include "widgets/Look.h"
+
+#include <QMap>
+
+class Table;
+class Field;
+class QPushButton;
+
+// The browse-and-edit pattern of the windows that keep master data. Browsing, the entry controls
+// are locked and Add, Edit and Delete are offered; Add and Edit lead to editing, with Save and
+// Cancel offered and Close not. Every editing state is one transaction: Add and Edit start it,
+// Save posts and commits, Cancel cancels and rolls back. Add draws the new row's code from a
+// counter of Informativo. Delete asks first. A window states only its differences.
+class MasterForm : public FormWindow {
+    Q_OBJECT
+public:
+    enum class Role { Add, Edit, Delete, Search, Save, Cancel, Help, Close };
+    struct Button {
+        const char *name;
+        const char *caption;
+        Role role;
+    };
+    // Where Add raises the code counter: posted before the transaction begins (a cancelled Add
+    // still uses up its code), or inside it (Cancel gives the code back).
+    enum class CounterPosting { BeforeTransaction, InsideTransaction };
+    struct Codes {
+        Field *counter;
+        Field *code;
+        CounterPosting posting;
+    };
+
+    bool isEditing() const { return m_editing; }
+    QPushButton *button(Role role) const { return m_buttons.value(role); }
+
+protected:
+    MasterForm(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent, Table &table,
+               const Codes &codes, const QString &deleteQuestion, const QList<Button> &buttons);
+
+    // The window's own state routines: its entry controls writable or locked.
+    virtual void setControlsEditing(bool editing) = 0;
+    // Between appending the new row (its code set) and showing it.
+    virtual void afterAppend() {}
+    virtual void focusForAdd() = 0;
+    virtual void focusForEdit() = 0;
+    // False keeps the window editing and stores nothing.
+    virtual bool readyToSave() { return true; }
+    virtual void beforePost() {}
+    virtual void afterDelete() {}
+    virtual void search() {}
+
+    Table &table() const { return m_table; }
+    // Buttons and controls of the browse or the edit state; a window starts browsing.
+    void setEditing(bool editing);
+
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void add();
+    void edit();
+    void save();
+    void cancel();
+    void remove();
+    qint64 drawCode();
+
+    Table &m_table;
+    Codes m_codes;
+    QString m_deleteQuestion;
+    QMap<Role, QPushButton *> m_buttons;
+    bool m_editing = false;
+};
