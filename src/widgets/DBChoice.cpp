@@ -22,9 +22,9 @@ DBComboBox::~DBComboBox()
 
 void DBComboBox::setDataField(DataSource &source, const QString &fieldName)
 {
-    m_link = new FieldLink(this, source, fieldName, [this] { show(); });
+    m_link = new FieldLink(this, source, fieldName, [this] { showField(); });
     m_link->dataset().attachUpdater(this);
-    show();
+    showField();
 }
 
 void DBComboBox::setOwnItemsOnly(bool only)
@@ -47,7 +47,7 @@ void DBComboBox::setUpperCase(bool upper)
     m_upper = upper;
 }
 
-void DBComboBox::show()
+void DBComboBox::showField()
 {
     if (!m_link || m_showing)
         return;
@@ -69,7 +69,7 @@ void DBComboBox::chooseItem(int index)
         m_link->edit();
         m_link->field().SetAsString(itemText(index));
     });
-    show();
+    showField();
 }
 
 void DBComboBox::updateRecord()
@@ -101,8 +101,8 @@ DBRadioGroup::DBRadioGroup(const QString &caption, const QStringList &items, con
 
 void DBRadioGroup::setDataField(DataSource &source, const QString &fieldName)
 {
-    m_link = new FieldLink(this, source, fieldName, [this] { show(); });
-    show();
+    m_link = new FieldLink(this, source, fieldName, [this] { showField(); });
+    showField();
 }
 
 int DBRadioGroup::itemIndex() const
@@ -118,10 +118,10 @@ void DBRadioGroup::setItemIndex(int index)
         m_link->edit();
         m_link->field().SetAsString(m_values[index]);
     });
-    show();
+    showField();
 }
 
-void DBRadioGroup::show()
+void DBRadioGroup::showField()
 {
     setShown(m_link->dataset().Active() ? m_link->field().AsString() : QString());
 }

@@ -30,7 +30,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
-    void show();
+    void showField();
 
     FieldLink *m_link = nullptr;
     bool m_upper = false;
@@ -56,7 +56,7 @@ signals:
     void valueChanged(const QString &value);
 
 private:
-    void show();
+    void showField();
     void setShown(const QString &value);
 
     QStringList m_values;

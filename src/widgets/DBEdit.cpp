@@ -43,11 +43,11 @@ DBEdit::~DBEdit()
 
 void DBEdit::setDataField(DataSource &source, const QString &fieldName)
 {
-    m_link = new FieldLink(this, source, fieldName, [this] { show(); });
+    m_link = new FieldLink(this, source, fieldName, [this] { showField(); });
     m_link->dataset().attachUpdater(this);
     if (m_link->field().Kind() == FieldKind::Text)
         setMaxLength(m_link->field().Size());
-    show();
+    showField();
 }
 
 void DBEdit::setLetterCase(CaseValidator::Case letterCase)
@@ -60,7 +60,7 @@ Field *DBEdit::field() const
     return m_link ? &m_link->field() : nullptr;
 }
 
-void DBEdit::show()
+void DBEdit::showField()
 {
     m_pending = false;
     setText(shownText(m_link->field()));
@@ -74,7 +74,7 @@ void DBEdit::typed()
     const int cursor = cursorPosition();
     guarded(this, [this] { m_link->edit(); });
     if (!m_link->editing()) {
-        show();
+        showField();
         return;
     }
     // putting the row into editing showed the stored value again
@@ -94,7 +94,7 @@ void DBEdit::updateRecord()
 void DBEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && m_link) {
-        show();
+        showField();
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -121,12 +121,12 @@ DBMemo::~DBMemo()
 
 void DBMemo::setDataField(DataSource &source, const QString &fieldName)
 {
-    m_link = new FieldLink(this, source, fieldName, [this] { show(); });
+    m_link = new FieldLink(this, source, fieldName, [this] { showField(); });
     m_link->dataset().attachUpdater(this);
-    show();
+    showField();
 }
 
-void DBMemo::show()
+void DBMemo::showField()
 {
     m_pending = false;
     m_showing = true;
@@ -154,7 +154,7 @@ void DBMemo::typed()
     const QString text = toPlainText();
     guarded(this, [this] { m_link->edit(); });
     if (!m_link->editing()) {
-        show();
+        showField();
         return;
     }
     m_showing = true;

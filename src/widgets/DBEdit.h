@@ -27,7 +27,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void show();
+    void showField();
     void typed();
 
     FieldLink *m_link = nullptr;
@@ -48,7 +48,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void show();
+    void showField();
     void typed();
 
     FieldLink *m_link = nullptr;

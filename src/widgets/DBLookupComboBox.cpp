@@ -26,15 +26,16 @@ void DBLookupComboBox::choose(int index)
 {
     if (index < 0 || index >= m_keys.size())
         return;
-    m_key = m_keys[index];
+    const QVariant key = m_keys[index];
     if (m_link) {
-        guarded(this, [this] {
+        // putting the row into editing shows its stored value again
+        guarded(this, [&] {
             m_link->edit();
-            m_link->field().SetValue(m_key);
+            m_link->field().SetValue(key);
         });
     }
-    locateKey();
-    emit keyChosen(m_key);
+    setKeyValue(key);
+    emit keyChosen(key);
 }
 
 void DBLookupComboBox::setListSource(DataSource *list, const QString &keyField, const QString &listField)

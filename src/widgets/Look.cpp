@@ -60,7 +60,8 @@ HeaderBand::HeaderBand(const QString &title, const QPixmap &picture, int titlePi
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 7, 8, 7);
     auto *image = new QLabel(this);
-    image->setPixmap(picture.scaled(50, 50, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (!picture.isNull())
+        image->setPixmap(picture.scaled(50, 50, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto *heading = new QLabel(title, this);
     heading->setObjectName(QStringLiteral("HeaderTitle"));
     QFont font(QStringLiteral("DejaVu Sans"));

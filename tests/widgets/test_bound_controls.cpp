@@ -1,0 +1,208 @@
+// The data-aware controls against a real table.
+#include "TestBook.h"
+#include "TypeText.h"
+#include "data/DataError.h"
+#include "widgets/DBChoice.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/Look.h"
+#include "widgets/Messages.h"
+
+#include <QRadioButton>
+
+class TestBoundControls : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+    std::unique_ptr<FormWindow> window;
+    QLineEdit *other = nullptr; // somewhere to move the focus to
+
+    DBEdit *editFor(const QString &field, std::optional<CaseValidator::Case> letterCase = std::nullopt)
+    {
+        auto *box = new DBEdit(window->body());
+        box->setDataField(dm->dsContas, field);
+        if (letterCase)
+            box->setLetterCase(*letterCase);
+        box->show();
+        box->setFocus();
+        return box;
+    }
+    QString stored(const QString &field)
+    {
+        return book->value(QStringLiteral("SELECT %1 FROM Contas WHERE Acc_Codigo = %2")
+                               .arg(field)
+                               .arg(dm->tbContasAcc_Codigo->AsInteger()));
+    }
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        book = std::make_unique<TestBook>();
+        book->open();
+        window = std::make_unique<FormWindow>(QStringLiteral("Test"), QPixmap(), QSize(400, 300));
+        other = new QLineEdit(window->body());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        dm->tbContas.First();
+    }
+    void cleanup()
+    {
+        window.reset();
+        book.reset();
+    }
+
+    void typedTextIsCutAndCased_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("letterCase"); // -1 none, else CaseValidator::Case
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("60 characters of a name") << "Acc_Name" << -1 << QString(70, 'n') << QString(60, 'n');
+        QTest::newRow("a one-letter flag holds two") << "Acc_DC" << -1 << "DCX" << "DC";
+        QTest::newRow("upper case") << "Acc_Name" << int(CaseValidator::Upper) << "ein 12-ab" << "EIN 12-AB";
+        QTest::newRow("lower case") << "Acc_Name" << int(CaseValidator::Lower) << "Mail@Example.COM" << "mail@example.com";
+        QTest::newRow("non-ASCII and quotes") << "Acc_Name" << -1 << "Café 'Müller' 日本" << "Café 'Müller' 日本";
+    }
+    void typedTextIsCutAndCased()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, letterCase);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        DBEdit *box = editFor(field, letterCase < 0 ? std::nullopt : std::optional(CaseValidator::Case(letterCase)));
+        box->selectAll();
+        typeText(box, typed);
+        QCOMPARE(box->text(), kept);
+        QCOMPARE(dm->tbContas.state(), Dataset::dsEdit);
+        other->setFocus(); // leaving the box writes the field
+        QCOMPARE(dm->tbContas.FieldByName(field)->AsString(), kept);
+        dm->tbContas.Post();
+        QCOMPARE(stored(field), kept);
+    }
+
+    void postingWritesTextNotYetLeft()
+    {
+        DBEdit *box = editFor(QStringLiteral("Acc_Name"));
+        box->selectAll();
+        QTest::keyClicks(box, "Still typing");
+        dm->tbContas.Post();
+        QCOMPARE(stored("Acc_Name"), QStringLiteral("Still typing"));
+    }
+
+    void escPutsTheValueBack()
+    {
+        DBEdit *box = editFor(QStringLiteral("Acc_Name"));
+        const QString before = box->text();
+        QTest::keyClicks(box, " and more");
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCOMPARE(box->text(), before);
+        dm->tbContas.Post();
+        QCOMPARE(stored("Acc_Name"), before);
+    }
+
+    void aRejectedValueKeepsTheFocus()
+    {
+        DBEdit *box = editFor(QStringLiteral("Acc_Codigo"));
+        const QString code = stored("Acc_Codigo");
+        QTest::keyClicks(box, "x");
+        other->setFocus();
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("'%1x' is not a valid integer value").arg(code));
+        QTRY_VERIFY(box->hasFocus());
+        QVERIFY_THROWS_EXCEPTION(DataError, dm->tbContas.Post());
+        QCOMPARE(dm->tbContas.state(), Dataset::dsEdit);
+        QTest::keyClick(box, Qt::Key_Escape);
+        dm->tbContas.Post();
+        QCOMPARE(stored("Acc_Codigo"), code);
+    }
+
+    void aReadOnlyBoxTakesNoTyping()
+    {
+        DBEdit *box = editFor(QStringLiteral("Acc_Name"));
+        box->setReadOnly(true);
+        QTest::keyClicks(box, "zzz");
+        QCOMPARE(dm->tbContas.state(), Dataset::dsBrowse);
+    }
+
+    void theMemoKeepsToItsSizeAndEnterMovesOn()
+    {
+        auto *memo = new DBMemo(window->body());
+        memo->setDataField(dm->dsfornecedores, QStringLiteral("For_Memo"));
+        auto *after = new QLineEdit(window->body());
+        memo->show();
+        after->show();
+        window->setTabOrder(memo, after);
+        memo->setFocus();
+        QTest::keyClicks(memo, QString(600, 'm'));
+        QCOMPARE(memo->toPlainText().size(), 510);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QVERIFY(!memo->toPlainText().contains('\n'));
+        QVERIFY(after->hasFocus());
+        QCOMPARE(dm->tbFornecedoresFor_Memo->AsString(), QString(510, 'm'));
+    }
+
+    void theRadioGroupShowsAndStoresValues()
+    {
+        DBRadioGroup group(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
+                           {QStringLiteral("D"), QStringLiteral("C")});
+        group.setDataField(dm->dsContas, QStringLiteral("Acc_DC"));
+        dm->tbContas.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Salary"));
+        QCOMPARE(group.itemIndex(), 1);
+        group.setItemIndex(0);
+        QCOMPARE(dm->tbContasAcc_DC->AsString(), QStringLiteral("D"));
+        dm->tbContasAcc_DC->SetAsString(QStringLiteral("Z"));
+        QCOMPARE(group.itemIndex(), -1);
+        QVERIFY(!group.findChild<QRadioButton *>("Payable")->isChecked());
+    }
+
+    void theComboBoxStoresTheChosenItem()
+    {
+        DBComboBox combo;
+        combo.addItems({QStringLiteral("D"), QStringLiteral("C")});
+        combo.setDataField(dm->dsContas, QStringLiteral("Acc_DC"));
+        dm->tbContas.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Mortgage"));
+        QCOMPARE(combo.currentText(), QStringLiteral("D"));
+        combo.chooseItem(1);
+        QCOMPARE(dm->tbContas.state(), Dataset::dsEdit);
+        QCOMPARE(dm->tbContasAcc_DC->AsString(), QStringLiteral("C"));
+    }
+
+    // A lookup box on a ledger entry's account keeps the accounts table on that account.
+    void theLookupPositionsItsList_data()
+    {
+        QTest::addColumn<bool>("disabled");
+        QTest::newRow("enabled") << false;
+        QTest::newRow("disabled") << true;
+    }
+    void theLookupPositionsItsList()
+    {
+        QFETCH(bool, disabled);
+        book->close();
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_AccCodigo) VALUES "
+                                  "(1, '2024-01-01', 2), (2, '2024-01-02', 9), (3, '2024-01-03', 77)")});
+        book->open();
+        DBLookupComboBox lookup;
+        lookup.setListSource(&dm->dsContas, QStringLiteral("Acc_Codigo"), QStringLiteral("Acc_Name"));
+        lookup.setDataField(dm->dsFluxo, QStringLiteral("Flx_AccCodigo"));
+        lookup.setEnabled(!disabled);
+        dm->tbFluxo.First();
+        QCOMPARE(lookup.currentText(), QStringLiteral("Grocery"));
+        QCOMPARE(dm->tbContasAcc_Codigo->AsInteger(), 2);
+        dm->tbFluxo.Next();
+        QCOMPARE(lookup.currentText(), QStringLiteral("Interest Income"));
+        QCOMPARE(dm->tbContasAcc_Codigo->AsInteger(), 9);
+        dm->tbFluxo.Next(); // an account that is not there
+        QCOMPARE(lookup.currentText(), QString());
+        QCOMPARE(dm->tbContasAcc_Codigo->AsInteger(), 9);
+
+        const int mortgage = lookup.findText(QStringLiteral("Mortgage"));
+        lookup.setCurrentIndex(mortgage);
+        emit lookup.activated(mortgage);
+        QCOMPARE(dm->tbFluxoFlx_AccCodigo->AsInteger(), 1);
+        QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Mortgage"));
+    }
+};
+
+QTEST_MAIN(TestBoundControls)
+#include "test_bound_controls.moc"
