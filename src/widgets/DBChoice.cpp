@@ -96,6 +96,8 @@ DBRadioGroup::DBRadioGroup(const QString &caption, const QStringList &items, con
         m_buttons->addButton(button, i);
         column->addWidget(button);
     }
+    if (!m_buttons->buttons().isEmpty())
+        setFocusProxy(m_buttons->buttons().first());
     connect(m_buttons, &QButtonGroup::idClicked, this, &DBRadioGroup::setItemIndex);
 }
 

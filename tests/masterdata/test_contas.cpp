@@ -1,0 +1,216 @@
+// The accounts window on a real book.
+#include "TestBook.h"
+#include "TypeText.h"
+#include "data/Clock.h"
+#include "masterdata/Contas.h"
+#include "widgets/DBChoice.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+#include "widgets/Messages.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+class TestContas : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+    TfmContas *window = nullptr;
+
+    QPushButton *button(const char *name) { return window->findChild<QPushButton *>(name); }
+    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    DBEdit *description() { return window->findChild<DBEdit *>("DBEdit2"); }
+    DBRadioGroup *choice() { return window->findChild<DBRadioGroup *>("DBRadioGroup1"); }
+    void openWindow()
+    {
+        window = new TfmContas;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    QString account(const QString &name)
+    {
+        return book->value(QStringLiteral("SELECT Acc_Codigo, Acc_DC, Acc_PR, Acc_Savings, Acc_DataInclusao FROM Contas "
+                                          "WHERE Acc_Name = '%1'").arg(name));
+    }
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        Clock::setNow(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        book = std::make_unique<TestBook>();
+        book->sql({QStringLiteral("DELETE FROM Contas"),
+                   QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR, Acc_DataInclusao, Acc_Savings) VALUES "
+                                  "(1, 'Bills', 'D', 'P', '2020-01-01', 7), (2, 'Pay', 'C', 'P', '2020-01-02', 0), "
+                                  "(3, 'Rent', 'D', 'P', '2020-01-03', 0), (4, 'Odd', 'X', 'Q', '2020-01-04', 0)"),
+                   QStringLiteral("UPDATE Informativo SET Inf_Contas = 4")});
+        book->open();
+        dm->tbContas.First(); // Bills
+        openWindow();
+    }
+    void cleanup()
+    {
+        delete window;
+        book.reset();
+        Clock::reset();
+    }
+
+    void statesOfTheControls()
+    {
+        QCOMPARE(window->focusWidget(), button("BitBtn1"));
+        auto state = [&] {
+            QStringList on;
+            for (const char *name : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn6", "BitBtn7", "BitBtn5", "BitBtn8"})
+                if (button(name)->isEnabled())
+                    on << name;
+            if (!description()->isReadOnly())
+                on << "DBEdit2";
+            if (choice()->isEnabled())
+                on << "DBRadioGroup1";
+            if (window->findChild<QWidget *>("DBNavigator2")->isEnabled())
+                on << "DBNavigator2";
+            return on;
+        };
+        QCOMPARE(state(), (QStringList{"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn5", "BitBtn8", "DBNavigator2"}));
+        click("BitBtn2");
+        QCOMPARE(state(), (QStringList{"BitBtn6", "BitBtn7", "BitBtn5", "DBEdit2", "DBRadioGroup1"}));
+        QVERIFY(description()->hasFocus());
+        click("BitBtn7");
+        QCOMPARE(state(), (QStringList{"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn5", "BitBtn8", "DBNavigator2"}));
+        QVERIFY(button("BitBtn1")->hasFocus());
+    }
+
+    void addThenSave()
+    {
+        click("BitBtn1");
+        QVERIFY(description()->hasFocus());
+        QCOMPARE(choice()->itemIndex(), 0);
+        typeText(description(), "Groceries");
+        click("BitBtn6");
+        QCOMPARE(account("Groceries"), QStringLiteral("5|D|P|0|2026-03-05"));
+        QCOMPARE(book->value("SELECT Inf_Contas FROM Informativo"), QStringLiteral("5"));
+        QVERIFY(!dm->BancoDados.InTransaction());
+        QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Groceries"));
+    }
+
+    void addThenCancelStillUsesUpTheCode()
+    {
+        click("BitBtn1");
+        typeText(description(), "Not kept");
+        click("BitBtn7");
+        QCOMPARE(account("Not kept"), QStringLiteral("<no row>"));
+        QCOMPARE(book->value("SELECT Inf_Contas FROM Informativo"), QStringLiteral("5"));
+        QVERIFY(!dm->BancoDados.InTransaction());
+        click("BitBtn1");
+        typeText(description(), "Kept");
+        click("BitBtn6");
+        QCOMPARE(account("Kept").section('|', 0, 0), QStringLiteral("6"));
+    }
+
+    void editToReceivableKeepsCodeAndDate()
+    {
+        click("BitBtn2");
+        choice()->findChild<QRadioButton *>("Receivable")->click();
+        click("BitBtn6");
+        QCOMPARE(account("Bills"), QStringLiteral("1|C|R|0|2020-01-01"));
+    }
+
+    void anEmptyDescriptionIsSaved()
+    {
+        click("BitBtn1");
+        click("BitBtn6");
+        QCOMPARE(book->value("SELECT Acc_Codigo FROM Contas WHERE Acc_Name IS NULL OR Acc_Name = ''"), QStringLiteral("5"));
+    }
+
+    void aReceivableShownWithAPayableLetterIsMended()
+    {
+        window->findChild<DBGrid *>("DBGrid1")->selectRow(2); // Pay, after Bills and Odd
+        QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Pay"));
+        QCOMPARE(dm->tbContasAcc_PR->AsString(), QStringLiteral("R"));
+        QCOMPARE(account("Pay"), QStringLiteral("2|C|P|0|2020-01-02")); // stored when left
+        dm->tbContas.Next();
+        QCOMPARE(account("Pay"), QStringLiteral("2|C|R|0|2020-01-02"));
+        QCOMPARE(account("Rent"), QStringLiteral("3|D|P|0|2020-01-03"));
+    }
+
+    void saveWithoutAChoiceAsks()
+    {
+        dm->tbContas.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Odd"));
+        click("BitBtn2");
+        click("BitBtn6");
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("Please Select Credit or Debit to Account"));
+        QCOMPARE(Messages::shown().first().kind, Messages::Shown::Information);
+        QVERIFY(window->isEditing());
+        QVERIFY(dm->BancoDados.InTransaction());
+        QVERIFY(choice()->hasFocus());
+        click("BitBtn7");
+        QCOMPARE(account("Odd"), QStringLiteral("4|X|Q|0|2020-01-04"));
+    }
+
+    void enterInTheDescriptionMovesToTheChoice()
+    {
+        click("BitBtn2");
+        QTest::keyClick(description(), Qt::Key_Return);
+        QCOMPARE(description()->text(), QStringLiteral("Bills"));
+        QVERIFY(choice()->isAncestorOf(window->focusWidget()) || choice()->hasFocus());
+    }
+
+    void deleteAsksFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void deleteAsksFirst()
+    {
+        QFETCH(bool, yes);
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_AccCodigo, Flx_AccName) VALUES (1, 1, 'Bills')")});
+        Messages::scriptAnswers({yes});
+        click("BitBtn3");
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete"));
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("Delete register?"));
+        QCOMPARE(account("Bills") == QStringLiteral("<no row>"), yes);
+        QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("1"));
+    }
+
+    void deleteOnAnEmptyTableDoesNothing()
+    {
+        delete window;
+        book->close();
+        book->sql({QStringLiteral("DELETE FROM Contas")});
+        book->open();
+        openWindow();
+        click("BitBtn3");
+        click("BitBtn2");
+        QVERIFY(Messages::shown().isEmpty());
+        QVERIFY(!window->isEditing());
+        QCOMPARE(book->value("SELECT count(*) FROM Contas"), QStringLiteral("0"));
+    }
+
+    void movingInTheListWhileEditingStaysInTheTransaction()
+    {
+        click("BitBtn2");
+        description()->selectAll();
+        typeText(description(), "Bills changed");
+        window->findChild<DBGrid *>("DBGrid1")->selectRow(3); // posts the pending account
+        QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Rent"));
+        click("BitBtn7");
+        QCOMPARE(account("Bills").section('|', 0, 0), QStringLiteral("1"));
+        QCOMPARE(account("Bills changed"), QStringLiteral("<no row>"));
+    }
+
+    void closingWhileEditingActsAsCancel()
+    {
+        click("BitBtn1");
+        typeText(description(), "Abandoned");
+        window->close();
+        QVERIFY(!dm->BancoDados.InTransaction());
+        QCOMPARE(dm->tbContas.state(), Dataset::dsBrowse);
+        QCOMPARE(account("Abandoned"), QStringLiteral("<no row>"));
+    }
+};
+
+QTEST_MAIN(TestContas)
+#include "test_contas.moc"
