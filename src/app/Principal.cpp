@@ -7,6 +7,7 @@
 #include "data/Base.h"
 #include "data/Clock.h"
 #include "masterdata/Contas.h"
+#include "masterdata/Fornecedores.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/Guard.h"
 #include "widgets/Look.h"
@@ -83,6 +84,7 @@ TfmPrincipal::TfmPrincipal(QWidget *parent)
 
     m_windows.insert(QStringLiteral("mnLogin"), [this](QWidget *) { return new TfmLogin(*this); });
     m_windows.insert(QStringLiteral("mnProfilesAccounts"), [](QWidget *parent) { return new TfmContas(parent); });
+    m_windows.insert(QStringLiteral("mnProfilesVendors"), [](QWidget *parent) { return new TfmFornecedores(parent); });
 
     setFixedSize(587, 461 + menuBar()->sizeHint().height());
     EnterAsTab::install(this);

@@ -54,6 +54,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return field.textOf(m_dataset.valueAt(index.row(), field.Index()));
     case Qt::TextAlignmentRole:
+        if (const Qt::Alignment a = m_columns[index.column()].alignment)
+            return QVariant(a);
         return field.Kind() == FieldKind::Float ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:

@@ -11,6 +11,7 @@ public:
     struct Column {
         QString field;
         QString title;
+        Qt::Alignment alignment = {}; // none: numbers to the right, text to the left
     };
     DatasetModel(Dataset &dataset, const QList<Column> &columns, QObject *parent = nullptr);
 

@@ -5,15 +5,23 @@
 
 #include <QApplication>
 
+BusyCursor::BusyCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
 void guarded(QWidget *parent, const std::function<void()> &handler)
 {
     try {
         handler();
     } catch (const DataError &e) {
-        QApplication::restoreOverrideCursor();
         Messages::error(e.message(), parent);
     } catch (const std::exception &e) {
-        QApplication::restoreOverrideCursor();
         Messages::error(QString::fromUtf8(e.what()), parent);
     }
 }

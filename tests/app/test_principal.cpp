@@ -208,6 +208,38 @@ private slots:
         QCOMPARE(book->value("SELECT count(*) FROM Parametros"), QStringLiteral("1"));
     }
 
+    void commandsOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Login") << "mnLogin" << "fmLogin";
+        QTest::newRow("Profiles > Accounts") << "mnProfilesAccounts" << "fmContas";
+        QTest::newRow("Profiles > Vendors") << "mnProfilesVendors" << "fmFornecedores";
+        QTest::newRow("toolbar Vendors") << "ToolButton1" << "fmFornecedores";
+    }
+    void commandsOpenTheirWindows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, expected);
+        QString opened;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            opened = modal ? modal->objectName() : QString();
+            if (modal)
+                modal->close();
+        });
+        if (QAction *a = window->command(command)) {
+            a->setEnabled(true);
+            a->trigger();
+        } else {
+            QToolButton *b = window->toolButton(command);
+            b->setEnabled(true);
+            b->click();
+        }
+        QCOMPARE(opened, expected);
+        QVERIFY(!window->findChild<QDialog *>()); // destroyed when it closed
+    }
+
     void aWindowIsDestroyedWhenItCloses()
     {
         QPointer<QDialog> shown;

@@ -51,6 +51,7 @@ private slots:
     void cleanup()
     {
         delete window;
+        window = nullptr;
         book.reset();
         Clock::reset();
     }

@@ -1,0 +1,179 @@
+#include "masterdata/Fornecedores.h"
+
+#include "data/Base.h"
+#include "masterdata/Places.h"
+#include "masterdata/ProcuraVendors.h"
+#include "widgets/DBChoice.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+#include "widgets/Pictures.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <memory>
+
+TfmFornecedores *fmFornecedores = nullptr;
+
+namespace {
+constexpr int kRow = 46; // a label and its box
+
+QRect at(int x, int row, int width, int height = 24)
+{
+    return QRect(x, 28 + row * kRow, width, height);
+}
+
+void label(const QString &caption, QWidget *box)
+{
+    QLabel *l = Look::label(caption, box->parentWidget());
+    l->setGeometry(box->x(), box->y() - 18, std::max(box->width(), 140), 17);
+    l->setBuddy(box);
+}
+}
+
+TfmFornecedores::TfmFornecedores(QWidget *parent)
+    : MasterForm(QStringLiteral("Vendors"), Pictures::picture(Pictures::Vendors), QSize(696, 554), parent,
+                 dm->tbFornecedores,
+                 {dm->tbInformativoInf_Fornecedor, dm->tbFornecedoresFor_Codigo, CounterPosting::InsideTransaction},
+                 QStringLiteral("Delete this register?"),
+                 {{"BitBtn1", "Add", Role::Add},
+                  {"BitBtn2", "Edit", Role::Edit},
+                  {"BitBtn3", "Delete", Role::Delete},
+                  {"BitBtn4", "Search", Role::Search},
+                  {"BitBtn6", "Save", Role::Save},
+                  {"BitBtn7", "Cancel", Role::Cancel},
+                  {"BitBtn10", "Help", Role::Help},
+                  {"BitBtn8", "Close", Role::Close}})
+{
+    setObjectName(QStringLiteral("fmFornecedores"));
+    fmFornecedores = this;
+    QWidget *area = body();
+
+    addEdit("DBEdit1", QStringLiteral("Vendor Name"), "For_Razao", at(12, 0, 505));
+    addEdit("DBEdit2", QStringLiteral("EIN"), "For_CGC", at(12, 1, 161))->setLetterCase(CaseValidator::Upper);
+    addEdit("DBEdit3", QStringLiteral("Address"), "For_Endereco", at(185, 1, 278));
+    addEdit("DBEdit4", QStringLiteral("City"), "For_Cidade", at(475, 1, 160));
+
+    DBComboBox1 = new DBComboBox(area);
+    DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
+    DBComboBox1->setGeometry(at(12, 2, 70));
+    DBComboBox1->addItems(Places::states());
+    DBComboBox1->setUpperCase(true);
+    DBComboBox1->setDataField(dm->dsfornecedores, QStringLiteral("For_Estado"));
+    label(QStringLiteral("State"), DBComboBox1);
+
+    addEdit("DBEdit5", QStringLiteral("Zip Code"), "For_CEP", at(94, 2, 80));
+
+    DBComboBox2 = new DBComboBox(area);
+    DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
+    DBComboBox2->setGeometry(at(186, 2, 170));
+    DBComboBox2->addItems(Places::countries());
+    DBComboBox2->setDataField(dm->dsfornecedores, QStringLiteral("For_Country"));
+    label(QStringLiteral("Country"), DBComboBox2);
+
+    addEdit("DBEdit7", QStringLiteral("Phone 1"), "For_Fone1", at(368, 2, 100));
+    addEdit("DBEdit9", QStringLiteral("Phone 2"), "For_Fone2", at(480, 2, 100));
+    addEdit("DBEdit11", QStringLiteral("Fax"), "For_Fax", at(592, 2, 92));
+    addEdit("DBEdit12", QStringLiteral("Toll Free"), "For_DDG", at(12, 3, 110));
+    addEdit("DBEdit13", QStringLiteral("Contact Name"), "For_Contato", at(134, 3, 200));
+    addEdit("DBEdit14", QStringLiteral("Cell Phone"), "For_ContaCel", at(346, 3, 110))->setMaxLength(13);
+    addEdit("DBEdit15", QStringLiteral("Email address"), "For_Email", at(12, 4, 327))->setLetterCase(CaseValidator::Lower);
+    addEdit("DBEdit19", QStringLiteral("Company's website"), "For_Pagina", at(351, 4, 333))
+        ->setLetterCase(CaseValidator::Lower);
+
+    DBMemo1 = new DBMemo(area);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setGeometry(at(12, 5, 672, 41));
+    DBMemo1->setDataField(dm->dsfornecedores, QStringLiteral("For_Memo"));
+    label(QStringLiteral("Notes"), DBMemo1);
+
+    DBGrid1 = new DBGrid(area);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setGeometry(12, 302, 505, 138);
+    DBGrid1->setDataSource(dm->dsfornecedores, {{QStringLiteral("For_Razao"), QStringLiteral("Vendor Name")}}, true);
+    DBGrid1->horizontalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setFocusPolicy(Qt::StrongFocus); // the list follows the Notes box in tab order
+
+    DBNavigator1 = new DBNavigator(area);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->setGeometry(530, 302, 120, 25);
+    DBNavigator1->setDataSource(dm->dsfornecedores);
+
+    // the list-entry rule: reaching a list while editing picks Florida, or the USA
+    connect(DBComboBox1, &DBComboBox::entered, this, [this] { DBComboBox1->chooseItem(Places::kFlorida); });
+    connect(DBComboBox2, &DBComboBox::entered, this, [this] { DBComboBox2->chooseItem(Places::kUsa); });
+
+    QWidget *previous = m_edits.first();
+    for (QWidget *w : {static_cast<QWidget *>(m_edits[1]), static_cast<QWidget *>(m_edits[2]),
+                       static_cast<QWidget *>(m_edits[3]), static_cast<QWidget *>(DBComboBox1),
+                       static_cast<QWidget *>(m_edits[4]), static_cast<QWidget *>(DBComboBox2)}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    for (qsizetype i = 5; i < m_edits.size(); ++i) {
+        setTabOrder(previous, m_edits[i]);
+        previous = m_edits[i];
+    }
+    setTabOrder(previous, DBMemo1);
+    setTabOrder(DBMemo1, DBGrid1);
+    setEditing(false);
+}
+
+TfmFornecedores::~TfmFornecedores()
+{
+    fmFornecedores = nullptr;
+}
+
+DBEdit *TfmFornecedores::addEdit(const char *name, const QString &caption, const char *field, const QRect &place)
+{
+    auto *box = new DBEdit(body());
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(place);
+    box->setDataField(dm->dsfornecedores, QString::fromLatin1(field));
+    label(caption, box);
+    m_edits << box;
+    return box;
+}
+
+void TfmFornecedores::For_HabEdits()
+{
+    for (DBEdit *e : m_edits)
+        e->setReadOnly(false);
+    DBMemo1->setReadOnly(false);
+    DBComboBox1->setEnabled(true);
+    DBComboBox2->setEnabled(true);
+    DBNavigator1->setEnabled(false);
+}
+
+void TfmFornecedores::For_DesabEdits()
+{
+    for (DBEdit *e : m_edits)
+        e->setReadOnly(true);
+    DBMemo1->setReadOnly(true);
+    DBComboBox1->setEnabled(false);
+    DBComboBox2->setEnabled(false);
+    DBNavigator1->setEnabled(true);
+}
+
+void TfmFornecedores::setControlsEditing(bool editing)
+{
+    // the boxes of a vendor being added show its empty row: the bound controls empty themselves
+    editing ? For_HabEdits() : For_DesabEdits();
+}
+
+void TfmFornecedores::focusForAdd()
+{
+    m_edits.first()->setFocus();
+}
+
+void TfmFornecedores::focusForEdit()
+{
+    m_edits[1]->setFocus(); // the EIN box
+}
+
+void TfmFornecedores::search()
+{
+    std::unique_ptr<TfmProcuraVendors> dialog(new TfmProcuraVendors(this));
+    dialog->exec();
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "masterdata/MasterForm.h"
+
+class DBComboBox;
+class DBEdit;
+class DBGrid;
+class DBMemo;
+class DBNavigator;
+
+// The vendors' address book.
+class TfmFornecedores : public MasterForm {
+    Q_OBJECT
+public:
+    explicit TfmFornecedores(QWidget *parent = nullptr);
+    ~TfmFornecedores() override;
+
+private:
+    void For_HabEdits();
+    void For_DesabEdits();
+    void setControlsEditing(bool editing) override;
+    void focusForAdd() override;
+    void focusForEdit() override;
+    void search() override;
+    DBEdit *addEdit(const char *name, const QString &caption, const char *field, const QRect &place);
+
+    QList<DBEdit *> m_edits;
+    DBComboBox *DBComboBox1;
+    DBComboBox *DBComboBox2;
+    DBMemo *DBMemo1;
+    DBGrid *DBGrid1;
+    DBNavigator *DBNavigator1;
+};
+
+extern TfmFornecedores *fmFornecedores;

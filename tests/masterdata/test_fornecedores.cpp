@@ -1,0 +1,253 @@
+// The vendors window and the vendor search on a real book.
+#include "TestBook.h"
+#include "TypeText.h"
+#include "masterdata/Fornecedores.h"
+#include "masterdata/ProcuraVendors.h"
+#include "widgets/DBChoice.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/Messages.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+class TestFornecedores : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+    TfmFornecedores *window = nullptr;
+
+    QPushButton *button(const char *name) { return window->findChild<QPushButton *>(name); }
+    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    template<typename T = DBEdit>
+    T *control(const char *name) { return window->findChild<T *>(name); }
+    void vendors(const QStringList &rows)
+    {
+        book->close();
+        QStringList statements{QStringLiteral("DELETE FROM Fornecedores")};
+        for (const QString &r : rows)
+            statements << QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Estado) VALUES (%1)").arg(r);
+        statements << QStringLiteral("UPDATE Informativo SET Inf_Fornecedor = %1").arg(rows.size());
+        book->sql(statements);
+        book->open();
+        delete window;
+        window = new TfmFornecedores;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    QString counter() { return book->value("SELECT Inf_Fornecedor FROM Informativo"); }
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        book = std::make_unique<TestBook>();
+        book->open();
+        vendors({"1, 'Acme', 'NY'", "2, 'Acme Tools', 'CA'", "3, 'New Acme', NULL", "4, 'Zeta', 'TX'"});
+        dm->tbFornecedores.First();
+    }
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+        book.reset();
+    }
+
+    void addThenCancelGivesTheCodeBack()
+    {
+        click("BitBtn1");
+        QVERIFY(control("DBEdit1")->hasFocus());
+        QCOMPARE(dm->tbInformativoInf_Fornecedor->AsInteger(), 5);
+        typeText(control("DBEdit1"), "Dropped");
+        click("BitBtn7");
+        QCOMPARE(counter(), QStringLiteral("4"));
+        QCOMPARE(dm->tbInformativoInf_Fornecedor->AsInteger(), 4);
+        QCOMPARE(book->value("SELECT count(*) FROM Fornecedores"), QStringLiteral("4"));
+        click("BitBtn1");
+        typeText(control("DBEdit1"), "Kept");
+        click("BitBtn6");
+        QCOMPARE(book->value("SELECT For_Codigo FROM Fornecedores WHERE For_Razao = 'Kept'"), QStringLiteral("5"));
+        QCOMPARE(book->value("SELECT count(DISTINCT For_Codigo) = count(*) FROM Fornecedores"), QStringLiteral("1"));
+        QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    void anEmptyVendorKeepsOnlyItsCode()
+    {
+        click("BitBtn1");
+        click("BitBtn6");
+        QCOMPARE(book->value("SELECT For_Razao, For_CGC, For_Estado, For_Country, For_Memo FROM Fornecedores "
+                             "WHERE For_Codigo = 5"),
+                 QStringLiteral("<null>|<null>|<null>|<null>|<null>"));
+    }
+
+    void reachingTheListsPicksFloridaAndTheUsa()
+    {
+        click("BitBtn1");
+        typeText(control("DBEdit1"), "Sunshine Supply");
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window->focusWidget(), control<DBComboBox>("DBComboBox1"));
+        QCOMPARE(control<DBComboBox>("DBComboBox1")->currentText(), QStringLiteral("FL"));
+        QCOMPARE(dm->tbFornecedoresFor_Estado->AsString(), QStringLiteral("FL"));
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(control<DBComboBox>("DBComboBox2")->currentText(), QStringLiteral("USA"));
+        click("BitBtn6");
+        QCOMPARE(book->value("SELECT For_Estado, For_Country FROM Fornecedores WHERE For_Razao = 'Sunshine Supply'"),
+                 QStringLiteral("FL|USA"));
+    }
+
+    void passingThroughTheStateListWhileEditingMakesItFlorida()
+    {
+        click("BitBtn2"); // Acme, of NY
+        QVERIFY(control("DBEdit2")->hasFocus());
+        control<DBComboBox>("DBComboBox1")->setFocus();
+        click("BitBtn6");
+        QCOMPARE(book->value("SELECT For_Estado FROM Fornecedores WHERE For_Razao = 'Acme'"), QStringLiteral("FL"));
+    }
+
+    void boxesConvertAndLimitWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("EIN in upper case") << "DBEdit2" << "For_CGC" << "ab-12c" << "AB-12C";
+        QTest::newRow("e-mail in lower case") << "DBEdit15" << "For_Email" << "Info@Acme.COM" << "info@acme.com";
+        QTest::newRow("website in lower case") << "DBEdit19" << "For_Pagina" << "WWW.Acme.com" << "www.acme.com";
+        QTest::newRow("13 characters of cell phone") << "DBEdit14" << "For_ContaCel" << "(555) 123-45678" << "(555) 123-456";
+        QTest::newRow("quotes and other scripts") << "DBEdit1" << "For_Razao" << "O'Brien & Söhne 日本" << "O'Brien & Söhne 日本";
+    }
+    void boxesConvertAndLimitWhatIsTyped()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        click("BitBtn2");
+        control(qPrintable(box))->selectAll();
+        typeText(control(qPrintable(box)), typed);
+        click("BitBtn6");
+        QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM Fornecedores WHERE For_Codigo = 1").arg(column)), stored);
+    }
+
+    void enterInTheNotesMovesToTheList()
+    {
+        click("BitBtn2");
+        control<DBMemo>("DBMemo1")->setFocus();
+        typeText(control<DBMemo>("DBMemo1"), "line");
+        QTest::keyClick(control<DBMemo>("DBMemo1"), Qt::Key_Return);
+        QCOMPARE(control<DBMemo>("DBMemo1")->toPlainText(), QStringLiteral("line"));
+        QCOMPARE(window->focusWidget(), control<DBGrid>("DBGrid1"));
+    }
+
+    void deleteAsksAndLeavesTheLedgerAlone()
+    {
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_DestinatarioCodigo, Flx_Destinatario) VALUES (1, 1, 'Acme')")});
+        Messages::scriptAnswers({true});
+        click("BitBtn3");
+        QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete"));
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("Delete this register?"));
+        QCOMPARE(book->value("SELECT count(*) FROM Fornecedores WHERE For_Razao = 'Acme'"), QStringLiteral("0"));
+        QCOMPARE(book->value("SELECT Flx_Destinatario FROM Fluxo"), QStringLiteral("Acme"));
+        QCOMPARE(dm->tbFornecedoresFor_Razao->AsString(), QStringLiteral("Acme Tools"));
+    }
+
+    void aNameChangedInTheListIsStoredWhenTheRowIsLeft()
+    {
+        DatasetModel *model = control<DBGrid>("DBGrid1")->datasetModel();
+        QVERIFY(model->setData(model->index(3, 0), QStringLiteral("Zeta Corp")));
+        QCOMPARE(dm->tbFornecedores.state(), Dataset::dsEdit);
+        QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = 4"), QStringLiteral("Zeta"));
+        dm->tbFornecedores.First();
+        QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = 4"), QStringLiteral("Zeta Corp"));
+    }
+
+    // The search: choose a name, read the result list, leave it.
+    void searchListsEveryNameContainingTheChosenOne_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("current"); // code of the vendor current after Close
+        QTest::newRow("Acme") << QStringList{"1, 'Acme', NULL", "2, 'Acme Tools', NULL", "3, 'New Acme', NULL", "4, 'Zeta', NULL"}
+                              << "Acme" << QStringList{"1|Acme", "2|Acme Tools", "3|New Acme"} << "1";
+        QTest::newRow("percent is a pattern") << QStringList{"1, '100% Pure', NULL", "2, '100X Pure', NULL", "3, 'Pure', NULL"}
+                                              << "100% Pure" << QStringList{"1|100% Pure", "2|100X Pure"} << "1";
+        QTest::newRow("underscore is a pattern") << QStringList{"1, 'A_B', NULL", "2, 'AxB', NULL", "3, 'AB', NULL"}
+                                                 << "A_B" << QStringList{"1|A_B", "2|AxB"} << "1";
+        QTest::newRow("quotes and other scripts") << QStringList{"1, 'O''Brien', NULL", "2, '日本商事', NULL"}
+                                                  << "日本商事" << QStringList{"2|日本商事"} << "2";
+        QTest::newRow("two of one name: the first") << QStringList{"7, 'Twin', NULL", "3, 'Twin', NULL"}
+                                                    << "Twin" << QStringList{"7|Twin", "3|Twin"} << "7";
+    }
+    void searchListsEveryNameContainingTheChosenOne()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, current);
+        vendors(rows);
+        dm->tbFornecedores.Last();
+        TfmProcuraVendors search(window);
+        search.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&search));
+        auto *lookup = search.findChild<DBLookupComboBox *>("DBLookupComboBox1");
+        QCOMPARE(lookup->currentIndex(), -1);
+        const int index = lookup->findText(chosen);
+        lookup->setCurrentIndex(index);
+        emit lookup->activated(index);
+        QCOMPARE(lookup->currentText(), QString()); // ready for another name
+        QVERIFY(lookup->hasFocus());
+
+        DatasetModel *results = search.findChild<DBGrid *>("DBGrid1")->datasetModel();
+        QStringList shown;
+        for (int r = 0; r < results->rowCount(); ++r)
+            shown << results->index(r, 0).data().toString() + "|" + results->index(r, 1).data().toString();
+        QCOMPARE(shown, listed);
+        QTest::mouseClick(search.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QCOMPARE(dm->tbFornecedoresFor_Codigo->AsString(), current);
+        QCOMPARE(control("DBEdit1")->text(), chosen);
+    }
+
+    void doubleClickingAResultMakesThatVendorCurrent()
+    {
+        TfmProcuraVendors search(window);
+        search.show();
+        auto *lookup = search.findChild<DBLookupComboBox *>("DBLookupComboBox1");
+        const int index = lookup->findText(QStringLiteral("Acme"));
+        lookup->setCurrentIndex(index);
+        emit lookup->activated(index);
+        auto *grid = search.findChild<DBGrid *>("DBGrid1");
+        emit grid->doubleClicked(grid->model()->index(2, 1)); // New Acme
+        QVERIFY(!search.isVisible());
+        QCOMPARE(dm->tbFornecedoresFor_Razao->AsString(), QStringLiteral("New Acme"));
+    }
+
+    void anEmptyTableOffersNothingAndADoubleClickCloses()
+    {
+        vendors({});
+        TfmProcuraVendors search(window);
+        search.show();
+        QCOMPARE(search.findChild<DBLookupComboBox *>("DBLookupComboBox1")->count(), 0);
+        auto *grid = search.findChild<DBGrid *>("DBGrid1");
+        emit grid->doubleClicked(QModelIndex());
+        QVERIFY(!search.isVisible());
+        QVERIFY(dm->tbFornecedores.IsEmpty());
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    void theSearchButtonOpensTheSearch()
+    {
+        QTimer::singleShot(0, this, [] {
+            QVERIFY(fmProcuraVendors);
+            fmProcuraVendors->accept();
+        });
+        click("BitBtn4");
+        QVERIFY(!fmProcuraVendors);
+    }
+};
+
+QTEST_MAIN(TestFornecedores)
+#include "test_fornecedores.moc"
