@@ -32,11 +32,13 @@ void DBComboBox::setOwnItemsOnly(bool only)
     setEditable(!only);
     if (!only) {
         connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
-            if (m_upper && text != text.toUpper()) {
+            if (m_upper && text != text.toUpper())
                 lineEdit()->setText(text.toUpper());
-            }
+            // putting the row into editing must not show the stored value over what is typed
+            m_showing = true;
             if (!m_link->editing())
                 guarded(this, [this] { m_link->edit(); });
+            m_showing = false;
             m_pending = m_link->editing();
         });
     }

@@ -8,46 +8,82 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-namespace {
-QString shownText(const Field &field)
+TextBinding::TextBinding(QWidget *box, std::function<QString()> text, std::function<void(const QString &)> setText)
+    : m_box(box), m_text(std::move(text)), m_setText(std::move(setText))
 {
-    if (!field.DataSet().Active())
-        return QString();
-    return field.Kind() == FieldKind::Float ? field.DisplayText() : field.AsString();
 }
 
-// Writes typed text; a rejected value is shown and the box takes the focus back.
-bool writeOrComplain(QWidget *box, Field &field, const QString &text)
-{
-    try {
-        field.SetAsString(text);
-        return true;
-    } catch (const DataError &e) {
-        Messages::error(e.message(), box);
-        QTimer::singleShot(0, box, [box] { box->setFocus(); });
-        return false;
-    }
-}
-}
-
-DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent)
-{
-    connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
-}
-
-DBEdit::~DBEdit()
+TextBinding::~TextBinding()
 {
     if (m_link)
         m_link->dataset().detachUpdater(this);
 }
 
+void TextBinding::bind(DataSource &source, const QString &fieldName)
+{
+    m_link = new FieldLink(m_box, source, fieldName, [this] { showField(); });
+    m_link->dataset().attachUpdater(this);
+    showField();
+}
+
+void TextBinding::showField()
+{
+    if (m_entering)
+        return;
+    m_pending = false;
+    const Field &field = m_link->field();
+    if (!field.DataSet().Active())
+        return m_setText(QString());
+    m_setText(field.Kind() == FieldKind::Float ? field.DisplayText() : field.AsString());
+}
+
+void TextBinding::typed()
+{
+    if (m_pending || !m_link)
+        return;
+    // putting the row into editing must not show the stored value over what is being typed
+    m_entering = true;
+    guarded(m_box, [this] { m_link->edit(); });
+    m_entering = false;
+    if (!m_link->editing())
+        return showField();
+    m_pending = true;
+}
+
+void TextBinding::left()
+{
+    if (!m_pending || !m_link->editing())
+        return;
+    try {
+        m_link->field().SetAsString(m_text());
+        m_pending = false;
+    } catch (const DataError &e) {
+        Messages::error(e.message(), m_box);
+        QTimer::singleShot(0, m_box, [box = m_box] { box->setFocus(); });
+    }
+}
+
+void TextBinding::updateRecord()
+{
+    if (!m_pending)
+        return;
+    m_link->field().SetAsString(m_text());
+    m_pending = false;
+}
+
+DBEdit::DBEdit(QWidget *parent)
+    : QLineEdit(parent),
+      m_binding(
+          this, [this] { return text(); }, [this](const QString &t) { setText(t); })
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { m_binding.typed(); });
+}
+
 void DBEdit::setDataField(DataSource &source, const QString &fieldName)
 {
-    m_link = new FieldLink(this, source, fieldName, [this] { showField(); });
-    m_link->dataset().attachUpdater(this);
-    if (m_link->field().Kind() == FieldKind::Text)
-        setMaxLength(m_link->field().Size());
-    showField();
+    m_binding.bind(source, fieldName);
+    if (field()->Kind() == FieldKind::Text)
+        setMaxLength(field()->Size());
 }
 
 void DBEdit::setLetterCase(CaseValidator::Case letterCase)
@@ -57,124 +93,63 @@ void DBEdit::setLetterCase(CaseValidator::Case letterCase)
 
 Field *DBEdit::field() const
 {
-    return m_link ? &m_link->field() : nullptr;
-}
-
-void DBEdit::showField()
-{
-    m_pending = false;
-    setText(shownText(m_link->field()));
-}
-
-void DBEdit::typed()
-{
-    if (m_pending || !m_link)
-        return;
-    const QString text = this->text();
-    const int cursor = cursorPosition();
-    guarded(this, [this] { m_link->edit(); });
-    if (!m_link->editing()) {
-        showField();
-        return;
-    }
-    // putting the row into editing showed the stored value again
-    setText(text);
-    setCursorPosition(cursor);
-    m_pending = true;
-}
-
-void DBEdit::updateRecord()
-{
-    if (!m_pending)
-        return;
-    m_link->field().SetAsString(text());
-    m_pending = false;
+    return m_binding.link() ? &m_binding.link()->field() : nullptr;
 }
 
 void DBEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_link) {
-        showField();
-        return;
-    }
+    if (event->key() == Qt::Key_Escape && m_binding.link())
+        return m_binding.showField();
     QLineEdit::keyPressEvent(event);
 }
 
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (m_pending && m_link->editing() && writeOrComplain(this, m_link->field(), text()))
-        m_pending = false;
+    m_binding.left();
     QLineEdit::focusOutEvent(event);
 }
 
-DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
+DBMemo::DBMemo(QWidget *parent)
+    : QPlainTextEdit(parent),
+      m_binding(
+          this, [this] { return toPlainText(); },
+          [this](const QString &t) {
+              m_showing = true;
+              setPlainText(t);
+              moveCursor(QTextCursor::End);
+              m_showing = false;
+          })
 {
     setTabChangesFocus(true);
-    connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::typed);
-}
-
-DBMemo::~DBMemo()
-{
-    if (m_link)
-        m_link->dataset().detachUpdater(this);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_showing)
+            return;
+        keepToSize();
+        m_binding.typed();
+    });
 }
 
 void DBMemo::setDataField(DataSource &source, const QString &fieldName)
 {
-    m_link = new FieldLink(this, source, fieldName, [this] { showField(); });
-    m_link->dataset().attachUpdater(this);
-    showField();
+    m_binding.bind(source, fieldName);
 }
 
-void DBMemo::showField()
+void DBMemo::keepToSize()
 {
-    m_pending = false;
+    const int size = m_binding.link() ? m_binding.link()->field().Size() : 0;
+    if (size <= 0 || toPlainText().size() <= size)
+        return;
+    const int at = std::min(textCursor().position(), size);
     m_showing = true;
-    setPlainText(shownText(m_link->field()));
+    setPlainText(toPlainText().left(size));
     m_showing = false;
-}
-
-void DBMemo::typed()
-{
-    if (m_showing || !m_link)
-        return;
-    const int size = m_link->field().Size();
-    if (size > 0 && toPlainText().size() > size) {
-        QTextCursor cursor = textCursor();
-        const int at = cursor.position();
-        m_showing = true;
-        setPlainText(toPlainText().left(size));
-        m_showing = false;
-        cursor = textCursor();
-        cursor.setPosition(std::min(at, size));
-        setTextCursor(cursor);
-    }
-    if (m_pending)
-        return;
-    const QString text = toPlainText();
-    guarded(this, [this] { m_link->edit(); });
-    if (!m_link->editing()) {
-        showField();
-        return;
-    }
-    m_showing = true;
-    setPlainText(text);
-    moveCursor(QTextCursor::End);
-    m_showing = false;
-    m_pending = true;
-}
-
-void DBMemo::updateRecord()
-{
-    if (!m_pending)
-        return;
-    m_link->field().SetAsString(toPlainText());
-    m_pending = false;
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(at);
+    setTextCursor(cursor);
 }
 
 void DBMemo::focusOutEvent(QFocusEvent *event)
 {
-    if (m_pending && m_link->editing() && writeOrComplain(this, m_link->field(), toPlainText()))
-        m_pending = false;
+    m_binding.left();
     QPlainTextEdit::focusOutEvent(event);
 }

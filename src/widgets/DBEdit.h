@@ -4,54 +4,68 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <functional>
 
 class DataSource;
 class FieldLink;
 
-// An edit box bound to a field. It accepts at most the field's size; typing puts the row into
-// editing; the text goes into the field when the box is left and when the row is posted; Esc
-// puts the field's value back; a value the field rejects is shown as an error and keeps the focus.
-class DBEdit : public QLineEdit, public RecordUpdater {
+// What the edit box and the memo share: typing puts the row into editing; the typed text goes
+// into the field when the box is left and when the row is posted; a value the field rejects is
+// shown as an error and the box keeps the focus.
+class TextBinding : public RecordUpdater {
+public:
+    TextBinding(QWidget *box, std::function<QString()> text, std::function<void(const QString &)> setText);
+    ~TextBinding() override;
+
+    void bind(DataSource &source, const QString &fieldName);
+    FieldLink *link() const { return m_link; }
+    void typed();      // the user changed the text
+    void left();       // the box lost the focus
+    void showField();  // the field's value, dropping what was typed
+    void updateRecord() override;
+
+private:
+    QWidget *m_box;
+    std::function<QString()> m_text;
+    std::function<void(const QString &)> m_setText;
+    FieldLink *m_link = nullptr;
+    bool m_pending = false;
+    bool m_entering = false;
+};
+
+// An edit box bound to a field. A text field's size is the most it accepts; Esc puts the
+// field's value back.
+class DBEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget *parent = nullptr);
-    ~DBEdit() override;
 
     void setDataField(DataSource &source, const QString &fieldName);
     void setLetterCase(CaseValidator::Case letterCase);
     Field *field() const;
-    void updateRecord() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void showField();
-    void typed();
-
-    FieldLink *m_link = nullptr;
-    bool m_pending = false;
+    TextBinding m_binding;
 };
 
 // A multi-line box bound to a text field; it keeps to the field's size.
-class DBMemo : public QPlainTextEdit, public RecordUpdater {
+class DBMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget *parent = nullptr);
-    ~DBMemo() override;
 
     void setDataField(DataSource &source, const QString &fieldName);
-    void updateRecord() override;
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void showField();
-    void typed();
+    void keepToSize();
 
-    FieldLink *m_link = nullptr;
-    bool m_pending = false;
+    TextBinding m_binding;
     bool m_showing = false;
 };

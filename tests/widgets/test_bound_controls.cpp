@@ -168,6 +168,21 @@ private slots:
         QCOMPARE(dm->tbContasAcc_DC->AsString(), QStringLiteral("C"));
     }
 
+    void aComboBoxThatTakesTypingStoresTheText()
+    {
+        auto *combo = new DBComboBox(window->body());
+        combo->addItems({QStringLiteral("D"), QStringLiteral("C")});
+        combo->setOwnItemsOnly(false);
+        combo->setUpperCase(true);
+        combo->setDataField(dm->dsContas, QStringLiteral("Acc_Sistema"));
+        combo->show();
+        combo->setFocus();
+        QTest::keyClicks(combo->lineEdit(), "xy");
+        QCOMPARE(combo->currentText(), QStringLiteral("XY"));
+        dm->tbContas.Post();
+        QCOMPARE(stored("Acc_Sistema"), QStringLiteral("XY"));
+    }
+
     // A lookup box on a ledger entry's account keeps the accounts table on that account.
     void theLookupPositionsItsList_data()
     {
