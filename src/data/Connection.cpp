@@ -83,14 +83,21 @@ void Connection::StartTransaction()
     ++m_depth;
 }
 
-void Connection::Commit()
+bool Connection::endingOutermost()
 {
     if (m_depth == 0)
         throw DataError(QStringLiteral("Invalid operation in AutoCommit mode"));
     if (m_depth > 1) {
         --m_depth;
-        return;
+        return false;
     }
+    return true;
+}
+
+void Connection::Commit()
+{
+    if (!endingOutermost())
+        return;
     exec(QStringLiteral("COMMIT")); // on failure the transaction stays open
     m_depth = 0;
     m_written.clear();
@@ -98,12 +105,8 @@ void Connection::Commit()
 
 void Connection::Rollback()
 {
-    if (m_depth == 0)
-        throw DataError(QStringLiteral("Invalid operation in AutoCommit mode"));
-    if (m_depth > 1) {
-        --m_depth;
+    if (!endingOutermost())
         return;
-    }
     m_depth = 0;
     QString failure;
     try {

@@ -40,6 +40,9 @@ public:
     void exec(const QString &sql);
 
 private:
+    // Counts a nested Commit or Rollback down; true for the outermost, which ends the transaction.
+    bool endingOutermost();
+
     QString m_path;
     QString m_name;
     QSqlDatabase m_db;
