@@ -48,7 +48,10 @@ void Connection::Connect()
         m_db.close();
         throw DataError(QStringLiteral("Cannot open the book %1: %2").arg(m_path, why));
     }
-    probe.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    // a ledger read in its own order visits the file's pages out of order: map the file and keep
+    // more of it at hand instead of asking the system for every page
+    for (const char *pragma : {"PRAGMA temp_store = MEMORY", "PRAGMA mmap_size = 268435456", "PRAGMA cache_size = -32768"})
+        probe.exec(QString::fromLatin1(pragma));
     m_depth = 0;
 }
 
