@@ -1,9 +1,22 @@
 #include "widgets/DBLookupComboBox.h"
 
+#include "data/DataError.h"
 #include "data/DataSource.h"
 #include "data/Dataset.h"
 #include "widgets/FieldLink.h"
 #include "widgets/Guard.h"
+
+namespace {
+// A key as its field stores it; a value the field cannot hold (a foreign book) stays as it is.
+QVariant keyOf(const Field &field, const QVariant &value)
+{
+    try {
+        return field.toStored(value);
+    } catch (const DataError &) {
+        return value;
+    }
+}
+}
 
 DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent)
 {
@@ -15,7 +28,7 @@ void DBLookupComboBox::setDataField(DataSource &source, const QString &fieldName
 {
     m_link = new FieldLink(this, source, fieldName, [this] {
         const Field &f = m_link->field();
-        const QVariant value = f.DataSet().Active() && !f.IsNull() ? f.toStored(f.Value()) : QVariant();
+        const QVariant value = f.DataSet().Active() && !f.IsNull() ? keyOf(f, f.Value()) : QVariant();
         if (value != m_key || value.isNull() != m_key.isNull())
             setKeyValue(value);
     });
@@ -58,7 +71,7 @@ void DBLookupComboBox::reload()
         const Field *shown = list.FieldByName(m_listField);
         for (int row = 0; row < list.RecordCount(); ++row) {
             addItem(shown->textOf(list.valueAt(row, shown->Index())));
-            m_keys << key->toStored(list.valueAt(row, key->Index()));
+            m_keys << keyOf(*key, list.valueAt(row, key->Index()));
         }
     }
     showKey();
