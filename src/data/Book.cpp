@@ -5,6 +5,7 @@
 #include "data/Format.h"
 #include "data/Password.h"
 #include "data/Schema.h"
+#include "data/Sqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,21 +83,10 @@ public:
             marks << QStringLiteral("?");
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-            fail();
-        for (int i = 0; i < values.size(); ++i) {
-            if (values[i].typeId() == QMetaType::LongLong || values[i].typeId() == QMetaType::Int) {
-                sqlite3_bind_int64(stmt, i + 1, values[i].toLongLong());
-            } else {
-                const QByteArray utf8 = values[i].toString().toUtf8();
-                sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-            }
-        }
-        const int rc = sqlite3_step(stmt);
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
-            fail();
+        SqliteStatement insert(m_db, sql);
+        for (int i = 0; i < values.size(); ++i)
+            insert.bind(i + 1, values[i]);
+        insert.step();
     }
 
 private:

@@ -2,10 +2,9 @@
 
 #include "data/Connection.h"
 #include "data/DataError.h"
-#include "data/SqliteValues.h"
+#include "data/Sqlite.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -22,60 +21,6 @@ bool isTextual(FieldKind kind)
 {
     return kind == FieldKind::Text || kind == FieldKind::Date;
 }
-}
-
-// A prepared statement of the raw handle, finalized when it goes out of scope.
-class Table::Statement {
-public:
-    Statement(sqlite3 *db, const QString &sql) : m_db(db)
-    {
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
-            fail();
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    sqlite3_stmt *get() const { return m_stmt; }
-    bool step()
-    {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            fail();
-        return false;
-    }
-    void bind(int i, const QVariant &v)
-    {
-        int rc = SQLITE_OK;
-        if (v.isNull()) {
-            rc = sqlite3_bind_null(m_stmt, i);
-        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-            rc = sqlite3_bind_int64(m_stmt, i, v.toLongLong());
-        } else if (v.typeId() == QMetaType::Double) {
-            rc = sqlite3_bind_double(m_stmt, i, v.toDouble());
-        } else {
-            const QByteArray utf8 = v.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        }
-        if (rc != SQLITE_OK)
-            fail();
-    }
-    void reset()
-    {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-    [[noreturn]] void fail() const { throw DataError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
-
-private:
-    sqlite3 *m_db;
-    sqlite3_stmt *m_stmt = nullptr;
-};
-
-namespace {
-using Statement = Table::Statement;
 }
 
 Table::Table(Connection &connection, const QString &objectName, const QString &tableName,
@@ -131,7 +76,7 @@ QString Table::columnList() const
 
 void Table::checkColumns()
 {
-    Statement info(m_connection.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_table)));
+    SqliteStatement info(m_connection.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_table)));
     QSet<QString> present;
     while (info.step())
         present.insert(SqliteValues::column(info.get(), 1).toString().toLower());
@@ -158,7 +103,7 @@ void Table::loadOrder()
 {
     m_order.clear();
     m_cache.clear();
-    Statement order(m_connection.handle(),
+    SqliteStatement order(m_connection.handle(),
                     QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(quoted(m_table), orderClause()));
     while (order.step())
         m_order.push_back(sqlite3_column_int64(order.get(), 0));
@@ -213,11 +158,11 @@ void Table::fetchBlock(int index) const
         QStringList marks;
         for (int i = 0; i < kBlock; ++i)
             marks << QStringLiteral("?");
-        m_blockStatement = std::make_unique<Statement>(
+        m_blockStatement = std::make_unique<SqliteStatement>(
             m_connection.handle(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
                                        .arg(columnList(), quoted(m_table), marks.join(QLatin1Char(','))));
     }
-    Statement &rows = *m_blockStatement;
+    SqliteStatement &rows = *m_blockStatement;
     rows.reset();
     for (int i = 0; i < kBlock; ++i)
         rows.bind(i + 1, i < wanted.size() ? QVariant(wanted[i]) : QVariant());
@@ -260,7 +205,7 @@ QVector<QVariant> Table::sortValuesOf(qint64 rowid) const
 {
     if (auto it = m_cache.constFind(rowid); it != m_cache.constEnd())
         return *it;
-    Statement row(m_connection.handle(),
+    SqliteStatement row(m_connection.handle(),
                   QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columnList(), quoted(m_table)));
     row.bind(1, rowid);
     QVector<QVariant> values(int(Fields().size()));
@@ -343,7 +288,7 @@ void Table::Post()
         QStringList marks;
         for (size_t i = 0; i < Fields().size(); ++i)
             marks << QStringLiteral("?");
-        Statement insert(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        SqliteStatement insert(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                  .arg(quoted(m_table), columnList(), marks.join(QLatin1Char(','))));
         for (int i = 0; i < m_buffer.size(); ++i)
             insert.bind(i + 1, m_buffer[i]);
@@ -359,7 +304,7 @@ void Table::Post()
             }
         }
         if (!sets.isEmpty()) {
-            Statement update(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), sets.join(QStringLiteral(", "))));
+            SqliteStatement update(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), sets.join(QStringLiteral(", "))));
             for (int i = 0; i < values.size(); ++i)
                 update.bind(i + 1, values[i]);
             update.bind(int(values.size()) + 1, rowid);
@@ -394,7 +339,7 @@ void Table::Delete()
     if (IsEmpty())
         return;
     const qint64 rowid = m_order[size_t(m_index)];
-    Statement remove(m_connection.handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_table)));
+    SqliteStatement remove(m_connection.handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_table)));
     remove.bind(1, rowid);
     remove.step();
     m_connection.noteWrite(this);
@@ -411,7 +356,7 @@ int Table::findFirst(int field, const QVariant &stored)
     const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 IS ?%4")
                             .arg(columnList(), quoted(m_table), quoted(f.FieldName()),
                                  isTextual(f.Kind()) ? QStringLiteral(" COLLATE BINARY") : QString());
-    Statement match(m_connection.handle(), sql);
+    SqliteStatement match(m_connection.handle(), sql);
     match.bind(1, stored);
     qint64 best = -1;
     QVector<QVariant> bestValues;

@@ -6,6 +6,7 @@
 #include <vector>
 
 class Connection;
+class SqliteStatement;
 
 // A table of the book. The order of its rows is kept as a list of rowids (the tables have no
 // primary key); row values are fetched in small blocks when they are asked for, so a ledger of a
@@ -35,7 +36,6 @@ public:
     QString IndexFieldNames() const { return m_indexFieldNames; }
     void setIndexFieldNames(const QString &names); // re-sorts an open table
 
-    class Statement;
 
 protected:
     int rowCount() const override { return int(m_order.size()); }
@@ -66,6 +66,6 @@ private:
     QList<SortKey> m_sort;
     std::vector<qint64> m_order;
     mutable QHash<qint64, QVector<QVariant>> m_cache;
-    mutable std::unique_ptr<Statement> m_blockStatement;
+    mutable std::unique_ptr<SqliteStatement> m_blockStatement;
     int m_indexBeforeInsert = -1;
 };
