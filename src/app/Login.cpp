@@ -12,7 +12,6 @@
 #include "widgets/Pictures.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -38,22 +37,12 @@ TfmLogin::TfmLogin(TfmPrincipal &principal)
     fmLogin = this;
     QWidget *area = body();
 
-    QLabel *userLabel = Look::label(QStringLiteral("Username"), area);
-    userLabel->setGeometry(40, 12, 161, 16);
-    DBLookupComboBox1 = new DBLookupComboBox(area);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setGeometry(40, 30, 161, 24);
+    DBLookupComboBox1 = Look::placed<DBLookupComboBox>(area, "DBLookupComboBox1", QRect(40, 30, 161, 24),
+                                                       QStringLiteral("Username"));
     DBLookupComboBox1->setListSource(&dm->dsRepresentantes, QStringLiteral("Repr_Name"), QStringLiteral("Repr_Name"));
-    userLabel->setBuddy(DBLookupComboBox1);
-
-    QLabel *passwordLabel = Look::label(QStringLiteral("Password"), area);
-    passwordLabel->setGeometry(40, 64, 161, 16);
-    Edit1 = new QLineEdit(area);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(40, 82, 74, 24);
+    Edit1 = Look::placed<QLineEdit>(area, "Edit1", QRect(40, 82, 74, 24), QStringLiteral("Password"));
     Edit1->setEchoMode(QLineEdit::Password);
     Edit1->setValidator(new CaseValidator(CaseValidator::Lower, Edit1));
-    passwordLabel->setBuddy(Edit1);
 
     BitBtn2 = new QPushButton(QStringLiteral("OK"), area);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));

@@ -10,7 +10,6 @@
 #include "widgets/Pictures.h"
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 
 TfmContas *fmContas = nullptr;
@@ -31,16 +30,11 @@ TfmContas::TfmContas(QWidget *parent)
     fmContas = this;
     QWidget *area = body();
 
-    QLabel *description = Look::label(QStringLiteral("Description"), area);
-    description->setGeometry(24, 14, 289, 18);
-    DBEdit2 = new DBEdit(area);
-    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
-    DBEdit2->setGeometry(24, 34, 289, 26);
+    DBEdit2 = Look::placed<DBEdit>(area, "DBEdit2", QRect(24, 34, 289, 26), QStringLiteral("Description"));
     QFont bold = DBEdit2->font();
     bold.setBold(true);
     DBEdit2->setFont(bold);
     DBEdit2->setDataField(dm->dsContas, QStringLiteral("Acc_Name"));
-    description->setBuddy(DBEdit2);
 
     DBRadioGroup1 = new DBRadioGroup(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
                                      {QStringLiteral("D"), QStringLiteral("C")}, area);
@@ -50,16 +44,12 @@ TfmContas::TfmContas(QWidget *parent)
     connect(DBRadioGroup1, &DBRadioGroup::valueChanged, this, &TfmContas::keepPairing);
     DBRadioGroup1->setDataField(dm->dsContas, QStringLiteral("Acc_DC"));
 
-    DBGrid1 = new DBGrid(area);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGeometry(24, 72, 347, 250);
+    DBGrid1 = Look::placed<DBGrid>(area, "DBGrid1", QRect(24, 72, 347, 250));
     DBGrid1->setDataSource(dm->dsContas, {{QStringLiteral("Acc_Name"), QStringLiteral("Description")}});
     DBGrid1->horizontalHeader()->hide();
     DBGrid1->setColumnWidth(0, 329);
 
-    DBNavigator2 = new DBNavigator(area);
-    DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
-    DBNavigator2->setGeometry(24, 332, 120, 25);
+    DBNavigator2 = Look::placed<DBNavigator>(area, "DBNavigator2", QRect(24, 332, 120, 25));
     DBNavigator2->setDataSource(dm->dsContas);
 
     // the bottom band comes first in tab order, so the window opens with the focus on Add

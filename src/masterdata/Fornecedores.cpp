@@ -9,7 +9,6 @@
 #include "widgets/Pictures.h"
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <memory>
 
@@ -23,12 +22,6 @@ QRect at(int x, int row, int width, int height = 24)
     return QRect(x, 28 + row * kRow, width, height);
 }
 
-void label(const QString &caption, QWidget *box)
-{
-    QLabel *l = Look::label(caption, box->parentWidget());
-    l->setGeometry(box->x(), box->y() - 18, std::max(box->width(), 140), 17);
-    l->setBuddy(box);
-}
 }
 
 TfmFornecedores::TfmFornecedores(QWidget *parent)
@@ -54,22 +47,16 @@ TfmFornecedores::TfmFornecedores(QWidget *parent)
     addEdit("DBEdit3", QStringLiteral("Address"), "For_Endereco", at(185, 1, 278));
     addEdit("DBEdit4", QStringLiteral("City"), "For_Cidade", at(475, 1, 160));
 
-    DBComboBox1 = new DBComboBox(area);
-    DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
-    DBComboBox1->setGeometry(at(12, 2, 70));
+    DBComboBox1 = Look::placed<DBComboBox>(area, "DBComboBox1", at(12, 2, 70), QStringLiteral("State"));
     DBComboBox1->addItems(Places::states());
     DBComboBox1->setUpperCase(true);
     DBComboBox1->setDataField(dm->dsfornecedores, QStringLiteral("For_Estado"));
-    label(QStringLiteral("State"), DBComboBox1);
 
     addEdit("DBEdit5", QStringLiteral("Zip Code"), "For_CEP", at(94, 2, 80));
 
-    DBComboBox2 = new DBComboBox(area);
-    DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
-    DBComboBox2->setGeometry(at(186, 2, 170));
+    DBComboBox2 = Look::placed<DBComboBox>(area, "DBComboBox2", at(186, 2, 170), QStringLiteral("Country"));
     DBComboBox2->addItems(Places::countries());
     DBComboBox2->setDataField(dm->dsfornecedores, QStringLiteral("For_Country"));
-    label(QStringLiteral("Country"), DBComboBox2);
 
     addEdit("DBEdit7", QStringLiteral("Phone 1"), "For_Fone1", at(368, 2, 100));
     addEdit("DBEdit9", QStringLiteral("Phone 2"), "For_Fone2", at(480, 2, 100));
@@ -81,23 +68,16 @@ TfmFornecedores::TfmFornecedores(QWidget *parent)
     addEdit("DBEdit19", QStringLiteral("Company's website"), "For_Pagina", at(351, 4, 333))
         ->setLetterCase(CaseValidator::Lower);
 
-    DBMemo1 = new DBMemo(area);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    DBMemo1->setGeometry(at(12, 5, 672, 41));
+    DBMemo1 = Look::placed<DBMemo>(area, "DBMemo1", at(12, 5, 672, 41), QStringLiteral("Notes"));
     DBMemo1->setDataField(dm->dsfornecedores, QStringLiteral("For_Memo"));
-    label(QStringLiteral("Notes"), DBMemo1);
 
-    DBGrid1 = new DBGrid(area);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGeometry(12, 302, 505, 138);
+    DBGrid1 = Look::placed<DBGrid>(area, "DBGrid1", QRect(12, 310, 505, 130));
     DBGrid1->setDataSource(dm->dsfornecedores, {{QStringLiteral("For_Razao"), QStringLiteral("Vendor Name")}}, true);
     DBGrid1->horizontalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setFocusPolicy(Qt::StrongFocus); // the list follows the Notes box in tab order
 
-    DBNavigator1 = new DBNavigator(area);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->setGeometry(530, 302, 120, 25);
+    DBNavigator1 = Look::placed<DBNavigator>(area, "DBNavigator1", QRect(530, 310, 120, 25));
     DBNavigator1->setDataSource(dm->dsfornecedores);
 
     // the list-entry rule: reaching a list while editing picks Florida, or the USA
@@ -127,11 +107,8 @@ TfmFornecedores::~TfmFornecedores()
 
 DBEdit *TfmFornecedores::addEdit(const char *name, const QString &caption, const char *field, const QRect &place)
 {
-    auto *box = new DBEdit(body());
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(place);
+    auto *box = Look::placed<DBEdit>(body(), name, place, caption);
     box->setDataField(dm->dsfornecedores, QString::fromLatin1(field));
-    label(caption, box);
     m_edits << box;
     return box;
 }

@@ -7,7 +7,6 @@
 #include "widgets/Pictures.h"
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 
 TfmProcuraVendors *fmProcuraVendors = nullptr;
@@ -31,18 +30,12 @@ TfmProcuraVendors::TfmProcuraVendors(QWidget *parent)
     ZQuery1.SQL().Add(QStringLiteral("Select * from Fornecedores"));
     QWidget *area = body();
 
-    QLabel *label = Look::label(QStringLiteral("Select a Vendor"), area);
-    label->setGeometry(15, 10, 257, 18);
-    DBLookupComboBox1 = new DBLookupComboBox(area);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setGeometry(15, 30, 257, 24);
+    DBLookupComboBox1 = Look::placed<DBLookupComboBox>(area, "DBLookupComboBox1", QRect(15, 30, 257, 24),
+                                                       QStringLiteral("Select a Vendor"));
     DBLookupComboBox1->setListSource(&dm->dsfornecedores, QStringLiteral("For_Razao"), QStringLiteral("For_Razao"));
-    label->setBuddy(DBLookupComboBox1);
     connect(DBLookupComboBox1, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { chosen(); }); });
 
-    DBGrid1 = new DBGrid(area);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGeometry(15, 66, 257, 126);
+    DBGrid1 = Look::placed<DBGrid>(area, "DBGrid1", QRect(15, 66, 257, 126));
     DBGrid1->setDataSource(ds1, {{QStringLiteral("For_Codigo"), QStringLiteral("#"), Qt::AlignCenter},
                                  {QStringLiteral("For_Razao"), QStringLiteral("Vendor"), Qt::AlignCenter}});
     DBGrid1->setColumnWidth(0, 46);

@@ -36,6 +36,13 @@ QLabel *Look::label(const QString &text, QWidget *parent)
     return label;
 }
 
+void Look::labelAbove(const QString &caption, QWidget *control)
+{
+    QLabel *l = label(caption, control->parentWidget());
+    l->setGeometry(control->x(), control->y() - 18, std::max(control->width(), 140), 17);
+    l->setBuddy(control);
+}
+
 GradientArea::GradientArea(QWidget *parent, const QColor &top) : QWidget(parent), m_top(top) {}
 
 void GradientArea::paintEvent(QPaintEvent *)

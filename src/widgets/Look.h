@@ -13,6 +13,20 @@ inline const QColor kColour(204, 212, 117); // the program's colour
 void centre(QWidget *window);
 QFont labelFont(); // bold, 12 pixels: the labels of the entry controls
 QLabel *label(const QString &text, QWidget *parent);
+// The label just above a control; it also names the control for screen readers.
+void labelAbove(const QString &caption, QWidget *control);
+
+// A control of a window's working area: its designer name, its place and, with a caption, its label.
+template<typename Control>
+Control *placed(QWidget *area, const char *name, const QRect &place, const QString &caption = {})
+{
+    auto *control = new Control(area);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(place);
+    if (!caption.isEmpty())
+        labelAbove(caption, control);
+    return control;
+}
 }
 
 // A working area filled with a vertical gradient from top (white, or the button-face colour) to
