@@ -34,6 +34,9 @@ public:
     void Delete() override;
 
     QString IndexFieldNames() const { return m_indexFieldNames; }
+    // The ORDER BY terms of the table's order (text keys without regard to letter case, then
+    // rowid): a statement that must see the rows as the program does uses exactly these.
+    QString orderClause() const;
     void setIndexFieldNames(const QString &names); // re-sorts an open table
 
 
@@ -52,7 +55,6 @@ private:
     };
 
     void loadOrder();
-    QString orderClause() const;
     QString columnList() const;
     void fetchBlock(int index) const;
     QVector<QVariant> sortValuesOf(qint64 rowid) const;
