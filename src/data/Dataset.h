@@ -44,7 +44,6 @@ public:
     void Next();
     void Prior();
     void MoveTo(int index); // a click in a grid
-    void FetchAll() {}       // every row is reachable at once; kept for callers that ask
 
     // Editing. A read-only dataset refuses.
     virtual void Edit();

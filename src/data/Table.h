@@ -18,8 +18,6 @@ public:
           const QList<FieldDef> &fields, const QString &indexFieldNames, QObject *parent = nullptr);
     ~Table() override;
 
-    const QString &TableName() const { return m_table; }
-    Connection &connection() const { return m_connection; }
 
     void Open() override;
     // Throws, naming the table or column, when the file lacks one that is declared.
