@@ -121,16 +121,23 @@ private slots:
         QCOMPARE(window->size().width(), 587);
     }
 
+    void theFirstStartOpensTheQuickGuideOnce_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("first start") << "UPDATE Parametros SET Par_FirstTime = 0";
+        QTest::newRow("no settings row yet") << "DELETE FROM Parametros";
+    }
     void theFirstStartOpensTheQuickGuideOnce()
     {
+        QFETCH(QString, statement);
         book->close();
-        book->sql({QStringLiteral("UPDATE Parametros SET Par_FirstTime = 0")});
+        book->sql({statement});
         book->open();
         QSignalSpy guide(window->command("mnHelpQuickGuide"), &QAction::triggered);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTRY_COMPARE(guide.count(), 1);
-        QCOMPARE(book->value("SELECT Par_FirstTime FROM Parametros"), QStringLiteral("1"));
+        QCOMPARE(book->rows("SELECT Par_FirstTime FROM Parametros"), QStringList{"1"});
 
         QEvent again(QEvent::WindowActivate);
         QApplication::sendEvent(window.get(), &again);
