@@ -108,6 +108,21 @@ private slots:
         QCOMPARE(account("Kept").section('|', 0, 0), QStringLiteral("6"));
     }
 
+    void theFirstCodeOfABookWithoutCounters()
+    {
+        delete window;
+        book->close();
+        book->sql({QStringLiteral("DELETE FROM Informativo")});
+        book->open();
+        openWindow();
+        click("BitBtn1");
+        typeText(description(), "First");
+        click("BitBtn6");
+        QCOMPARE(account("First").section('|', 0, 0), QStringLiteral("1"));
+        QCOMPARE(book->rows("SELECT Inf_Contas, Inf_Fornecedor, Inf_Fluxo FROM Informativo"),
+                 QStringList{"1|<null>|<null>"});
+    }
+
     void editToReceivableKeepsCodeAndDate()
     {
         click("BitBtn2");
