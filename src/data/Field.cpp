@@ -152,8 +152,16 @@ QVariant Field::toStored(const QVariant &value) const
         return QVariant();
     const bool blankText = !isNumeric(value) && value.toString().trimmed().isEmpty();
     switch (m_def.kind) {
-    case FieldKind::Integer:
-        return blankText ? QVariant() : QVariant(wholeNumberOf(value));
+    case FieldKind::Integer: {
+        if (blankText)
+            return QVariant();
+        if (isNumeric(value))
+            return wholeNumberOf(value);
+        // typed text must be a whole number; only stored values are read leniently
+        if (const auto n = Format::parseWholeNumber(value.toString()))
+            return *n;
+        throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
+    }
     case FieldKind::Float: {
         if (blankText)
             return QVariant();

@@ -106,6 +106,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::newRow("letters for a code") << "Acc_Codigo" << "12a" << "'12a' is not a valid integer value";
+        QTest::newRow("a fraction for a code") << "Acc_Codigo" << "1.5" << "'1.5' is not a valid integer value";
         QTest::newRow("letters for a date") << "Acc_DataInclusao" << "13/45/2024" << "'13/45/2024' is not a valid date";
     }
     void valuesTheFieldRejects()
