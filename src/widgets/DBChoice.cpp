@@ -16,7 +16,7 @@ DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent)
 
 DBComboBox::~DBComboBox()
 {
-    if (m_link)
+    if (m_link && m_link->alive())
         m_link->dataset().detachUpdater(this);
 }
 

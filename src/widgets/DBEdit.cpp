@@ -15,7 +15,7 @@ TextBinding::TextBinding(QWidget *box, std::function<QString()> text, std::funct
 
 TextBinding::~TextBinding()
 {
-    if (m_link)
+    if (m_link && m_link->alive())
         m_link->dataset().detachUpdater(this);
 }
 

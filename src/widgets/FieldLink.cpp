@@ -4,12 +4,12 @@
 #include "data/Dataset.h"
 
 FieldLink::FieldLink(QObject *control, DataSource &source, const QString &fieldName, std::function<void()> show)
-    : QObject(control), m_dataset(source.DataSet()), m_field(*source.DataSet().FieldByName(fieldName))
+    : QObject(control), m_dataset(&source.DataSet()), m_field(*source.DataSet().FieldByName(fieldName))
 {
-    connect(&m_dataset, &Dataset::scrolled, this, show);
-    connect(&m_dataset, &Dataset::stateChanged, this, show);
-    connect(&m_dataset, &Dataset::rowsChanged, this, show);
-    connect(&m_dataset, &Dataset::fieldChanged, this, [this, show](int field) {
+    connect(m_dataset, &Dataset::scrolled, this, show);
+    connect(m_dataset, &Dataset::stateChanged, this, show);
+    connect(m_dataset, &Dataset::rowsChanged, this, show);
+    connect(m_dataset, &Dataset::fieldChanged, this, [this, show](int field) {
         if (field == m_field.Index())
             show();
     });
@@ -17,11 +17,11 @@ FieldLink::FieldLink(QObject *control, DataSource &source, const QString &fieldN
 
 bool FieldLink::editing() const
 {
-    return m_dataset.editing();
+    return m_dataset->editing();
 }
 
 void FieldLink::edit()
 {
-    if (!m_dataset.editing())
-        m_dataset.Edit();
+    if (!m_dataset->editing())
+        m_dataset->Edit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class DataSource;
@@ -13,13 +14,15 @@ class FieldLink : public QObject {
 public:
     FieldLink(QObject *control, DataSource &source, const QString &fieldName, std::function<void()> show);
 
-    Dataset &dataset() const { return m_dataset; }
+    Dataset &dataset() const { return *m_dataset; }
+    // False once the dataset is gone (a control may outlive the data module at shutdown).
+    bool alive() const { return !m_dataset.isNull(); }
     Field &field() const { return m_field; }
     bool editing() const;
     // Typing into a control puts its row into editing (on an empty table this begins a new row).
     void edit();
 
 private:
-    Dataset &m_dataset;
+    QPointer<Dataset> m_dataset;
     Field &m_field;
 };

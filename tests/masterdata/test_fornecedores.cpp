@@ -24,6 +24,8 @@ class TestFornecedores : public QObject {
     T *control(const char *name) { return window->findChild<T *>(name); }
     void vendors(const QStringList &rows)
     {
+        delete window;
+        window = nullptr;
         book->close();
         QStringList statements{QStringLiteral("DELETE FROM Fornecedores")};
         for (const QString &r : rows)
@@ -31,7 +33,6 @@ class TestFornecedores : public QObject {
         statements << QStringLiteral("UPDATE Informativo SET Inf_Fornecedor = %1").arg(rows.size());
         book->sql(statements);
         book->open();
-        delete window;
         window = new TfmFornecedores;
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
