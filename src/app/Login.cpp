@@ -53,9 +53,6 @@ TfmLogin::TfmLogin(TfmPrincipal &principal)
     for (QPushButton *b : {BitBtn2, BitBtn1})
         b->setAutoDefault(false);
 
-    setTabOrder(DBLookupComboBox1, Edit1);
-    setTabOrder(Edit1, BitBtn2);
-    setTabOrder(BitBtn2, BitBtn1);
     DBLookupComboBox1->setFocus();
 
     connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded(this, [this] { ok(); }); });

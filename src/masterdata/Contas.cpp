@@ -52,14 +52,8 @@ TfmContas::TfmContas(QWidget *parent)
     DBNavigator2 = Look::placed<DBNavigator>(area, "DBNavigator2", QRect(24, 332, 120, 25));
     DBNavigator2->setDataSource(dm->dsContas);
 
-    // the bottom band comes first in tab order, so the window opens with the focus on Add
-    QWidget *previous = button(Role::Add);
-    for (Role r : {Role::Edit, Role::Delete, Role::Save, Role::Cancel, Role::Help, Role::Close}) {
-        setTabOrder(previous, button(r));
-        previous = button(r);
-    }
-    setTabOrder(previous, DBEdit2);
-    setTabOrder(DBEdit2, DBRadioGroup1);
+    // tab order is the order of creation: the bottom band (made by the pattern) comes first, so
+    // the window opens with the focus on Add
     setEditing(false);
     button(Role::Add)->setFocus();
 }

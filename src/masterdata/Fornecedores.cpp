@@ -84,19 +84,7 @@ TfmFornecedores::TfmFornecedores(QWidget *parent)
     connect(DBComboBox1, &DBComboBox::entered, this, [this] { DBComboBox1->chooseItem(Places::kFlorida); });
     connect(DBComboBox2, &DBComboBox::entered, this, [this] { DBComboBox2->chooseItem(Places::kUsa); });
 
-    QWidget *previous = m_edits.first();
-    for (QWidget *w : {static_cast<QWidget *>(m_edits[1]), static_cast<QWidget *>(m_edits[2]),
-                       static_cast<QWidget *>(m_edits[3]), static_cast<QWidget *>(DBComboBox1),
-                       static_cast<QWidget *>(m_edits[4]), static_cast<QWidget *>(DBComboBox2)}) {
-        setTabOrder(previous, w);
-        previous = w;
-    }
-    for (qsizetype i = 5; i < m_edits.size(); ++i) {
-        setTabOrder(previous, m_edits[i]);
-        previous = m_edits[i];
-    }
-    setTabOrder(previous, DBMemo1);
-    setTabOrder(DBMemo1, DBGrid1);
+    // tab order is the order in which the controls were made above
     setEditing(false);
 }
 
