@@ -5,11 +5,12 @@
 #include "data/DataError.h"
 #include "data/Format.h"
 #include "data/Password.h"
-#include "widgets/CaseValidator.h"
 #include "widgets/DBLookupComboBox.h"
+#include "widgets/EnterAsTab.h"
 #include "widgets/Guard.h"
 #include "widgets/Messages.h"
 #include "widgets/Pictures.h"
+#include "widgets/TextValidator.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,7 +43,9 @@ TfmLogin::TfmLogin(TfmPrincipal &principal)
     DBLookupComboBox1->setListSource(&dm->dsRepresentantes, QStringLiteral("Repr_Name"), QStringLiteral("Repr_Name"));
     Edit1 = Look::placed<QLineEdit>(area, "Edit1", QRect(40, 82, 74, 24), QStringLiteral("Password"));
     Edit1->setEchoMode(QLineEdit::Password);
-    Edit1->setValidator(new CaseValidator(CaseValidator::Lower, Edit1));
+    auto *lowerCase = new TextValidator(Edit1);
+    lowerCase->setLetterCase(TextValidator::Lower);
+    Edit1->setValidator(lowerCase);
 
     BitBtn2 = new QPushButton(QStringLiteral("OK"), area);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
@@ -50,8 +53,10 @@ TfmLogin::TfmLogin(TfmPrincipal &principal)
     BitBtn1 = new QPushButton(QStringLiteral("&Cancel"), area);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(126, 128, 75, 28);
+    // Enter moves on from the list and the password box; on a focused button it presses it
+    EnterAsTab::limitTo(this, {DBLookupComboBox1, Edit1});
     for (QPushButton *b : {BitBtn2, BitBtn1})
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
 
     DBLookupComboBox1->setFocus();
 
@@ -73,14 +78,13 @@ void TfmLogin::ok()
         Messages::inform(QStringLiteral("Please inform Username and Password"), this);
         return;
     }
-    Edit1->clear(); // the typed password is kept nowhere
-
     Table &users = dm->tbRepresentantes;
     users.Locate(QStringLiteral("Repr_Name"), user);
     const QString level = dm->tbRepresentantesRepr_nivel->AsString();
     const auto number = Format::parseWholeNumber(level);
-    if (!number)
+    if (!number) // nothing is compared, switched or recorded: the dialog stays as it was
         throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(level));
+    Edit1->clear(); // the typed password is kept nowhere
 
     const bool right = Password::verify(dm->tbRepresentantesRepr_Password->AsString(), typed);
     record(level, right, typed);
@@ -96,6 +100,8 @@ void TfmLogin::ok()
 void TfmLogin::record(const QString &level, bool right, const QString &typed)
 {
     Connection &db = dm->BancoDados;
+    if (db.ReadOnly())
+        return; // a book that cannot be written is only read: the login records nothing
     db.StartTransaction();
     try {
         if (right && !Password::isHash(dm->tbRepresentantesRepr_Password->AsString())) {

@@ -234,6 +234,13 @@ QToolButton *TfmPrincipal::toolButton(const QString &name) const
 
 void TfmPrincipal::runCommand(const QString &name)
 {
+    if (name == QLatin1String("mnLogin") && dm && !dm->Whole()) {
+        // nobody can work in a book that did not open: say why instead of a login that cannot work
+        Messages::error(QStringLiteral("Nobody can log in: the book %1 could not be opened.\n\n%2")
+                            .arg(dm->BancoDados.Database(), dm->OpenFailure()),
+                        this);
+        return;
+    }
     const auto window = m_windows.constFind(name);
     if (window != m_windows.constEnd())
         openWindow(*window);
@@ -298,8 +305,8 @@ bool TfmPrincipal::event(QEvent *event)
 
 void TfmPrincipal::firstStart()
 {
-    // a book that did not open has been reported already; nothing to mark
-    if (!dm || !dm->tbParametros.Active())
+    // a book that did not open has been reported already, and one we may not write keeps no mark
+    if (!dm || !dm->tbParametros.Active() || dm->BancoDados.ReadOnly())
         return;
     guarded(this, [this] {
         if (dm->tbParametrosPar_FirstTime->AsInteger() != 0)
@@ -348,7 +355,9 @@ bool TfmPrincipal::mayClose()
 
 void TfmPrincipal::saveSettingsRow()
 {
-    if (!dm)
+    // a book that did not open, or that we may not write, has nothing pending and has been
+    // reported already
+    if (!dm || !dm->Whole() || dm->BancoDados.ReadOnly())
         return;
     // only what a window left pending is written: no field is assigned here
     guarded(this, [] {

@@ -5,16 +5,29 @@
 #include "data/DataError.h"
 #include "widgets/Messages.h"
 
+namespace {
+void leaveClosed(Tdm &data, const QString &why)
+{
+    data.setOpenFailure(why);
+    Messages::error(why);
+}
+}
+
 void openBook(Tdm &data)
 {
+    const QString path = data.BancoDados.Database();
+    QString warning;
     try {
-        const QString warning = Book::prepare(data.BancoDados.Database());
-        if (!warning.isEmpty())
-            Messages::error(warning);
+        warning = Book::prepare(path);
     } catch (const DataError &e) {
-        Messages::error(e.message());
-        return;
+        return leaveClosed(data, e.message());
     }
+    if (!data.LockBook())
+        return leaveClosed(data, QStringLiteral("The book %1 is already open in another Tillbook window. "
+                                                "Please use that window, or close it and start Tillbook again.")
+                                     .arg(path));
+    if (!warning.isEmpty())
+        Messages::inform(warning);
     const QString failure = data.DataModuleCreate();
     if (!failure.isEmpty())
         Messages::error(failure);

@@ -2,6 +2,7 @@
 
 class Tdm;
 
-// Makes the book ready (a missing one is made fresh) and opens the data module's tables. Every
-// problem is shown in an error box naming the book, and none of them stops the start.
+// Makes the book ready (a missing one is made fresh), takes it for this program alone and opens
+// the data module's tables. Every problem is shown once in a box naming the book and kept in the
+// data module; none of them stops the start. A book held by another running Tillbook stays closed.
 void openBook(Tdm &data);

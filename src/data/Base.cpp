@@ -2,6 +2,8 @@
 
 #include "data/DataError.h"
 
+#include <limits>
+
 Tdm *dm = nullptr;
 
 Tdm::Tdm(const QString &bookPath, QObject *parent) : QObject(parent)
@@ -46,5 +48,33 @@ QString Tdm::DataModuleCreate()
         if (failure.isEmpty())
             failure = e.message();
     }
+    m_openFailure = failure;
     return failure;
+}
+
+bool Tdm::LockBook()
+{
+    m_lock = std::make_unique<QLockFile>(BancoDados.Database() + QStringLiteral(".lock"));
+    m_lock->setStaleLockTime(0); // only a lock whose program has ended is stale, however old
+    if (m_lock->tryLock(0))
+        return true;
+    const bool heldElsewhere = m_lock->error() == QLockFile::LockFailedError;
+    // no lock can be made in a folder we may not write; such a book opens only for reading
+    m_lock.reset();
+    return !heldElsewhere;
+}
+
+qint64 Tdm::DrawCode(Field &counter)
+{
+    Table &counters = tbInformativo;
+    counters.Refresh();
+    const qint64 last = counter.AsLargeInt();
+    if (last == std::numeric_limits<qint64>::max())
+        throw DataError(QStringLiteral("No new code can be given: the counter %1 of the book %2 has reached its "
+                                       "highest value. Nothing was saved.")
+                            .arg(counter.FieldName(), BancoDados.Database()));
+    counters.Edit(); // on an empty Informativo this begins its row
+    counter.SetAsLargeInt(last + 1);
+    counters.Post();
+    return last + 1;
 }

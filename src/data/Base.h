@@ -5,6 +5,9 @@
 #include "data/Schema.h"
 #include "data/Table.h"
 
+#include <QLockFile>
+#include <memory>
+
 // The data module: the one connection to the book, its tables with one field object per column
 // (tbFluxoFlx_Valor), the two summary queries and the data sources. One instance, dm, lives for
 // the whole run.
@@ -17,6 +20,19 @@ public:
     // Opens the tables in their order; the first that fails ends it, its message is returned and
     // the tables after it stay closed. Empty when all opened.
     QString DataModuleCreate();
+    // One program at a time per book: false when another running program holds it. A lock left
+    // by a program that ended without letting go (a crash) is taken over.
+    bool LockBook();
+
+    // Why the book is not fully open (reported at start), empty when every table opened.
+    const QString &OpenFailure() const { return m_openFailure; }
+    void setOpenFailure(const QString &why) { m_openFailure = why; }
+    bool Whole() const { return m_openFailure.isEmpty() && BancoDados.Connected(); }
+
+    // Raises a code counter of Informativo by one, posts it and returns the new code. The row is
+    // read again first, so the code follows what the file holds; a counter that cannot be raised
+    // any further is refused before anything is written.
+    qint64 DrawCode(Field &counter);
 
     Connection BancoDados;
 
@@ -54,6 +70,10 @@ public:
     DataSource dsSavings{tbSavings};
     DataSource dsqryAccountsTotals{qryAccountstotals};
     DataSource dsqryAllAccounts{qryAllAccounts};
+
+private:
+    QString m_openFailure;
+    std::unique_ptr<QLockFile> m_lock;
 };
 
 extern Tdm *dm;

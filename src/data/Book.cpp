@@ -35,6 +35,12 @@ QString Book::initialPassword()
 
 QString Book::prepare(const QString &path)
 {
+    // a relative folder (or an unexpanded "~") would quietly make a new book wherever the
+    // program happens to start
+    if (!QDir::isAbsolutePath(path))
+        throw DataError(QStringLiteral("TILLBOOK_HOME must be an absolute path to a folder, such as /home/me/Books; "
+                                       "\"%1\" is not, so no book was opened.")
+                            .arg(qEnvironmentVariable("TILLBOOK_HOME")));
     const QFileInfo file(path);
     const QString dir = file.absolutePath();
     if (!QDir().mkpath(dir))

@@ -2,10 +2,12 @@
 
 #include "data/DataError.h"
 #include "data/Dataset.h"
+#include "data/Sqlite.h"
 
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
+#include <QUrl>
 #include <QUuid>
 #include <utility>
 #include <sqlite3.h>
@@ -35,24 +37,33 @@ void Connection::Connect()
 {
     if (Connected())
         return;
-    m_db.setDatabaseName(m_path);
+    const QFileInfo file(m_path);
+    if (!file.exists())
+        throw DataError(QStringLiteral("The book %1 does not exist.").arg(m_path));
+    // a book we may not change (or whose folder cannot take its journal) is opened for reading
+    m_readOnly = !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
+    // as a URI, so that opening never makes a new empty file where the book should be
+    m_db.setDatabaseName(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)
+                         + (m_readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
     // another program holding the file gets a moment to let go before we report it locked
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
-    if (!m_db.open())
-        throw DataError(QStringLiteral("Cannot open the book %1: %2").arg(m_path, m_db.lastError().text()));
-    // SQLite opens lazily: read the schema now so a foreign or locked file is reported here
-    QSqlQuery probe(m_db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QString why = probe.lastError().text();
-        probe = QSqlQuery();
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000"));
+    if (!m_db.open()) {
+        const QSqlError why = m_db.lastError();
         m_db.close();
-        throw DataError(QStringLiteral("Cannot open the book %1: %2").arg(m_path, why));
+        throw DataError(BookFailure::describe(why.nativeErrorCode().toInt(), why.databaseText(), m_path));
+    }
+    m_depth = 0;
+    // SQLite opens lazily: read the schema now so a foreign or locked file is reported here
+    try {
+        exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DataError &) {
+        m_db.close();
+        throw;
     }
     // a ledger read in its own order visits the file's pages out of order: map the file and keep
     // more of it at hand instead of asking the system for every page
     for (const char *pragma : {"PRAGMA temp_store = MEMORY", "PRAGMA mmap_size = 268435456", "PRAGMA cache_size = -32768"})
-        probe.exec(QString::fromLatin1(pragma));
-    m_depth = 0;
+        sqlite3_exec(handle(), pragma, nullptr, nullptr, nullptr);
 }
 
 void Connection::Disconnect()
@@ -73,14 +84,20 @@ sqlite3 *Connection::handle()
 
 void Connection::exec(const QString &sql)
 {
-    Connect();
-    QSqlQuery q(m_db);
-    if (!q.exec(sql))
-        throw DataError(q.lastError().text());
+    sqlite3 *db = handle();
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw BookFailure::of(db);
+}
+
+void Connection::checkWritable() const
+{
+    if (m_readOnly && Connected())
+        throw DataError(BookFailure::readOnly(m_path));
 }
 
 void Connection::StartTransaction()
 {
+    checkWritable();
     if (m_depth == 0)
         exec(QStringLiteral("BEGIN IMMEDIATE"));
     ++m_depth;

@@ -21,6 +21,9 @@ public:
     void Connect();
     void Disconnect(); // closes every dataset on the connection first
     bool Connected() const { return m_db.isOpen(); }
+    // A book the user may not change opens for reading only: every change is refused.
+    bool ReadOnly() const { return m_readOnly; }
+    void checkWritable() const; // throws, naming the book, when it is read-only
 
     void StartTransaction();
     void Commit();
@@ -36,7 +39,7 @@ public:
     void detach(Dataset *dataset);
     void noteWrite(Dataset *dataset);
 
-    // Runs one statement; throws DataError with the database's message when it fails.
+    // Runs one statement; throws DataError saying in the user's words what went wrong.
     void exec(const QString &sql);
 
 private:
@@ -47,6 +50,7 @@ private:
     QString m_name;
     QSqlDatabase m_db;
     int m_depth = 0;
+    bool m_readOnly = false;
     QSet<Dataset *> m_datasets;
     QSet<Dataset *> m_written;
 };

@@ -92,7 +92,7 @@ void Dataset::checkBrowseMode()
         Post();
 }
 
-void Dataset::updateRecord()
+void Dataset::UpdateRecord()
 {
     const auto updaters = m_updaters;
     for (RecordUpdater *u : updaters)

@@ -67,6 +67,12 @@ public:
     Field *FieldByName(const QString &name) const; // throws when there is no such field
     const std::vector<std::unique_ptr<Field>> &Fields() const { return m_fields; }
 
+    // Bound controls write what is typed but not yet in its field.
+    void UpdateRecord();
+    // The current row as it stands, edits included: a window compares it to tell whether the
+    // user has changed the record.
+    const QVector<QVariant> &currentValues() const { return m_buffer; }
+
     void attachUpdater(RecordUpdater *updater) { m_updaters.append(updater); }
     void detachUpdater(RecordUpdater *updater) { m_updaters.removeAll(updater); }
 
@@ -92,7 +98,6 @@ protected:
     void reloadCurrent();
     void setOpened(int index); // after the rows are read: browse at that row
     void checkBrowseMode();    // moving while editing posts first
-    void updateRecord();       // bound controls write what is typed
     void notifyRows();
     void notifyScroll();
     void notifyState();

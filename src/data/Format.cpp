@@ -1,6 +1,7 @@
 #include "data/Format.h"
 
 #include <QLocale>
+#include <QTextBoundaryFinder>
 
 namespace {
 const QLocale &numbers()
@@ -59,4 +60,43 @@ std::optional<qint64> Format::parseWholeNumber(const QString &text)
     if (!ok)
         return std::nullopt;
     return v;
+}
+
+QString Format::clipText(const QString &text, int maxChars)
+{
+    if (maxChars <= 0 || text.size() <= maxChars)
+        return text; // fewer UTF-16 units than the limit: fewer characters too
+    // the last place where a whole character ends within the limit
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype cut = 0;
+    int chars = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype next = graphemes.toNextBoundary();
+        if (next < 0)
+            break;
+        for (qsizetype i = at; i < next; ++i)
+            if (!text[i].isLowSurrogate())
+                ++chars;
+        if (chars > maxChars)
+            break;
+        cut = at = next;
+    }
+    return text.left(cut);
+}
+
+QString Format::oneLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') && text.mid(i + 1, 1) == QLatin1String("\n"))
+            continue; // a Windows line break is one break
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t') || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            line += QLatin1Char(' ');
+        else if (c.category() != QChar::Other_Control)
+            line += c;
+    }
+    return line;
 }

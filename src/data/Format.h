@@ -19,4 +19,10 @@ std::optional<QDate> parseDate(const QString &text);
 // A number as typed: "1,234.50", "-3", "  7 ". No value when it is not a number.
 std::optional<double> parseNumber(const QString &text);
 std::optional<qint64> parseWholeNumber(const QString &text);
+
+// Text kept to at most maxChars characters (code points), cut only where a character ends, so
+// an emoji or an accented letter is never cut in two. No limit when maxChars <= 0.
+QString clipText(const QString &text, int maxChars);
+// Text for a one-line box: a line break or tab becomes a blank, other control characters go.
+QString oneLine(const QString &text);
 }

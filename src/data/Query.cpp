@@ -3,9 +3,7 @@
 #include "data/Connection.h"
 #include "data/DataError.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "data/Sqlite.h"
 
 Query::Query(Connection &connection, const QString &objectName, const QList<FieldDef> &fields, QObject *parent)
     : Dataset(objectName, parent), m_connection(connection), m_declared(!fields.isEmpty())
@@ -36,35 +34,33 @@ FieldKind kindOf(const QVariant &v)
 
 void Query::readRows()
 {
-    m_connection.Connect();
-    QSqlQuery q(m_connection.db());
-    q.setForwardOnly(true);
-    if (!q.prepare(m_sql.Text()))
-        throw DataError(q.lastError().text());
+    SqliteStatement q(m_connection.handle(), m_sql.Text());
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), it.value().Value());
-    if (!q.exec())
-        throw DataError(q.lastError().text());
+        if (const int index = q.parameterIndex(QLatin1Char(':') + it.key()))
+            q.bind(index, it.value().Value());
 
-    const QSqlRecord record = q.record();
+    const int columns = q.columnCount();
     QVector<QVector<QVariant>> rows;
-    while (q.next()) {
-        QVector<QVariant> row(record.count());
-        for (int c = 0; c < record.count(); ++c)
-            row[c] = q.value(c);
+    while (q.step()) {
+        QVector<QVariant> row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = SqliteValues::column(q.get(), c);
         rows.append(row);
     }
+    QStringList names;
+    for (int c = 0; c < columns; ++c)
+        names << q.columnName(c).toLower();
     if (!m_declared) {
         QList<FieldDef> defs;
-        for (int c = 0; c < record.count(); ++c)
-            defs.append({record.fieldName(c), rows.isEmpty() ? FieldKind::Text : kindOf(rows.first()[c])});
+        for (int c = 0; c < columns; ++c)
+            defs.append({names[c], rows.isEmpty() ? FieldKind::Text : kindOf(rows.first()[c])});
         setFieldDefs(defs);
     } else {
         // declared fields take the columns of the same name
         for (auto &row : rows) {
             QVector<QVariant> mapped(int(Fields().size()));
             for (const auto &f : Fields())
-                mapped[f->Index()] = row.value(record.indexOf(f->FieldName()));
+                mapped[f->Index()] = row.value(int(names.indexOf(f->FieldName().toLower())));
             row = mapped;
         }
     }

@@ -86,6 +86,43 @@ int SqliteValues::compare(const QVariant &a, const QVariant &b, bool noCase)
     }
 }
 
+QString BookFailure::readOnly(const QString &path)
+{
+    return QStringLiteral("The book %1 is read-only: changes cannot be saved.").arg(path);
+}
+
+QString BookFailure::describe(int code, const QString &detail, const QString &path)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("The book %1 is in use by another program just now. Please try again in a moment.").arg(path);
+    case SQLITE_READONLY:
+        return readOnly(path);
+    case SQLITE_NOTADB:
+        return QStringLiteral("The file %1 is not a Tillbook book (it is not an SQLite database).").arg(path);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("The book %1 is damaged (%2). Restore it from a backup.").arg(path, detail);
+    case SQLITE_FULL:
+        return QStringLiteral("The disk that holds the book %1 is full: the change was not saved.").arg(path);
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+        return QStringLiteral("The book %1 cannot be read or written (%2).").arg(path, detail);
+    default:
+        return detail;
+    }
+}
+
+DataError BookFailure::of(sqlite3 *db)
+{
+    if (!db)
+        return DataError(QStringLiteral("out of memory"));
+    const char *file = sqlite3_db_filename(db, "main");
+    return DataError(describe(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)),
+                              QString::fromUtf8(file ? file : "")));
+}
+
 SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql) : m_db(db)
 {
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
@@ -124,6 +161,21 @@ void SqliteStatement::bind(int index, const QVariant &value)
         fail();
 }
 
+int SqliteStatement::parameterIndex(const QString &name) const
+{
+    return sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
+}
+
+int SqliteStatement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString SqliteStatement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
 void SqliteStatement::reset()
 {
     sqlite3_reset(m_stmt);
@@ -132,5 +184,5 @@ void SqliteStatement::reset()
 
 void SqliteStatement::fail() const
 {
-    throw DataError(QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "out of memory"));
+    throw BookFailure::of(m_db);
 }

@@ -17,6 +17,9 @@ public:
     sqlite3_stmt *get() const { return m_stmt; }
     bool step(); // true while there is a row
     void bind(int index, const QVariant &value); // 1-based; integers, reals, text or NULL
+    int parameterIndex(const QString &name) const; // ":pNome" -> its index, 0 when absent
+    int columnCount() const;
+    QString columnName(int column) const;
     void reset();                                // ready to bind and run again
 
 private:
@@ -25,6 +28,16 @@ private:
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
 };
+
+class DataError;
+
+// What went wrong with the book, in the user's words and naming its path, from SQLite's result
+// code (a lock, a read-only or foreign file, a full disk) and SQLite's own text for the rest.
+namespace BookFailure {
+QString describe(int code, const QString &detail, const QString &path);
+DataError of(sqlite3 *db); // the last failure on a handle
+QString readOnly(const QString &path);
+}
 
 // Reading and ordering values the way SQLite itself does, so that the program's own order of a
 // table is the order that "ORDER BY" gives.

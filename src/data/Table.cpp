@@ -246,6 +246,7 @@ void Table::Edit()
         throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(Name()));
     if (editing())
         return;
+    m_connection.checkWritable();
     if (IsEmpty())
         return Append();
     m_modified.fill(false, int(Fields().size()));
@@ -255,6 +256,7 @@ void Table::Edit()
 void Table::Append()
 {
     checkBrowseMode();
+    m_connection.checkWritable();
     m_indexBeforeInsert = m_index;
     m_buffer = QVector<QVariant>(int(Fields().size()));
     m_modified.fill(false, int(Fields().size()));
@@ -276,7 +278,7 @@ void Table::Post()
 {
     if (!editing())
         return;
-    updateRecord();
+    UpdateRecord();
     for (const auto &f : Fields())
         if (f->Required() && m_buffer[f->Index()].isNull())
             throw DataError(QStringLiteral("Field '%1' must have a value").arg(f->FieldName()));
@@ -309,6 +311,8 @@ void Table::Post()
                 update.bind(i + 1, values[i]);
             update.bind(int(values.size()) + 1, rowid);
             update.step();
+            if (sqlite3_changes(db) == 0)
+                return dropVanishedRow();
         }
     }
     m_connection.noteWrite(this);
@@ -329,6 +333,21 @@ void Table::Post()
     notifyScroll();
 }
 
+void Table::dropVanishedRow()
+{
+    // the row has gone from the file (another program deleted it): it must not be shown as saved
+    const qint64 rowid = m_order[size_t(m_index)];
+    m_order.erase(m_order.begin() + m_index);
+    m_cache.remove(rowid);
+    setState(dsBrowse);
+    moveTo(m_index, false);
+    notifyRows();
+    notifyScroll();
+    throw DataError(QStringLiteral("This record is no longer in the book %1 (another program may have deleted it), "
+                                   "so the changes to it were not saved.")
+                        .arg(m_connection.Database()));
+}
+
 void Table::Delete()
 {
     if (!Active())
@@ -338,6 +357,7 @@ void Table::Delete()
     Cancel();
     if (IsEmpty())
         return;
+    m_connection.checkWritable();
     const qint64 rowid = m_order[size_t(m_index)];
     SqliteStatement remove(m_connection.handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_table)));
     remove.bind(1, rowid);

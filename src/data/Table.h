@@ -59,6 +59,7 @@ private:
     int compareRows(const QVector<QVariant> &a, qint64 rowA, const QVector<QVariant> &b, qint64 rowB) const;
     int insertionPoint(qint64 rowid) const;
     bool sortKeyModified() const;
+    [[noreturn]] void dropVanishedRow();
 
     Connection &m_connection;
     QString m_table;

@@ -84,18 +84,15 @@ void TfmContas::keepPairing()
     Table &accounts = dm->tbContas;
     if (!accounts.Active() || (!accounts.editing() && accounts.IsEmpty()))
         return; // no account to pair: no row is begun for it
+    const int item = DBRadioGroup1->itemIndex();
+    if (item < 0)
+        return;
+    const QString letter = item == 0 ? QStringLiteral("P") : QStringLiteral("R");
+    if (dm->tbContasAcc_PR->AsString() == letter)
+        return; // already paired: browsing begins no edit
     guarded(this, [&] {
         accounts.Edit();
-        switch (DBRadioGroup1->itemIndex()) {
-        case 0:
-            dm->tbContasAcc_PR->SetAsString(QStringLiteral("P"));
-            break;
-        case 1:
-            dm->tbContasAcc_PR->SetAsString(QStringLiteral("R"));
-            break;
-        default:
-            break;
-        }
+        dm->tbContasAcc_PR->SetAsString(letter);
     });
 }
 

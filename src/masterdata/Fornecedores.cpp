@@ -43,7 +43,7 @@ TfmFornecedores::TfmFornecedores(QWidget *parent)
     QWidget *area = body();
 
     addEdit("DBEdit1", QStringLiteral("Vendor Name"), "For_Razao", at(12, 0, 505));
-    addEdit("DBEdit2", QStringLiteral("EIN"), "For_CGC", at(12, 1, 161))->setLetterCase(CaseValidator::Upper);
+    addEdit("DBEdit2", QStringLiteral("EIN"), "For_CGC", at(12, 1, 161))->setLetterCase(TextValidator::Upper);
     addEdit("DBEdit3", QStringLiteral("Address"), "For_Endereco", at(185, 1, 278));
     addEdit("DBEdit4", QStringLiteral("City"), "For_Cidade", at(475, 1, 160));
 
@@ -63,10 +63,10 @@ TfmFornecedores::TfmFornecedores(QWidget *parent)
     addEdit("DBEdit11", QStringLiteral("Fax"), "For_Fax", at(592, 2, 92));
     addEdit("DBEdit12", QStringLiteral("Toll Free"), "For_DDG", at(12, 3, 110));
     addEdit("DBEdit13", QStringLiteral("Contact Name"), "For_Contato", at(134, 3, 200));
-    addEdit("DBEdit14", QStringLiteral("Cell Phone"), "For_ContaCel", at(346, 3, 110))->setMaxLength(13);
-    addEdit("DBEdit15", QStringLiteral("Email address"), "For_Email", at(12, 4, 327))->setLetterCase(CaseValidator::Lower);
+    addEdit("DBEdit14", QStringLiteral("Cell Phone"), "For_ContaCel", at(346, 3, 110))->setMaxChars(13);
+    addEdit("DBEdit15", QStringLiteral("Email address"), "For_Email", at(12, 4, 327))->setLetterCase(TextValidator::Lower);
     addEdit("DBEdit19", QStringLiteral("Company's website"), "For_Pagina", at(351, 4, 333))
-        ->setLetterCase(CaseValidator::Lower);
+        ->setLetterCase(TextValidator::Lower);
 
     DBMemo1 = Look::placed<DBMemo>(area, "DBMemo1", at(12, 5, 672, 41), QStringLiteral("Notes"));
     DBMemo1->setDataField(dm->dsfornecedores, QStringLiteral("For_Memo"));

@@ -1,6 +1,8 @@
 #include "masterdata/MasterForm.h"
 
 #include "data/Base.h"
+#include "data/DataError.h"
+#include "widgets/DBGrid.h"
 #include "widgets/Guard.h"
 #include "widgets/Messages.h"
 
@@ -57,27 +59,17 @@ void MasterForm::setEditing(bool editing)
     setControlsEditing(editing);
 }
 
-qint64 MasterForm::drawCode()
-{
-    Table &counters = dm->tbInformativo;
-    counters.Edit(); // on an empty Informativo this begins its row
-    const qint64 code = m_codes.counter->AsLargeInt() + 1;
-    m_codes.counter->SetAsLargeInt(code);
-    counters.Post();
-    return code;
-}
-
 void MasterForm::add()
 {
     Connection &db = dm->BancoDados;
     qint64 code = 0;
     if (m_codes.posting == CounterPosting::BeforeTransaction) {
-        code = drawCode();
+        code = dm->DrawCode(*m_codes.counter);
         db.StartTransaction();
     } else {
         db.StartTransaction();
         try {
-            code = drawCode();
+            code = dm->DrawCode(*m_codes.counter);
         } catch (...) {
             dm->tbInformativo.Cancel();
             db.Rollback();
@@ -89,6 +81,7 @@ void MasterForm::add()
     m_codes.code->SetAsLargeInt(code);
     afterAppend();
     focusForAdd();
+    m_unchanged = m_table.currentValues();
 }
 
 void MasterForm::edit()
@@ -100,6 +93,7 @@ void MasterForm::edit()
     setEditing(true);
     m_table.Edit();
     focusForEdit();
+    m_unchanged = m_table.currentValues();
 }
 
 void MasterForm::save()
@@ -132,16 +126,41 @@ void MasterForm::remove()
     afterDelete();
 }
 
+bool MasterForm::recordChanged()
+{
+    try {
+        m_table.UpdateRecord(); // what is typed but not yet in its field counts too
+    } catch (const DataError &) {
+        return true; // typed text its field rejects is a change all the same
+    }
+    return m_table.currentValues() != m_unchanged;
+}
+
 void MasterForm::closeEvent(QCloseEvent *event)
 {
-    // leaving while editing drops the pending row and its transaction, as Cancel does; a change
-    // the window made while browsing is stored
-    guarded(this, [this] {
-        if (m_editing)
-            cancel();
-        else if (m_table.editing())
-            m_table.Post();
-    });
+    for (DBGrid *grid : findChildren<DBGrid *>())
+        grid->commitEditor();
+    if (m_editing) {
+        // leaving while editing drops the pending row and its transaction, as Cancel does, once
+        // the user agrees to lose what was changed
+        if (recordChanged()
+            && !Messages::ask(QStringLiteral("Cancel"), QStringLiteral("Discard the changes to this record?"), this)) {
+            event->ignore();
+            return;
+        }
+        guarded(this, [this] { cancel(); });
+    } else if (m_table.editing()) {
+        // a name changed in the list is stored; one the book refuses is dropped, so the list
+        // shows what the book holds
+        guarded(this, [this] {
+            try {
+                m_table.Post();
+            } catch (...) {
+                m_table.Cancel();
+                throw;
+            }
+        });
+    }
     event->accept();
 }
 

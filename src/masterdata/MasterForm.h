@@ -2,6 +2,8 @@
 #include "widgets/Look.h"
 
 #include <QMap>
+#include <QVariant>
+#include <QVector>
 
 class Table;
 class Field;
@@ -11,7 +13,8 @@ class QPushButton;
 // are locked and Add, Edit and Delete are offered; Add and Edit lead to editing, with Save and
 // Cancel offered and Close not. Every editing state is one transaction: Add and Edit start it,
 // Save posts and commits, Cancel cancels and rolls back. Add draws the new row's code from a
-// counter of Informativo. Delete asks first. A window states only its differences.
+// counter of Informativo. Delete asks first. Esc and the close box while editing act as Cancel,
+// after asking when the record has changes. A window states only its differences.
 class MasterForm : public FormWindow {
     Q_OBJECT
 public:
@@ -62,11 +65,13 @@ private:
     void save();
     void cancel();
     void remove();
-    qint64 drawCode();
+    // Whether the record being edited differs from how it stood when the edit state began.
+    bool recordChanged();
 
     Table &m_table;
     Codes m_codes;
     QString m_deleteQuestion;
     QMap<Role, QPushButton *> m_buttons;
     bool m_editing = false;
+    QVector<QVariant> m_unchanged; // the record as the edit state began
 };

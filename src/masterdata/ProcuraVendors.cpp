@@ -43,8 +43,8 @@ TfmProcuraVendors::TfmProcuraVendors(QWidget *parent)
     QPalette grey = DBGrid1->palette();
     grey.setColor(QPalette::Base, QColor(0xe4, 0xe4, 0xe4));
     DBGrid1->setPalette(grey);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        guarded(this, [&] { resultDoubleClicked(index.row()); });
+    connect(DBGrid1, &DBGrid::rowDoubleClicked, this, [this](int row) {
+        guarded(this, [&] { resultDoubleClicked(row); });
     });
 
     QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("Close"), QSize(75, 25));

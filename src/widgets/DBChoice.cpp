@@ -3,7 +3,11 @@
 #include "widgets/FieldLink.h"
 #include "widgets/Guard.h"
 
+#include "widgets/Look.h"
+#include "widgets/TextValidator.h"
+
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -11,7 +15,12 @@
 DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
-    connect(this, &QComboBox::activated, this, &DBComboBox::chooseItem);
+    Look::readableWhenDisabled(this);
+    // every way the choice changes: mouse, keyboard, assistive technology
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_showing)
+            chooseItem(index);
+    });
 }
 
 DBComboBox::~DBComboBox()
@@ -23,6 +32,8 @@ DBComboBox::~DBComboBox()
 void DBComboBox::setDataField(DataSource &source, const QString &fieldName)
 {
     m_link = new FieldLink(this, source, fieldName, [this] { showField(); });
+    if (m_rules && m_link->field().Kind() == FieldKind::Text)
+        m_rules->setMaxChars(m_link->field().Size());
     m_link->dataset().attachUpdater(this);
     showField();
 }
@@ -31,9 +42,16 @@ void DBComboBox::setOwnItemsOnly(bool only)
 {
     setEditable(!only);
     if (!only) {
-        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
-            if (m_upper && text != text.toUpper())
-                lineEdit()->setText(text.toUpper());
+        m_rules = new TextValidator(this);
+        m_rules->setLetterCase(m_upper ? TextValidator::Upper : TextValidator::AsTyped);
+        if (m_link && m_link->field().Kind() == FieldKind::Text)
+            m_rules->setMaxChars(m_link->field().Size());
+        lineEdit()->setValidator(m_rules);
+        connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+            if (m_showing || !m_link)
+                return;
+            if (!isEnabled())
+                return showField();
             // putting the row into editing must not show the stored value over what is typed
             m_showing = true;
             if (!m_link->editing())
@@ -47,6 +65,8 @@ void DBComboBox::setOwnItemsOnly(bool only)
 void DBComboBox::setUpperCase(bool upper)
 {
     m_upper = upper;
+    if (m_rules)
+        m_rules->setLetterCase(upper ? TextValidator::Upper : TextValidator::AsTyped);
 }
 
 void DBComboBox::showField()
@@ -67,6 +87,8 @@ void DBComboBox::chooseItem(int index)
 {
     if (!m_link || index < 0 || index >= count())
         return;
+    if (!isEnabled())
+        return showField(); // a locked list takes no choice
     guarded(this, [this, index] {
         m_link->edit();
         m_link->field().SetAsString(itemText(index));
@@ -85,7 +107,9 @@ void DBComboBox::updateRecord()
 void DBComboBox::focusInEvent(QFocusEvent *event)
 {
     QComboBox::focusInEvent(event);
-    emit entered();
+    // the focus coming back with the window, or from the list's own drop-down, is no entry
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit entered();
 }
 
 DBRadioGroup::DBRadioGroup(const QString &caption, const QStringList &items, const QStringList &values, QWidget *parent)
@@ -100,7 +124,12 @@ DBRadioGroup::DBRadioGroup(const QString &caption, const QStringList &items, con
     }
     if (!m_buttons->buttons().isEmpty())
         setFocusProxy(m_buttons->buttons().first());
-    connect(m_buttons, &QButtonGroup::idClicked, this, &DBRadioGroup::setItemIndex);
+    Look::readableWhenDisabled(this);
+    // every way an item is selected: mouse, keyboard, assistive technology (its toggle action)
+    connect(m_buttons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!m_showing && checked)
+            setItemIndex(id);
+    });
 }
 
 void DBRadioGroup::setDataField(DataSource &source, const QString &fieldName)
@@ -118,6 +147,8 @@ void DBRadioGroup::setItemIndex(int index)
 {
     if (index < 0 || index >= m_values.size())
         return;
+    if (!isEnabled())
+        return showField(); // a locked group takes no choice
     guarded(this, [this, index] {
         m_link->edit();
         m_link->field().SetAsString(m_values[index]);
@@ -133,10 +164,12 @@ void DBRadioGroup::showField()
 void DBRadioGroup::setShown(const QString &value)
 {
     const int index = m_values.indexOf(value);
+    m_showing = true;
     m_buttons->setExclusive(false); // so that no item can be selected
     for (QAbstractButton *b : m_buttons->buttons())
         b->setChecked(m_buttons->id(b) == index);
     m_buttons->setExclusive(true);
+    m_showing = false;
     if (value == m_value)
         return;
     m_value = value;

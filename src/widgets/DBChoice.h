@@ -7,9 +7,10 @@
 class DataSource;
 class FieldLink;
 class QButtonGroup;
+class TextValidator;
 
 // A drop-down list bound to a text field: the chosen (or, when typing is allowed, typed) text is
-// stored in the field.
+// stored in the field, whichever way it was chosen. Disabled, it stays readable and takes no choice.
 class DBComboBox : public QComboBox, public RecordUpdater {
     Q_OBJECT
 public:
@@ -24,7 +25,7 @@ public:
     void updateRecord() override;
 
 signals:
-    void entered(); // the list has received the focus
+    void entered(); // the user has moved into the list (not the focus coming back with the window)
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -36,10 +37,11 @@ private:
     bool m_upper = false;
     bool m_showing = false;
     bool m_pending = false;
+    TextValidator *m_rules = nullptr; // typed text, when typing is allowed
 };
 
-// A group of radio buttons bound to a field: item n shows and stores Values[n]. Any other value
-// selects no item.
+// A group of radio buttons bound to a field: item n shows and stores Values[n], whichever way it
+// was selected. Any other value selects no item. Disabled, it stays readable.
 class DBRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -63,4 +65,5 @@ private:
     QButtonGroup *m_buttons;
     FieldLink *m_link = nullptr;
     QString m_value;
+    bool m_showing = false;
 };

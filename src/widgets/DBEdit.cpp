@@ -1,6 +1,8 @@
 #include "widgets/DBEdit.h"
 
 #include "data/DataError.h"
+#include "data/DataSource.h"
+#include "data/Format.h"
 #include "widgets/FieldLink.h"
 #include "widgets/Guard.h"
 #include "widgets/Messages.h"
@@ -32,15 +34,20 @@ void TextBinding::showField()
         return;
     m_pending = false;
     const Field &field = m_link->field();
+    m_showing = true;
     if (!field.DataSet().Active())
-        return m_setText(QString());
-    m_setText(field.Kind() == FieldKind::Float ? field.DisplayText() : field.AsString());
+        m_setText(QString());
+    else
+        m_setText(field.Kind() == FieldKind::Float ? field.DisplayText() : field.AsString());
+    m_showing = false;
 }
 
-void TextBinding::typed()
+void TextBinding::changed()
 {
-    if (m_pending || !m_link)
+    if (m_showing || m_pending || !m_link)
         return;
+    if (m_box->property("readOnly").toBool())
+        return showField();
     // putting the row into editing must not show the stored value over what is being typed
     m_entering = true;
     guarded(m_box, [this] { m_link->edit(); });
@@ -74,21 +81,32 @@ void TextBinding::updateRecord()
 DBEdit::DBEdit(QWidget *parent)
     : QLineEdit(parent),
       m_binding(
-          this, [this] { return text(); }, [this](const QString &t) { setText(t); })
+          this, [this] { return text(); },
+          [this](const QString &t) {
+              setText(t);
+              setCursorPosition(0);
+          }),
+      m_rules(new TextValidator(this))
 {
-    connect(this, &QLineEdit::textEdited, this, [this] { m_binding.typed(); });
+    setValidator(m_rules);
+    connect(this, &QLineEdit::textChanged, this, [this] { m_binding.changed(); });
 }
 
 void DBEdit::setDataField(DataSource &source, const QString &fieldName)
 {
+    if (Field &f = *source.DataSet().FieldByName(fieldName); f.Kind() == FieldKind::Text)
+        m_rules->setMaxChars(f.Size());
     m_binding.bind(source, fieldName);
-    if (field()->Kind() == FieldKind::Text)
-        setMaxLength(field()->Size());
 }
 
-void DBEdit::setLetterCase(CaseValidator::Case letterCase)
+void DBEdit::setLetterCase(TextValidator::Case letterCase)
 {
-    setValidator(new CaseValidator(letterCase, this));
+    m_rules->setLetterCase(letterCase);
+}
+
+void DBEdit::setMaxChars(int maxChars)
+{
+    m_rules->setMaxChars(maxChars);
 }
 
 Field *DBEdit::field() const
@@ -114,18 +132,16 @@ DBMemo::DBMemo(QWidget *parent)
       m_binding(
           this, [this] { return toPlainText(); },
           [this](const QString &t) {
-              m_showing = true;
               setPlainText(t);
-              moveCursor(QTextCursor::End);
-              m_showing = false;
+              moveCursor(QTextCursor::Start);
           })
 {
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_showing)
+        if (m_binding.showing())
             return;
         keepToSize();
-        m_binding.typed();
+        m_binding.changed();
     });
 }
 
@@ -137,12 +153,12 @@ void DBMemo::setDataField(DataSource &source, const QString &fieldName)
 void DBMemo::keepToSize()
 {
     const int size = m_binding.link() ? m_binding.link()->field().Size() : 0;
-    if (size <= 0 || toPlainText().size() <= size)
+    const QString kept = Format::clipText(toPlainText(), size);
+    if (kept.size() == toPlainText().size())
         return;
-    const int at = std::min(textCursor().position(), size);
-    m_showing = true;
-    setPlainText(toPlainText().left(size));
-    m_showing = false;
+    const int at = std::min(textCursor().position(), int(kept.size()));
+    QSignalBlocker quiet(this);
+    setPlainText(kept);
     QTextCursor cursor = textCursor();
     cursor.setPosition(at);
     setTextCursor(cursor);

@@ -1,6 +1,6 @@
 #pragma once
 #include "data/Dataset.h"
-#include "widgets/CaseValidator.h"
+#include "widgets/TextValidator.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,9 +9,10 @@
 class DataSource;
 class FieldLink;
 
-// What the edit box and the memo share: typing puts the row into editing; the typed text goes
-// into the field when the box is left and when the row is posted; a value the field rejects is
-// shown as an error and the box keeps the focus.
+// What the edit box and the memo share: a change of the text, however it comes (typed, pasted,
+// set by assistive technology), puts the row into editing; the text goes into the field when the
+// box is left and when the row is posted; a value the field rejects is shown as an error and the
+// box keeps the focus. A read-only box takes no change.
 class TextBinding : public RecordUpdater {
 public:
     TextBinding(QWidget *box, std::function<QString()> text, std::function<void(const QString &)> setText);
@@ -19,7 +20,8 @@ public:
 
     void bind(DataSource &source, const QString &fieldName);
     FieldLink *link() const { return m_link; }
-    void typed();      // the user changed the text
+    void changed();    // the text has changed
+    bool showing() const { return m_showing; }
     void left();       // the box lost the focus
     void showField();  // the field's value, dropping what was typed
     void updateRecord() override;
@@ -31,17 +33,19 @@ private:
     FieldLink *m_link = nullptr;
     bool m_pending = false;
     bool m_entering = false;
+    bool m_showing = false;
 };
 
 // An edit box bound to a field. A text field's size is the most it accepts; Esc puts the
-// field's value back.
+// field's value back. A value is shown from its start.
 class DBEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget *parent = nullptr);
 
     void setDataField(DataSource &source, const QString &fieldName);
-    void setLetterCase(CaseValidator::Case letterCase);
+    void setLetterCase(TextValidator::Case letterCase);
+    void setMaxChars(int maxChars);
     Field *field() const;
 
 protected:
@@ -50,9 +54,11 @@ protected:
 
 private:
     TextBinding m_binding;
+    TextValidator *m_rules;
 };
 
-// A multi-line box bound to a text field; it keeps to the field's size.
+// A multi-line box bound to a text field; it keeps to the field's size and shows a value from
+// its first line.
 class DBMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -67,5 +73,4 @@ private:
     void keepToSize();
 
     TextBinding m_binding;
-    bool m_showing = false;
 };

@@ -4,9 +4,37 @@
 #include "data/Dataset.h"
 #include "widgets/Guard.h"
 
+#include "widgets/TextValidator.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QToolButton>
+
+namespace {
+// A cell editor that keeps to its field as the bound edit box does.
+class FieldDelegate : public QStyledItemDelegate {
+public:
+    FieldDelegate(DatasetModel &model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const Field &field = *m_model.dataset().Fields()[size_t(m_model.fieldOf(index.column()))];
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && field.Kind() == FieldKind::Text) {
+            auto *rules = new TextValidator(line);
+            rules->setMaxChars(field.Size());
+            line->setValidator(rules);
+        }
+        return editor;
+    }
+
+private:
+    DatasetModel &m_model;
+};
+}
 
 DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
 {
@@ -26,6 +54,7 @@ void DBGrid::setDataSource(DataSource &source, const QList<DatasetModel::Column>
     m_model = new DatasetModel(source.DataSet(), columns, this);
     m_model->setEditable(editable);
     setModel(m_model);
+    setItemDelegate(new FieldDelegate(*m_model, this));
     if (editable)
         setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                         | QAbstractItemView::AnyKeyPressed);
@@ -52,6 +81,22 @@ void DBGrid::followDataset()
         clearSelection();
     }
     m_following = false;
+}
+
+void DBGrid::commitEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    emit rowDoubleClicked(indexAt(event->position().toPoint()).row());
 }
 
 DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)

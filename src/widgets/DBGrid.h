@@ -7,7 +7,8 @@ class DataSource;
 
 // A grid over a data source. It marks the current row; a click on a row moves the dataset to it
 // (a row being edited is posted first). Editable in place, a changed cell puts its row into
-// editing and the data layer stores it when the row is left.
+// editing and the data layer stores it when the row is left; the cell's editor keeps to its
+// field's size and takes one line.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -15,6 +16,14 @@ public:
 
     void setDataSource(DataSource &source, const QList<DatasetModel::Column> &columns, bool editable = false);
     DatasetModel *datasetModel() const { return m_model; }
+    // Puts what an open cell editor holds into its field, so that a closing window can store it.
+    void commitEditor();
+
+signals:
+    void rowDoubleClicked(int row); // -1 below the last row or on an empty grid
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void followDataset();

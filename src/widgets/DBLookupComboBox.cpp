@@ -5,6 +5,9 @@
 #include "data/Dataset.h"
 #include "widgets/FieldLink.h"
 #include "widgets/Guard.h"
+#include "widgets/Look.h"
+
+#include <QTimer>
 
 namespace {
 // A key as its field stores it; a value the field cannot hold (a foreign book) stays as it is.
@@ -21,7 +24,10 @@ QVariant keyOf(const Field &field, const QVariant &value)
 DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
-    connect(this, &QComboBox::activated, this, &DBLookupComboBox::choose);
+    Look::readableWhenDisabled(this);
+    // every way a row is chosen: mouse, keyboard, assistive technology; the program's own
+    // changes are made with the signals blocked
+    connect(this, &QComboBox::currentIndexChanged, this, &DBLookupComboBox::choose);
 }
 
 void DBLookupComboBox::setDataField(DataSource &source, const QString &fieldName)
@@ -39,6 +45,8 @@ void DBLookupComboBox::choose(int index)
 {
     if (index < 0 || index >= m_keys.size())
         return;
+    if (!isEnabled())
+        return showKey(); // a locked list takes no choice
     const QVariant key = m_keys[index];
     if (m_link) {
         // putting the row into editing shows its stored value again
@@ -62,18 +70,28 @@ void DBLookupComboBox::setListSource(DataSource *list, const QString &keyField, 
 
 void DBLookupComboBox::reload()
 {
+    QStringList names;
+    QVariantList keys;
+    Dataset &list = m_list->DataSet();
+    try {
+        if (list.Active()) {
+            const Field *key = list.FieldByName(m_keyField);
+            const Field *shown = list.FieldByName(m_listField);
+            for (int row = 0; row < list.RecordCount(); ++row) {
+                names << shown->textOf(list.valueAt(row, shown->Index()));
+                keys << keyOf(*key, list.valueAt(row, key->Index()));
+            }
+        }
+    } catch (const DataError &e) {
+        // the book cannot be read just now: the list stays as it was and is read again later
+        ReadFailure::report(e.message());
+        QTimer::singleShot(ReadFailure::kRetryMs, this, &DBLookupComboBox::reload);
+        return;
+    }
     QSignalBlocker quiet(this);
     clear();
-    m_keys.clear();
-    Dataset &list = m_list->DataSet();
-    if (list.Active()) {
-        const Field *key = list.FieldByName(m_keyField);
-        const Field *shown = list.FieldByName(m_listField);
-        for (int row = 0; row < list.RecordCount(); ++row) {
-            addItem(shown->textOf(list.valueAt(row, shown->Index())));
-            m_keys << keyOf(*key, list.valueAt(row, key->Index()));
-        }
-    }
+    addItems(names);
+    m_keys = keys;
     showKey();
 }
 

@@ -2,7 +2,11 @@
 
 #include "data/DataError.h"
 #include "data/Dataset.h"
+#include "widgets/Guard.h"
 #include "widgets/Messages.h"
+
+#include <QTimer>
+#include <utility>
 
 DatasetModel::DatasetModel(Dataset &dataset, const QList<Column> &columns, QObject *parent)
     : QAbstractTableModel(parent), m_dataset(dataset), m_columns(columns)
@@ -50,9 +54,12 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     const Field &field = *m_dataset.Fields()[size_t(m_fields[index.column()])];
     switch (role) {
     case Qt::DisplayRole:
-        return field.displayTextOf(m_dataset.valueAt(index.row(), field.Index()));
-    case Qt::EditRole:
-        return field.textOf(m_dataset.valueAt(index.row(), field.Index()));
+    case Qt::EditRole: {
+        const auto value = stored(index.row(), field.Index());
+        if (!value)
+            return {};
+        return role == Qt::DisplayRole ? field.displayTextOf(*value) : field.textOf(*value);
+    }
     case Qt::TextAlignmentRole:
         if (const Qt::Alignment a = m_columns[index.column()].alignment)
             return QVariant(a);
@@ -61,6 +68,30 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+std::optional<QVariant> DatasetModel::stored(int row, int field) const
+{
+    if (m_readFailed)
+        return std::nullopt; // one failed read is enough until the next try
+    try {
+        QVariant value = m_dataset.valueAt(row, field);
+        if (std::exchange(m_recovering, false))
+            ReadFailure::recovered();
+        return value;
+    } catch (const DataError &e) {
+        m_readFailed = m_recovering = true;
+        ReadFailure::report(e.message());
+        QTimer::singleShot(ReadFailure::kRetryMs, const_cast<DatasetModel *>(this), &DatasetModel::retryReading);
+        return std::nullopt;
+    }
+}
+
+void DatasetModel::retryReading()
+{
+    m_readFailed = false;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const

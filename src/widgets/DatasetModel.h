@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <optional>
 
 class Dataset;
 
@@ -29,10 +30,16 @@ public:
 
 private:
     void currentRowChanged();
+    // A stored value for painting. A read that fails (the book locked) gives nothing: the cells
+    // show empty and are painted again a little later, until the book can be read.
+    std::optional<QVariant> stored(int row, int field) const;
+    void retryReading();
 
     Dataset &m_dataset;
     QList<Column> m_columns;
     QList<int> m_fields;
     bool m_editable = false;
     int m_markedRow = -1;
+    mutable bool m_readFailed = false; // until the next try
+    mutable bool m_recovering = false; // until a read works again
 };

@@ -12,6 +12,12 @@ void EnterAsTab::install(QWidget *window)
     qApp->installEventFilter(new EnterAsTab(window));
 }
 
+void EnterAsTab::limitTo(QWidget *window, const QList<QWidget *> &controls)
+{
+    if (auto *rule = window->findChild<EnterAsTab *>(QString(), Qt::FindDirectChildrenOnly))
+        rule->m_only = controls;
+}
+
 namespace {
 bool takesTab(const QWidget *w, const QWidget *window)
 {
@@ -28,7 +34,7 @@ bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || w->window() != m_window || !w->hasFocus())
+    if (!w || w->window() != m_window || !w->hasFocus() || (!m_only.isEmpty() && !m_only.contains(w)))
         return false;
     for (QWidget *next = w->nextInFocusChain(); next && next != w; next = next->nextInFocusChain()) {
         if (takesTab(next, m_window)) {

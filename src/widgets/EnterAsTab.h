@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QObject>
 
 class QWidget;
@@ -9,6 +10,9 @@ class EnterAsTab : public QObject {
     Q_OBJECT
 public:
     static void install(QWidget *window);
+    // Only in these controls of the window; elsewhere Enter does what the control does with it
+    // (on a button, it presses it).
+    static void limitTo(QWidget *window, const QList<QWidget *> &controls);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -16,4 +20,5 @@ protected:
 private:
     explicit EnterAsTab(QWidget *window);
     QWidget *m_window;
+    QList<QWidget *> m_only;
 };

@@ -4,6 +4,7 @@
 #include "widgets/Messages.h"
 
 #include <QApplication>
+#include <QTimer>
 
 BusyCursor::BusyCursor()
 {
@@ -24,4 +25,22 @@ void guarded(QWidget *parent, const std::function<void()> &handler)
     } catch (const std::exception &e) {
         Messages::error(QString::fromUtf8(e.what()), parent);
     }
+}
+
+namespace {
+bool failureShown = false;
+}
+
+void ReadFailure::report(const QString &message)
+{
+    if (failureShown)
+        return;
+    failureShown = true;
+    // a message box inside a paint event would paint again and again
+    QTimer::singleShot(0, qApp, [message] { Messages::error(message); });
+}
+
+void ReadFailure::recovered()
+{
+    failureShown = false;
 }

@@ -39,8 +39,16 @@ QLabel *Look::label(const QString &text, QWidget *parent)
 void Look::labelAbove(const QString &caption, QWidget *control)
 {
     QLabel *l = label(caption, control->parentWidget());
-    l->setGeometry(control->x(), control->y() - 18, std::max(control->width(), 140), 17);
+    l->setGeometry(control->x(), control->y() - 18, std::max(control->width(), l->sizeHint().width()), 17);
     l->setBuddy(control);
+}
+
+void Look::readableWhenDisabled(QWidget *control)
+{
+    QPalette p = control->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+    control->setPalette(p);
 }
 
 GradientArea::GradientArea(QWidget *parent, const QColor &top) : QWidget(parent), m_top(top) {}
@@ -75,10 +83,25 @@ HeaderBand::HeaderBand(const QString &title, const QPixmap &picture, int titlePi
     font.setPixelSize(titlePixels);
     font.setBold(true);
     heading->setFont(font);
+    m_heading = heading;
+    m_titlePixels = titlePixels;
     row->addWidget(image);
     row->addSpacing(10);
     row->addWidget(heading);
     row->addStretch();
+}
+
+void HeaderBand::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // the heading keeps its size unless the band is too narrow for it: then it shrinks to fit
+    const int room = width() - 8 - 50 - 10 - 8 - 4;
+    QFont font = m_heading->font();
+    int pixels = m_titlePixels;
+    font.setPixelSize(pixels);
+    while (pixels > 10 && QFontMetrics(font).horizontalAdvance(m_heading->text()) > room)
+        font.setPixelSize(--pixels);
+    m_heading->setFont(font);
 }
 
 ButtonBand::ButtonBand(const QColor &colour, QWidget *parent) : QWidget(parent)

@@ -13,8 +13,11 @@ inline const QColor kColour(204, 212, 117); // the program's colour
 void centre(QWidget *window);
 QFont labelFont(); // bold, 12 pixels: the labels of the entry controls
 QLabel *label(const QString &text, QWidget *parent);
-// The label just above a control; it also names the control for screen readers.
+// The label just above a control, as wide as its text needs; it also names the control for
+// screen readers.
 void labelAbove(const QString &caption, QWidget *control);
+// A locked control shows its value as readable as a read-only box does, not greyed out.
+void readableWhenDisabled(QWidget *control);
 
 // A control of a window's working area: its designer name, its place and, with a caption, its label.
 template<typename Control>
@@ -48,6 +51,13 @@ class HeaderBand : public QWidget {
     Q_OBJECT
 public:
     HeaderBand(const QString &title, const QPixmap &picture, int titlePixels = 32, QWidget *parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QLabel *m_heading;
+    int m_titlePixels;
 };
 
 // The band of buttons at the bottom of a window, left to right.

@@ -42,7 +42,6 @@ class TestLogin : public QObject {
         for (int i = 0; i < users()->count(); ++i) {
             if (users()->itemText(i) == name && occurrence-- == 0) {
                 users()->setCurrentIndex(i);
-                emit users()->activated(i);
                 return;
             }
         }

@@ -104,8 +104,8 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("says");
         QTest::newRow("folder cannot be created") << "folder" << "cannot be created";
-        QTest::newRow("not an SQLite database") << "garbage" << "file is not a database";
-        QTest::newRow("locked by another program") << "locked" << "locked";
+        QTest::newRow("not an SQLite database") << "garbage" << "is not a Tillbook book";
+        QTest::newRow("locked by another program") << "locked" << "in use by another program";
     }
     void unusableBooksAreReportedAndStartGoesOn()
     {

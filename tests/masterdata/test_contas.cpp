@@ -217,14 +217,44 @@ private slots:
         QCOMPARE(account("Bills changed"), QStringLiteral("<no row>"));
     }
 
-    void closingWhileEditingActsAsCancel()
+    void closingWhileEditingAsksOnlyForChangesAndActsAsCancel_data()
     {
+        QTest::addColumn<bool>("byEsc");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("close box, nothing typed") << false << false << false << true;
+        QTest::newRow("Esc, nothing typed") << true << false << false << true;
+        QTest::newRow("close box, typed, No stays") << false << true << false << false;
+        QTest::newRow("Esc, typed, No stays") << true << true << false << false;
+        QTest::newRow("Esc, typed, Yes cancels") << true << true << true << true;
+    }
+    void closingWhileEditingAsksOnlyForChangesAndActsAsCancel()
+    {
+        QFETCH(bool, byEsc);
+        QFETCH(bool, typed);
+        QFETCH(bool, answer);
+        QFETCH(bool, closes);
         click("BitBtn1");
-        typeText(description(), "Abandoned");
-        window->close();
-        QVERIFY(!dm->BancoDados.InTransaction());
-        QCOMPARE(dm->tbContas.state(), Dataset::dsBrowse);
-        QCOMPARE(account("Abandoned"), QStringLiteral("<no row>"));
+        if (typed)
+            QTest::keyClicks(description(), "Abandoned"); // still in the box, not yet in its field
+        Messages::scriptAnswers({answer});
+        if (byEsc)
+            QTest::keyClick(window->findChild<DBRadioGroup *>("DBRadioGroup1")->focusProxy(), Qt::Key_Escape);
+        else
+            window->close();
+        const bool asked = !Messages::shown().isEmpty();
+        QCOMPARE(asked, typed);
+        if (asked)
+            QCOMPARE(Messages::shown().first().text, QStringLiteral("Discard the changes to this record?"));
+        QCOMPARE(window->isVisible(), !closes);
+        QCOMPARE(dm->BancoDados.InTransaction(), !closes);
+        QCOMPARE(dm->tbContas.state(), closes ? Dataset::dsBrowse : Dataset::dsInsert);
+        if (!closes) {
+            QCOMPARE(description()->text(), QStringLiteral("Abandoned"));
+            click("BitBtn6");
+        }
+        QCOMPARE(book->value("SELECT count(*) FROM Contas WHERE Acc_Name = 'Abandoned'"), closes ? "0" : "1");
     }
 };
 

@@ -198,7 +198,6 @@ private slots:
         QCOMPARE(lookup->currentIndex(), -1);
         const int index = lookup->findText(chosen);
         lookup->setCurrentIndex(index);
-        emit lookup->activated(index);
         QCOMPARE(lookup->currentText(), QString()); // ready for another name
         QVERIFY(lookup->hasFocus());
 
@@ -219,9 +218,8 @@ private slots:
         auto *lookup = search.findChild<DBLookupComboBox *>("DBLookupComboBox1");
         const int index = lookup->findText(QStringLiteral("Acme"));
         lookup->setCurrentIndex(index);
-        emit lookup->activated(index);
         auto *grid = search.findChild<DBGrid *>("DBGrid1");
-        emit grid->doubleClicked(grid->model()->index(2, 1)); // New Acme
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 1)).center());
         QVERIFY(!search.isVisible());
         QCOMPARE(dm->tbFornecedoresFor_Razao->AsString(), QStringLiteral("New Acme"));
     }
@@ -233,7 +231,7 @@ private slots:
         search.show();
         QCOMPARE(search.findChild<DBLookupComboBox *>("DBLookupComboBox1")->count(), 0);
         auto *grid = search.findChild<DBGrid *>("DBGrid1");
-        emit grid->doubleClicked(QModelIndex());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->rect().center());
         QVERIFY(!search.isVisible());
         QVERIFY(dm->tbFornecedores.IsEmpty());
         QVERIFY(Messages::shown().isEmpty());

@@ -17,7 +17,7 @@ class TestBoundControls : public QObject {
     std::unique_ptr<FormWindow> window;
     QLineEdit *other = nullptr; // somewhere to move the focus to
 
-    DBEdit *editFor(const QString &field, std::optional<CaseValidator::Case> letterCase = std::nullopt)
+    DBEdit *editFor(const QString &field, std::optional<TextValidator::Case> letterCase = std::nullopt)
     {
         auto *box = new DBEdit(window->body());
         box->setDataField(dm->dsContas, field);
@@ -55,13 +55,13 @@ private slots:
     void typedTextIsCutAndCased_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::addColumn<int>("letterCase"); // -1 none, else CaseValidator::Case
+        QTest::addColumn<int>("letterCase"); // -1 none, else TextValidator::Case
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::newRow("60 characters of a name") << "Acc_Name" << -1 << QString(70, 'n') << QString(60, 'n');
         QTest::newRow("a one-letter flag holds two") << "Acc_DC" << -1 << "DCX" << "DC";
-        QTest::newRow("upper case") << "Acc_Name" << int(CaseValidator::Upper) << "ein 12-ab" << "EIN 12-AB";
-        QTest::newRow("lower case") << "Acc_Name" << int(CaseValidator::Lower) << "Mail@Example.COM" << "mail@example.com";
+        QTest::newRow("upper case") << "Acc_Name" << int(TextValidator::Upper) << "ein 12-ab" << "EIN 12-AB";
+        QTest::newRow("lower case") << "Acc_Name" << int(TextValidator::Lower) << "Mail@Example.COM" << "mail@example.com";
         QTest::newRow("non-ASCII and quotes") << "Acc_Name" << -1 << "Café 'Müller' 日本" << "Café 'Müller' 日本";
     }
     void typedTextIsCutAndCased()
@@ -70,7 +70,7 @@ private slots:
         QFETCH(int, letterCase);
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        DBEdit *box = editFor(field, letterCase < 0 ? std::nullopt : std::optional(CaseValidator::Case(letterCase)));
+        DBEdit *box = editFor(field, letterCase < 0 ? std::nullopt : std::optional(TextValidator::Case(letterCase)));
         box->selectAll();
         typeText(box, typed);
         QCOMPARE(box->text(), kept);
@@ -105,6 +105,7 @@ private slots:
     {
         DBEdit *box = editFor(QStringLiteral("Acc_Codigo"));
         const QString code = stored("Acc_Codigo");
+        QTest::keyClick(box, Qt::Key_End);
         QTest::keyClicks(box, "x");
         other->setFocus();
         QCOMPARE(Messages::shown().size(), 1);
@@ -211,11 +212,12 @@ private slots:
         QCOMPARE(lookup.currentText(), QString());
         QCOMPARE(dm->tbContasAcc_Codigo->AsInteger(), 9);
 
-        const int mortgage = lookup.findText(QStringLiteral("Mortgage"));
-        lookup.setCurrentIndex(mortgage);
-        emit lookup.activated(mortgage);
-        QCOMPARE(dm->tbFluxoFlx_AccCodigo->AsInteger(), 1);
-        QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Mortgage"));
+        // a choice (here as assistive technology makes it) is stored only while the box is enabled
+        lookup.setCurrentIndex(lookup.findText(QStringLiteral("Mortgage")));
+        QCOMPARE(dm->tbFluxoFlx_AccCodigo->AsInteger(), disabled ? 77 : 1);
+        QCOMPARE(lookup.currentText(), disabled ? QString() : QStringLiteral("Mortgage"));
+        if (!disabled)
+            QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Mortgage"));
     }
 };
 
