@@ -9,6 +9,7 @@
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/Messages.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -235,6 +236,122 @@ private slots:
         QVERIFY(!search.isVisible());
         QVERIFY(dm->tbFornecedores.IsEmpty());
         QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // A name typed into the list and not yet entered is stored however the window closes, and the
+    // list's editor keeps to the field's size.
+    void aNameBeingTypedInTheListIsStoredOnClosing_data()
+    {
+        QTest::addColumn<bool>("byEsc");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("close box") << false << "Zeta Corp" << "Zeta Corp";
+        QTest::newRow("Close button") << true << "Zeta Corp" << "Zeta Corp";
+        QTest::newRow("300 characters") << false << QString(300, QLatin1Char('z')) << QString(100, QLatin1Char('z'));
+        QTest::newRow("line break and NUL") << false << QStringLiteral("Zeta\nCorp\x01") << "Zeta Corp";
+    }
+    void aNameBeingTypedInTheListIsStoredOnClosing()
+    {
+        QFETCH(bool, byEsc);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        auto *grid = control<DBGrid>("DBGrid1");
+        const QModelIndex zeta = grid->model()->index(3, 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(zeta).center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(zeta).center());
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(zeta));
+        QVERIFY2(editor, qPrintable(QString::number(grid->currentIndex().row()) + " " + QString::number(grid->visualRect(zeta).y())));
+        editor->selectAll();
+        editor->insert(typed); // as a paste does
+        if (byEsc)
+            click("BitBtn8");
+        else
+            window->close();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = 4"), stored);
+        QCOMPARE(dm->tbFornecedores.state(), Dataset::dsBrowse);
+        dm->tbFornecedores.Locate(QStringLiteral("For_Codigo"), 4);
+        QCOMPARE(dm->tbFornecedoresFor_Razao->AsString(), stored);
+    }
+
+    void aVendorDeletedMeanwhileIsNotShownAsSaved()
+    {
+        book->sql({QStringLiteral("DELETE FROM Fornecedores WHERE For_Codigo = 1")}); // Acme, still shown
+        click("BitBtn2");
+        typeText(control("DBEdit2"), "12");
+        click("BitBtn6");
+        QCOMPARE(Messages::shown().size(), 1);
+        QVERIFY2(Messages::shown().first().text.contains("no longer in the book"), qPrintable(Messages::shown().first().text));
+        QCOMPARE(dm->tbFornecedores.RecordCount(), 3);
+        QVERIFY(!dm->tbFornecedores.Locate(QStringLiteral("For_Codigo"), 1));
+        click("BitBtn7");
+        QVERIFY(!dm->BancoDados.InTransaction());
+        QCOMPARE(book->value("SELECT count(*) FROM Fornecedores"), QStringLiteral("3"));
+    }
+
+    void theStateRuleIsForEnteringNotForTheFocusComingBack()
+    {
+        click("BitBtn2"); // Acme, of NY
+        auto *state = control<DBComboBox>("DBComboBox1");
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window->focusWidget(), state);
+        QCOMPARE(state->currentText(), QStringLiteral("FL"));
+        QTest::keyClick(state, Qt::Key_Down); // GA
+        QCOMPARE(dm->tbFornecedoresFor_Estado->AsString(), QStringLiteral("GA"));
+
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_VERIFY(state->hasFocus());
+        QCOMPARE(state->currentText(), QStringLiteral("GA"));
+        click("BitBtn6");
+        QCOMPARE(book->value("SELECT For_Estado FROM Fornecedores WHERE For_Codigo = 1"), QStringLiteral("GA"));
+    }
+
+    // Another program holding the book while the list paints: the cells stay empty, one error is
+    // shown, and the list is right again once the book is free.
+    void aListPaintedWhileTheBookIsLockedRecovers()
+    {
+        QStringList many;
+        for (int i = 1; i <= 400; ++i)
+            many << QStringLiteral("%1, 'Vendor %2', NULL").arg(i).arg(i, 3, 10, QLatin1Char('0'));
+        vendors(many);
+        auto *grid = control<DBGrid>("DBGrid1");
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(book->path());
+        QVERIFY(holder.open());
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+        grid->scrollToBottom();
+        grid->viewport()->repaint();
+        const QModelIndex last = grid->model()->index(399, 0);
+        QCOMPARE(grid->model()->data(last).toString(), QString());
+        QTRY_COMPARE(Messages::shown().size(), 1);
+        QVERIFY2(Messages::shown().first().text.contains("in use by another program"), qPrintable(Messages::shown().first().text));
+
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("COMMIT")));
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        QTRY_COMPARE_WITH_TIMEOUT(grid->model()->data(last).toString(), QStringLiteral("Vendor 400"), 10000);
+        grid->viewport()->repaint();
+        QCOMPARE(Messages::shown().size(), 1);
+    }
+
+    void theCounterAtItsHighestGivesNoCode()
+    {
+        book->sql({QStringLiteral("UPDATE Informativo SET Inf_Fornecedor = 9223372036854775807")});
+        click("BitBtn1");
+        QCOMPARE(Messages::shown().size(), 1);
+        QVERIFY2(Messages::shown().first().text.contains("highest value"), qPrintable(Messages::shown().first().text));
+        QVERIFY(!window->isEditing());
+        QVERIFY(!dm->BancoDados.InTransaction());
+        QCOMPARE(book->value("SELECT count(*) FROM Fornecedores"), QStringLiteral("4"));
+        QCOMPARE(counter(), QStringLiteral("9223372036854775807"));
     }
 
     void theSearchButtonOpensTheSearch()

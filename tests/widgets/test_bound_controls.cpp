@@ -8,7 +8,10 @@
 #include "widgets/Look.h"
 #include "widgets/Messages.h"
 
+#include <QAccessible>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <cmath>
 
 class TestBoundControls : public QObject {
     Q_OBJECT
@@ -79,6 +82,110 @@ private slots:
         QCOMPARE(dm->tbContas.FieldByName(field)->AsString(), kept);
         dm->tbContas.Post();
         QCOMPARE(stored(field), kept);
+    }
+
+    // However text arrives (here pasted), a one-line box keeps one line and never cuts a
+    // character in two.
+    void pastedTextIsOneLineAndCutWhole_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        const QString emoji = QStringLiteral("\U0001F600");
+        const QString accented = QStringLiteral("e\u0301"); // e and a combining accent: one letter
+        QTest::newRow("an emoji as the 60th character") << QString(59, 'n') + emoji << QString(59, 'n') + emoji;
+        QTest::newRow("an emoji past the limit") << QString(60, 'n') + emoji << QString(60, 'n');
+        QTest::newRow("an emoji across the limit") << QString(59, 'n') + emoji + emoji << QString(59, 'n') + emoji;
+        QTest::newRow("an accent across the limit") << QString(59, 'n') + accented << QString(59, 'n');
+        QTest::newRow("line breaks become blanks") << "Rent\r\nand\nbills" << "Rent and bills";
+        QTest::newRow("control characters go") << QStringLiteral("Rent") + QChar(0) + "\x07" + "al" << "Rental";
+        QTest::newRow("right-to-left text stays") << "\u05E9\u05DB\u05E8 \u202Erent" << "\u05E9\u05DB\u05E8 \u202Erent";
+    }
+    void pastedTextIsOneLineAndCutWhole()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        DBEdit *box = editFor(QStringLiteral("Acc_Name"));
+        box->selectAll();
+        box->insert(pasted);
+        QCOMPARE(box->text(), kept);
+        dm->tbContas.Post();
+        QCOMPARE(stored("Acc_Name"), kept);
+    }
+
+    // What assistive technology does to a control is stored as what the user does.
+    void assistiveTechnologyChangesAreStored()
+    {
+        dm->tbContas.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Mortgage"));
+        auto *group = new DBRadioGroup(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
+                                       {QStringLiteral("D"), QStringLiteral("C")}, window->body());
+        group->setDataField(dm->dsContas, QStringLiteral("Acc_DC"));
+        DBEdit *box = editFor(QStringLiteral("Acc_Name"));
+        group->show();
+
+        QAccessibleInterface *receivable = QAccessible::queryAccessibleInterface(group->findChild<QRadioButton *>("Receivable"));
+        QVERIFY(receivable && receivable->actionInterface());
+        receivable->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(group->itemIndex(), 1);
+        QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, QStringLiteral("Home loan"));
+        QCOMPARE(box->text(), QStringLiteral("Home loan"));
+        dm->tbContas.Post();
+        QCOMPARE(stored("Acc_DC"), QStringLiteral("C"));
+        QCOMPARE(stored("Acc_Name"), QStringLiteral("Home loan"));
+
+        // a locked control takes nothing, from anyone
+        group->setEnabled(false);
+        box->setReadOnly(true);
+        QAccessible::queryAccessibleInterface(group->findChild<QRadioButton *>("Payable"))
+            ->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, QStringLiteral("Changed"));
+        QCOMPARE(dm->tbContas.state(), Dataset::dsBrowse);
+        QCOMPARE(group->itemIndex(), 1);
+        QCOMPARE(box->text(), QStringLiteral("Home loan"));
+    }
+
+    void longValuesShowTheirStart()
+    {
+        const QString address = QStringLiteral("1200 Long Avenue, Building 7, Suite 4400, Industrial Park North");
+        book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Endereco, For_Memo) VALUES "
+                                  "(1, 'A', '%1', 'First line\nsecond\nthird\nfourth\nfifth'), (2, 'B', '%1', 'x')")
+                       .arg(address)});
+        dm->tbFornecedores.Refresh();
+        auto *box = new DBEdit(window->body());
+        box->setGeometry(0, 0, 80, 24);
+        box->setDataField(dm->dsfornecedores, QStringLiteral("For_Endereco"));
+        auto *memo = new DBMemo(window->body());
+        memo->setGeometry(0, 40, 200, 30);
+        memo->setDataField(dm->dsfornecedores, QStringLiteral("For_Memo"));
+        box->show();
+        memo->show();
+        dm->tbFornecedores.Last();
+        dm->tbFornecedores.First();
+        QCOMPARE(box->text(), address);
+        QCOMPARE(box->cursorPosition(), 0);
+        QCOMPARE(memo->textCursor().position(), 0);
+        QCOMPARE(memo->cursorForPosition(QPoint(2, 2)).block().text(), QStringLiteral("First line"));
+    }
+
+    // Read-only values stay readable on the working area's colour (at least 4.5:1).
+    void lockedChoicesStayReadable()
+    {
+        auto contrast = [](const QColor &a, const QColor &b) {
+            auto luminance = [](const QColor &c) {
+                auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+                return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+            };
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        DBRadioGroup group(QStringLiteral("P/R"), {QStringLiteral("Payable")}, {QStringLiteral("D")});
+        DBComboBox combo;
+        DBLookupComboBox lookup;
+        for (QWidget *w : std::initializer_list<QWidget *>{group.findChild<QRadioButton *>(), &combo, &lookup}) {
+            w->setEnabled(false);
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                QVERIFY2(contrast(w->palette().color(QPalette::Disabled, role), Look::kColour) >= 4.5,
+                         w->metaObject()->className());
+        }
     }
 
     void postingWritesTextNotYetLeft()
