@@ -209,6 +209,7 @@ private slots:
         QCOMPARE(Messages::shown().first().kind, Messages::Shown::Error);
         QCOMPARE(Messages::shown().first().text, QStringLiteral("'a' is not a valid integer value"));
         QVERIFY(login->isVisible());
+        QCOMPARE(password()->text(), QStringLiteral("broken")); // the dialog stays as it was
         QVERIFY(!enabled("mnProfiles"));
         QCOMPARE(logLevel(), QStringLiteral("0"));
     }
@@ -233,8 +234,8 @@ private slots:
         QTest::keyClicks(password(), "boss");
         QTest::keyClick(password(), Qt::Key_Return);
         QVERIFY(login->findChild<QPushButton *>("BitBtn2")->hasFocus());
-        QVERIFY(login->isVisible()); // Enter pressed nothing
-        QTest::keyClick(login->findChild<QPushButton *>("BitBtn2"), Qt::Key_Space);
+        QVERIFY(login->isVisible()); // Enter in the password box only moved on
+        QTest::keyClick(login->findChild<QPushButton *>("BitBtn2"), Qt::Key_Return); // Enter on OK presses it
         QVERIFY(!login->isVisible());
         QVERIFY(enabled("mnProfiles"));
     }

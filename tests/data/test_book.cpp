@@ -1,13 +1,60 @@
 // The book file: a fresh one, one with a table or column missing, and files that cannot be used.
 #include "TestBook.h"
+#include "app/Login.h"
 #include "app/Principal.h"
+#include "masterdata/Fornecedores.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DBLookupComboBox.h"
 #include "app/Startup.h"
 #include "widgets/Messages.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
+// A book file that may not be written: by its mode, and for root (who may write any mode) by the
+// immutable flag.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString &path) : m_path(path)
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (geteuid() == 0)
+            m_immutable = setImmutable(true);
+    }
+    ~ReadOnlyFile()
+    {
+        if (m_immutable)
+            setImmutable(false);
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    bool works() const { return !QFileInfo(m_path).isWritable(); }
+
+private:
+    bool setImmutable(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
+        int flags = 0;
+        bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    }
+    QString m_path;
+    bool m_immutable = false;
+};
+
 QByteArray digest(const QString &path)
 {
     QFile f(path);
@@ -21,6 +68,83 @@ class TestBookFile : public QObject {
 private slots:
     void init() { Messages::setScripted(true); }
     void cleanup() { qunsetenv("TILLBOOK_INITIAL_PASSWORD"); }
+
+    // A book that may not be written: it is read and shown, the login records nothing, and every
+    // change says that the book is read-only.
+    void aReadOnlyBookIsShownButNotChanged()
+    {
+        TestBook book;
+        book.sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Acme')")});
+        const QByteArray before = digest(book.path());
+        ReadOnlyFile readOnly(book.path());
+        if (!readOnly.works())
+            QSKIP("this machine lets the test write a read-only file");
+        TfmPrincipal principal;
+        Tdm data(book.path());
+        dm = &data;
+        openBook(data);
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().kind, Messages::Shown::Information);
+        QVERIFY(Messages::shown().first().text.contains(QStringLiteral("cannot be saved")));
+        QVERIFY(data.BancoDados.ReadOnly());
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        Messages::clearShown();
+
+        {
+            TfmLogin login(principal);
+            login.show();
+            auto *users = login.findChild<DBLookupComboBox *>("DBLookupComboBox1");
+            users->setCurrentIndex(users->findText(QStringLiteral("Administrator")));
+            QTest::keyClicks(login.findChild<QLineEdit *>("Edit1"), "admin");
+            QTest::mouseClick(login.findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+            QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+            QVERIFY(principal.command(QStringLiteral("mnProfilesVendors"))->isEnabled());
+        }
+
+        const QString refused = QStringLiteral("The book %1 is read-only: changes cannot be saved.").arg(book.path());
+        {
+            TfmFornecedores vendors;
+            vendors.show();
+            QCOMPARE(vendors.findChild<DBGrid *>("DBGrid1")->model()->data(
+                         vendors.findChild<DBGrid *>("DBGrid1")->model()->index(0, 0)).toString(),
+                     QStringLiteral("Acme"));
+            Messages::scriptAnswers({true});
+            for (const char *button : {"BitBtn1", "BitBtn2", "BitBtn3"}) {
+                Messages::clearShown();
+                QTest::mouseClick(vendors.findChild<QPushButton *>(button), Qt::LeftButton);
+                QCOMPARE(Messages::shown().last().text, refused);
+                QVERIFY(!vendors.isEditing());
+                QVERIFY(!data.BancoDados.InTransaction());
+            }
+        }
+        Messages::clearShown();
+        Messages::scriptAnswers({true});
+        principal.close();
+        QCOMPARE(Messages::shown().size(), 1); // the Exit question, nothing more
+        dm = nullptr;
+        QCOMPARE(digest(book.path()), before);
+    }
+
+    void aLockLeftByAnEndedProgramDoesNotBlock()
+    {
+        TestBook book;
+        const pid_t child = fork();
+        if (child == 0) {
+            Tdm crashed(book.path());
+            _exit(crashed.LockBook() ? 0 : 1); // ends without letting go of its lock
+        }
+        int status = -1;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(QFile::exists(book.path() + QStringLiteral(".lock")));
+        Tdm data(book.path());
+        openBook(data);
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QVERIFY(data.tbContas.Active());
+        Tdm second(book.path());
+        QVERIFY(!second.LockBook());
+    }
 
     void aMissingBookIsMadeFresh()
     {
@@ -106,6 +230,9 @@ private slots:
         QTest::newRow("folder cannot be created") << "folder" << "cannot be created";
         QTest::newRow("not an SQLite database") << "garbage" << "is not a Tillbook book";
         QTest::newRow("locked by another program") << "locked" << "in use by another program";
+        QTest::newRow("open in another Tillbook") << "held" << "already open in another Tillbook window";
+        QTest::newRow("relative TILLBOOK_HOME") << "relative" << "must be an absolute path";
+        QTest::newRow("unexpanded ~ in TILLBOOK_HOME") << "tilde" << "must be an absolute path";
     }
     void unusableBooksAreReportedAndStartGoesOn()
     {
@@ -114,8 +241,19 @@ private slots:
         TestBook book;
         QString path = book.path();
         QSqlDatabase other;
-        if (problem == "folder") {
-            path = book.path() + QStringLiteral("/inside/tillbook.db"); // a file stands where the folder must be
+        QString named = path; // what the message names
+        std::unique_ptr<Tdm> holder;
+        const QString startFolder = QDir::currentPath();
+        if (problem == "relative" || problem == "tilde") {
+            QDir::setCurrent(book.folder());
+            qputenv("TILLBOOK_HOME", problem == "relative" ? "books" : "~/books");
+            path = Book::path();
+            named = qEnvironmentVariable("TILLBOOK_HOME");
+        } else if (problem == "held") {
+            holder = std::make_unique<Tdm>(path);
+            QVERIFY(holder->LockBook());
+        } else if (problem == "folder") {
+            path = named = book.path() + QStringLiteral("/inside/tillbook.db"); // a file stands where the folder must be
         } else if (problem == "garbage") {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -135,12 +273,27 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&principal));
             QCOMPARE(Messages::shown().size(), 1);
             const QString text = Messages::shown().first().text;
-            QVERIFY2(text.contains(path) && text.contains(says), qPrintable(text));
+            QVERIFY2(text.contains(named) && text.contains(says), qPrintable(text));
             QCOMPARE(Messages::shown().first().kind, Messages::Shown::Error);
             QCOMPARE(Messages::shown().first().title, QStringLiteral("Tillbook "));
             QVERIFY(!data.tbContas.Active());
+            QVERIFY(!QFile::exists(book.folder() + QStringLiteral("/books")));
+            QVERIFY(!QFile::exists(book.folder() + QStringLiteral("/~")));
+
+            // said once: the login says why nobody can log in, and Exit does not say it again
+            Messages::clearShown();
+            principal.runCommand(QStringLiteral("mnLogin"));
+            QCOMPARE(Messages::shown().size(), 1);
+            QVERIFY2(Messages::shown().first().text.startsWith(QStringLiteral("Nobody can log in")),
+                     qPrintable(Messages::shown().first().text));
+            Messages::clearShown();
+            Messages::scriptAnswers({true});
+            principal.close();
+            QCOMPARE(Messages::shown().size(), 1);
+            QCOMPARE(Messages::shown().first().kind, Messages::Shown::Question);
             dm = nullptr;
         }
+        QDir::setCurrent(startFolder);
         if (other.isValid()) {
             other.close();
             other = QSqlDatabase();
