@@ -9,6 +9,7 @@
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/Messages.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -352,6 +353,21 @@ private slots:
         QVERIFY(!dm->BancoDados.InTransaction());
         QCOMPARE(book->value("SELECT count(*) FROM Fornecedores"), QStringLiteral("4"));
         QCOMPARE(counter(), QStringLiteral("9223372036854775807"));
+    }
+
+    void headingsAndLabelsShowTheirWholeText()
+    {
+        TfmProcuraVendors search(window);
+        search.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&search));
+        for (QWidget *w : {static_cast<QWidget *>(window), static_cast<QWidget *>(&search)}) {
+            for (QLabel *label : w->findChildren<QLabel *>()) {
+                if (label->text().isEmpty())
+                    continue;
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                         qPrintable(label->text()));
+            }
+        }
     }
 
     void theSearchButtonOpensTheSearch()
