@@ -13,22 +13,26 @@ void leaveClosed(Tdm &data, const QString &why)
 }
 }
 
-void openBook(Tdm &data)
+bool openBook(Tdm &data)
 {
     const QString path = data.BancoDados.Database();
     QString warning;
     try {
         warning = Book::prepare(path);
     } catch (const DataError &e) {
-        return leaveClosed(data, e.message());
+        leaveClosed(data, e.message());
+        return true;
     }
-    if (!data.LockBook())
-        return leaveClosed(data, QStringLiteral("The book %1 is already open in another Tillbook window. "
-                                                "Please use that window, or close it and start Tillbook again.")
-                                     .arg(path));
+    if (!data.LockBook()) {
+        leaveClosed(data, QStringLiteral("The book %1 is already open in another Tillbook window. "
+                                         "Please use that window, or close it and start Tillbook again.")
+                              .arg(path));
+        return false;
+    }
     if (!warning.isEmpty())
         Messages::inform(warning);
     const QString failure = data.DataModuleCreate();
     if (!failure.isEmpty())
         Messages::error(failure);
+    return true;
 }

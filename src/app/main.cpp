@@ -20,10 +20,11 @@ int main(int argc, char *argv[])
     fmPrincipal = &principal;
     Tdm data(Book::path());
     dm = &data;
-    openBook(data);
-
-    principal.show();
-    const int result = QApplication::exec();
+    int result = 1; // a book open in another Tillbook: that program is the user's window
+    if (openBook(data)) {
+        principal.show();
+        result = QApplication::exec();
+    }
     dm = nullptr;
     fmPrincipal = nullptr;
     return result;

@@ -268,7 +268,7 @@ private slots:
             TfmPrincipal principal;
             Tdm data(path);
             dm = &data;
-            openBook(data);
+            QCOMPARE(openBook(data), problem != "held"); // the start ends only for a book held elsewhere
             principal.show();
             QVERIFY(QTest::qWaitForWindowExposed(&principal));
             QCOMPARE(Messages::shown().size(), 1);
