@@ -39,9 +39,13 @@ QString Tdm::DataModuleCreate()
         failure = e.message();
     }
     try {
-        if (whole == order.size()) // a book that is not whole is left exactly as it is
+        if (whole == order.size()) { // a book that is not whole is left exactly as it is
             for (Table *t : order)
-                t->ensureIndex();
+                if (t != &tbFluxo)
+                    t->ensureIndex();
+            // the running balance reads the amounts and balances of the whole ledger in its order
+            tbFluxo.ensureIndex({QStringLiteral("Flx_Valor"), QStringLiteral("Flx_ValorPrevisto")});
+        }
         for (qsizetype i = 0; i < whole; ++i)
             order[i]->Open();
     } catch (const DataError &e) {

@@ -88,14 +88,20 @@ void Table::checkColumns()
                                 .arg(m_table, m_connection.Database(), f->FieldName()));
 }
 
-void Table::ensureIndex()
+void Table::ensureIndex(const QStringList &covering)
 {
     if (m_sort.isEmpty())
         return;
     QString keys = orderClause();
     keys.chop(QStringLiteral(", rowid").size());
-    const QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
-                            .arg(quoted(QStringLiteral("tillbook_order_") + m_table), quoted(m_table), keys);
+    for (const QString &column : covering)
+        keys += QStringLiteral(", ") + quoted(column);
+    // one index per table: a covering one takes the place of the plain one
+    const QString plain = QStringLiteral("tillbook_order_") + m_table;
+    const QString name = covering.isEmpty() ? plain : QStringLiteral("tillbook_covering_") + m_table;
+    QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3);").arg(quoted(name), quoted(m_table), keys);
+    if (name != plain)
+        sql += QStringLiteral("DROP INDEX IF EXISTS %1;").arg(quoted(plain));
     sqlite3_exec(m_connection.handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
@@ -137,6 +143,17 @@ void Table::Refresh()
     loadOrder();
     const int found = indexOfBookmark(current);
     moveTo(found >= 0 ? found : oldIndex, false);
+    notifyRows();
+    notifyScroll();
+}
+
+void Table::RefreshValues()
+{
+    if (!Active())
+        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(Name()));
+    checkBrowseMode();
+    m_cache.clear();
+    moveTo(m_index, false);
     notifyRows();
     notifyScroll();
 }

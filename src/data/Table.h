@@ -22,9 +22,14 @@ public:
     void Open() override;
     // Throws, naming the table or column, when the file lacks one that is declared.
     void checkColumns();
-    // An index on the sort keys; only speed depends on it, so a book we may not write still opens.
-    void ensureIndex();
+    // An index on the sort keys, followed by the columns a statement over the whole table in its
+    // order reads (so it never visits the rows); only speed depends on it, so a book we may not
+    // write still opens.
+    void ensureIndex(const QStringList &covering = {});
     void Refresh() override;
+    // The rows' values are read again (another statement has changed them); their order stays.
+    void RefreshValues();
+    Connection &connection() const { return m_connection; }
     void Edit() override;
     void Append() override;
     void Post() override;

@@ -1,0 +1,93 @@
+#include "ledger/RunningBalance.h"
+
+#include "data/Connection.h"
+#include "data/DataError.h"
+#include "data/Sqlite.h"
+#include "data/Table.h"
+
+#include <sqlite3.h>
+
+RunningBalance::RunningBalance(Table &ledger) : m_ledger(ledger) {}
+
+void RunningBalance::recomputeAll()
+{
+    run(QString());
+}
+
+void RunningBalance::recomputeFrom(const QString &fromDate)
+{
+    run(fromDate);
+}
+
+void RunningBalance::run(const QString &fromDate)
+{
+    Connection &db = m_ledger.connection();
+    if (db.ReadOnly())
+        return; // a book we may not write shows the balances it holds
+    const QString order = m_ledger.orderClause();
+    QString descending = order;
+    descending.replace(QStringLiteral(", "), QStringLiteral(" DESC, ")).append(QStringLiteral(" DESC"));
+
+    db.StartTransaction();
+    try {
+        // the balance of the last entry before fromDate, if there is one
+        QVariant before;
+        if (!fromDate.isEmpty()) {
+            SqliteStatement last(db.handle(), QStringLiteral("SELECT coalesce(Flx_ValorPrevisto, 0.0) FROM Fluxo WHERE "
+                                                             "Flx_Data COLLATE NOCASE < ?1 OR Flx_Data IS NULL "
+                                                             "ORDER BY %1 LIMIT 1")
+                                                  .arg(descending));
+            last.bind(1, fromDate);
+            if (last.step())
+                before = SqliteValues::column(last.get(), 0);
+        }
+        // SQLite adds the values of "sum() OVER (... ROWS UNBOUNDED PRECEDING)" one by one in the
+        // window's order, as a walk over the entries does. Going on from an earlier balance, that
+        // balance is the first value added, so the sums stay the walk's to the last bit. Only
+        // balances that differ from the stored ones are written.
+        const QString sums =
+            before.isNull()
+                ? QStringLiteral("SELECT rowid AS id, Flx_ValorPrevisto AS old, sum(coalesce(Flx_Valor, 0.0)) OVER "
+                                 "(ORDER BY %1 ROWS UNBOUNDED PRECEDING) AS balance FROM Fluxo")
+                      .arg(order)
+                : QStringLiteral("SELECT id, old, sum(amount) OVER (ORDER BY place ROWS UNBOUNDED PRECEDING) AS balance "
+                                 "FROM (SELECT NULL AS id, NULL AS old, ?2 AS amount, 0 AS place UNION ALL "
+                                 "SELECT rowid, Flx_ValorPrevisto, coalesce(Flx_Valor, 0.0), row_number() OVER (ORDER BY %1) "
+                                 "FROM Fluxo WHERE Flx_Data COLLATE NOCASE >= ?1)")
+                      .arg(order);
+        SqliteStatement update(db.handle(), QStringLiteral("UPDATE Fluxo SET Flx_ValorPrevisto = changed.balance FROM "
+                                                           "(SELECT id, balance FROM (%1) WHERE id IS NOT NULL AND "
+                                                           "old IS NOT balance) AS changed WHERE Fluxo.rowid = changed.id")
+                                                .arg(sums));
+        if (!before.isNull()) {
+            update.bind(1, fromDate);
+            update.bind(2, before);
+        }
+        update.step();
+        db.Commit();
+    } catch (...) {
+        db.Rollback();
+        throw;
+    }
+    noteBookState();
+    m_ledger.RefreshValues();
+}
+
+void RunningBalance::noteBookState()
+{
+    sqlite3 *db = m_ledger.connection().handle();
+    SqliteStatement version(db, QStringLiteral("PRAGMA data_version"));
+    version.step();
+    m_dataVersion = sqlite3_column_int64(version.get(), 0);
+    m_changes = sqlite3_total_changes64(db);
+}
+
+bool RunningBalance::unchangedSinceLastPass()
+{
+    const qint64 version = m_dataVersion;
+    const qint64 changes = m_changes;
+    if (version < 0)
+        return false;
+    noteBookState();
+    return version == m_dataVersion && changes == m_changes;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+class Table;
+
+// The running balance of the ledger: every entry's Flx_ValorPrevisto is the sum of Flx_Valor of
+// all entries from the first through that one, in ledger order, added one after another from 0
+// exactly as a walk over the entries would add them.
+//
+// It is computed by SQL over the file, never by walking the ledger through the dataset, and
+// only balances that differ from the stored ones are written. Each pass is one transaction; the
+// ledger table then reads the values it shows again.
+class RunningBalance {
+public:
+    explicit RunningBalance(Table &ledger);
+
+    // Every balance of the ledger.
+    void recomputeAll();
+    // The balances from the first entry due on fromDate ("yyyy-mm-dd") on, continuing from the
+    // stored balance of the entry before it: what a change of entries of that day or later needs.
+    // An empty date (an entry without a due date) means every balance.
+    void recomputeFrom(const QString &fromDate);
+    // True when nobody (this program or another) has written to the book since the last pass of
+    // this object: every balance is then already what a pass would write.
+    bool unchangedSinceLastPass();
+
+private:
+    void run(const QString &fromDate);
+    void noteBookState();
+
+    Table &m_ledger;
+    qint64 m_dataVersion = -1;
+    qint64 m_changes = -1;
+};
