@@ -6,6 +6,7 @@
 #include "app/Version.h"
 #include "data/Base.h"
 #include "data/Clock.h"
+#include "ledger/Flow.h"
 #include "masterdata/Contas.h"
 #include "masterdata/Fornecedores.h"
 #include "widgets/EnterAsTab.h"
@@ -85,6 +86,7 @@ TfmPrincipal::TfmPrincipal(QWidget *parent)
     m_windows.insert(QStringLiteral("mnLogin"), [this](QWidget *) { return new TfmLogin(*this); });
     m_windows.insert(QStringLiteral("mnProfilesAccounts"), [](QWidget *parent) { return new TfmContas(parent); });
     m_windows.insert(QStringLiteral("mnProfilesVendors"), [](QWidget *parent) { return new TfmFornecedores(parent); });
+    m_windows.insert(QStringLiteral("mnFinancialCashFlow"), [](QWidget *parent) { return new TfmFlow(parent); });
 
     setFixedSize(587, 461 + menuBar()->sizeHint().height());
     EnterAsTab::install(this);

@@ -30,16 +30,20 @@ void RunningBalance::run(const QString &fromDate)
 
     db.StartTransaction();
     try {
-        // the balance of the last entry before fromDate, if there is one
+        // the balance of the last entry before fromDate (entries without a date come first), if any
         QVariant before;
         if (!fromDate.isEmpty()) {
-            SqliteStatement last(db.handle(), QStringLiteral("SELECT coalesce(Flx_ValorPrevisto, 0.0) FROM Fluxo WHERE "
-                                                             "Flx_Data COLLATE NOCASE < ?1 OR Flx_Data IS NULL "
-                                                             "ORDER BY %1 LIMIT 1")
-                                                  .arg(descending));
-            last.bind(1, fromDate);
-            if (last.step())
-                before = SqliteValues::column(last.get(), 0);
+            for (const QString &earlier : {QStringLiteral("Flx_Data COLLATE NOCASE < ?1"), QStringLiteral("Flx_Data IS NULL")}) {
+                SqliteStatement last(db.handle(), QStringLiteral("SELECT coalesce(Flx_ValorPrevisto, 0.0) FROM Fluxo "
+                                                                 "WHERE %1 ORDER BY %2 LIMIT 1")
+                                                      .arg(earlier, descending));
+                if (last.parameterIndex(QStringLiteral("?1")))
+                    last.bind(1, fromDate);
+                if (last.step()) {
+                    before = SqliteValues::column(last.get(), 0);
+                    break;
+                }
+            }
         }
         // SQLite adds the values of "sum() OVER (... ROWS UNBOUNDED PRECEDING)" one by one in the
         // window's order, as a walk over the entries does. Going on from an earlier balance, that

@@ -126,7 +126,8 @@ void TfmContas::beforePost()
     dm->tbContasAcc_Savings->SetAsInteger(0);
 }
 
-void TfmContas::afterDelete()
+void TfmContas::afterDelete(bool deleted)
 {
-    dm->tbContas.Refresh();
+    if (deleted)
+        dm->tbContas.Refresh();
 }

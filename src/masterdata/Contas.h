@@ -23,7 +23,7 @@ private:
     void focusForEdit() override;
     bool readyToSave() override;
     void beforePost() override;
-    void afterDelete() override;
+    void afterDelete(bool deleted) override;
     void keepPairing();
 
     DBEdit *DBEdit2;

@@ -16,29 +16,42 @@ MasterForm::MasterForm(const QString &title, const QPixmap &picture, const QSize
     for (const Button &b : buttons) {
         QPushButton *button = this->buttons()->addButton(QString::fromLatin1(b.name), QString::fromLatin1(b.caption));
         m_buttons.insert(b.role, button);
-        connect(button, &QPushButton::clicked, this, [this, role = b.role] {
-            switch (role) {
-            case Role::Add:
-                return guarded(this, [this] { add(); });
-            case Role::Edit:
-                return guarded(this, [this] { edit(); });
-            case Role::Delete:
-                return guarded(this, [this] { remove(); });
-            case Role::Search:
-                return guarded(this, [this] { search(); });
-            case Role::Save:
-                return guarded(this, [this] { save(); });
-            case Role::Cancel:
-                return guarded(this, [this] { cancel(); });
-            case Role::Help:
-                return; // the help windows come with the help texts
-            case Role::Close:
-                close();
-                return;
-            }
-        });
+        connect(button, &QPushButton::clicked, this, [this, role = b.role] { run(role); });
     }
     this->buttons()->addStretch();
+}
+
+void MasterForm::run(Role role)
+{
+    if (role == Role::Close) {
+        beforeCommand(role);
+        close();
+        return;
+    }
+    guarded(this, [this, role] {
+        beforeCommand(role);
+        switch (role) {
+        case Role::Add:
+            return add();
+        case Role::Edit:
+            return edit();
+        case Role::Delete:
+            return remove();
+        case Role::Copy:
+            return copy();
+        case Role::Print:
+            return print();
+        case Role::Search:
+            return search();
+        case Role::Save:
+            return save();
+        case Role::Cancel:
+            return cancel();
+        case Role::Help:
+        case Role::Close:
+            return; // the help windows come with the help texts
+        }
+    });
 }
 
 void MasterForm::setEditing(bool editing)
@@ -105,6 +118,7 @@ void MasterForm::save()
     dm->BancoDados.Commit();
     setEditing(false);
     button(Role::Add)->setFocus();
+    afterSave();
 }
 
 void MasterForm::cancel()
@@ -114,16 +128,17 @@ void MasterForm::cancel()
         dm->BancoDados.Rollback();
     setEditing(false);
     button(Role::Add)->setFocus();
+    afterCancel();
 }
 
 void MasterForm::remove()
 {
     if (m_table.IsEmpty())
         return;
-    if (!Messages::ask(QStringLiteral("Delete"), m_deleteQuestion, this))
-        return;
-    m_table.Delete();
-    afterDelete();
+    const bool yes = Messages::ask(QStringLiteral("Delete"), m_deleteQuestion, this);
+    if (yes)
+        m_table.Delete();
+    afterDelete(yes);
 }
 
 bool MasterForm::recordChanged()

@@ -18,7 +18,7 @@ class QPushButton;
 class MasterForm : public FormWindow {
     Q_OBJECT
 public:
-    enum class Role { Add, Edit, Delete, Search, Save, Cancel, Help, Close };
+    enum class Role { Add, Edit, Delete, Copy, Print, Search, Save, Cancel, Help, Close };
     struct Button {
         const char *name;
         const char *caption;
@@ -49,10 +49,17 @@ protected:
     // False keeps the window editing and stores nothing.
     virtual bool readyToSave() { return true; }
     virtual void beforePost() {}
-    virtual void afterDelete() {}
+    virtual void afterSave() {}
+    virtual void afterCancel() {}
+    virtual void afterDelete(bool /*deleted*/) {} // whatever the answer to the question
+    virtual void beforeCommand(Role) {}           // any button, before its own work
     virtual void search() {}
+    virtual void copy() {}
+    virtual void print() {}
 
     Table &table() const { return m_table; }
+    // The record as it stood when the edit state began.
+    const QVector<QVariant> &unchangedValues() const { return m_unchanged; }
     // Buttons and controls of the browse or the edit state; a window starts browsing.
     void setEditing(bool editing);
 
@@ -60,6 +67,7 @@ protected:
     void reject() override;
 
 private:
+    void run(Role role);
     void add();
     void edit();
     void save();

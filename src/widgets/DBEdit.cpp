@@ -57,16 +57,18 @@ void TextBinding::changed()
     m_pending = true;
 }
 
-void TextBinding::left()
+bool TextBinding::left()
 {
     if (!m_pending || !m_link->editing())
-        return;
+        return true;
     try {
         m_link->field().SetAsString(m_text());
         m_pending = false;
+        return true;
     } catch (const DataError &e) {
         Messages::error(e.message(), m_box);
         QTimer::singleShot(0, m_box, [box = m_box] { box->setFocus(); });
+        return false;
     }
 }
 
@@ -123,8 +125,10 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
 
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
-    m_binding.left();
+    const bool taken = m_binding.left();
     QLineEdit::focusOutEvent(event);
+    if (taken)
+        emit left();
 }
 
 DBMemo::DBMemo(QWidget *parent)

@@ -22,7 +22,7 @@ public:
     FieldLink *link() const { return m_link; }
     void changed();    // the text has changed
     bool showing() const { return m_showing; }
-    void left();       // the box lost the focus
+    bool left();       // the box lost the focus; false when the field refused the text
     void showField();  // the field's value, dropping what was typed
     void updateRecord() override;
 
@@ -47,6 +47,9 @@ public:
     void setLetterCase(TextValidator::Case letterCase);
     void setMaxChars(int maxChars);
     Field *field() const;
+
+signals:
+    void left(); // the box has lost the focus and its field has taken the text
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -64,6 +64,8 @@ void DBGrid::setDataSource(DataSource &source, const QList<DatasetModel::Column>
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         if (m_following || !current.isValid() || current.row() == m_model->dataset().RecNo())
             return;
+        if (m_staysWhileEditing && m_model->dataset().editing())
+            return followDataset();
         guarded(this, [&] { m_model->dataset().MoveTo(current.row()); });
         followDataset(); // a refused move leaves the mark on the row that stays current
     });

@@ -18,6 +18,8 @@ public:
     DatasetModel *datasetModel() const { return m_model; }
     // Puts what an open cell editor holds into its field, so that a closing window can store it.
     void commitEditor();
+    // While its row is being edited, a click elsewhere does not move the dataset.
+    void setStaysWhileEditing(bool stays) { m_staysWhileEditing = stays; }
 
 signals:
     void rowDoubleClicked(int row); // -1 below the last row or on an empty grid
@@ -30,6 +32,7 @@ private:
 
     DatasetModel *m_model = nullptr;
     bool m_following = false;
+    bool m_staysWhileEditing = false;
 };
 
 // First, Prior, Next and Last buttons over a data source.

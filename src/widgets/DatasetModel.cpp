@@ -60,6 +60,16 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
             return {};
         return role == Qt::DisplayRole ? field.displayTextOf(*value) : field.textOf(*value);
     }
+    case Qt::ForegroundRole: {
+        if (!m_columns[index.column()].redBelowZero)
+            return {};
+        const auto value = stored(index.row(), field.Index());
+        return value && value->isValid() && value->toDouble() < 0 ? QVariant(QColor(Qt::red)) : QVariant(QColor(Qt::black));
+    }
+    case Qt::BackgroundRole:
+        if (!m_alternate.isValid())
+            return {};
+        return index.row() % 2 == 0 ? QColor(Qt::white) : m_alternate;
     case Qt::TextAlignmentRole:
         if (const Qt::Alignment a = m_columns[index.column()].alignment)
             return QVariant(a);

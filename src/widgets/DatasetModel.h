@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QColor>
 #include <optional>
 
 class Dataset;
@@ -13,11 +14,14 @@ public:
         QString field;
         QString title;
         Qt::Alignment alignment = {}; // none: numbers to the right, text to the left
+        bool redBelowZero = false;    // amounts: red text when below 0
     };
     DatasetModel(Dataset &dataset, const QList<Column> &columns, QObject *parent = nullptr);
 
     Dataset &dataset() const { return m_dataset; }
     void setEditable(bool editable) { m_editable = editable; }
+    // Rows alternate white and this colour, the first row white.
+    void setAlternateBackground(const QColor &colour) { m_alternate = colour; }
     int fieldOf(int column) const { return m_fields[column]; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -39,6 +43,7 @@ private:
     QList<Column> m_columns;
     QList<int> m_fields;
     bool m_editable = false;
+    QColor m_alternate;
     int m_markedRow = -1;
     mutable bool m_readFailed = false; // until the next try
     mutable bool m_recovering = false; // until a read works again

@@ -99,7 +99,13 @@ void HeaderBand::resizeEvent(QResizeEvent *event)
     QFont font = m_heading->font();
     int pixels = m_titlePixels;
     font.setPixelSize(pixels);
-    while (pixels > 10 && QFontMetrics(font).horizontalAdvance(m_heading->text()) > room)
+    auto widest = [this](const QFont &f) {
+        int most = 0;
+        for (const QString &line : m_heading->text().split(QLatin1Char('\n')))
+            most = std::max(most, QFontMetrics(f).horizontalAdvance(line));
+        return most;
+    };
+    while (pixels > 10 && widest(font) > room)
         font.setPixelSize(--pixels);
     m_heading->setFont(font);
 }

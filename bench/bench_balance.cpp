@@ -1,0 +1,106 @@
+// The running balance on a large ledger, beside the sqlite3 shell doing the same on the same file.
+//   bench_balance [entries=1000000] [runs=5] [book path]
+#include "LedgerGenerator.h"
+
+#include "data/Base.h"
+#include "ledger/RunningBalance.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void sql(Tdm &data, const QString &statement)
+{
+    data.BancoDados.exec(statement);
+}
+
+double shell(const QString &path, const QString &statement)
+{
+    return timed([&] {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {path, statement});
+        sqlite.waitForFinished(-1);
+    });
+}
+
+const QString kOrder = QStringLiteral("Flx_Data COLLATE NOCASE, Flx_Mes COLLATE NOCASE, Flx_DC COLLATE NOCASE, Flx_Codigo, rowid");
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int entries = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    QTemporaryDir dir;
+    const QString path = argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.path() + QStringLiteral("/tillbook.db");
+    if (!QFile::exists(path)) {
+        const double made = timed([&] { generateLedgerBook(path, entries); });
+        std::printf("generated %d entries in %.2f s\n", entries, made);
+    }
+
+    Tdm data(path);
+    const double open = timed([&] { data.DataModuleCreate(); });
+    std::printf("open dm (first open builds the indexes): %.3f s\n", open);
+    RunningBalance balance(data.tbFluxo);
+    std::printf("first pass over the ledger: %.3f s\n", timed([&] { balance.recomputeAll(); }));
+
+    const QString lastMonth = QStringLiteral("2025-12-01"); // the generated ledger ends with 2025
+    const QString oldest = QStringLiteral("(SELECT rowid FROM Fluxo ORDER BY %1 LIMIT 1)").arg(kOrder);
+    std::vector<double> again, check, recent, oldestRuns, shellSums, shellUpdate;
+    for (int run = 0; run < runs; ++run) {
+        again.push_back(timed([&] { balance.recomputeAll(); }));
+        check.push_back(timed([&] { balance.unchangedSinceLastPass(); }));
+        sql(data, QStringLiteral("UPDATE Fluxo SET Flx_Valor = Flx_Valor + 1 WHERE rowid = (SELECT rowid FROM Fluxo WHERE "
+                                 "Flx_Data >= '%1' ORDER BY %2 LIMIT 1)").arg(lastMonth, kOrder));
+        recent.push_back(timed([&] { balance.recomputeFrom(lastMonth); }));
+        sql(data, QStringLiteral("UPDATE Fluxo SET Flx_Valor = Flx_Valor + 1 WHERE rowid = %1").arg(oldest));
+        oldestRuns.push_back(timed([&] { balance.recomputeFrom(QString()); }));
+    }
+    data.BancoDados.Disconnect();
+
+    // the shell on the same file: the running sums alone, and the best single UPDATE for a change
+    // of the oldest entry on a copy
+    const QString copy = dir.path() + QStringLiteral("/copy.db");
+    for (int run = 0; run < runs; ++run) {
+        shellSums.push_back(shell(path, QStringLiteral("PRAGMA temp_store=MEMORY; SELECT count(*), max(b) FROM (SELECT "
+                                                       "sum(Flx_Valor) OVER (ORDER BY %1 ROWS UNBOUNDED PRECEDING) b FROM Fluxo)")
+                                            .arg(kOrder)));
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+        shell(copy, QStringLiteral("UPDATE Fluxo SET Flx_Valor = Flx_Valor + 1 WHERE rowid = %1").arg(oldest));
+        shellUpdate.push_back(shell(copy, QStringLiteral("PRAGMA temp_store=MEMORY; UPDATE Fluxo SET Flx_ValorPrevisto = c.b "
+                                                         "FROM (SELECT id, b FROM (SELECT rowid id, Flx_ValorPrevisto old, "
+                                                         "sum(Flx_Valor) OVER (ORDER BY %1 ROWS UNBOUNDED PRECEDING) b FROM "
+                                                         "Fluxo) WHERE old IS NOT b) c WHERE Fluxo.rowid = c.id")
+                                              .arg(kOrder)));
+    }
+    std::printf("medians over %d runs, %d entries:\n", runs, entries);
+    std::printf("  pass with nothing to write:              %.3f s\n", median(again));
+    std::printf("  check that nothing was written:          %.4f s\n", median(check));
+    std::printf("  refresh after an entry of the last month: %.3f s\n", median(recent));
+    std::printf("  refresh after the oldest entry changed:   %.3f s\n", median(oldestRuns));
+    std::printf("  sqlite3 shell, running sums:              %.3f s\n", median(shellSums));
+    std::printf("  sqlite3 shell, best UPDATE (oldest):      %.3f s\n", median(shellUpdate));
+    return 0;
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include "ledger/RunningBalance.h"
+#include "masterdata/MasterForm.h"
+
+class DBDateEdit;
+class DBEdit;
+class DBGrid;
+class DBLookupComboBox;
+class DBMemo;
+class DBNavigator;
+class QProgressBar;
+
+// The ledger: every entry in a grid beside the entry form, with the running balance. The sign
+// of an amount follows its account's kind; every change is followed by the balance refresh, and
+// the window recomputes the balances and moves to today's entries whenever it comes back from a
+// dialog it opened.
+class TfmFlow : public MasterForm {
+    Q_OBJECT
+public:
+    explicit TfmFlow(QWidget *parent = nullptr);
+    ~TfmFlow() override;
+
+    // The balances of every entry, then the current entry: today's first, else the first of
+    // this month's month text, else (at the first showing) the last. Cheap when nothing was
+    // written since the last one.
+    void activationPass();
+    // The balances from the day of the given stored date on (all for an empty one), with the
+    // progress bar's captions.
+    void balanceRefresh(const QString &fromDate);
+    QString monthText() const; // the first two characters of the Due Date box
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Hab_Edits();
+    void Desab_Edits();
+    void setControlsEditing(bool editing) override;
+    void focusForAdd() override;
+    void focusForEdit() override;
+    bool readyToSave() override;
+    void beforePost() override;
+    void afterSave() override;
+    void afterCancel() override;
+    void afterDelete(bool deleted) override;
+    void beforeCommand(Role role) override;
+    void search() override;
+    void copy() override;
+    void print() override;
+
+    void applySignRule();
+    void keepFirstDueDate();
+    void colourAmounts();
+    void hideProgress(bool clearCaption = true);
+    // Opens a dialog of the ledger modally; the activation pass follows when it closes.
+    void openDialog(QDialog *dialog);
+
+    RunningBalance m_balance;
+    bool m_activated = false;
+    bool m_positioned = false;
+    QString m_refreshFrom; // the earliest day the change being saved touches
+
+    DBDateEdit *JvDBDateEdit1;
+    DBLookupComboBox *DBLookupComboBox1;
+    DBLookupComboBox *DBLookupComboBox2;
+    DBEdit *DBEdit4;
+    DBEdit *DBEdit6;
+    DBMemo *DBMemo1;
+    DBDateEdit *JvDBDateEdit2;
+    DBEdit *DBEdit5;
+    DBGrid *DBGrid1;
+    DBNavigator *DBNavigator1;
+    QProgressBar *LMDProgressFill1;
+};
+
+extern TfmFlow *fmFlow;

@@ -1,0 +1,91 @@
+#include "ledger/RecurringCopies.h"
+
+#include "data/Connection.h"
+#include "data/DataError.h"
+#include "data/Format.h"
+#include "data/Sqlite.h"
+
+#include <sqlite3.h>
+
+namespace {
+constexpr int kBatch = 500;
+
+qint64 wholeNumber(const QString &typed)
+{
+    const auto n = Format::parseWholeNumber(typed);
+    if (!n)
+        throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(typed));
+    return *n;
+}
+
+QVariant stored(const QDate &date)
+{
+    return date.isValid() ? QVariant(date.toString(QString::fromLatin1(Format::kStoredDate))) : QVariant();
+}
+}
+
+RecurringCopies::RecurringCopies(const Source &source, const QString &times, const QString &days)
+    : m_source(source)
+{
+    const qint64 n = wholeNumber(times);
+    m_days = wholeNumber(days);
+    if (n <= 0)
+        return;
+    if (n > kMostCopies)
+        throw DataError(QStringLiteral("At most %1 copies can be made at once.").arg(kMostCopies));
+    if (!source.due.isValid())
+        throw DataError(QStringLiteral("This entry has no due date to count the copies from."));
+    const QDate last = source.due.addDays(n * m_days);
+    if (!last.isValid() || last.year() < 1 || last.year() > 9999)
+        throw DataError(QStringLiteral("The copies would fall outside the calendar."));
+    m_times = int(n);
+}
+
+QDate RecurringCopies::earliest() const
+{
+    return m_days < 0 ? m_source.due.addDays(m_times * m_days) : m_source.due;
+}
+
+void RecurringCopies::make(Connection &db, const std::function<void(int)> &progress) const
+{
+    sqlite3 *handle = db.handle();
+    for (int made = 0; made < m_times;) {
+        db.StartTransaction();
+        try {
+            db.exec(QStringLiteral("INSERT INTO Informativo (Inf_Fluxo) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM Informativo)"));
+            SqliteStatement raise(handle, QStringLiteral("UPDATE Informativo SET Inf_Fluxo = coalesce(Inf_Fluxo, 0) + 1 "
+                                                         "WHERE coalesce(Inf_Fluxo, 0) < 9223372036854775807 "
+                                                         "RETURNING Inf_Fluxo"));
+            SqliteStatement insert(handle, QStringLiteral(
+                "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataOriginal, Flx_Destinatario, Flx_DestinatarioCodigo, "
+                "Flx_DC, Flx_AccName, Flx_AccCodigo, Flx_Documento, Flx_Valor, Flx_Debito, Flx_Credito, Flx_Obs) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"));
+            const int batchEnd = std::min(m_times, made + kBatch);
+            for (int k = made + 1; k <= batchEnd; ++k) {
+                raise.reset();
+                if (!raise.step())
+                    throw DataError(QStringLiteral("No new code can be given: the counter Inf_Fluxo of the book %1 "
+                                                   "has reached its highest value.").arg(db.Database()));
+                const qint64 code = sqlite3_column_int64(raise.get(), 0);
+                while (raise.step()) {
+                }
+                const QDate due = m_source.due.addDays(k * m_days);
+                const QDate firstDue = m_source.firstDue.isValid() ? m_source.firstDue.addDays(k * m_days) : due;
+                const QVariantList values{code, stored(due), stored(firstDue), m_source.vendor, m_source.vendorCode,
+                                          m_source.kind, m_source.account, m_source.accountCode, m_source.invoice,
+                                          m_source.amount, m_source.debit, m_source.credit, m_source.notes};
+                insert.reset();
+                for (int i = 0; i < values.size(); ++i)
+                    insert.bind(i + 1, values[i]);
+                insert.step();
+            }
+            db.Commit();
+            made = batchEnd;
+        } catch (...) {
+            db.Rollback();
+            throw;
+        }
+        if (progress)
+            progress(made);
+    }
+}

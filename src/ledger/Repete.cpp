@@ -1,0 +1,124 @@
+#include "ledger/Repete.h"
+
+#include "data/Base.h"
+#include "data/Format.h"
+#include "ledger/Flow.h"
+#include "widgets/Guard.h"
+#include "widgets/Pictures.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+
+TfmRepete *fmRepete = nullptr;
+
+namespace {
+FrameStyle copyFrame()
+{
+    FrameStyle style;
+    style.gradientTop = Look::kColour; // a plain background of the program's colour
+    return style;
+}
+
+QString amountText(const QVariant &stored)
+{
+    return stored.isNull() ? QString() : QString::number(stored.toDouble(), 'g', 15);
+}
+}
+
+TfmRepete::TfmRepete(TfmFlow &flow)
+    : FormWindow(QStringLiteral("Copy a Transaction"), Pictures::picture(Pictures::CashFlow), QSize(610, 451), &flow,
+                 copyFrame()),
+      m_flow(flow)
+{
+    setObjectName(QStringLiteral("fmRepete"));
+    fmRepete = this;
+    QWidget *area = body();
+
+    // the snapshot of the entry, taken now: the copies are made from it
+    m_source.due = Format::parseStoredDate(dm->tbFluxoFlx_Data->Value().toString());
+    m_source.firstDue = Format::parseStoredDate(dm->tbFluxoFlx_DataOriginal->Value().toString());
+    m_source.vendor = dm->tbFluxoFlx_Destinatario->Value();
+    m_source.vendorCode = dm->tbFluxoFlx_DestinatarioCodigo->Value();
+    m_source.kind = dm->tbFluxoFlx_DC->Value();
+    m_source.account = dm->tbFluxoFlx_AccName->Value();
+    m_source.accountCode = dm->tbFluxoFlx_AccCodigo->Value();
+    m_source.invoice = dm->tbFluxoFlx_Documento->Value();
+    m_source.amount = dm->tbFluxoFlx_Valor->Value();
+    m_source.debit = dm->tbFluxoFlx_Debito->Value();
+    m_source.credit = dm->tbFluxoFlx_Credito->Value();
+    m_source.notes = dm->tbFluxoFlx_Obs->Value();
+
+    DBMemo1 = Look::placed<QPlainTextEdit>(area, "DBMemo1", QRect(12, 164, 586, 60), QStringLiteral("Notes"));
+    DBMemo1->setPlainText(m_source.notes.toString());
+    DBMemo1->setReadOnly(true);
+    DBMemo1->setTabChangesFocus(true);
+
+    auto *group = new QGroupBox(QStringLiteral("Copy/Frequency"), area);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    group->setFont(Look::labelFont());
+    group->setGeometry(12, 240, 586, 90);
+    Edit1 = Look::placed<QLineEdit>(group, "Edit1", QRect(14, 50, 120, 24), QStringLiteral("Times"));
+    Edit2 = Look::placed<QLineEdit>(group, "Edit2", QRect(160, 50, 120, 24), QStringLiteral("Frequency (Days)"));
+
+    snapshotBox("Edit3", QStringLiteral("Due Date"), QRect(12, 26, 130, 24), Format::date(m_source.due));
+    snapshotBox("Edit4", QStringLiteral("Vendor"), QRect(160, 26, 438, 24), m_source.vendor.toString());
+    snapshotBox("Edit5", QStringLiteral("Account"), QRect(12, 72, 300, 24), m_source.account.toString());
+    snapshotBox("Edit6", QStringLiteral("Invoice/Doc #"), QRect(330, 72, 268, 24), m_source.invoice.toString());
+    snapshotBox("Edit7", QStringLiteral("$Amount"), QRect(12, 118, 130, 24), amountText(m_source.amount));
+
+    QPushButton *apply = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("Apply"), QSize(75, 29));
+    QPushButton *help = buttons()->addButton(QStringLiteral("BitBtn3"), QStringLiteral("Help"), QSize(75, 29));
+    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn2"), QStringLiteral("Close"), QSize(75, 29));
+    buttons()->addStretch();
+    Q_UNUSED(help) // the help window comes with the help texts
+    connect(apply, &QPushButton::clicked, this, [this] { guarded(this, [this] { this->apply(); }); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(DBMemo1, Edit1);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, apply);
+    DBMemo1->setFocus();
+}
+
+TfmRepete::~TfmRepete()
+{
+    fmRepete = nullptr;
+}
+
+QLineEdit *TfmRepete::snapshotBox(const char *name, const QString &caption, const QRect &place, const QString &text)
+{
+    auto *box = Look::placed<QLineEdit>(body(), name, place, caption);
+    box->setText(text);
+    box->setCursorPosition(0);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    return box;
+}
+
+void TfmRepete::apply()
+{
+    // both numbers are checked before anything is written
+    const RecurringCopies copies(m_source, Edit1->text(), Edit2->text());
+    if (copies.count() > 0) {
+        QProgressDialog progress(QStringLiteral("Copying the transaction..."), QString(), 0, copies.count(), this);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        BusyCursor busy;
+        try {
+            copies.make(dm->BancoDados, [&progress](int made) { progress.setValue(made); });
+        } catch (...) {
+            // copies of batches already committed stay; the tables show what the book holds
+            dm->tbInformativo.Refresh();
+            dm->tbFluxo.Refresh();
+            throw;
+        }
+        dm->tbInformativo.Refresh();
+        dm->tbFluxo.Refresh();
+    }
+    accept();
+    m_flow.balanceRefresh(copies.count() > 0 ? copies.earliest().toString(QString::fromLatin1(Format::kStoredDate))
+                                             : m_source.due.toString(QString::fromLatin1(Format::kStoredDate)));
+}

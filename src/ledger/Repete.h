@@ -1,0 +1,28 @@
+#pragma once
+#include "ledger/RecurringCopies.h"
+#include "widgets/Look.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class TfmFlow;
+
+// The copy dialog: a snapshot of the ledger's current entry, and Times and Frequency (Days) for
+// a series of copies of it.
+class TfmRepete : public FormWindow {
+    Q_OBJECT
+public:
+    explicit TfmRepete(TfmFlow &flow);
+    ~TfmRepete() override;
+
+private:
+    void apply();
+    QLineEdit *snapshotBox(const char *name, const QString &caption, const QRect &place, const QString &text);
+
+    TfmFlow &m_flow;
+    RecurringCopies::Source m_source;
+    QPlainTextEdit *DBMemo1;
+    QLineEdit *Edit1; // Times
+    QLineEdit *Edit2; // Frequency (Days)
+};
+
+extern TfmRepete *fmRepete;

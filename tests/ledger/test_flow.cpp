@@ -1,0 +1,424 @@
+// The ledger window, the copy dialog and the transaction search on a real book.
+#include "TestBook.h"
+#include "data/Clock.h"
+#include "ledger/Flow.h"
+#include "ledger/ProcuraTransaction.h"
+#include "ledger/Repete.h"
+#include "widgets/DBDateEdit.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/Messages.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+// The balances of the ledger in its order, each as the file holds it beside a walk over the file.
+QStringList balancesAndWalk(TestBook &book)
+{
+    QStringList out;
+    double total = 0;
+    for (const QString &row : book.rows("SELECT coalesce(Flx_Valor, 0.0), Flx_ValorPrevisto FROM Fluxo ORDER BY "
+                                        "Flx_Data COLLATE NOCASE, Flx_Mes COLLATE NOCASE, Flx_DC COLLATE NOCASE, "
+                                        "Flx_Codigo, rowid")) {
+        total += row.section('|', 0, 0).toDouble();
+        out << QString::number(row.section('|', 1).toDouble(), 'g', 17) + QLatin1Char('=') + QString::number(total, 'g', 17);
+    }
+    return out;
+}
+}
+
+class TestFlow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+    TfmFlow *window = nullptr;
+
+    QPushButton *button(const char *name) { return window->findChild<QPushButton *>(name); }
+    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    template<typename T>
+    T *control(const char *name) { return window->findChild<T *>(name); }
+    void choose(const char *list, const QString &name)
+    {
+        auto *lookup = control<DBLookupComboBox>(list);
+        lookup->setCurrentIndex(lookup->findText(name));
+    }
+    void type(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    // An entry through the window, as a person makes it.
+    void addEntry(const QDate &due, const QString &vendor, const QString &account, const QString &amount)
+    {
+        click("BitBtn1");
+        control<DBDateEdit>("JvDBDateEdit1")->setDate(due);
+        choose("DBLookupComboBox1", vendor);
+        choose("DBLookupComboBox2", account);
+        type(control<DBEdit>("DBEdit4"), amount);
+        click("BitBtn6");
+    }
+    void openWindow()
+    {
+        delete window;
+        window = new TfmFlow;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    void ledger(const QStringList &entries) // code, date, month, kind, amount
+    {
+        delete window;
+        window = nullptr;
+        book->close();
+        QStringList statements;
+        for (const QString &e : entries)
+            statements << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, "
+                                         "Flx_Destinatario, Flx_AccName) VALUES (%1, 'Acme', 'Grocery')").arg(e);
+        statements << QStringLiteral("UPDATE Informativo SET Inf_Fluxo = %1").arg(entries.size());
+        book->sql(statements);
+        book->open();
+        openWindow();
+    }
+    QString entry(const QString &columns, qint64 code)
+    {
+        return book->value(QStringLiteral("SELECT %1 FROM Fluxo WHERE Flx_Codigo = %2").arg(columns).arg(code));
+    }
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        Clock::setNow(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+        book = std::make_unique<TestBook>();
+        book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Acme'), (2, 'Acme Tools')"),
+                   QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR) VALUES (50, 'Odd', 'X', 'Q')"),
+                   QStringLiteral("UPDATE Informativo SET Inf_Fornecedor = 2, Inf_Contas = 50")});
+        book->open();
+        openWindow();
+    }
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+        book.reset();
+        Clock::reset();
+    }
+
+    // The sign follows the account: a debit is never stored positive, a credit as typed, and the
+    // column of the other kind is emptied.
+    void theSignFollowsTheAccount_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // Flx_Valor|Flx_Debito|Flx_Credito|Flx_DC|Flx_PR
+        QTest::newRow("debit of 50") << "Grocery" << "50" << "-50|-50|<null>|D|P";
+        QTest::newRow("debit of -50") << "Grocery" << "-50" << "-50|-50|<null>|D|P";
+        QTest::newRow("credit of 50") << "Salary" << "50" << "50|<null>|50|C|R";
+        QTest::newRow("credit of -50") << "Salary" << "-50" << "-50|<null>|-50|C|R";
+        QTest::newRow("another kind") << "Odd" << "1,234.56" << "1234.56|<null>|<null>|X|Q";
+    }
+    void theSignFollowsTheAccount()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        addEntry(QDate(2026, 3, 2), QStringLiteral("Acme Tools"), account, typed);
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_PR", 1), stored);
+        QCOMPARE(entry("Flx_Destinatario, Flx_DestinatarioCodigo, Flx_AccName, Flx_Mes, Flx_Data, Flx_DataOriginal", 1),
+                 QStringLiteral("Acme Tools|2|%1|03|2026-03-02|2026-03-02").arg(account));
+        QCOMPARE(entry("Flx_AccCodigo", 1), book->value(QStringLiteral("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = '%1'").arg(account)));
+        QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    void aChangeOfKindLeavesNoAmountOnTheOtherSide()
+    {
+        addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("80"));
+        click("BitBtn2");
+        choose("DBLookupComboBox2", QStringLiteral("Salary"));
+        type(control<DBEdit>("DBEdit4"), QStringLiteral("80"));
+        click("BitBtn6");
+        QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC", 1), QStringLiteral("80|<null>|80|C"));
+    }
+
+    void balancesFollowEveryChangeAndNegativesAreRed()
+    {
+        addEntry(QDate(2026, 3, 1), QStringLiteral("Acme"), QStringLiteral("Salary"), QStringLiteral("100"));
+        addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("30"));
+        addEntry(QDate(2026, 3, 3), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("50"));
+        auto *balance = control<DBEdit>("DBEdit5");
+        QCOMPARE(balance->text(), QStringLiteral("20.00"));
+        QCOMPARE(balance->palette().color(QPalette::Text), QColor(Qt::black));
+        auto *progress = control<QProgressBar>("LMDProgressFill1");
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->format(), QStringLiteral("Balance successfully updated!"));
+
+        addEntry(QDate(2026, 3, 4), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("40"));
+        QCOMPARE(balance->text(), QStringLiteral("-20.00"));
+        QCOMPARE(balance->palette().color(QPalette::Text), QColor(Qt::red));
+        QCOMPARE(control<DBEdit>("DBEdit4")->palette().color(QPalette::Text), QColor(Qt::red));
+        const QStringList balances = balancesAndWalk(*book);
+        QCOMPARE(balances, (QStringList{"100=100", "70=70", "20=20", "-20=-20"}));
+
+        // the grid: amounts below 0 red, rows alternating white and the program's pale colour
+        const DatasetModel *grid = control<DBGrid>("DBGrid1")->datasetModel();
+        QCOMPARE(grid->data(grid->index(3, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QCOMPARE(grid->data(grid->index(0, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        QCOMPARE(grid->data(grid->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+        QCOMPARE(grid->data(grid->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(235, 238, 200));
+
+        // moving an entry to an earlier day changes the balances from there on
+        dm->tbFluxo.Last();
+        click("BitBtn2");
+        control<DBDateEdit>("JvDBDateEdit1")->setDate(QDate(2026, 2, 27));
+        click("BitBtn6");
+        QCOMPARE(balancesAndWalk(*book), (QStringList{"-40=-40", "60=60", "30=30", "-20=-20"}));
+        QCOMPARE(entry("Flx_DataOriginal, Flx_Mes", 4), QStringLiteral("2026-03-04|02")); // the first due date stays
+    }
+
+    void aCreditComesBeforeADebitOfTheSameDay()
+    {
+        addEntry(QDate(2026, 3, 1), QStringLiteral("Acme"), QStringLiteral("Salary"), QStringLiteral("5"));
+        addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("10"));
+        addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Salary"), QStringLiteral("10"));
+        QCOMPARE(book->rows("SELECT Flx_DC, Flx_ValorPrevisto FROM Fluxo WHERE Flx_Data = '2026-03-02' ORDER BY "
+                            "Flx_ValorPrevisto DESC"),
+                 (QStringList{"C|15", "D|5"}));
+        QCOMPARE(balancesAndWalk(*book), (QStringList{"5=5", "15=15", "5=5"}));
+    }
+
+    // Opening, the window moves to today's first entry, else the first of this month's month
+    // text (of any year), else the last.
+    void openingMovesToTodayOrThisMonthOrTheLast_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("current");
+        QTest::newRow("today") << QStringList{"1, '2025-03-01', '03', 'D', -1", "2, '2026-03-15', '03', 'D', -2",
+                                              "3, '2026-03-15', '03', 'C', 3", "4, '2026-04-01', '04', 'D', -4"}
+                               << 3;
+        QTest::newRow("this month, of an earlier year") << QStringList{"1, '2024-01-01', '01', 'D', -1",
+                                                                       "2, '2025-03-09', '03', 'D', -2",
+                                                                       "3, '2026-03-20', '03', 'D', -3"}
+                                                        << 2;
+        QTest::newRow("the last") << QStringList{"1, '2025-01-01', '01', 'D', -1", "2, '2025-02-01', '02', 'D', -2"} << 2;
+    }
+    void openingMovesToTodayOrThisMonthOrTheLast()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(int, current);
+        ledger(entries);
+        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), current);
+        QCOMPARE(control<DBGrid>("DBGrid1")->currentIndex().row(), dm->tbFluxo.RecNo());
+        QCOMPARE(balancesAndWalk(*book).size(), entries.size());
+        for (const QString &b : balancesAndWalk(*book))
+            QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
+    }
+
+    void addThenCancelUsesUpACode()
+    {
+        click("BitBtn1");
+        QCOMPARE(book->value("SELECT Inf_Fluxo FROM Informativo"), QStringLiteral("1"));
+        click("BitBtn7");
+        QVERIFY(!dm->BancoDados.InTransaction());
+        addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("1"));
+        QCOMPARE(book->value("SELECT Flx_Codigo FROM Fluxo"), QStringLiteral("2"));
+    }
+
+    void aSaveWithoutVendorOrAccountIsRefused_data()
+    {
+        QTest::addColumn<QString>("vendor");
+        QTest::addColumn<QString>("account");
+        QTest::newRow("no vendor") << "" << "Grocery";
+        QTest::newRow("no account") << "Acme" << "";
+        QTest::newRow("a vendor deleted since") << "Gone" << "Grocery";
+    }
+    void aSaveWithoutVendorOrAccountIsRefused()
+    {
+        QFETCH(QString, vendor);
+        QFETCH(QString, account);
+        if (vendor == "Gone") { // an entry naming a vendor that is no longer in the book
+            ledger({"1, '2026-03-01', '03', 'D', -5"});
+            book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Gone'")});
+            dm->tbFluxo.Refresh();
+            click("BitBtn2");
+        } else {
+            click("BitBtn1");
+            control<DBDateEdit>("JvDBDateEdit1")->setDate(QDate(2026, 3, 2));
+            if (!vendor.isEmpty())
+                choose("DBLookupComboBox1", vendor);
+            if (!account.isEmpty())
+                choose("DBLookupComboBox2", account);
+        }
+        click("BitBtn6");
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("Please, inform Vendor name and Account name!"));
+        QVERIFY(window->isEditing());
+        QVERIFY(dm->BancoDados.InTransaction());
+        QVERIFY(control<DBLookupComboBox>("DBLookupComboBox1")->hasFocus());
+        click("BitBtn7");
+        QVERIFY(!dm->BancoDados.InTransaction());
+        QCOMPARE(book->value("SELECT count(*) FROM Fluxo WHERE Flx_Destinatario <> 'Gone'"), QStringLiteral("0"));
+    }
+
+    void anAmountThatIsNotANumberIsRefused()
+    {
+        click("BitBtn1");
+        control<DBDateEdit>("JvDBDateEdit1")->setDate(QDate(2026, 3, 2));
+        choose("DBLookupComboBox1", QStringLiteral("Acme"));
+        choose("DBLookupComboBox2", QStringLiteral("Grocery"));
+        type(control<DBEdit>("DBEdit4"), QStringLiteral("abc"));
+        click("BitBtn6");
+        QVERIFY(!Messages::shown().isEmpty());
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("'abc' is not a valid floating point value"));
+        QCOMPARE(control<DBEdit>("DBEdit4")->text(), QStringLiteral("abc")); // what was typed is not lost
+        QVERIFY(window->isEditing());
+        QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
+        click("BitBtn7");
+        QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    void deleteAsksAndRefreshesWhateverTheAnswer()
+    {
+        ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', -3", "3, '2026-03-03', '03', 'D', -4"});
+        dm->tbFluxo.Locate(QStringLiteral("Flx_Codigo"), 2);
+        Messages::scriptAnswers({false});
+        click("BitBtn3");
+        QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete"));
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("Delete this register?"));
+        QCOMPARE(control<QProgressBar>("LMDProgressFill1")->format(), QStringLiteral("Balance successfully updated!"));
+        QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("3"));
+        Messages::scriptAnswers({true});
+        click("BitBtn3");
+        QCOMPARE(balancesAndWalk(*book), (QStringList{"10=10", "6=6"}));
+    }
+
+    void theGridDoesNotMoveTheEntryBeingEdited()
+    {
+        ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', -3"});
+        dm->tbFluxo.First();
+        click("BitBtn2");
+        auto *grid = control<DBGrid>("DBGrid1");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
+        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 1);
+        QCOMPARE(dm->tbFluxo.state(), Dataset::dsEdit);
+        click("BitBtn7");
+    }
+
+    // The copy dialog: k copies, k × D days after the source, each with its own code.
+    void copiesFallEveryFewDays_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("times");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QStringList>("dates");
+        QTest::newRow("1 March, 3 times every 30 days") << "2026-03-01" << "3" << "30"
+                                                        << QStringList{"2026-03-31", "2026-04-30", "2026-05-30"};
+        QTest::newRow("31 January + 30 days") << "2026-01-31" << "1" << "30" << QStringList{"2026-03-02"};
+        QTest::newRow("31 January + 30 days, leap year") << "2024-01-31" << "1" << "30" << QStringList{"2024-03-01"};
+        QTest::newRow("every 0 days") << "2026-03-01" << "2" << "0" << QStringList{"2026-03-01", "2026-03-01"};
+        QTest::newRow("backwards") << "2026-03-01" << "2" << "-7" << QStringList{"2026-02-22", "2026-02-15"};
+        QTest::newRow("none") << "2026-03-01" << "0" << "30" << QStringList{};
+    }
+    void copiesFallEveryFewDays()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, times);
+        QFETCH(QString, days);
+        QFETCH(QStringList, dates);
+        ledger({QStringLiteral("1, '%1', '03', 'D', -12.5").arg(source)});
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Debito = -12.5, Flx_DataOriginal = Flx_Data, Flx_Obs = 'rent', "
+                                  "Flx_AccCodigo = 2, Flx_DestinatarioCodigo = 1, Flx_Documento = 'A-1', Flx_PR = 'P'")});
+        dm->tbFluxo.Refresh();
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(fmRepete);
+            fmRepete->findChild<QLineEdit *>("Edit1")->setText(times);
+            fmRepete->findChild<QLineEdit *>("Edit2")->setText(days);
+            QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        });
+        click("BitBtn5");
+        QVERIFY(!fmRepete);
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QStringList copies;
+        for (int k = 0; k < dates.size(); ++k)
+            copies << QStringLiteral("%1|%2|%2|Acme|1|D|Grocery|2|A-1|-12.5|-12.5|<null>|rent|<null>|<null>|<null>")
+                          .arg(k + 2)
+                          .arg(dates[k]);
+        QCOMPARE(book->rows("SELECT Flx_Codigo, Flx_Data, Flx_DataOriginal, Flx_Destinatario, Flx_DestinatarioCodigo, "
+                            "Flx_DC, Flx_AccName, Flx_AccCodigo, Flx_Documento, Flx_Valor, Flx_Debito, Flx_Credito, "
+                            "Flx_Obs, Flx_Mes, Flx_PR, Flx_DataPagto FROM Fluxo WHERE Flx_Codigo > 1 ORDER BY Flx_Codigo"),
+                 copies);
+        QCOMPARE(book->value("SELECT Inf_Fluxo FROM Informativo"), QString::number(1 + dates.size()));
+        for (const QString &b : balancesAndWalk(*book))
+            QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
+        QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    void copiesAreRefusedBeforeAnythingIsWritten_data()
+    {
+        QTest::addColumn<QString>("times");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Times empty") << "" << "30" << "'' is not a valid integer value";
+        QTest::newRow("Times not a number") << "abc" << "30" << "'abc' is not a valid integer value";
+        QTest::newRow("Frequency not a number") << "3" << "x" << "'x' is not a valid integer value";
+        QTest::newRow("ten million") << "10000000" << "1" << "At most 100000 copies can be made at once.";
+        QTest::newRow("past the calendar") << "3" << "3000000" << "The copies would fall outside the calendar.";
+    }
+    void copiesAreRefusedBeforeAnythingIsWritten()
+    {
+        QFETCH(QString, times);
+        QFETCH(QString, days);
+        QFETCH(QString, message);
+        ledger({"1, '2026-03-01', '03', 'D', -12.5"});
+        QTimer::singleShot(0, this, [&] {
+            fmRepete->findChild<QLineEdit *>("Edit1")->setText(times);
+            fmRepete->findChild<QLineEdit *>("Edit2")->setText(days);
+            QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+            QVERIFY(fmRepete->isVisible()); // the dialog stays open
+            QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+        });
+        click("BitBtn5");
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().text, message);
+        QCOMPARE(book->value("SELECT count(*) || '|' || (SELECT Inf_Fluxo FROM Informativo) FROM Fluxo"), QStringLiteral("1|1"));
+        QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    // The search: every entry whose vendor contains the chosen name; a double-click makes one
+    // current.
+    void searchFindsEveryEntryOfAVendorName()
+    {
+        ledger({"1, '2026-01-01', '01', 'D', -1", "2, '2026-01-02', '01', 'D', -2", "3, '2026-01-03', '01', 'D', -3",
+                "4, '2026-01-04', '01', 'D', -4", "5, '2026-01-05', '01', 'D', -5"});
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Acme Tools' WHERE Flx_Codigo IN (2, 4)")});
+        dm->tbFluxo.Refresh();
+        QTimer::singleShot(0, this, [&] {
+            auto *search = fmProcuraTransaction;
+            QVERIFY(search);
+            auto *vendors = search->findChild<DBLookupComboBox *>("DBLookupComboBox1");
+            QCOMPARE(vendors->count(), 2); // each vendor once
+            auto *grid = search->findChild<DBGrid *>("DBGrid1");
+            vendors->setCurrentIndex(vendors->findText(QStringLiteral("Acme")));
+            QCOMPARE(grid->model()->rowCount(), 5);
+            QCOMPARE(grid->model()->data(grid->model()->index(0, 1)).toString(), QStringLiteral("Acme"));
+            QCOMPARE(grid->model()->data(grid->model()->index(4, 1)).toString(), QStringLiteral("Acme Tools"));
+            QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 1); // the ledger is on that vendor's first entry
+            vendors->setCurrentIndex(vendors->findText(QStringLiteral("Acme Tools")));
+            QCOMPARE(grid->model()->rowCount(), 2);
+            const QRect second = grid->visualRect(grid->model()->index(1, 0));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, second.center());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, second.center());
+            QVERIFY(!search->isVisible());
+        });
+        Clock::setNow(QDateTime(QDate(2030, 6, 1), QTime(9, 0))); // no entry of today or this month
+        click("BitBtn11");
+        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 4);
+    }
+};
+
+QTEST_MAIN(TestFlow)
+#include "test_flow.moc"
