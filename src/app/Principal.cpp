@@ -236,7 +236,7 @@ QToolButton *TfmPrincipal::toolButton(const QString &name) const
 
 void TfmPrincipal::runCommand(const QString &name)
 {
-    if (name == QLatin1String("mnLogin") && dm && !dm->Whole()) {
+    if (name == QLatin1String("mnLogin") && dm && (!dm->tbRepresentantes.Active() || !dm->tbParametros.Active())) {
         // nobody can work in a book that did not open: say why instead of a login that cannot work
         Messages::error(QStringLiteral("Nobody can log in: the book %1 could not be opened.\n\n%2")
                             .arg(dm->BancoDados.Database(), dm->OpenFailure()),
@@ -359,12 +359,10 @@ void TfmPrincipal::saveSettingsRow()
 {
     // a book that did not open, or that we may not write, has nothing pending and has been
     // reported already
-    if (!dm || !dm->Whole() || dm->BancoDados.ReadOnly())
+    if (!dm || !dm->tbParametros.Active() || dm->BancoDados.ReadOnly())
         return;
     // only what a window left pending is written: no field is assigned here
     guarded(this, [] {
-        dm->BancoDados.Connect();
-        dm->tbParametros.Open();
         dm->tbParametros.Edit();
         dm->tbParametros.Post();
     });

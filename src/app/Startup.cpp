@@ -23,10 +23,8 @@ bool openBook(Tdm &data)
         leaveClosed(data, e.message());
         return true;
     }
-    if (!data.LockBook()) {
-        leaveClosed(data, QStringLiteral("The book %1 is already open in another Tillbook window. "
-                                         "Please use that window, or close it and start Tillbook again.")
-                              .arg(path));
+    if (const QString held = data.LockBook(); !held.isEmpty()) {
+        leaveClosed(data, held);
         return false;
     }
     if (!warning.isEmpty())

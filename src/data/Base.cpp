@@ -2,6 +2,7 @@
 
 #include "data/DataError.h"
 
+#include <QSysInfo>
 #include <limits>
 
 Tdm *dm = nullptr;
@@ -56,16 +57,32 @@ QString Tdm::DataModuleCreate()
     return failure;
 }
 
-bool Tdm::LockBook()
+QString Tdm::LockBook()
 {
-    m_lock = std::make_unique<QLockFile>(BancoDados.Database() + QStringLiteral(".lock"));
-    m_lock->setStaleLockTime(0); // only a lock whose program has ended is stale, however old
+    const QString path = BancoDados.Database();
+    m_lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    m_lock->setStaleLockTime(0); // a lock whose program still runs is never stale, however old
     if (m_lock->tryLock(0))
-        return true;
+        return QString();
+    qint64 pid = 0;
+    QString host, program;
+    if (m_lock->error() == QLockFile::LockFailedError && !m_lock->getLockInfo(&pid, &host, &program)) {
+        // a lock file that names no program (cut short by a crash) holds nobody
+        m_lock->removeStaleLockFile();
+        if (m_lock->tryLock(0))
+            return QString();
+    }
     const bool heldElsewhere = m_lock->error() == QLockFile::LockFailedError;
-    // no lock can be made in a folder we may not write; such a book opens only for reading
     m_lock.reset();
-    return !heldElsewhere;
+    if (!heldElsewhere)
+        return QString(); // no lock can be made in a folder we may not write; such a book opens only for reading
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return QStringLiteral("The book %1 is open in Tillbook on the computer %2. If it is not, delete the file %3 "
+                              "and start Tillbook again.")
+            .arg(path, host, path + QStringLiteral(".lock"));
+    return QStringLiteral("The book %1 is already open in another Tillbook window. Please use that window, or close "
+                          "it and start Tillbook again.")
+        .arg(path);
 }
 
 qint64 Tdm::DrawCode(Field &counter)

@@ -20,14 +20,14 @@ public:
     // Opens the tables in their order; the first that fails ends it, its message is returned and
     // the tables after it stay closed. Empty when all opened.
     QString DataModuleCreate();
-    // One program at a time per book: false when another running program holds it. A lock left
-    // by a program that ended without letting go (a crash) is taken over.
-    bool LockBook();
+    // One program at a time per book. Empty when the book is now this program's; else why not,
+    // in the user's words. A lock left by a program that ended without letting go (a crash), or
+    // one that cannot be read, is taken over.
+    QString LockBook();
 
     // Why the book is not fully open (reported at start), empty when every table opened.
     const QString &OpenFailure() const { return m_openFailure; }
     void setOpenFailure(const QString &why) { m_openFailure = why; }
-    bool Whole() const { return m_openFailure.isEmpty() && BancoDados.Connected(); }
 
     // Raises a code counter of Informativo by one, posts it and returns the new code. The row is
     // read again first, so the code follows what the file holds; a counter that cannot be raised

@@ -12,6 +12,10 @@
 #include <utility>
 #include <sqlite3.h>
 
+namespace {
+constexpr int kBusyMs = 3000;
+}
+
 Connection::Connection(QObject *parent) : QObject(parent)
 {
     m_name = QStringLiteral("tillbook-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -45,14 +49,15 @@ void Connection::Connect()
     // as a URI, so that opening never makes a new empty file where the book should be
     m_db.setDatabaseName(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)
                          + (m_readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
-    // another program holding the file gets a moment to let go before we report it locked
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     if (!m_db.open()) {
         const QSqlError why = m_db.lastError();
         m_db.close();
         throw DataError(BookFailure::describe(why.nativeErrorCode().toInt(), why.databaseText(), m_path));
     }
     m_depth = 0;
+    // another program holding the file gets a moment to let go before we report it locked
+    sqlite3_busy_timeout(handle(), kBusyMs);
     // SQLite opens lazily: read the schema now so a foreign or locked file is reported here
     try {
         exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -64,6 +69,18 @@ void Connection::Connect()
     // more of it at hand instead of asking the system for every page
     for (const char *pragma : {"PRAGMA temp_store = MEMORY", "PRAGMA mmap_size = 268435456", "PRAGMA cache_size = -32768"})
         sqlite3_exec(handle(), pragma, nullptr, nullptr, nullptr);
+}
+
+Connection::NoWait::NoWait(Connection &connection) : m_connection(connection)
+{
+    if (m_connection.Connected())
+        sqlite3_busy_timeout(m_connection.handle(), 0);
+}
+
+Connection::NoWait::~NoWait()
+{
+    if (m_connection.Connected())
+        sqlite3_busy_timeout(m_connection.handle(), kBusyMs);
 }
 
 void Connection::Disconnect()

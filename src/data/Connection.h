@@ -39,6 +39,17 @@ public:
     void detach(Dataset *dataset);
     void noteWrite(Dataset *dataset);
 
+    // While one lives, a read finds a book locked by another program at once instead of waiting
+    // for it: painting must not hang.
+    class NoWait {
+    public:
+        explicit NoWait(Connection &connection);
+        ~NoWait();
+
+    private:
+        Connection &m_connection;
+    };
+
     // Runs one statement; throws DataError saying in the user's words what went wrong.
     void exec(const QString &sql);
 

@@ -76,8 +76,11 @@ public:
     void attachUpdater(RecordUpdater *updater) { m_updaters.append(updater); }
     void detachUpdater(RecordUpdater *updater) { m_updaters.removeAll(updater); }
 
-    // A row's stored value without moving to it (grids paint with this).
+    // A row's stored value without moving to it.
     QVariant valueAt(int row, int field) const;
+    // The same for showing it (grids and lists paint with this): a book locked by another program
+    // fails the read at once instead of holding up the window.
+    virtual QVariant valueAtNoWait(int row, int field) const { return valueAt(row, field); }
 
     // Used by Field.
     QVariant value(int field) const;

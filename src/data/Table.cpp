@@ -147,6 +147,12 @@ void Table::Refresh()
     notifyScroll();
 }
 
+QVariant Table::valueAtNoWait(int row, int field) const
+{
+    Connection::NoWait quick(m_connection);
+    return valueAt(row, field);
+}
+
 void Table::RefreshValues()
 {
     if (!Active())

@@ -30,6 +30,7 @@ public:
     // The rows' values are read again (another statement has changed them); their order stays.
     void RefreshValues();
     Connection &connection() const { return m_connection; }
+    QVariant valueAtNoWait(int row, int field) const override;
     void Edit() override;
     void Append() override;
     void Post() override;

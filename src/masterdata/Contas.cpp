@@ -82,8 +82,8 @@ void TfmContas::Desab_Edits()
 void TfmContas::keepPairing()
 {
     Table &accounts = dm->tbContas;
-    if (!accounts.Active() || (!accounts.editing() && accounts.IsEmpty()))
-        return; // no account to pair: no row is begun for it
+    if (!accounts.Active() || (!accounts.editing() && accounts.IsEmpty()) || dm->BancoDados.ReadOnly())
+        return; // no account to pair (or a book that keeps what it holds): no row is begun for it
     const int item = DBRadioGroup1->itemIndex();
     if (item < 0)
         return;

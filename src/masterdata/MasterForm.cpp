@@ -114,7 +114,15 @@ void MasterForm::save()
     if (!readyToSave())
         return;
     beforePost();
-    m_table.Post();
+    try {
+        m_table.Post();
+    } catch (...) {
+        // a record that has gone from the book leaves nothing to save: the edit state ends as
+        // Cancel ends it, so that no other record is taken for it
+        if (!m_table.editing())
+            cancel();
+        throw;
+    }
     dm->BancoDados.Commit();
     setEditing(false);
     button(Role::Add)->setFocus();
@@ -135,6 +143,7 @@ void MasterForm::remove()
 {
     if (m_table.IsEmpty())
         return;
+    dm->BancoDados.checkWritable(); // no question whose Yes would be refused
     const bool yes = Messages::ask(QStringLiteral("Delete"), m_deleteQuestion, this);
     if (yes)
         m_table.Delete();

@@ -85,7 +85,11 @@ DBEdit::DBEdit(QWidget *parent)
       m_binding(
           this, [this] { return text(); },
           [this](const QString &t) {
+              // what the book holds is shown as it is; the rules are for what the user types
+              setValidator(nullptr);
               setText(t);
+              setValidator(m_rules);
+              m_rules->shown(t);
               setCursorPosition(0);
           }),
       m_rules(new TextValidator(this))

@@ -78,8 +78,8 @@ void DBLookupComboBox::reload()
             const Field *key = list.FieldByName(m_keyField);
             const Field *shown = list.FieldByName(m_listField);
             for (int row = 0; row < list.RecordCount(); ++row) {
-                names << shown->textOf(list.valueAt(row, shown->Index()));
-                keys << keyOf(*key, list.valueAt(row, key->Index()));
+                names << shown->textOf(list.valueAtNoWait(row, shown->Index()));
+                keys << keyOf(*key, list.valueAtNoWait(row, key->Index()));
             }
         }
     } catch (const DataError &e) {
@@ -88,6 +88,7 @@ void DBLookupComboBox::reload()
         QTimer::singleShot(ReadFailure::kRetryMs, this, &DBLookupComboBox::reload);
         return;
     }
+    ReadFailure::recovered();
     QSignalBlocker quiet(this);
     clear();
     addItems(names);

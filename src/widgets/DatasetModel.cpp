@@ -8,6 +8,12 @@
 #include <QTimer>
 #include <utility>
 
+DatasetModel::~DatasetModel()
+{
+    if (m_recovering)
+        ReadFailure::recovered(); // a view that goes while failing must not silence the next failure
+}
+
 DatasetModel::DatasetModel(Dataset &dataset, const QList<Column> &columns, QObject *parent)
     : QAbstractTableModel(parent), m_dataset(dataset), m_columns(columns)
 {
@@ -85,7 +91,7 @@ std::optional<QVariant> DatasetModel::stored(int row, int field) const
     if (m_readFailed)
         return std::nullopt; // one failed read is enough until the next try
     try {
-        QVariant value = m_dataset.valueAt(row, field);
+        QVariant value = m_dataset.valueAtNoWait(row, field);
         if (std::exchange(m_recovering, false))
             ReadFailure::recovered();
         return value;

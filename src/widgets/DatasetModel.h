@@ -17,6 +17,7 @@ public:
         bool redBelowZero = false;    // amounts: red text when below 0
     };
     DatasetModel(Dataset &dataset, const QList<Column> &columns, QObject *parent = nullptr);
+    ~DatasetModel() override;
 
     Dataset &dataset() const { return m_dataset; }
     void setEditable(bool editable) { m_editable = editable; }

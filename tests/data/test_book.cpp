@@ -2,6 +2,7 @@
 #include "TestBook.h"
 #include "app/Login.h"
 #include "app/Principal.h"
+#include "masterdata/Contas.h"
 #include "masterdata/Fornecedores.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -74,7 +76,8 @@ private slots:
     void aReadOnlyBookIsShownButNotChanged()
     {
         TestBook book;
-        book.sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Acme')")});
+        book.sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Acme')"),
+                  QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR) VALUES (99, 'Aaa mispaired', 'C', 'P')")});
         const QByteArray before = digest(book.path());
         ReadOnlyFile readOnly(book.path());
         if (!readOnly.works())
@@ -113,10 +116,20 @@ private slots:
             for (const char *button : {"BitBtn1", "BitBtn2", "BitBtn3"}) {
                 Messages::clearShown();
                 QTest::mouseClick(vendors.findChild<QPushButton *>(button), Qt::LeftButton);
+                QCOMPARE(Messages::shown().size(), 1); // no question whose Yes would be refused
                 QCOMPARE(Messages::shown().last().text, refused);
                 QVERIFY(!vendors.isEditing());
                 QVERIFY(!data.BancoDados.InTransaction());
             }
+        }
+        {
+            Messages::clearShown();
+            TfmContas accounts; // its first account is paired wrongly: browsing it writes nothing
+            accounts.show();
+            data.tbContas.First();
+            data.tbContas.Next();
+            QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+            QCOMPARE(data.tbContas.state(), Dataset::dsBrowse);
         }
         Messages::clearShown();
         Messages::scriptAnswers({true});
@@ -132,7 +145,7 @@ private slots:
         const pid_t child = fork();
         if (child == 0) {
             Tdm crashed(book.path());
-            _exit(crashed.LockBook() ? 0 : 1); // ends without letting go of its lock
+            _exit(crashed.LockBook().isEmpty() ? 0 : 1); // ends without letting go of its lock
         }
         int status = -1;
         QCOMPARE(waitpid(child, &status, 0), child);
@@ -143,7 +156,31 @@ private slots:
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QVERIFY(data.tbContas.Active());
         Tdm second(book.path());
-        QVERIFY(!second.LockBook());
+        QVERIFY(second.LockBook().contains(QStringLiteral("already open in another Tillbook window")));
+    }
+
+    // A lock file that names no program is taken over; one of another computer is named.
+    void lockFilesThatNameNoRunningProgramHere_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("says"); // empty: the book opens
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("garbage") << QByteArray("not a lock\n") << QString();
+        QTest::newRow("another computer") << QByteArray("4242\ntillbook\nfar-away-host\n")
+                                          << QStringLiteral("open in Tillbook on the computer far-away-host");
+    }
+    void lockFilesThatNameNoRunningProgramHere()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, says);
+        TestBook book;
+        QFile lock(book.path() + QStringLiteral(".lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(content);
+        lock.close();
+        Tdm data(book.path());
+        const QString held = data.LockBook();
+        QVERIFY2(says.isEmpty() ? held.isEmpty() : held.contains(says), qPrintable(held));
     }
 
     void aMissingBookIsMadeFresh()
@@ -209,6 +246,20 @@ private slots:
                                      &data.tbParametros, &data.tbFluxo,          &data.tbSavings};
         for (int i = 0; i < order.size(); ++i)
             QCOMPARE(order[i]->Active(), i < opened);
+
+        // the login needs only the users and the settings: with them open it works
+        {
+            TfmPrincipal principal;
+            bool loginShown = false;
+            QTimer::singleShot(0, &principal, [&] {
+                loginShown = fmLogin != nullptr;
+                if (fmLogin)
+                    fmLogin->reject();
+            });
+            principal.runCommand(QStringLiteral("mnLogin"));
+            QCOMPARE(loginShown, opened >= 5);
+            QCOMPARE(Messages::shown().size(), opened >= 5 ? 0 : 1);
+        }
         book.close();
         QCOMPARE(digest(book.path()), before); // nothing in the file was changed
     }
@@ -251,7 +302,7 @@ private slots:
             named = qEnvironmentVariable("TILLBOOK_HOME");
         } else if (problem == "held") {
             holder = std::make_unique<Tdm>(path);
-            QVERIFY(holder->LockBook());
+            QVERIFY(holder->LockBook().isEmpty());
         } else if (problem == "folder") {
             path = named = book.path() + QStringLiteral("/inside/tillbook.db"); // a file stands where the folder must be
         } else if (problem == "garbage") {

@@ -9,6 +9,7 @@
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/Messages.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -243,7 +244,7 @@ private slots:
     // list's editor keeps to the field's size.
     void aNameBeingTypedInTheListIsStoredOnClosing_data()
     {
-        QTest::addColumn<bool>("byEsc");
+        QTest::addColumn<bool>("byCloseButton");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::newRow("close box") << false << "Zeta Corp" << "Zeta Corp";
@@ -253,7 +254,7 @@ private slots:
     }
     void aNameBeingTypedInTheListIsStoredOnClosing()
     {
-        QFETCH(bool, byEsc);
+        QFETCH(bool, byCloseButton);
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         auto *grid = control<DBGrid>("DBGrid1");
@@ -261,10 +262,10 @@ private slots:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(zeta).center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(zeta).center());
         auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(zeta));
-        QVERIFY2(editor, qPrintable(QString::number(grid->currentIndex().row()) + " " + QString::number(grid->visualRect(zeta).y())));
+        QVERIFY(editor);
         editor->selectAll();
         editor->insert(typed); // as a paste does
-        if (byEsc)
+        if (byCloseButton)
             click("BitBtn8");
         else
             window->close();
@@ -283,11 +284,13 @@ private slots:
         click("BitBtn6");
         QCOMPARE(Messages::shown().size(), 1);
         QVERIFY2(Messages::shown().first().text.contains("no longer in the book"), qPrintable(Messages::shown().first().text));
+        // the edit state ends: nothing typed next can land on another vendor
+        QVERIFY(!window->isEditing());
+        QVERIFY(!dm->BancoDados.InTransaction());
+        QCOMPARE(dm->tbFornecedores.state(), Dataset::dsBrowse);
         QCOMPARE(dm->tbFornecedores.RecordCount(), 3);
         QVERIFY(!dm->tbFornecedores.Locate(QStringLiteral("For_Codigo"), 1));
-        click("BitBtn7");
-        QVERIFY(!dm->BancoDados.InTransaction());
-        QCOMPARE(book->value("SELECT count(*) FROM Fornecedores"), QStringLiteral("3"));
+        QCOMPARE(book->value("SELECT count(*) FROM Fornecedores WHERE For_CGC IS NOT NULL"), QStringLiteral("0"));
     }
 
     void theStateRuleIsForEnteringNotForTheFocusComingBack()
@@ -328,7 +331,10 @@ private slots:
         QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
 
         grid->scrollToBottom();
+        QElapsedTimer painting;
+        painting.start();
         grid->viewport()->repaint();
+        QVERIFY2(painting.elapsed() < 1000, "painting waited for the lock"); // the book waits 3 s for writes
         const QModelIndex last = grid->model()->index(399, 0);
         QCOMPARE(grid->model()->data(last).toString(), QString());
         QTRY_COMPARE(Messages::shown().size(), 1);

@@ -112,6 +112,48 @@ private slots:
         QCOMPARE(stored("Acc_Name"), kept);
     }
 
+    // Past the limit, what is being typed or pasted is cut, never the text already there, and
+    // the cursor stays after what was put in.
+    void aFullBoxKeepsItsText_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("typing into a full box") << QString(59, 'a') + "Z" << 0 << "x" << QString(59, 'a') + "Z" << 0;
+        QTest::newRow("a paste that fits in part") << QString(58, 'a') + "Z" << 58 << "xyz" << QString(58, 'a') + "xZ" << 59;
+        QTest::newRow("a cleaned paste") << "XYZ" << 0 << "a\r\n\x01" "b" << "a bXYZ" << 3;
+    }
+    void aFullBoxKeepsItsText()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, at);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QFETCH(int, cursor);
+        DBEdit *box = editFor(QStringLiteral("Acc_Name"));
+        box->selectAll();
+        box->insert(before);
+        box->setCursorPosition(at);
+        if (pasted.size() == 1)
+            QTest::keyClicks(box, pasted);
+        else
+            box->insert(pasted);
+        QCOMPARE(box->text(), after);
+        QCOMPARE(box->cursorPosition(), cursor);
+    }
+
+    void aStoredValueIsShownAsTheBookHoldsIt()
+    {
+        book->sql({QStringLiteral("UPDATE Contas SET Acc_Name = 'mixed Case' WHERE Acc_Codigo = %1")
+                       .arg(dm->tbContasAcc_Codigo->AsInteger())});
+        dm->tbContas.Refresh();
+        DBEdit *box = editFor(QStringLiteral("Acc_Name"), TextValidator::Upper);
+        QCOMPARE(box->text(), QStringLiteral("mixed Case"));
+        QCOMPARE(dm->tbContas.state(), Dataset::dsBrowse);
+    }
+
     // What assistive technology does to a control is stored as what the user does.
     void assistiveTechnologyChangesAreStored()
     {
