@@ -395,24 +395,13 @@ void Table::Delete()
 
 int Table::findFirst(int field, const QVariant &stored)
 {
+    // the first match in the table's own order: the order index leads to it without reading
+    // every match
     const Field &f = *Fields()[size_t(field)];
-    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 IS ?%4")
-                            .arg(columnList(), quoted(m_table), quoted(f.FieldName()),
-                                 isTextual(f.Kind()) ? QStringLiteral(" COLLATE BINARY") : QString());
+    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2 IS ?%3 ORDER BY %4 LIMIT 1")
+                            .arg(quoted(m_table), quoted(f.FieldName()),
+                                 isTextual(f.Kind()) ? QStringLiteral(" COLLATE BINARY") : QString(), orderClause());
     SqliteStatement match(m_connection.handle(), sql);
     match.bind(1, stored);
-    qint64 best = -1;
-    QVector<QVariant> bestValues;
-    const int columns = int(Fields().size());
-    while (match.step()) {
-        QVector<QVariant> values(columns);
-        for (int c = 0; c < columns; ++c)
-            values[c] = SqliteValues::column(match.get(), c + 1);
-        const qint64 rowid = sqlite3_column_int64(match.get(), 0);
-        if (best < 0 || compareRows(values, rowid, bestValues, best) < 0) {
-            best = rowid;
-            bestValues = values;
-        }
-    }
-    return best < 0 ? -1 : indexOfBookmark(best);
+    return match.step() ? indexOfBookmark(sqlite3_column_int64(match.get(), 0)) : -1;
 }

@@ -1,0 +1,86 @@
+// Opening the ledger window on a large ledger, as a person does: from the command to the first
+// painted rows, the activation pass included.
+//   bench_flow_open [entries=1000000] [runs=3] [book path]
+#include "LedgerGenerator.h"
+
+#include "data/Base.h"
+#include "ledger/Flow.h"
+#include "widgets/DBGrid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int entries = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    QTemporaryDir dir;
+    const QString path = argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.path() + QStringLiteral("/tillbook.db");
+    if (!QFile::exists(path))
+        generateLedgerBook(path, entries);
+
+    std::vector<double> opens, again, scrolls;
+    for (int run = 0; run <= runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        Tdm data(path);
+        dm = &data;
+        data.DataModuleCreate();
+        auto *window = new TfmFlow;
+        window->show();
+        QApplication::processEvents();
+        window->findChild<DBGrid *>("DBGrid1")->viewport()->repaint();
+        const double open = timer.nsecsElapsed() / 1e9;
+
+        timer.start();
+        window->activationPass(); // as after a dialog that wrote nothing
+        const double activation = timer.nsecsElapsed() / 1e9;
+
+        auto *grid = window->findChild<DBGrid *>("DBGrid1");
+        timer.start();
+        for (int step = 0; step <= 20; ++step) {
+            grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() * step / 20);
+            grid->viewport()->repaint();
+        }
+        const double scroll = timer.nsecsElapsed() / 1e9;
+        delete window;
+        dm = nullptr;
+        if (run == 0) {
+            std::printf("first open (builds the indexes, fills the balances): %.3f s\n", open);
+            continue;
+        }
+        opens.push_back(open);
+        again.push_back(activation);
+        scrolls.push_back(scroll);
+    }
+    std::printf("medians over %d runs, %d entries:\n", runs, entries);
+    std::printf("  open the book and the ledger window, first rows painted: %.3f s\n", median(opens));
+    std::printf("  activation after a dialog that wrote nothing:            %.4f s\n", median(again));
+    std::printf("  grid top to bottom in 20 painted steps:                  %.3f s\n", median(scrolls));
+    std::printf("  peak memory: %.0f MB\n", peakMegabytes());
+    return 0;
+}
