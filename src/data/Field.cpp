@@ -187,9 +187,13 @@ void Field::SetValue(const QVariant &value)
 
 void Field::SetAsString(const QString &text)
 {
-    // an empty date box shows only its separators
-    if (m_def.kind == FieldKind::Date && text.trimmed() == QLatin1String("/  /"))
-        return Clear();
+    if (m_def.kind == FieldKind::Date) {
+        // an empty date box shows only its separators
+        if (QString(text).remove(QLatin1Char('/')).trimmed().isEmpty())
+            return Clear();
+        if (!Format::parseDate(text))
+            throw DataError(QStringLiteral("'%1' is not a valid date").arg(text));
+    }
     SetValue(text);
 }
 

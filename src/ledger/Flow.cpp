@@ -118,6 +118,10 @@ TfmFlow::TfmFlow(QWidget *parent)
     LMDProgressFill1->setTextVisible(true);
     LMDProgressFill1->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12, false));
     LMDProgressFill1->setAccessibleName(QStringLiteral("Balance progress"));
+    LMDProgressFill1->setStyleSheet(QStringLiteral(
+        "QProgressBar { background: rgb(204, 212, 117); border: 1px solid gray; text-align: center; color: black; }"
+        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 white, "
+        "stop:1 rgb(204, 212, 117)); }"));
     LMDProgressFill1->hide();
 
     DBNavigator1 = Look::placed<DBNavigator>(area, "DBNavigator1", QRect(12, 440, 120, 25));
@@ -143,6 +147,9 @@ TfmFlow::TfmFlow(QWidget *parent)
     for (QLabel *label : area->findChildren<QLabel *>())
         if (label != balanceLabel)
             label->setFont(labels);
+    // locked while browsing, the entry's values stay as readable as the amount beside them
+    for (QWidget *w : std::initializer_list<QWidget *>{JvDBDateEdit1, DBEdit6, DBMemo1, JvDBDateEdit2})
+        Look::readableWhenDisabled(w);
 
     // the band's tab order: Add, Edit, Delete, Print, Copy, Save, Cancel, Help, Close, Search
     QWidget *previous = button(Role::Add);

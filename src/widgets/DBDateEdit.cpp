@@ -1,102 +1,72 @@
 #include "widgets/DBDateEdit.h"
 
-#include "data/DataError.h"
 #include "data/Format.h"
-#include "widgets/FieldLink.h"
-#include "widgets/Guard.h"
-#include "widgets/Look.h"
-#include "widgets/Messages.h"
 
+#include <QCalendarWidget>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
 
-namespace {
-// The date that stands for "no date": below any date a book holds, shown as a blank.
-const QDate kNoDate(1752, 9, 14);
+DBDateEdit::DBDateEdit(QWidget *parent) : DBEdit(parent), m_calendarButton(new QToolButton(this))
+{
+    setInputMask(QStringLiteral("99/99/9999"));
+    m_calendarButton->setObjectName(QStringLiteral("calendarButton"));
+    m_calendarButton->setText(QStringLiteral("▾"));
+    m_calendarButton->setToolTip(QStringLiteral("Choose a date (Alt+Down)"));
+    m_calendarButton->setAccessibleName(QStringLiteral("Choose a date"));
+    m_calendarButton->setFocusPolicy(Qt::NoFocus);
+    m_calendarButton->setCursor(Qt::ArrowCursor);
+    connect(m_calendarButton, &QToolButton::clicked, this, &DBDateEdit::showCalendar);
+    setTextMargins(0, 0, 20, 0);
 }
 
-DBDateEdit::DBDateEdit(QWidget *parent) : QDateEdit(parent)
+bool DBDateEdit::isEmpty() const
 {
-    setDisplayFormat(QString::fromLatin1(Format::kScreenDate));
-    setCalendarPopup(true);
-    setMinimumDate(kNoDate);
-    setSpecialValueText(QStringLiteral(" "));
-    setDate(kNoDate);
-    Look::readableWhenDisabled(this);
-    connect(this, &QDateEdit::dateChanged, this, &DBDateEdit::changed);
+    return text().remove(QLatin1Char('/')).trimmed().isEmpty();
 }
 
-DBDateEdit::~DBDateEdit()
+QDate DBDateEdit::date() const
 {
-    if (m_link && m_link->alive())
-        m_link->dataset().detachUpdater(this);
+    return isEmpty() ? QDate() : QDate::fromString(text(), QString::fromLatin1(Format::kScreenDate));
 }
 
-void DBDateEdit::setDataField(DataSource &source, const QString &fieldName)
+void DBDateEdit::setDate(const QDate &date)
 {
-    m_link = new FieldLink(this, source, fieldName, [this] { showField(); });
-    m_link->dataset().attachUpdater(this);
-    showField();
-}
-
-void DBDateEdit::showField()
-{
-    if (m_showing)
-        return;
-    m_showing = true;
-    m_pending = false;
-    QDate shown;
-    if (m_link->dataset().Active() && !m_link->field().IsNull())
-        shown = Format::parseDate(m_link->field().AsString()).value_or(QDate());
-    setDate(shown.isValid() && shown > kNoDate ? shown : kNoDate);
-    m_showing = false;
-}
-
-void DBDateEdit::clearDate()
-{
-    setDate(kNoDate);
-}
-
-void DBDateEdit::changed()
-{
-    if (m_showing || m_pending || !m_link)
-        return;
     if (isReadOnly() || !isEnabled())
-        return showField();
-    // putting the row into editing must not show the stored date over the one being given
-    m_showing = true;
-    guarded(this, [this] { m_link->edit(); });
-    m_showing = false;
-    if (!m_link->editing())
-        return showField();
-    m_pending = true;
+        return;
+    setText(date.isValid() ? Format::date(date) : QString());
 }
 
-void DBDateEdit::updateRecord()
+void DBDateEdit::showCalendar()
 {
-    if (!m_pending)
+    if (isReadOnly() || !isEnabled())
         return;
-    m_pending = false;
-    if (isEmpty())
-        m_link->field().Clear();
-    else
-        m_link->field().SetAsDateTime(QDateTime(date(), QTime(0, 0)));
+    auto *calendar = new QCalendarWidget(this);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    calendar->setGridVisible(true);
+    if (date().isValid())
+        calendar->setSelectedDate(date());
+    connect(calendar, &QCalendarWidget::activated, this, [this, calendar](const QDate &chosen) {
+        setDate(chosen);
+        calendar->close();
+        setFocus();
+    });
+    connect(calendar, &QCalendarWidget::clicked, calendar, &QCalendarWidget::activated);
+    calendar->move(mapToGlobal(QPoint(0, height())));
+    calendar->show();
+    calendar->setFocus();
 }
 
 void DBDateEdit::keyPressEvent(QKeyEvent *event)
 {
-    const bool wholeDate = lineEdit()->selectedText() == lineEdit()->text() || isEmpty();
-    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && wholeDate && !isReadOnly()) {
-        clearDate();
-        return;
-    }
-    QDateEdit::keyPressEvent(event);
+    if ((event->modifiers() & Qt::AltModifier) && event->key() == Qt::Key_Down)
+        return showCalendar();
+    DBEdit::keyPressEvent(event);
 }
 
-void DBDateEdit::focusOutEvent(QFocusEvent *event)
+void DBDateEdit::resizeEvent(QResizeEvent *event)
 {
-    if (m_pending && m_link->editing())
-        guarded(this, [this] { updateRecord(); });
-    QDateEdit::focusOutEvent(event);
-    emit left();
+    DBEdit::resizeEvent(event);
+    m_calendarButton->setGeometry(width() - 20, 1, 19, height() - 2);
 }

@@ -1,38 +1,29 @@
 #pragma once
-#include "data/Dataset.h"
+#include "widgets/DBEdit.h"
 
-#include <QDateEdit>
+#include <QDate>
 
-class DataSource;
-class FieldLink;
+class QToolButton;
 
-// A date box bound to a date field, MM/dd/yyyy, with a drop-down calendar. An empty date shows
-// blank; Delete or Backspace over the whole date empties it. A change, however it comes (typed,
-// picked in the calendar, set by assistive technology), puts the row into editing and is written
-// to the field when the box is left or the row is posted. A read-only box takes no change.
-class DBDateEdit : public QDateEdit, public RecordUpdater {
+// A date box bound to a date field: MM/dd/yyyy typed over a mask, so an empty date reads
+// "  /  /    ", with a calendar that drops down from its button (or Alt+Down). A text that is not
+// a date is refused with "'...' is not a valid date" when the box is left, as any bound box
+// refuses what its field cannot hold.
+class DBDateEdit : public DBEdit {
     Q_OBJECT
 public:
     explicit DBDateEdit(QWidget *parent = nullptr);
-    ~DBDateEdit() override;
 
-    void setDataField(DataSource &source, const QString &fieldName);
-    bool isEmpty() const { return date() == minimumDate(); }
-    void clearDate();
-    void updateRecord() override;
-
-signals:
-    void left(); // the box has lost the focus, its date written
+    bool isEmpty() const;
+    QDate date() const; // invalid when empty or not a date
+    // Gives the box a date as the user would (the row goes into editing); an invalid one empties it.
+    void setDate(const QDate &date);
+    void showCalendar();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void showField();
-    void changed();
-
-    FieldLink *m_link = nullptr;
-    bool m_showing = false;
-    bool m_pending = false;
+    QToolButton *m_calendarButton;
 };

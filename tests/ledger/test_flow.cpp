@@ -10,6 +10,7 @@
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/Messages.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -279,6 +280,55 @@ private slots:
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
         click("BitBtn7");
         QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    // The due date box: typed over its mask, picked from its calendar, refused when not a date.
+    void theDueDateBoxTakesOnlyDates_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: taken
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a date") << "03072026" << "" << "2026-03-07";
+        QTest::newRow("month 13") << "13452026" << "'13/45/2026' is not a valid date" << "";
+        QTest::newRow("30 February") << "02302026" << "'02/30/2026' is not a valid date" << "";
+        QTest::newRow("partly typed") << "031" << "'03/1/' is not a valid date" << "";
+        QTest::newRow("empty") << "" << "" << "<null>";
+    }
+    void theDueDateBoxTakesOnlyDates()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        click("BitBtn1");
+        auto *due = control<DBDateEdit>("JvDBDateEdit1");
+        QVERIFY(due->hasFocus());
+        QTest::keyClicks(due, typed);
+        QTest::keyClick(due, Qt::Key_Tab);
+        if (!message.isEmpty()) {
+            QCOMPARE(Messages::shown().value(0).text, message);
+            QTRY_VERIFY(due->hasFocus()); // the box keeps the focus to be put right
+            click("BitBtn7");
+            QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
+            return;
+        }
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        choose("DBLookupComboBox1", QStringLiteral("Acme"));
+        choose("DBLookupComboBox2", QStringLiteral("Grocery"));
+        click("BitBtn6");
+        QCOMPARE(entry("Flx_Data", 1), stored);
+    }
+
+    void theCalendarGivesADate()
+    {
+        click("BitBtn1");
+        auto *due = control<DBDateEdit>("JvDBDateEdit1");
+        QTest::keyClick(due, Qt::Key_Down, Qt::AltModifier);
+        auto *calendar = due->findChild<QCalendarWidget *>();
+        QVERIFY(calendar && calendar->isVisible());
+        emit calendar->activated(QDate(2026, 7, 4));
+        QCOMPARE(due->text(), QStringLiteral("07/04/2026"));
+        QCOMPARE(window->monthText(), QStringLiteral("07"));
+        click("BitBtn7");
     }
 
     void deleteAsksAndRefreshesWhateverTheAnswer()
