@@ -161,7 +161,7 @@ TfmFlow::TfmFlow(QWidget *parent)
     setTabOrder(previous, JvDBDateEdit1);
 
     connect(JvDBDateEdit1, &DBDateEdit::left, this, [this] { guarded(this, [this] { keepFirstDueDate(); }); });
-    connect(DBEdit4, &DBEdit::left, this, [this] { guarded(this, [this] { applySignRule(); }); });
+    connect(DBEdit4, &DBEdit::left, this, [this] { guarded(this, [this] { amountLeft(); }); });
     Dataset &ledger = dm->tbFluxo;
     for (auto signal : {&Dataset::scrolled, &Dataset::stateChanged, &Dataset::rowsChanged})
         connect(&ledger, signal, this, &TfmFlow::colourAmounts);
@@ -349,6 +349,17 @@ void TfmFlow::applySignRule()
     dm->tbFluxoFlx_Valor->SetValue(signedAmount.amount);
     dm->tbFluxoFlx_Debito->SetValue(signedAmount.debit);
     dm->tbFluxoFlx_Credito->SetValue(signedAmount.credit);
+}
+
+void TfmFlow::amountLeft()
+{
+    Table &ledger = table();
+    applySignRule();
+    if (isEditing() || !ledger.editing())
+        return;
+    // browsing, an entry whose sign its account no longer gives is put right and saved at once
+    ledger.Post();
+    balanceRefresh(dayOf(dm->tbFluxoFlx_Data->Value()));
 }
 
 void TfmFlow::keepFirstDueDate()

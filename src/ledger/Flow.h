@@ -50,6 +50,7 @@ private:
     void print() override;
 
     void applySignRule();
+    void amountLeft();
     void keepFirstDueDate();
     void colourAmounts();
     void hideProgress(bool clearCaption = true);

@@ -146,6 +146,38 @@ private slots:
         QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC", 1), QStringLiteral("80|<null>|80|C"));
     }
 
+    void leavingTheAmountPutsABrowsedEntrysSignRight()
+    {
+        ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', 4"}); // a debit stored positive
+        dm->tbFluxo.Last();
+        auto *amount = control<DBEdit>("DBEdit4");
+        amount->setFocus();
+        control<DBGrid>("DBGrid1")->setFocus();
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(entry("Flx_Valor, Flx_Debito", 2), QStringLiteral("-4|-4"));
+        QCOMPARE(dm->tbFluxo.state(), Dataset::dsBrowse);
+        QCOMPARE(balancesAndWalk(*book), (QStringList{"10=10", "6=6"}));
+        QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    void aLongSeriesIsMadeWhole()
+    {
+        ledger({"1, '2000-01-01', '01', 'D', -1.25"});
+        QTimer::singleShot(0, this, [&] {
+            fmRepete->findChild<QLineEdit *>("Edit1")->setText(QStringLiteral("10000"));
+            fmRepete->findChild<QLineEdit *>("Edit2")->setText(QStringLiteral("1"));
+            QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        });
+        click("BitBtn5");
+        QCOMPARE(book->value("SELECT count(*), count(DISTINCT Flx_Codigo), max(Flx_Data), max(Flx_Codigo) FROM Fluxo"),
+                 QStringLiteral("10001|10001|2027-05-19|10001"));
+        QCOMPARE(book->value("SELECT Inf_Fluxo FROM Informativo"), QStringLiteral("10001"));
+        const QStringList balances = balancesAndWalk(*book);
+        QCOMPARE(balances.last(), QStringLiteral("-12501.25=-12501.25"));
+        for (const QString &b : balances)
+            QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
+    }
+
     void balancesFollowEveryChangeAndNegativesAreRed()
     {
         addEntry(QDate(2026, 3, 1), QStringLiteral("Acme"), QStringLiteral("Salary"), QStringLiteral("100"));
