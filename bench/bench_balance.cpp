@@ -1,6 +1,7 @@
 // The running balance on a large ledger, beside the sqlite3 shell doing the same on the same file.
 //   bench_balance [entries=1000000] [runs=5] [book path]
 #include "LedgerGenerator.h"
+#include "Measure.h"
 
 #include "data/Base.h"
 #include "ledger/RunningBalance.h"
@@ -10,26 +11,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e9;
-}
-
 void sql(Tdm &data, const QString &statement)
 {
     data.BancoDados.exec(statement);

@@ -2,6 +2,7 @@
 // painted rows, the activation pass included.
 //   bench_flow_open [entries=1000000] [runs=3] [book path]
 #include "LedgerGenerator.h"
+#include "Measure.h"
 
 #include "data/Base.h"
 #include "ledger/Flow.h"
@@ -12,25 +13,8 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
-
-namespace {
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-}
 
 int main(int argc, char *argv[])
 {

@@ -1,6 +1,7 @@
 // Opening the data module on a large ledger and walking the ledger in its order.
 //   bench_ledger_open [entries=1000000] [runs=5] [book path]
 #include "LedgerGenerator.h"
+#include "Measure.h"
 
 #include "data/Base.h"
 
@@ -8,25 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
-
-namespace {
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-}
 
 int main(int argc, char *argv[])
 {

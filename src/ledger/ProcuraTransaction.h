@@ -1,29 +1,20 @@
 #pragma once
-#include "data/DataSource.h"
-#include "data/Query.h"
-#include "widgets/Look.h"
-
-class DBGrid;
-class DBLookupComboBox;
+#include "widgets/SearchWindow.h"
 
 // The transaction search: choose a vendor named in the ledger, see every entry whose vendor
 // contains that name, double-click one to make it the ledger's current entry.
-class TfmProcuraTransaction : public FormWindow {
+class TfmProcuraTransaction : public SearchWindow {
     Q_OBJECT
 public:
     explicit TfmProcuraTransaction(QWidget *parent = nullptr);
     ~TfmProcuraTransaction() override;
 
 private:
-    void chosen();
-    void resultDoubleClicked(int row);
+    bool choosing(const QString &name) override;
+    void resultDoubleClicked(int row) override;
 
     Query m_vendors; // each vendor named in the ledger once, by name
     DataSource m_vendorSource{m_vendors};
-    Query ZQuery1;
-    DataSource ds1{ZQuery1};
-    DBLookupComboBox *DBLookupComboBox1;
-    DBGrid *DBGrid1;
 };
 
 extern TfmProcuraTransaction *fmProcuraTransaction;

@@ -1,27 +1,17 @@
 #pragma once
-#include "data/DataSource.h"
-#include "data/Query.h"
-#include "widgets/Look.h"
-
-class DBGrid;
-class DBLookupComboBox;
+#include "widgets/SearchWindow.h"
 
 // Finds a vendor by name: the chosen vendor becomes the vendors table's current row, and the
 // result list shows every vendor whose name contains the chosen name.
-class TfmProcuraVendors : public FormWindow {
+class TfmProcuraVendors : public SearchWindow {
     Q_OBJECT
 public:
     explicit TfmProcuraVendors(QWidget *parent = nullptr);
     ~TfmProcuraVendors() override;
 
 private:
-    void chosen();
-    void resultDoubleClicked(int row);
-
-    Query ZQuery1;
-    DataSource ds1{ZQuery1};
-    DBLookupComboBox *DBLookupComboBox1;
-    DBGrid *DBGrid1;
+    bool choosing(const QString &name) override;
+    void resultDoubleClicked(int row) override;
 };
 
 extern TfmProcuraVendors *fmProcuraVendors;

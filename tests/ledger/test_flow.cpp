@@ -1,5 +1,5 @@
 // The ledger window, the copy dialog and the transaction search on a real book.
-#include "TestBook.h"
+#include "LedgerWalk.h"
 #include "data/Clock.h"
 #include "ledger/Flow.h"
 #include "ledger/ProcuraTransaction.h"
@@ -15,22 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-// The balances of the ledger in its order, each as the file holds it beside a walk over the file.
-QStringList balancesAndWalk(TestBook &book)
-{
-    QStringList out;
-    double total = 0;
-    for (const QString &row : book.rows("SELECT coalesce(Flx_Valor, 0.0), Flx_ValorPrevisto FROM Fluxo ORDER BY "
-                                        "Flx_Data COLLATE NOCASE, Flx_Mes COLLATE NOCASE, Flx_DC COLLATE NOCASE, "
-                                        "Flx_Codigo, rowid")) {
-        total += row.section('|', 0, 0).toDouble();
-        out << QString::number(row.section('|', 1).toDouble(), 'g', 17) + QLatin1Char('=') + QString::number(total, 'g', 17);
-    }
-    return out;
-}
-}
 
 class TestFlow : public QObject {
     Q_OBJECT

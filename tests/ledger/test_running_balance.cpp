@@ -1,35 +1,11 @@
 // The running balance against an independent walk over the file, to the last bit.
-#include "TestBook.h"
+#include "LedgerWalk.h"
 #include "ledger/RunningBalance.h"
 
 #include <QRandomGenerator>
 #include <sqlite3.h>
 
 namespace {
-// What a walk over the ledger in its order gives, read straight from the file.
-QStringList walked(TestBook &book)
-{
-    QStringList out;
-    double total = 0;
-    for (const QString &row : book.rows("SELECT Flx_Codigo, coalesce(Flx_Valor, 0.0) FROM Fluxo ORDER BY "
-                                        "Flx_Data COLLATE NOCASE, Flx_Mes COLLATE NOCASE, Flx_DC COLLATE NOCASE, "
-                                        "Flx_Codigo, rowid")) {
-        total += row.section('|', 1).toDouble();
-        out << row.section('|', 0, 0) + QLatin1Char('|') + QString::number(total, 'g', 17);
-    }
-    return out;
-}
-
-QStringList stored(TestBook &book)
-{
-    QStringList out;
-    for (const QString &row : book.rows("SELECT Flx_Codigo, Flx_ValorPrevisto FROM Fluxo ORDER BY "
-                                        "Flx_Data COLLATE NOCASE, Flx_Mes COLLATE NOCASE, Flx_DC COLLATE NOCASE, "
-                                        "Flx_Codigo, rowid"))
-        out << row.section('|', 0, 0) + QLatin1Char('|') + QString::number(row.section('|', 1).toDouble(), 'g', 17);
-    return out;
-}
-
 QString entry(qint64 code, const char *date, const char *dc, double amount)
 {
     const QString day = date ? QStringLiteral("'%1'").arg(QString::fromLatin1(date)) : QStringLiteral("NULL");
@@ -38,6 +14,13 @@ QString entry(qint64 code, const char *date, const char *dc, double amount)
         .arg(code)
         .arg(day, month, QString::fromLatin1(dc))
         .arg(amount, 0, 'g', 17);
+}
+
+bool everyBalanceIsTheWalks(TestBook &book)
+{
+    const QStringList balances = balancesAndWalk(book);
+    return std::all_of(balances.begin(), balances.end(),
+                       [](const QString &b) { return b.section('=', 0, 0) == b.section('=', 1); });
 }
 
 qint64 changesOf(Tdm &data)
@@ -58,7 +41,9 @@ private slots:
         Tdm &data = book.open();
         RunningBalance balance(data.tbFluxo);
         balance.recomputeAll();
-        QCOMPARE(stored(book), (QStringList{"1|100", "2|70", "3|20", "5|30", "4|20"}));
+        QCOMPARE(balancesAndWalk(book), (QStringList{"100=100", "70=70", "20=20", "30=30", "20=20"}));
+        QCOMPARE(book.rows("SELECT Flx_Codigo FROM Fluxo WHERE Flx_Data = '2026-03-04' ORDER BY Flx_ValorPrevisto DESC"),
+                 (QStringList{"5", "4"})); // the credit first
         QCOMPARE(data.tbFluxoFlx_ValorPrevisto->AsFloat(), 100.0); // the table shows what the file holds
 
         book.sql({entry(6, "2026-03-05", "D", -40)});
@@ -86,7 +71,7 @@ private slots:
         Tdm &data = book.open();
         RunningBalance balance(data.tbFluxo);
         balance.recomputeAll();
-        QCOMPARE(stored(book), walked(book));
+        QVERIFY(everyBalanceIsTheWalks(book));
 
         // nothing changed: nothing is written
         qint64 before = changesOf(data);
@@ -99,25 +84,25 @@ private slots:
         book.sql({QStringLiteral("UPDATE Fluxo SET Flx_Valor = Flx_Valor + 0.1 WHERE Flx_Data = '%1'").arg(late)});
         before = changesOf(data);
         balance.recomputeFrom(late);
-        QCOMPARE(stored(book), walked(book));
+        QVERIFY(everyBalanceIsTheWalks(book));
         QVERIFY(changesOf(data) - before <= after);
         QVERIFY(changesOf(data) - before > 0);
 
         // an entry moved to an earlier day, from the earlier of its two days on
         book.sql({QStringLiteral("UPDATE Fluxo SET Flx_Data = '2020-02-02', Flx_Valor = 77.7 WHERE Flx_Codigo = 1500")});
         balance.recomputeFrom(QStringLiteral("2020-02-02"));
-        QCOMPARE(stored(book), walked(book));
+        QVERIFY(everyBalanceIsTheWalks(book));
 
         // a deleted entry, from its day on
         const QString day = book.value("SELECT Flx_Data FROM Fluxo WHERE Flx_Codigo = 42");
         book.sql({QStringLiteral("DELETE FROM Fluxo WHERE Flx_Codigo = 42")});
         balance.recomputeFrom(day);
-        QCOMPARE(stored(book), walked(book));
+        QVERIFY(everyBalanceIsTheWalks(book));
 
         // the oldest entry changed: every balance after it moves
         book.sql({QStringLiteral("UPDATE Fluxo SET Flx_Valor = 1e6 WHERE Flx_Data IS NULL")});
         balance.recomputeFrom(QString());
-        QCOMPARE(stored(book), walked(book));
+        QVERIFY(everyBalanceIsTheWalks(book));
         QVERIFY(!dm->BancoDados.InTransaction());
     }
 

@@ -1,0 +1,57 @@
+#include "widgets/SearchWindow.h"
+
+#include "data/Base.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/Guard.h"
+
+#include <QPushButton>
+
+namespace {
+FrameStyle searchFrame()
+{
+    FrameStyle style;
+    style.titlePixels = 24;
+    return style;
+}
+}
+
+SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
+                           const QList<FieldDef> &resultFields, const Search &search)
+    : FormWindow(title, picture, clientSize, parent, searchFrame()),
+      ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), resultFields),
+      m_search(search)
+{
+    ZQuery1.SQL().Add(QStringLiteral("Select * from ") + search.table);
+    QWidget *area = body();
+    DBLookupComboBox1 = Look::placed<DBLookupComboBox>(area, "DBLookupComboBox1", search.listPlace,
+                                                       QStringLiteral("Select a Vendor"));
+    connect(DBLookupComboBox1, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { chosen(); }); });
+    DBGrid1 = Look::placed<DBGrid>(area, "DBGrid1", search.resultPlace);
+    connect(DBGrid1, &DBGrid::rowDoubleClicked, this, [this](int row) {
+        guarded(this, [&] { resultDoubleClicked(row); });
+    });
+    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("Close"), QSize(75, 25));
+    buttons()->addStretch();
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void SearchWindow::chosen()
+{
+    const QString name = DBLookupComboBox1->currentText();
+    if (!choosing(name))
+        return;
+    BusyCursor busy;
+    ZQuery1.Close();
+    ZQuery1.SQL().Clear();
+    ZQuery1.SQL().Add(QStringLiteral("Select * from %1 where %2 like :pNome order By %2").arg(m_search.table, m_search.column));
+    ZQuery1.ParamByName(QStringLiteral("pNome")).SetAsString(QLatin1Char('%') + name + QLatin1Char('%'));
+    ZQuery1.Open();
+    DBLookupComboBox1->setKeyValue(QVariant()); // ready for another name
+    DBLookupComboBox1->setFocus();
+}
+
+QVariant SearchWindow::resultValue(int row, const QString &field) const
+{
+    return ZQuery1.valueAt(row, ZQuery1.FieldByName(field)->Index());
+}

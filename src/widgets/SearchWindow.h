@@ -1,0 +1,39 @@
+#pragma once
+#include "data/DataSource.h"
+#include "data/Query.h"
+#include "widgets/Look.h"
+
+class DBGrid;
+class DBLookupComboBox;
+
+// What the search dialogs share: a name is chosen in a lookup list, the result list then shows
+// every row of a table whose column contains that name (the database's LIKE, so "%" and "_" act
+// as patterns), ordered by that column, and a double-click on the result list closes the dialog.
+class SearchWindow : public FormWindow {
+    Q_OBJECT
+protected:
+    struct Search {
+        QString table;   // searched with "Select * from <table> where <column> like :pNome"
+        QString column;
+        QRect listPlace; // the lookup list, captioned "Select a Vendor"
+        QRect resultPlace;
+    };
+    SearchWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
+                 const QList<FieldDef> &resultFields, const Search &search);
+
+    // The list has chosen a name; false stops before the search runs.
+    virtual bool choosing(const QString &name) = 0;
+    virtual void resultDoubleClicked(int row) = 0;
+    // The value of a result row's column, for the double-click.
+    QVariant resultValue(int row, const QString &field) const;
+
+    Query ZQuery1;
+    DataSource ds1{ZQuery1};
+    DBLookupComboBox *DBLookupComboBox1;
+    DBGrid *DBGrid1;
+
+private:
+    void chosen();
+
+    Search m_search;
+};
