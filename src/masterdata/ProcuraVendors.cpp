@@ -7,7 +7,6 @@
 
 TfmProcuraVendors *fmProcuraVendors = nullptr;
 
-
 TfmProcuraVendors::TfmProcuraVendors(QWidget *parent)
     : SearchWindow(QStringLiteral("Search a Vendor"), Pictures::picture(Pictures::Vendors), QSize(288, 314), parent,
                    Schema::fieldsOf("Fornecedores"),
