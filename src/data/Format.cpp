@@ -44,10 +44,9 @@ std::optional<QDate> Format::parseDate(const QString &text)
 
 std::optional<double> Format::parseNumber(const QString &text)
 {
-    QString t = text.trimmed();
-    t.remove(',');
+    // thousands grouped as they are shown, or not at all: "12,34" is no number, never 1234
     bool ok = false;
-    const double v = t.toDouble(&ok);
+    const double v = numbers().toDouble(text.trimmed(), &ok);
     if (!ok)
         return std::nullopt;
     return v;

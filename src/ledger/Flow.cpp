@@ -96,9 +96,10 @@ TfmFlow::TfmFlow(QWidget *parent)
     DBEdit6->setDataField(dm->dsFluxo, QStringLiteral("Flx_Documento"));
     DBMemo1 = Look::placed<DBMemo>(area, "DBMemo1", QRect(12, 210, 313, 49), QStringLiteral("Notes"));
     DBMemo1->setDataField(dm->dsFluxo, QStringLiteral("Flx_Obs"));
-    JvDBDateEdit2 = Look::placed<DBDateEdit>(area, "JvDBDateEdit2", QRect(12, 284, 130, 24), QStringLiteral("Paid Date"));
+    // skipped by Tab, reached with Alt+D
+    JvDBDateEdit2 = Look::placed<DBDateEdit>(area, "JvDBDateEdit2", QRect(12, 284, 130, 24), QStringLiteral("Pai&d Date"));
     JvDBDateEdit2->setDataField(dm->dsFluxo, QStringLiteral("Flx_DataPagto"));
-    JvDBDateEdit2->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    JvDBDateEdit2->setFocusPolicy(Qt::ClickFocus);
 
     auto *balanceLabel = new QLabel(QStringLiteral("$ Balance"), area);
     balanceLabel->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 19, true));
@@ -340,6 +341,8 @@ void TfmFlow::applySignRule()
     Table &ledger = table();
     if (!ledger.Active() || (ledger.IsEmpty() && !ledger.editing()))
         return;
+    if (DBLookupComboBox2->currentIndex() < 0)
+        return; // an account that is no longer in the book gives no kind: the amount stays as it is
     const SignedAmount stored{dm->tbFluxoFlx_Valor->Value(), dm->tbFluxoFlx_Debito->Value(),
                               dm->tbFluxoFlx_Credito->Value()};
     const SignedAmount signedAmount = SignedAmount::of(dm->tbContasAcc_DC->AsString(), stored);

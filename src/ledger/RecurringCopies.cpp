@@ -5,10 +5,13 @@
 #include "data/Format.h"
 #include "data/Sqlite.h"
 
+#include <QtNumeric>
+#include <cstdlib>
 #include <sqlite3.h>
 
 namespace {
 constexpr int kBatch = 500;
+constexpr qint64 kCalendarDays = 3652059; // from 1 January of year 1 to 31 December 9999
 
 qint64 wholeNumber(const QString &typed)
 {
@@ -28,14 +31,17 @@ RecurringCopies::RecurringCopies(const Source &source, const QString &times, con
     : m_source(source)
 {
     const qint64 n = wholeNumber(times);
-    m_days = wholeNumber(days);
     if (n <= 0)
-        return;
+        return; // no copy: the frequency does not matter
+    m_days = wholeNumber(days);
     if (n > kMostCopies)
         throw DataError(QStringLiteral("At most %1 copies can be made at once.").arg(kMostCopies));
     if (!source.due.isValid())
         throw DataError(QStringLiteral("This entry has no due date to count the copies from."));
-    const QDate last = source.due.addDays(n * m_days);
+    // the last copy is the farthest from the source; n is small, so only a huge frequency overflows
+    qint64 span = 0;
+    const bool inCalendar = !qMulOverflow(n, m_days, &span) && std::abs(span) < kCalendarDays;
+    const QDate last = inCalendar ? source.due.addDays(span) : QDate();
     if (!last.isValid() || last.year() < 1 || last.year() > 9999)
         throw DataError(QStringLiteral("The copies would fall outside the calendar."));
     m_times = int(n);

@@ -34,19 +34,21 @@ void RunningBalance::run(const QString &fromDate)
         QVariant before;
         if (!fromDate.isEmpty()) {
             for (const QString &earlier : {QStringLiteral("Flx_Data COLLATE NOCASE < ?1"), QStringLiteral("Flx_Data IS NULL")}) {
-                SqliteStatement last(db.handle(), QStringLiteral("SELECT coalesce(Flx_ValorPrevisto, 0.0) FROM Fluxo "
+                SqliteStatement last(db.handle(), QStringLiteral("SELECT Flx_ValorPrevisto FROM Fluxo "
                                                                  "WHERE %1 ORDER BY %2 LIMIT 1")
                                                       .arg(earlier, descending));
                 if (last.parameterIndex(QStringLiteral("?1")))
                     last.bind(1, fromDate);
                 if (last.step()) {
+                    // an earlier entry without a balance has never been through a pass: all of them then
                     before = SqliteValues::column(last.get(), 0);
                     break;
                 }
             }
         }
-        // SQLite adds the values of "sum() OVER (... ROWS UNBOUNDED PRECEDING)" one by one in the
-        // window's order, as a walk over the entries does. Going on from an earlier balance, that
+        // SQLite (3.40, Debian 12's) adds the values of "sum() OVER (... ROWS UNBOUNDED PRECEDING)"
+        // one by one in the window's order, as a walk over the entries does; the tests compare
+        // with such a walk to the last bit, so a library that adds otherwise would show there. Going on from an earlier balance, that
         // balance is the first value added, so the sums stay the walk's to the last bit. Only
         // balances that differ from the stored ones are written.
         const QString sums =

@@ -67,6 +67,7 @@ bool TextBinding::left()
         return true;
     } catch (const DataError &e) {
         Messages::error(e.message(), m_box);
+        m_refused = m_text();
         QTimer::singleShot(0, m_box, [box = m_box] { box->setFocus(); });
         return false;
     }
@@ -76,7 +77,12 @@ void TextBinding::updateRecord()
 {
     if (!m_pending)
         return;
-    m_link->field().SetAsString(m_text());
+    try {
+        m_link->field().SetAsString(m_text());
+    } catch (const DataError &e) {
+        // said once already when the box was left with this very text
+        throw DataError(e.message(), m_text() == m_refused);
+    }
     m_pending = false;
 }
 
@@ -122,7 +128,8 @@ Field *DBEdit::field() const
 
 void DBEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_binding.link())
+    // Esc first puts the field's value back; with nothing to put back it goes on to the window
+    if (event->key() == Qt::Key_Escape && m_binding.link() && m_binding.pending())
         return m_binding.showField();
     QLineEdit::keyPressEvent(event);
 }

@@ -22,6 +22,7 @@ public:
     FieldLink *link() const { return m_link; }
     void changed();    // the text has changed
     bool showing() const { return m_showing; }
+    bool pending() const { return m_pending; } // typed text not yet in its field
     bool left();       // the box lost the focus; false when the field refused the text
     void showField();  // the field's value, dropping what was typed
     void updateRecord() override;
@@ -34,6 +35,7 @@ private:
     bool m_pending = false;
     bool m_entering = false;
     bool m_showing = false;
+    QString m_refused; // the text the field refused when the box was left
 };
 
 // An edit box bound to a field. A text field's size is the most it accepts; Esc puts the

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -95,6 +96,16 @@ void DBGrid::commitEditor()
     }
 }
 
+void DBGrid::keyPressEvent(QKeyEvent *event)
+{
+    // from the keyboard, Space on a row does what a double-click does
+    if (event->key() == Qt::Key_Space && editTriggers() == QAbstractItemView::NoEditTriggers) {
+        emit rowDoubleClicked(currentIndex().row());
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
 void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTableView::mouseDoubleClickEvent(event);
@@ -116,22 +127,30 @@ void DBNavigator::setDataSource(DataSource &source)
         const char *glyph;
         const char *hint;
         void (Dataset::*step)();
+        QKeySequence keys;
     };
-    const Move moves[] = {{"First", "|◀", "First record", &Dataset::First},
-                          {"Prior", "◀", "Prior record", &Dataset::Prior},
-                          {"Next", "▶", "Next record", &Dataset::Next},
-                          {"Last", "▶|", "Last record", &Dataset::Last}};
+    // the buttons take no focus; from the keyboard the window's Ctrl+Home, Ctrl+Page Up,
+    // Ctrl+Page Down and Ctrl+End press them
+    const Move moves[] = {{"First", "|◀", "First record", &Dataset::First, QKeySequence(Qt::CTRL | Qt::Key_Home)},
+                          {"Prior", "◀", "Prior record", &Dataset::Prior, QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+                          {"Next", "▶", "Next record", &Dataset::Next, QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+                          {"Last", "▶|", "Last record", &Dataset::Last, QKeySequence(Qt::CTRL | Qt::Key_End)}};
     for (const Move &m : moves) {
         auto *button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(m.name));
         button->setText(QString::fromUtf8(m.glyph));
-        button->setToolTip(QString::fromLatin1(m.hint));
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(m.hint), m.keys.toString(QKeySequence::NativeText)));
         button->setAccessibleName(QString::fromLatin1(m.hint));
         button->setFixedSize(30, 25);
         button->setFocusPolicy(Qt::NoFocus);
         layout()->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, dataset, step = m.step] {
             guarded(this, [&] { (dataset->*step)(); });
+        });
+        auto *keys = new QShortcut(m.keys, this, nullptr, nullptr, Qt::WindowShortcut);
+        connect(keys, &QShortcut::activated, button, [button] {
+            if (button->isEnabled())
+                button->click();
         });
     }
 }

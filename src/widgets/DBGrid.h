@@ -22,9 +22,10 @@ public:
     void setStaysWhileEditing(bool stays) { m_staysWhileEditing = stays; }
 
 signals:
-    void rowDoubleClicked(int row); // -1 below the last row or on an empty grid
+    void rowDoubleClicked(int row); // -1 below the last row or on an empty grid; Space does it too
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:

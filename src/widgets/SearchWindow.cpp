@@ -28,6 +28,9 @@ SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const Q
                                                        QStringLiteral("Select a Vendor"));
     connect(DBLookupComboBox1, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { chosen(); }); });
     DBGrid1 = Look::placed<DBGrid>(area, "DBGrid1", search.resultPlace);
+    // reached with Tab, so that a result can be chosen (Space) without a mouse
+    DBGrid1->setFocusPolicy(Qt::StrongFocus);
+    DBGrid1->setAccessibleName(QStringLiteral("Results"));
     connect(DBGrid1, &DBGrid::rowDoubleClicked, this, [this](int row) {
         guarded(this, [&] { resultDoubleClicked(row); });
     });

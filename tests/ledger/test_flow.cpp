@@ -281,21 +281,68 @@ private slots:
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo WHERE Flx_Destinatario <> 'Gone'"), QStringLiteral("0"));
     }
 
-    void anAmountThatIsNotANumberIsRefused()
+    void anAmountThatIsNotANumberIsRefusedOnce_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters") << "abc" << "'abc' is not a valid floating point value";
+        QTest::newRow("a decimal comma") << "12,34" << "'12,34' is not a valid floating point value";
+        QTest::newRow("too many digits") << "1e400" << "'1e400' is not a valid floating point value";
+        QTest::newRow("too large to keep its cents") << "1e308" << "'1e308' is too large an amount";
+    }
+    void anAmountThatIsNotANumberIsRefusedOnce()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         click("BitBtn1");
         control<DBDateEdit>("JvDBDateEdit1")->setDate(QDate(2026, 3, 2));
         choose("DBLookupComboBox1", QStringLiteral("Acme"));
         choose("DBLookupComboBox2", QStringLiteral("Grocery"));
-        type(control<DBEdit>("DBEdit4"), QStringLiteral("abc"));
+        type(control<DBEdit>("DBEdit4"), typed);
         click("BitBtn6");
-        QVERIFY(!Messages::shown().isEmpty());
-        QCOMPARE(Messages::shown().first().text, QStringLiteral("'abc' is not a valid floating point value"));
-        QCOMPARE(control<DBEdit>("DBEdit4")->text(), QStringLiteral("abc")); // what was typed is not lost
+        QCOMPARE(Messages::shown().size(), 1); // said once, when the box was left
+        QCOMPARE(Messages::shown().first().text, message);
+        QCOMPARE(control<DBEdit>("DBEdit4")->text(), typed); // what was typed is not lost
         QVERIFY(window->isEditing());
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
         click("BitBtn7");
         QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    void anEntryWhoseAccountIsGoneKeepsItsSign()
+    {
+        ledger({"1, '2026-03-01', '03', 'D', -5", "2, '2026-03-02', '03', 'C', 100"});
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_AccName = 'Old Salary', Flx_Credito = 100 WHERE Flx_Codigo = 2")});
+        dm->tbFluxo.Refresh();
+        dm->tbFluxo.First(); // the accounts table is left on Grocery, a payable account
+        dm->tbFluxo.Last();
+        control<DBEdit>("DBEdit4")->setFocus();
+        control<DBGrid>("DBGrid1")->setFocus();
+        QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito", 2), QStringLiteral("100|<null>|100"));
+        QCOMPARE(dm->tbFluxo.state(), Dataset::dsBrowse);
+    }
+
+    void theKeyboardMovesBetweenEntriesAndEscLeaves()
+    {
+        ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', -3", "3, '2026-03-03', '03', 'D', -1"});
+        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 1); // this month's first
+        QWidget *add = button("BitBtn1");
+        add->setFocus();
+        QTest::keyClick(add, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 2);
+        QTest::keyClick(add, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 3);
+        QTest::keyClick(add, Qt::Key_Space); // Add
+        QVERIFY(window->isEditing());
+        auto *due = control<DBDateEdit>("JvDBDateEdit1");
+        QTest::keyClick(due, Qt::Key_Home, Qt::ControlModifier); // no move while editing
+        QTest::keyClick(due, Qt::Key_D, Qt::AltModifier);
+        QVERIFY(control<DBDateEdit>("JvDBDateEdit2")->hasFocus());
+        QTest::keyClick(control<DBDateEdit>("JvDBDateEdit2"), Qt::Key_Escape); // nothing typed: leaves as Cancel
+        QVERIFY(!window->isVisible());
+        QVERIFY(Messages::shown().isEmpty());
+        QVERIFY(!dm->BancoDados.InTransaction());
+        QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("3"));
     }
 
     // The due date box: typed over its mask, picked from its calendar, refused when not a date.
@@ -388,6 +435,7 @@ private slots:
         QTest::newRow("every 0 days") << "2026-03-01" << "2" << "0" << QStringList{"2026-03-01", "2026-03-01"};
         QTest::newRow("backwards") << "2026-03-01" << "2" << "-7" << QStringList{"2026-02-22", "2026-02-15"};
         QTest::newRow("none") << "2026-03-01" << "0" << "30" << QStringList{};
+        QTest::newRow("none, no frequency") << "2026-03-01" << "-1" << "" << QStringList{};
     }
     void copiesFallEveryFewDays()
     {
@@ -433,6 +481,8 @@ private slots:
         QTest::newRow("Frequency not a number") << "3" << "x" << "'x' is not a valid integer value";
         QTest::newRow("ten million") << "10000000" << "1" << "At most 100000 copies can be made at once.";
         QTest::newRow("past the calendar") << "3" << "3000000" << "The copies would fall outside the calendar.";
+        QTest::newRow("a frequency past all days") << "2" << "9223372036854775807"
+                                                   << "The copies would fall outside the calendar.";
     }
     void copiesAreRefusedBeforeAnythingIsWritten()
     {
@@ -475,9 +525,10 @@ private slots:
             QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 1); // the ledger is on that vendor's first entry
             vendors->setCurrentIndex(vendors->findText(QStringLiteral("Acme Tools")));
             QCOMPARE(grid->model()->rowCount(), 2);
-            const QRect second = grid->visualRect(grid->model()->index(1, 0));
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, second.center());
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, second.center());
+            QTest::keyClick(vendors, Qt::Key_Tab); // the results, then a row by the keys
+            QCOMPARE(search->focusWidget(), grid);
+            QTest::keyClick(grid, Qt::Key_Down);
+            QTest::keyClick(grid, Qt::Key_Space);
             QVERIFY(!search->isVisible());
         });
         Clock::setNow(QDateTime(QDate(2030, 6, 1), QTime(9, 0))); // no entry of today or this month

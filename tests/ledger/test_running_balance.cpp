@@ -106,6 +106,16 @@ private slots:
         QVERIFY(!dm->BancoDados.InTransaction());
     }
 
+    void entriesNeverPassedBeforeAreTakenIn()
+    {
+        TestBook book;
+        book.sql({entry(1, "2026-03-01", "C", 100), entry(2, "2026-03-02", "D", -30), entry(3, "2026-03-09", "D", -5)});
+        Tdm &data = book.open();
+        RunningBalance balance(data.tbFluxo);
+        balance.recomputeFrom(QStringLiteral("2026-03-09")); // the entries before it have no balance yet
+        QCOMPARE(balancesAndWalk(book), (QStringList{"100=100", "70=70", "65=65"}));
+    }
+
     void knowsWhenNothingWasWrittenSinceItsLastPass()
     {
         TestBook book;
