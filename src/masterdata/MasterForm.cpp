@@ -144,7 +144,9 @@ void MasterForm::remove()
     if (m_table.IsEmpty())
         return;
     dm->BancoDados.checkWritable(); // no question whose Yes would be refused
-    const bool yes = Messages::ask(QStringLiteral("Delete"), m_deleteQuestion, this);
+    if (!mayDelete())
+        return;
+    const bool yes = Messages::ask(m_deleteCaption, m_deleteQuestion, this);
     if (yes)
         m_table.Delete();
     afterDelete(yes);

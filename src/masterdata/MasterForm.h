@@ -51,6 +51,7 @@ protected:
     virtual void beforePost() {}
     virtual void afterSave() {}
     virtual void afterCancel() {}
+    virtual bool mayDelete() { return true; }      // false: nothing is asked or deleted
     virtual void afterDelete(bool /*deleted*/) {} // whatever the answer to the question
     virtual void beforeCommand(Role) {}           // any button, before its own work
     virtual void search() {}
@@ -58,6 +59,7 @@ protected:
     virtual void print() {}
 
     Table &table() const { return m_table; }
+    void setDeleteCaption(const QString &caption) { m_deleteCaption = caption; }
     // The record as it stood when the edit state began.
     const QVector<QVariant> &unchangedValues() const { return m_unchanged; }
     // Buttons and controls of the browse or the edit state; a window starts browsing.
@@ -79,6 +81,7 @@ private:
     Table &m_table;
     Codes m_codes;
     QString m_deleteQuestion;
+    QString m_deleteCaption = QStringLiteral("Delete");
     QMap<Role, QPushButton *> m_buttons;
     bool m_editing = false;
     QVector<QVariant> m_unchanged; // the record as the edit state began

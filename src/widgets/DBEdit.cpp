@@ -121,6 +121,11 @@ void DBEdit::setMaxChars(int maxChars)
     m_rules->setMaxChars(maxChars);
 }
 
+void DBEdit::setNumbersOnly(bool decimals)
+{
+    m_rules->setAllowed(decimals ? QStringLiteral("0123456789-.,") : QStringLiteral("0123456789-"));
+}
+
 Field *DBEdit::field() const
 {
     return m_binding.link() ? &m_binding.link()->field() : nullptr;

@@ -48,6 +48,8 @@ public:
     void setDataField(DataSource &source, const QString &fieldName);
     void setLetterCase(TextValidator::Case letterCase);
     void setMaxChars(int maxChars);
+    // Only the characters of a number are taken as they are typed (a point too, with decimals).
+    void setNumbersOnly(bool decimals);
     Field *field() const;
 
 signals:

@@ -1,10 +1,13 @@
 #include "widgets/Messages.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <utility>
 
 namespace {
 bool scripted = false;
+QString nextFile;
 QList<bool> answers;
 QList<Messages::Shown> record;
 
@@ -50,11 +53,24 @@ bool Messages::ask(const QString &caption, const QString &text, QWidget *parent)
         == QMessageBox::Yes;
 }
 
+QString Messages::chooseFile(const QString &caption, const QString &filter, QWidget *parent)
+{
+    if (scripted)
+        return std::exchange(nextFile, QString());
+    return QFileDialog::getOpenFileName(ownerOf(parent), caption, QString(), filter);
+}
+
+void Messages::scriptFile(const QString &path)
+{
+    nextFile = path;
+}
+
 void Messages::setScripted(bool on)
 {
     scripted = on;
     answers.clear();
     record.clear();
+    nextFile.clear();
 }
 
 void Messages::scriptAnswers(const QList<bool> &list)

@@ -14,6 +14,10 @@ void error(const QString &text, QWidget *parent = nullptr);
 // A Yes/No question with the question icon; true for Yes.
 bool ask(const QString &caption, const QString &text, QWidget *parent = nullptr);
 
+// A file to open, chosen in the platform's dialog; empty when none is chosen. The filter is
+// Qt's ("Pictures (*.png *.jpg);;All files (*)").
+QString chooseFile(const QString &caption, const QString &filter, QWidget *parent = nullptr);
+
 // Test hook: nothing is shown; questions take the scripted answers in turn (No when none is left).
 struct Shown {
     enum Kind { Information, Error, Question } kind;
@@ -22,6 +26,7 @@ struct Shown {
 };
 void setScripted(bool on);
 void scriptAnswers(const QList<bool> &answers);
+void scriptFile(const QString &path); // the next file chosen
 const QList<Shown> &shown();
 void clearShown();
 }

@@ -4,7 +4,9 @@
 
 QString TextValidator::cleaned(const QString &text) const
 {
-    const QString line = Format::oneLine(text);
+    QString line = Format::oneLine(text);
+    if (!m_allowed.isEmpty())
+        line.removeIf([this](QChar c) { return !m_allowed.contains(c); });
     return m_case == Upper ? line.toUpper() : m_case == Lower ? line.toLower() : line;
 }
 

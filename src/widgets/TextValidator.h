@@ -12,6 +12,7 @@ public:
 
     void setLetterCase(Case letterCase) { m_case = letterCase; }
     void setMaxChars(int maxChars) { m_maxChars = maxChars; } // 0: no limit
+    void setAllowed(const QString &characters) { m_allowed = characters; } // empty: any
     State validate(QString &input, int &position) const override;
     // The box shows a stored value as it is (a value from elsewhere may break the rules): typing
     // goes on from it.
@@ -22,5 +23,6 @@ private:
 
     Case m_case = AsTyped;
     int m_maxChars = 0;
+    QString m_allowed;
     mutable QString m_previous; // the text last accepted
 };

@@ -1,0 +1,155 @@
+// The users window on a real book.
+#include "TestBook.h"
+#include "app/Login.h"
+#include "app/Principal.h"
+#include "masterdata/Representantes.h"
+#include "widgets/DBChoice.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/Messages.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TestRepresentantes : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+    TfmRepresentantes *window = nullptr;
+
+    void click(const char *name) { QTest::mouseClick(window->findChild<QPushButton *>(name), Qt::LeftButton); }
+    DBEdit *username() { return window->findChild<DBEdit *>("DBEdit2"); }
+    QLineEdit *password() { return window->findChild<QLineEdit *>("DBEdit3"); }
+    DBComboBox *level() { return window->findChild<DBComboBox *>("DBComboBox1"); }
+    QString stored(const QString &user, const QString &columns)
+    {
+        return book->value(QStringLiteral("SELECT %1 FROM Representantes WHERE Repr_Name = '%2'").arg(columns, user));
+    }
+    void addUser(const QString &name, const QString &levelText, const QString &typed)
+    {
+        click("BitBtn1");
+        QTest::keyClicks(username(), name);
+        level()->lineEdit()->selectAll();
+        QTest::keyClicks(level()->lineEdit(), levelText);
+        QTest::keyClicks(password(), typed);
+        click("BitBtn6");
+    }
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        book = std::make_unique<TestBook>();
+        book->open();
+        window = new TfmRepresentantes;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+        book.reset();
+    }
+
+    void aUserIsAddedWithTheHashOfALowerCasePassword()
+    {
+        addUser(QStringLiteral("Clerk"), QStringLiteral("2"), QStringLiteral("SeCret"));
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(stored("Clerk", "Repr_Code, Repr_nivel, Repr_Locked"), QStringLiteral("2|2|1"));
+        const QString hash = stored("Clerk", "Repr_Password");
+        QVERIFY(Password::isHash(hash));
+        QVERIFY(Password::verify(hash, QStringLiteral("secret")));
+        QCOMPARE(password()->text(), QString()); // nothing of the password stays on screen
+        QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    void aTypedLevelIsStoredAsTyped()
+    {
+        addUser(QStringLiteral("Owner"), QStringLiteral("9"), QStringLiteral("pw"));
+        QCOMPARE(stored("Owner", "Repr_nivel"), QStringLiteral("9"));
+    }
+
+    void editingWithoutANewPasswordKeepsTheOldOne()
+    {
+        addUser(QStringLiteral("Clerk"), QStringLiteral("2"), QStringLiteral("first"));
+        const QString before = stored("Clerk", "Repr_Password");
+        dm->tbRepresentantes.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Clerk"));
+        click("BitBtn2");
+        QVERIFY(!username()->isEnabled()); // an existing user keeps its name
+        QVERIFY(level()->hasFocus());
+        level()->lineEdit()->selectAll();
+        QTest::keyClicks(level()->lineEdit(), "1");
+        password()->setFocus();
+        username()->setFocus(); // leaving the empty box while editing asks nothing
+        click("BitBtn6");
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(stored("Clerk", "Repr_Password"), before);
+        QCOMPARE(stored("Clerk", "Repr_nivel"), QStringLiteral("1"));
+        QVERIFY(username()->isEnabled());
+    }
+
+    void aNewUserNeedsAPassword()
+    {
+        click("BitBtn1");
+        QTest::keyClicks(username(), "Nopass");
+        password()->setFocus();
+        QTest::keyClick(password(), Qt::Key_Return); // Enter moves on, as Tab
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Please create a password!"));
+        QTRY_VERIFY(password()->hasFocus());
+        Messages::clearShown();
+        click("BitBtn6");
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Please create a password!"));
+        QVERIFY(window->isEditing());
+        click("BitBtn7");
+        QCOMPARE(stored("Nopass", "count(*)"), QStringLiteral("0"));
+        QCOMPARE(book->value("SELECT Inf_Representantes FROM Informativo"), QStringLiteral("2")); // the code is used up
+        QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    void onlyUsersSavedHereCanBeDeleted()
+    {
+        dm->tbRepresentantes.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Administrator"));
+        click("BitBtn3");
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("This user cannot be deleted"));
+
+        addUser(QStringLiteral("Temp"), QStringLiteral("2"), QStringLiteral("pw"));
+        Messages::clearShown();
+        Messages::scriptAnswers({true});
+        dm->tbRepresentantes.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Temp"));
+        click("BitBtn3");
+        QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete User"));
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("Would you like to delete this User?"));
+        QCOMPARE(stored("Temp", "count(*)"), QStringLiteral("0"));
+
+        // the Administrator saved here becomes deletable, but never as the last user
+        dm->tbRepresentantes.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Administrator"));
+        click("BitBtn2");
+        click("BitBtn6");
+        Messages::clearShown();
+        click("BitBtn3");
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("This user cannot be deleted"));
+        QCOMPARE(stored("Administrator", "count(*)"), QStringLiteral("1"));
+    }
+
+    void aClickOnATitleOrdersTheUsersAndTheLoginList()
+    {
+        addUser(QStringLiteral("Zed"), QStringLiteral("1"), QStringLiteral("z"));
+        addUser(QStringLiteral("Amy"), QStringLiteral("2"), QStringLiteral("a"));
+        auto *header = window->findChild<DBGrid *>("DBGrid1")->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
+        TfmPrincipal principal;
+        TfmLogin login(principal);
+        auto *users = login.findChild<DBLookupComboBox *>("DBLookupComboBox1");
+        QStringList listed;
+        for (int i = 0; i < users->count(); ++i)
+            listed << users->itemText(i);
+        QCOMPARE(listed, (QStringList{"Zed", "Amy", "Administrator"})); // levels 1, 2, 9
+    }
+};
+
+QTEST_MAIN(TestRepresentantes)
+#include "test_representantes.moc"
