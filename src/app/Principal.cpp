@@ -9,6 +9,7 @@
 #include "ledger/Flow.h"
 #include "masterdata/Contas.h"
 #include "masterdata/Fornecedores.h"
+#include "masterdata/Parametros.h"
 #include "masterdata/Representantes.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/Guard.h"
@@ -87,6 +88,7 @@ TfmPrincipal::TfmPrincipal(QWidget *parent)
     m_windows.insert(QStringLiteral("mnLogin"), [this](QWidget *) { return new TfmLogin(*this); });
     m_windows.insert(QStringLiteral("mnProfilesAccounts"), [](QWidget *parent) { return new TfmContas(parent); });
     m_windows.insert(QStringLiteral("mnProfilesVendors"), [](QWidget *parent) { return new TfmFornecedores(parent); });
+    m_windows.insert(QStringLiteral("mnProfilesCompanySetup"), [](QWidget *parent) { return new TfmParametros(parent); });
     m_windows.insert(QStringLiteral("mnProfilesSystemUsers"), [](QWidget *parent) { return new TfmRepresentantes(parent); });
     m_windows.insert(QStringLiteral("mnFinancialCashFlow"), [](QWidget *parent) { return new TfmFlow(parent); });
 

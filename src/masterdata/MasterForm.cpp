@@ -48,10 +48,16 @@ void MasterForm::run(Role role)
         case Role::Cancel:
             return cancel();
         case Role::Help:
+            return help();
         case Role::Close:
-            return; // the help windows come with the help texts
+            return;
         }
     });
+}
+
+void MasterForm::focusFirstCommand()
+{
+    (button(Role::Add) ? button(Role::Add) : button(Role::Edit))->setFocus();
 }
 
 void MasterForm::setEditing(bool editing)
@@ -125,7 +131,7 @@ void MasterForm::save()
     }
     dm->BancoDados.Commit();
     setEditing(false);
-    button(Role::Add)->setFocus();
+    focusFirstCommand();
     afterSave();
 }
 
@@ -135,7 +141,7 @@ void MasterForm::cancel()
     if (dm->BancoDados.InTransaction())
         dm->BancoDados.Rollback();
     setEditing(false);
-    button(Role::Add)->setFocus();
+    focusFirstCommand();
     afterCancel();
 }
 

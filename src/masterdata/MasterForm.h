@@ -55,6 +55,7 @@ protected:
     virtual void afterDelete(bool /*deleted*/) {} // whatever the answer to the question
     virtual void beforeCommand(Role) {}           // any button, before its own work
     virtual void search() {}
+    virtual void help() {} // the help windows come with the help texts
     virtual void copy() {}
     virtual void print() {}
 
@@ -70,6 +71,7 @@ protected:
 
 private:
     void run(Role role);
+    void focusFirstCommand(); // back in the browse state: Add, or Edit where there is no Add
     void add();
     void edit();
     void save();

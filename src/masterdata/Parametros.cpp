@@ -1,0 +1,213 @@
+#include "masterdata/Parametros.h"
+
+#include "data/Base.h"
+#include "data/DataError.h"
+#include "widgets/DBEdit.h"
+#include "widgets/Guard.h"
+#include "widgets/Messages.h"
+#include "widgets/Pictures.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+
+TfmParametros *fmParametros = nullptr;
+
+namespace {
+constexpr int kRow = 44; // a label and its box
+
+QRect at(int x, int y, int width)
+{
+    return QRect(x, y, width, 24);
+}
+
+// The picture files offered for the logo, as "description|patterns" pairs.
+const char *const kPictureFilter =
+    "All (*.gif;*.pcx;*.cur;*.gif;*.ani;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.gif;*.pcx;*.cur;*.gif;*.ani;*.jpg;"
+    "*.jpeg;*.bmp;*.ico;*.emf;*.wmf|CompuServe GIF Image (*.gif)|*.gif|PCX Image (*.pcx)|*.pcx|Cursor files (*.cur)|"
+    "*.cur|CompuServe GIF Image (*.gif)|*.gif|ANI Image (*.ani)|*.ani|JPEG Image File (*.jpg)|*.jpg|JPEG Image File "
+    "(*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|"
+    "*.wmf|TIFF|*.tiff|PNG Image (*.png)|*.png";
+
+// The same pairs as Qt's file dialog reads them: "description (pattern pattern);;...".
+QString qtFilter(const QString &pairs)
+{
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        if (const qsizetype open = description.indexOf(QLatin1String(" ("));  open >= 0)
+            description.truncate(open);
+        filters << QStringLiteral("%1 (%2)").arg(description, QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QFrame *rule(QWidget *area, int y)
+{
+    auto *line = new QFrame(area);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(12, y, 601, 2);
+    return line;
+}
+}
+
+TfmParametros::TfmParametros(QWidget *parent)
+    : MasterForm(QStringLiteral("Setup"), Pictures::picture(Pictures::Logo), QSize(666, 603), parent, dm->tbParametros,
+                 {nullptr, nullptr, CounterPosting::BeforeTransaction}, QString(),
+                 {{"BitBtn2", "Edit", Role::Edit},
+                  {"BitBtn6", "Save", Role::Save},
+                  {"BitBtn7", "Cancel", Role::Cancel},
+                  {"BitBtn9", "Help", Role::Help},
+                  {"BitBtn8", "Close", Role::Close}})
+{
+    setObjectName(QStringLiteral("fmParametros"));
+    fmParametros = this;
+    setWindowTitle(QStringLiteral("Cash Flow"));
+    QWidget *area = body();
+
+    // tab order is the order in which the boxes are made
+    int y = 24;
+    addEdit("DBEdit1", QStringLiteral("Company Name"), "Par_NomeCompany", at(12, y, 369));
+    addEdit("DBEdit14", QStringLiteral("Dba"), "Par_DBANome", at(12, y += kRow, 369));
+    addEdit("DBEdit2", QStringLiteral("Address"), "Par_Endereco", at(12, y += kRow, 369));
+    addEdit("DBEdit3", QStringLiteral("City"), "Par_Cidade", at(12, y += kRow, 241));
+    addEdit("DBEdit4", QStringLiteral("St"), "Par_UF", at(265, y, 41));
+    addEdit("DBEdit5", QStringLiteral("Zip Code"), "Par_ZipCode", at(320, y, 73));
+    addEdit("DBEdit6", QStringLiteral("Country"), "Par_Pais", at(12, y += kRow, 241));
+    addEdit("DBEdit9", QStringLiteral("Phone"), "Par_Tel1", at(265, y, 100));
+    addEdit("DBEdit10", QStringLiteral("Fax"), "Par_Fax", at(377, y, 100));
+    addEdit("DBEdit11", QStringLiteral("Toll Free"), "Par_DDG", at(489, y, 100));
+    addEdit("DBEdit7", QStringLiteral("E-mail"), "Par_email", at(12, y += kRow, 369));
+    addEdit("DBEdit8", QStringLiteral("Website"), "Par_website", at(12, y += kRow, 369));
+    BitBtn10 = new QPushButton(QStringLiteral("Select"), area);
+    BitBtn10->setObjectName(QStringLiteral("BitBtn10"));
+    BitBtn10->setGeometry(393, y, 75, 25);
+    BitBtn10->setAccessibleName(QStringLiteral("Select a logo"));
+    rule(area, y += 34);
+    addEdit("DBEdit12", QStringLiteral("Bank Name"), "Par_NomedoBanco", at(12, y += 28, 289));
+    addEdit("DBEdit15", QStringLiteral("Route"), "Par_BankRoute", at(313, y, 105))->setLetterCase(TextValidator::Upper);
+    addEdit("DBEdit13", QStringLiteral("Account #"), "Par_NumeroConta", at(12, y += kRow, 121));
+    addEdit("DBEdit19", QStringLiteral("Banking  Balance"), "Par_BankBalance", at(145, y, 121));
+    rule(area, y += 34);
+    addEdit("DBEdit16", QStringLiteral("Sales Tax %"), "Par_TaxPerc", at(12, y += 28, 73))->setNumbersOnly(true);
+    DBEdit *estimate = addEdit("DBEdit18", QStringLiteral("Estimate #"), "Par_NrPedido", at(120, y, 90));
+    DBEdit *invoice = addEdit("DBEdit17", QStringLiteral("Invoice #"), "Par_NrInvoice", at(230, y, 90));
+    for (DBEdit *number : {estimate, invoice})
+        number->setNumbersOnly(false);
+    connect(estimate, &DBEdit::left, this, [this] {
+        guarded(this, [this] { keepNumberInStep(*dm->tbParametrosPar_NrPedido, *dm->tbInformativoInf_Pedidos); });
+    });
+    connect(invoice, &DBEdit::left, this, [this] {
+        guarded(this, [this] { keepNumberInStep(*dm->tbParametrosPar_NrInvoice, *dm->tbInformativoInf_Nota); });
+    });
+
+    m_logo = new QLabel(area);
+    m_logo->setObjectName(QStringLiteral("Image1"));
+    m_logo->setGeometry(430, 24, 180, 120);
+    m_logo->setAlignment(Qt::AlignCenter);
+    m_logo->setFrameShape(QFrame::StyledPanel);
+    Look::labelAbove(QStringLiteral("Company Logo"), m_logo);
+    BitBtn5 = new QPushButton(QStringLiteral("Select"), area);
+    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
+    BitBtn5->setGeometry(430, 152, 75, 25);
+    BitBtn5->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    BitBtn5->setAccessibleName(QStringLiteral("Select the company logo"));
+    for (QPushButton *select : {BitBtn5, BitBtn10})
+        connect(select, &QPushButton::clicked, this, [this] { guarded(this, [this] { chooseLogo(); }); });
+    connect(&dm->tbParametros, &Dataset::scrolled, this, &TfmParametros::showLogo);
+    connect(&dm->tbParametros, &Dataset::fieldChanged, this, &TfmParametros::showLogo);
+    showLogo();
+
+    setEditing(false);
+    button(Role::Edit)->setFocus();
+}
+
+TfmParametros::~TfmParametros()
+{
+    fmParametros = nullptr;
+}
+
+DBEdit *TfmParametros::addEdit(const char *name, const QString &caption, const char *field, const QRect &place)
+{
+    auto *box = Look::placed<DBEdit>(body(), name, place, caption);
+    box->setDataField(dm->dsParametros, QString::fromLatin1(field));
+    m_edits << box;
+    return box;
+}
+
+void TfmParametros::Hab_Edits()
+{
+    for (DBEdit *e : m_edits)
+        e->setReadOnly(false);
+}
+
+void TfmParametros::Desab_Edits()
+{
+    for (DBEdit *e : m_edits)
+        e->setReadOnly(true);
+}
+
+void TfmParametros::setControlsEditing(bool editing)
+{
+    editing ? Hab_Edits() : Desab_Edits();
+    BitBtn5->setEnabled(editing);
+    BitBtn10->setEnabled(editing);
+}
+
+void TfmParametros::focusForEdit()
+{
+    m_edits.first()->setFocus();
+}
+
+void TfmParametros::keepNumberInStep(Field &number, Field &counter)
+{
+    if (!isEditing())
+        return; // browsing, leaving the box changes nothing
+    const qint64 typed = number.AsLargeInt();
+    const qint64 last = counter.AsLargeInt();
+    if (last < typed) {
+        // inside the edit's transaction: Cancel gives the counter back
+        dm->tbInformativo.Edit();
+        counter.SetAsLargeInt(typed - 1);
+        dm->tbInformativo.Post();
+    } else {
+        number.SetAsLargeInt(last);
+    }
+}
+
+void TfmParametros::chooseLogo()
+{
+    const QString file = Messages::chooseFile(QStringLiteral("Company Logo"), qtFilter(QString::fromLatin1(kPictureFilter)), this);
+    if (file.isEmpty())
+        return;
+    dm->tbParametrosPar_Logo->SetAsString(file);
+}
+
+void TfmParametros::showLogo()
+{
+    const QString file = dm->tbParametros.Active() ? dm->tbParametrosPar_Logo->AsString() : QString();
+    const QPixmap picture(file);
+    if (picture.isNull())
+        m_logo->setText(file.isEmpty() ? QString() : QStringLiteral("The picture cannot be shown."));
+    else
+        m_logo->setPixmap(picture.scaled(m_logo->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TfmParametros::help()
+{
+    // the page is part of the program; the browser opens a copy of it
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(folder);
+    const QString page = folder + QStringLiteral("/company.html");
+    QFile::remove(page);
+    if (!QFile::copy(QStringLiteral(":/help/company.html"), page))
+        throw DataError(QStringLiteral("The help page cannot be written to %1.").arg(folder));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "masterdata/MasterForm.h"
+
+class DBEdit;
+class QLabel;
+class QPushButton;
+
+// The company's own details, in the one row of Parametros, with the next estimate and invoice
+// numbers kept in step with their counters.
+class TfmParametros : public MasterForm {
+    Q_OBJECT
+public:
+    explicit TfmParametros(QWidget *parent = nullptr);
+    ~TfmParametros() override;
+
+private:
+    void Hab_Edits();
+    void Desab_Edits();
+    void setControlsEditing(bool editing) override;
+    void focusForAdd() override {}
+    void focusForEdit() override;
+    void help() override;
+
+    DBEdit *addEdit(const char *name, const QString &caption, const char *field, const QRect &place);
+    // A number typed above its counter moves the counter to one below it; one that is not above
+    // the counter becomes the counter's value.
+    void keepNumberInStep(Field &number, Field &counter);
+    void chooseLogo();
+    void showLogo();
+
+    QList<DBEdit *> m_edits;
+    QLabel *m_logo;
+    QPushButton *BitBtn5;
+    QPushButton *BitBtn10;
+};
+
+extern TfmParametros *fmParametros;
