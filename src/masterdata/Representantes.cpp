@@ -54,7 +54,6 @@ TfmRepresentantes::TfmRepresentantes(QWidget *parent)
     lowerCase->setLetterCase(TextValidator::Lower);
     lowerCase->setMaxChars(dm->tbRepresentantesRepr_Password->Size());
     DBEdit3->setValidator(lowerCase);
-    DBEdit3->setPlaceholderText(QStringLiteral("unchanged"));
     DBEdit3->installEventFilter(this);
 
     DBGrid1 = Look::placed<DBGrid>(area, "DBGrid1", QRect(24, 90, 480, 137));
@@ -105,6 +104,7 @@ void TfmRepresentantes::Desab_Edits()
     DBComboBox1->setEnabled(false);
     DBEdit3->setReadOnly(true);
     DBEdit3->clear(); // the password is kept nowhere but as its hash
+    DBEdit3->setPlaceholderText(QString());
     DBNavigator1->setEnabled(true);
 }
 
