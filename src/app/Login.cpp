@@ -84,7 +84,7 @@ void TfmLogin::ok()
     const auto number = Format::parseWholeNumber(level);
     if (!number) // nothing is compared, switched or recorded: the dialog stays as it was
         throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(level));
-    Edit1->clear(); // the typed password is kept nowhere
+    Edit1->setText(QString()); // the typed password is kept nowhere, not even in the box's undo
 
     const bool right = Password::verify(dm->tbRepresentantesRepr_Password->AsString(), typed);
     record(level, right, typed);

@@ -18,9 +18,11 @@ void ready()
 QString Password::hash(const QString &plain)
 {
     ready();
-    const QByteArray utf8 = plain.toUtf8();
+    QByteArray utf8 = plain.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), opsLimit, memLimit) != 0)
+    const int failed = crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), opsLimit, memLimit);
+    sodium_memzero(utf8.data(), size_t(utf8.size())); // the plain text is not left behind
+    if (failed != 0)
         throw DataError(QStringLiteral("Not enough memory to protect the password."));
     return QString::fromLatin1(out);
 }
@@ -36,8 +38,10 @@ bool Password::verify(const QString &stored, const QString &typed)
         return stored == typed;
     ready();
     const QByteArray hashed = stored.toLatin1();
-    const QByteArray utf8 = typed.toUtf8();
-    return crypto_pwhash_str_verify(hashed.constData(), utf8.constData(), quint64(utf8.size())) == 0;
+    QByteArray utf8 = typed.toUtf8();
+    const bool right = crypto_pwhash_str_verify(hashed.constData(), utf8.constData(), quint64(utf8.size())) == 0;
+    sodium_memzero(utf8.data(), size_t(utf8.size()));
+    return right;
 }
 
 void Password::useFastLimitsForTests()

@@ -66,6 +66,9 @@ protected:
     // Buttons and controls of the browse or the edit state; a window starts browsing.
     void setEditing(bool editing);
 
+    // Whether the record being edited differs from how it stood when the edit state began.
+    virtual bool recordChanged();
+
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
@@ -77,8 +80,6 @@ private:
     void save();
     void cancel();
     void remove();
-    // Whether the record being edited differs from how it stood when the edit state began.
-    bool recordChanged();
 
     Table &m_table;
     Codes m_codes;

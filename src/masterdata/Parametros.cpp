@@ -28,8 +28,8 @@ QRect at(int x, int y, int width)
 
 // The picture files offered for the logo, as "description|patterns" pairs.
 const char *const kPictureFilter =
-    "All (*.gif;*.pcx;*.cur;*.gif;*.ani;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.gif;*.pcx;*.cur;*.gif;*.ani;*.jpg;"
-    "*.jpeg;*.bmp;*.ico;*.emf;*.wmf|CompuServe GIF Image (*.gif)|*.gif|PCX Image (*.pcx)|*.pcx|Cursor files (*.cur)|"
+    "All (*.gif;*.pcx;*.cur;*.gif;*.ani;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.png)|*.gif;*.pcx;*.cur;*.gif;*.ani;*.jpg;"
+    "*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.png|CompuServe GIF Image (*.gif)|*.gif|PCX Image (*.pcx)|*.pcx|Cursor files (*.cur)|"
     "*.cur|CompuServe GIF Image (*.gif)|*.gif|ANI Image (*.ani)|*.ani|JPEG Image File (*.jpg)|*.jpg|JPEG Image File "
     "(*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|"
     "*.wmf|TIFF|*.tiff|PNG Image (*.png)|*.png";
@@ -101,6 +101,7 @@ TfmParametros::TfmParametros(QWidget *parent)
     DBEdit *invoice = addEdit("DBEdit17", QStringLiteral("Invoice #"), "Par_NrInvoice", at(230, y, 90));
     for (DBEdit *number : {estimate, invoice})
         number->setNumbersOnly(false);
+    setTabOrder(invoice, BitBtn10); // the Select beside Website comes after the boxes
     connect(estimate, &DBEdit::left, this, [this] {
         guarded(this, [this] { keepNumberInStep(*dm->tbParametrosPar_NrPedido, *dm->tbInformativoInf_Pedidos); });
     });
@@ -194,6 +195,7 @@ void TfmParametros::showLogo()
 {
     const QString file = dm->tbParametros.Active() ? dm->tbParametrosPar_Logo->AsString() : QString();
     const QPixmap picture(file);
+    m_logo->clear();
     if (picture.isNull())
         m_logo->setText(file.isEmpty() ? QString() : QStringLiteral("The picture cannot be shown."));
     else

@@ -1,6 +1,7 @@
 #include "masterdata/Representantes.h"
 
 #include "data/Base.h"
+#include "data/Format.h"
 #include "data/Password.h"
 #include "widgets/DBChoice.h"
 #include "widgets/DBEdit.h"
@@ -50,9 +51,8 @@ TfmRepresentantes::TfmRepresentantes(QWidget *parent)
     DBComboBox1->setDataField(dm->dsRepresentantes, QStringLiteral("Repr_nivel"));
     DBEdit3 = Look::placed<QLineEdit>(area, "DBEdit3", QRect(300, 34, 120, 24), QStringLiteral("Password"));
     DBEdit3->setEchoMode(QLineEdit::Password);
-    auto *lowerCase = new TextValidator(DBEdit3);
+    auto *lowerCase = new TextValidator(DBEdit3); // the book keeps a hash: the password may be long
     lowerCase->setLetterCase(TextValidator::Lower);
-    lowerCase->setMaxChars(dm->tbRepresentantesRepr_Password->Size());
     DBEdit3->setValidator(lowerCase);
     DBEdit3->installEventFilter(this);
 
@@ -70,6 +70,8 @@ TfmRepresentantes::TfmRepresentantes(QWidget *parent)
     // a click on a title orders the users by that column for the rest of the run; the login
     // list shows the same table, in the same order
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (isEditing())
+            return; // re-ordering would post the user being edited
         guarded(this, [&] {
             const Field &field = *dm->tbRepresentantes.Fields()[size_t(DBGrid1->datasetModel()->fieldOf(column))];
             dm->tbRepresentantes.setIndexFieldNames(field.FieldName());
@@ -93,7 +95,7 @@ void TfmRepresentantes::Hab_Edits()
     DBEdit2->setReadOnly(false);
     DBComboBox1->setEnabled(true);
     DBEdit3->setReadOnly(false);
-    DBEdit3->clear();
+    forgetPassword();
     DBNavigator1->setEnabled(false);
 }
 
@@ -103,7 +105,7 @@ void TfmRepresentantes::Desab_Edits()
     DBEdit2->setEnabled(true);
     DBComboBox1->setEnabled(false);
     DBEdit3->setReadOnly(true);
-    DBEdit3->clear(); // the password is kept nowhere but as its hash
+    forgetPassword();
     DBEdit3->setPlaceholderText(QString());
     DBNavigator1->setEnabled(true);
 }
@@ -133,8 +135,10 @@ bool TfmRepresentantes::eventFilter(QObject *watched, QEvent *event)
     // going to Cancel, or away with the window, is no leaving.
     if (watched == DBEdit3 && event->type() == QEvent::FocusOut && addingWithoutPassword()) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        const bool toCancel = QApplication::focusWidget() == button(Role::Cancel);
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !toCancel) {
+        const QWidget *to = QApplication::focusWidget();
+        // a click on Save says it itself
+        const bool toButton = to == button(Role::Cancel) || (to == button(Role::Save) && reason == Qt::MouseFocusReason);
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !toButton) {
             Messages::inform(kNeedPassword, this);
             QTimer::singleShot(0, DBEdit3, [box = DBEdit3] { box->setFocus(); });
         }
@@ -142,12 +146,66 @@ bool TfmRepresentantes::eventFilter(QObject *watched, QEvent *event)
     return MasterForm::eventFilter(watched, event);
 }
 
+void TfmRepresentantes::forgetPassword()
+{
+    DBEdit3->setText(QString()); // unlike clear(), leaves nothing to undo
+}
+
+bool TfmRepresentantes::recordChanged()
+{
+    return MasterForm::recordChanged() || !DBEdit3->text().isEmpty();
+}
+
+bool TfmRepresentantes::anotherUser(const std::function<bool(int row)> &matches) const
+{
+    // the stored rows, the one being edited left out; the table does not move
+    const Table &users = table();
+    for (int row = 0; row < users.RecordCount(); ++row)
+        if ((row != users.RecNo() || users.state() == Dataset::dsInsert) && matches(row))
+            return true;
+    return false;
+}
+
+bool TfmRepresentantes::anotherManager() const
+{
+    const Field &level = *dm->tbRepresentantesRepr_nivel;
+    return anotherUser([&](int row) {
+        const QString other = level.textOf(table().valueAt(row, level.Index())).trimmed();
+        return other == QLatin1String("1") || other == QLatin1String("9");
+    });
+}
+
 bool TfmRepresentantes::readyToSave()
 {
-    if (!addingWithoutPassword())
+    table().UpdateRecord();
+    const QString name = dm->tbRepresentantesRepr_Name->AsString();
+    const QString level = dm->tbRepresentantesRepr_nivel->AsString().trimmed();
+    QString refusal;
+    QWidget *box = nullptr;
+    if (name.trimmed().isEmpty()) {
+        refusal = QStringLiteral("Please type a username.");
+        box = DBEdit2;
+    } else if (anotherUser([&](int row) {
+                   const Field &names = *dm->tbRepresentantesRepr_Name;
+                   return names.textOf(table().valueAt(row, names.Index())) == name;
+               })) {
+        refusal = QStringLiteral("There is already a user named %1.").arg(name);
+        box = DBEdit2;
+    } else if (!Format::parseWholeNumber(level)) {
+        // the login reads the level as a whole number
+        refusal = QStringLiteral("The level must be a whole number: 1 or 9 for every command, 2 for fewer.");
+        box = DBComboBox1;
+    } else if (level != QLatin1String("1") && level != QLatin1String("9") && !anotherManager()) {
+        refusal = QStringLiteral("At least one user must keep level 1 or 9, or nobody could manage the users.");
+        box = DBComboBox1;
+    } else if (addingWithoutPassword()) {
+        refusal = kNeedPassword;
+        box = DBEdit3;
+    }
+    if (refusal.isEmpty())
         return true;
-    Messages::inform(kNeedPassword, this);
-    DBEdit3->setFocus();
+    Messages::inform(refusal, this);
+    box->setFocus();
     return false;
 }
 
@@ -156,14 +214,16 @@ void TfmRepresentantes::beforePost()
     // an empty box while editing keeps the password the user has
     if (!DBEdit3->text().isEmpty())
         dm->tbRepresentantesRepr_Password->SetAsString(Password::hash(DBEdit3->text()));
-    DBEdit3->clear();
+    forgetPassword();
     dm->tbRepresentantesRepr_Locked->SetAsInteger(1);
 }
 
 bool TfmRepresentantes::mayDelete()
 {
-    // the last user is kept too: without one nobody could ever log in again
-    if (dm->tbRepresentantesRepr_Locked->AsInteger() != 0 && table().RecordCount() > 1)
+    // nor the last user who manages the program: nobody could manage the users after
+    const QString level = dm->tbRepresentantesRepr_nivel->AsString().trimmed();
+    const bool manager = level == QLatin1String("1") || level == QLatin1String("9");
+    if (dm->tbRepresentantesRepr_Locked->AsInteger() != 0 && (!manager || anotherManager()))
         return true;
     Messages::inform(QStringLiteral("This user cannot be deleted"), this);
     return false;

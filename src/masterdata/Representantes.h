@@ -1,6 +1,8 @@
 #pragma once
 #include "masterdata/MasterForm.h"
 
+#include <functional>
+
 class DBComboBox;
 class DBEdit;
 class DBGrid;
@@ -29,7 +31,12 @@ private:
     void beforePost() override;
     bool mayDelete() override;
     void afterDelete(bool deleted) override;
+    bool recordChanged() override;
     bool addingWithoutPassword() const;
+    bool anotherUser(const std::function<bool(int row)> &matches) const;
+    // Whether another user than the current one has a level that manages the program (1 or 9).
+    bool anotherManager() const;
+    void forgetPassword();
 
     DBEdit *DBEdit2;
     DBComboBox *DBComboBox1;

@@ -33,12 +33,13 @@ void TextBinding::showField()
     if (m_entering)
         return;
     m_pending = false;
+    m_refused.clear();
     const Field &field = m_link->field();
     m_showing = true;
     if (!field.DataSet().Active())
         m_setText(QString());
     else
-        m_setText(field.Kind() == FieldKind::Float ? field.DisplayText() : field.AsString());
+        m_setText(field.Kind() == FieldKind::Float && !m_plainNumbers ? field.DisplayText() : field.AsString());
     m_showing = false;
 }
 
@@ -57,6 +58,13 @@ void TextBinding::changed()
     m_pending = true;
 }
 
+void TextBinding::showPlainNumbers()
+{
+    m_plainNumbers = true;
+    if (m_link)
+        showField();
+}
+
 bool TextBinding::left()
 {
     if (!m_pending || !m_link->editing())
@@ -64,8 +72,11 @@ bool TextBinding::left()
     try {
         m_link->field().SetAsString(m_text());
         m_pending = false;
+        m_refused.clear();
         return true;
     } catch (const DataError &e) {
+        if (m_text() == m_refused)
+            return false; // said already: leaving again (to Cancel, say) says nothing more
         Messages::error(e.message(), m_box);
         m_refused = m_text();
         QTimer::singleShot(0, m_box, [box = m_box] { box->setFocus(); });
@@ -123,7 +134,8 @@ void DBEdit::setMaxChars(int maxChars)
 
 void DBEdit::setNumbersOnly(bool decimals)
 {
-    m_rules->setAllowed(decimals ? QStringLiteral("0123456789-.,") : QStringLiteral("0123456789-"));
+    m_rules->setAllowed(decimals ? QStringLiteral("0123456789-.") : QStringLiteral("0123456789-"));
+    m_binding.showPlainNumbers();
 }
 
 Field *DBEdit::field() const

@@ -23,6 +23,8 @@ public:
     void changed();    // the text has changed
     bool showing() const { return m_showing; }
     bool pending() const { return m_pending; } // typed text not yet in its field
+    // A number shown as it is, not as an amount (a percentage: 7.125, not 7.13).
+    void showPlainNumbers();
     bool left();       // the box lost the focus; false when the field refused the text
     void showField();  // the field's value, dropping what was typed
     void updateRecord() override;
@@ -36,6 +38,7 @@ private:
     bool m_entering = false;
     bool m_showing = false;
     QString m_refused; // the text the field refused when the box was left
+    bool m_plainNumbers = false;
 };
 
 // An edit box bound to a field. A text field's size is the most it accepts; Esc puts the

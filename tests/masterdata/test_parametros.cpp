@@ -90,6 +90,26 @@ private slots:
         QVERIFY(!dm->BancoDados.InTransaction());
     }
 
+    void closingWhileEditingGivesTheCounterBack()
+    {
+        click("BitBtn2");
+        type(box("DBEdit17"), QStringLiteral("15"));
+        Messages::scriptAnswers({true});
+        window->close();
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Discard the changes to this record?"));
+        QCOMPARE(book->value("SELECT Inf_Nota FROM Informativo"), QStringLiteral("10"));
+        QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    void theSalesTaxIsShownAsANumberNotAnAmount()
+    {
+        click("BitBtn2");
+        type(box("DBEdit16"), QStringLiteral("7.125"));
+        click("BitBtn6");
+        QCOMPARE(book->value("SELECT Par_TaxPerc FROM Parametros"), QStringLiteral("7.125"));
+        QCOMPARE(box("DBEdit16")->text(), QStringLiteral("7.125"));
+    }
+
     void browsingChangesNothing()
     {
         const QString before = book->value("SELECT * FROM Parametros");

@@ -87,6 +87,7 @@ private slots:
         click("BitBtn6");
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(stored("Clerk", "Repr_Password"), before);
+        QVERIFY(Password::verify(stored("Clerk", "Repr_Password"), QStringLiteral("first")));
         QCOMPARE(stored("Clerk", "Repr_nivel"), QStringLiteral("1"));
         QVERIFY(username()->isEnabled());
     }
@@ -95,6 +96,7 @@ private slots:
     {
         click("BitBtn1");
         QTest::keyClicks(username(), "Nopass");
+        QTest::keyClicks(level()->lineEdit(), "2");
         password()->setFocus();
         QTest::keyClick(password(), Qt::Key_Return); // Enter moves on, as Tab
         QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Please create a password!"));
@@ -107,6 +109,82 @@ private slots:
         QCOMPARE(stored("Nopass", "count(*)"), QStringLiteral("0"));
         QCOMPARE(book->value("SELECT Inf_Representantes FROM Informativo"), QStringLiteral("2")); // the code is used up
         QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    // What would leave a user unable to log in, or nobody able to manage the users, is refused.
+    void savesThatWouldLockUsersOutAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("levelText");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name") << "" << "2" << "Please type a username.";
+        QTest::newRow("a name in use") << "Administrator" << "2" << "There is already a user named Administrator.";
+        QTest::newRow("a level that is not a number") << "Clerk" << "a" << "The level must be a whole number: 1 or 9 for every command, 2 for fewer.";
+        QTest::newRow("no level") << "Clerk" << "" << "The level must be a whole number: 1 or 9 for every command, 2 for fewer.";
+        QTest::newRow("the last manager made a clerk") << "" << "2" << "At least one user must keep level 1 or 9, or nobody could manage the users.";
+    }
+    void savesThatWouldLockUsersOutAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, levelText);
+        QFETCH(QString, message);
+        if (message.startsWith(QStringLiteral("At least"))) {
+            click("BitBtn2"); // the Administrator, the only manager
+        } else {
+            click("BitBtn1");
+            QTest::keyClicks(username(), name);
+            QTest::keyClicks(password(), "pw");
+        }
+        level()->lineEdit()->selectAll();
+        QTest::keyClicks(level()->lineEdit(), levelText);
+        if (levelText.isEmpty())
+            level()->lineEdit()->del();
+        click("BitBtn6");
+        QCOMPARE(Messages::shown().value(0).text, message);
+        QVERIFY(window->isEditing());
+        click("BitBtn7");
+        QCOMPARE(book->value("SELECT count(*) || '|' || group_concat(Repr_nivel) FROM Representantes"), QStringLiteral("1|9"));
+    }
+
+    void aNewLevelTwoUserLogsInWithFewerCommands()
+    {
+        addUser(QStringLiteral("Clerk"), QStringLiteral("2"), QStringLiteral("Counter42"));
+        TfmPrincipal principal;
+        TfmLogin login(principal);
+        auto *users = login.findChild<DBLookupComboBox *>("DBLookupComboBox1");
+        users->setCurrentIndex(users->findText(QStringLiteral("Clerk")));
+        QTest::keyClicks(login.findChild<QLineEdit *>("Edit1"), "COUNTER42");
+        QTest::mouseClick(login.findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QVERIFY(principal.command(QStringLiteral("mnProfilesVendors"))->isEnabled());
+        QVERIFY(!principal.command(QStringLiteral("mnProfilesSystemUsers"))->isEnabled());
+    }
+
+    void aPasswordTypedCountsAsAChangeAndIsForgotten()
+    {
+        click("BitBtn2");
+        QTest::keyClicks(password(), "newpass");
+        Messages::scriptAnswers({false});
+        window->close();
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Discard the changes to this record?"));
+        QVERIFY(window->isVisible());
+        click("BitBtn7");
+        password()->undo();
+        QCOMPARE(password()->text(), QString()); // nothing of it is left to undo
+    }
+
+    void aTitleClickWhileEditingWaits()
+    {
+        click("BitBtn1");
+        QTest::keyClicks(username(), "Amy");
+        auto *header = window->findChild<DBGrid *>("DBGrid1")->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
+        QCOMPARE(dm->tbRepresentantes.state(), Dataset::dsInsert);
+        QTest::keyClicks(level()->lineEdit(), "2");
+        QTest::keyClicks(password(), "pw");
+        click("BitBtn6");
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QVERIFY(Password::verify(stored("Amy", "Repr_Password"), QStringLiteral("pw")));
     }
 
     void onlyUsersSavedHereCanBeDeleted()
@@ -125,7 +203,7 @@ private slots:
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Would you like to delete this User?"));
         QCOMPARE(stored("Temp", "count(*)"), QStringLiteral("0"));
 
-        // the Administrator saved here becomes deletable, but never as the last user
+        // the Administrator saved here becomes deletable, but never as the last manager
         dm->tbRepresentantes.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Administrator"));
         click("BitBtn2");
         click("BitBtn6");
