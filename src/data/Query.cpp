@@ -5,6 +5,9 @@
 
 #include "data/Sqlite.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 Query::Query(Connection &connection, const QString &objectName, const QList<FieldDef> &fields, QObject *parent)
     : Dataset(objectName, parent), m_connection(connection), m_declared(!fields.isEmpty())
 {
@@ -64,7 +67,28 @@ void Query::readRows()
             row = mapped;
         }
     }
+    if (!m_sortFields.isEmpty()) {
+        QList<QPair<int, bool>> keys; // field, compared without regard to case
+        for (const QString &name : m_sortFields) {
+            const Field *f = FieldByName(name);
+            keys.append({f->Index(), f->Kind() == FieldKind::Text || f->Kind() == FieldKind::Date});
+        }
+        std::stable_sort(rows.begin(), rows.end(), [&](const QVector<QVariant> &a, const QVector<QVariant> &b) {
+            for (const auto &[field, noCase] : keys)
+                if (const int c = SqliteValues::compare(a[field], b[field], noCase))
+                    return c < 0;
+            return false;
+        });
+    }
     m_rows = rows;
+}
+
+void Query::setIndexFieldNames(const QString &names)
+{
+    m_sortFields.clear();
+    for (const QString &part : names.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
+        if (const QString name = part.simplified().section(QLatin1Char(' '), 0, 0); !name.isEmpty())
+            m_sortFields << name;
 }
 
 void Query::Open()

@@ -41,6 +41,9 @@ public:
     ~Query() override;
 
     SqlText &SQL() { return m_sql; }
+    // The rows' order on this side, as a table's ("Flx_Data Asc;Flx_Mes Asc"): letters without
+    // regard to case, as the book's own order has them.
+    void setIndexFieldNames(const QString &names);
     Param &ParamByName(const QString &name) { return m_params[name]; }
 
     void Open() override;
@@ -61,5 +64,6 @@ private:
     bool m_declared;
     SqlText m_sql;
     QMap<QString, Param> m_params;
+    QStringList m_sortFields;
     QVector<QVector<QVariant>> m_rows;
 };

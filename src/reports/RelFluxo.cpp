@@ -1,0 +1,124 @@
+#include "reports/RelFluxo.h"
+
+#include "data/Format.h"
+#include "data/Query.h"
+
+namespace {
+using Report::Align;
+using Report::Band;
+using Report::Item;
+
+const Report::Font kTitle{QStringLiteral("Tahoma"), 14, true};
+const Report::Font kHeading{QStringLiteral("Tahoma"), 9, true};
+const Report::Font kPlain9{QStringLiteral("Tahoma"), 9, false};
+const Report::Font kRow{QStringLiteral("Tahoma"), 8, false};
+const Report::Font kRowArial{QStringLiteral("Arial"), 8, false};
+const QString kSigned = QStringLiteral("#,##0.00;-#,##0.00");
+
+Item label(const char *name, const char *text, double left, double top, double width, const Report::Font &font,
+           Align align, bool grows = false)
+{
+    Item i;
+    i.name = QString::fromLatin1(name);
+    i.text = QString::fromLatin1(text);
+    i.left = left;
+    i.top = top;
+    i.width = width;
+    i.height = 4.2;
+    i.font = font;
+    i.align = align;
+    i.growsWithText = grows;
+    return i;
+}
+
+Item field(const char *column, double left, double width, const Report::Font &font, Align align,
+           const QString &mask = {})
+{
+    Item i = label(column, column, left, 0, width, font, align);
+    i.kind = Item::Field;
+    i.height = 3.7;
+    i.mask = mask;
+    return i;
+}
+
+Item sum(const char *name, const char *column, double left, double top, double width)
+{
+    Item i = label(name, column, left, top, width, kPlain9, Align::Right);
+    i.kind = Item::Sum;
+    i.mask = kSigned;
+    return i;
+}
+
+Item system(const char *name, Item::Kind kind, double left, double width)
+{
+    Item i = label(name, "", left, 0, width, {QStringLiteral("Arial"), 8, false}, Align::Centre);
+    i.kind = kind;
+    return i;
+}
+}
+
+void RelFluxo::select(Query &query, const QDate &from, const QDate &to)
+{
+    query.Close();
+    query.SQL().Clear();
+    query.SQL().Add(QStringLiteral("Select * from Fluxo where Flx_Data between :pDataIni and :pDataFin"));
+    // both days belong to the range: the book keeps days as "yyyy-mm-dd", which sorts before the
+    // same day with a time
+    query.ParamByName(QStringLiteral("pDataIni")).SetAsString(from.toString(QString::fromLatin1(Format::kStoredDate)));
+    query.ParamByName(QStringLiteral("pDataFin")).SetAsDateTime(QDateTime(to, QTime(23, 59, 59)));
+    query.setIndexFieldNames(QStringLiteral("Flx_Data Asc;Flx_Mes Asc,Flx_DC Asc;Flx_Codigo Asc"));
+    query.Open();
+}
+
+Report::Layout RelFluxo::layout(const QString &fromText, const QString &toText, const QImage &logo)
+{
+    Report::Layout report;
+
+    Band header{Band::PageHeader, 25.1, false, true, {}};
+    Item picture = label("QRImage1", "", 4.5, 2.1, 14.6, kPlain9, Align::Left);
+    picture.kind = Item::Image;
+    picture.height = 14.0;
+    picture.image = logo;
+    header.items << picture << label("QRLabel1", "Tillbook", 26.2, 3.2, 27.8, kTitle, Align::Left)
+                 << label("QRLabel8", "", 23.5, 10.6, 13.8, kPlain9, Align::Right, true)
+                 << label("QRLabel7", "to", 38.4, 10.6, 3.7, kPlain9, Align::Left)
+                 << label("QRLabel9", "", 43.1, 10.6, 13.8, kPlain9, Align::Left, true)
+                 << label("QRLabel2", "Date", 0.0, 19.8, 15.1, kHeading, Align::Centre)
+                 << label("QRLabel3", "Vendor", 15.6, 19.8, 43.4, kHeading, Align::Left)
+                 << label("QRLabel4", "$ Amount", 60.1, 19.8, 41.0, kHeading, Align::Right)
+                 << label("QRLabel6", "$ Balance", 102.1, 19.8, 19.6, kHeading, Align::Centre)
+                 << label("QRLabel17", "Paid Date", 124.4, 19.8, 34.9, kHeading, Align::Centre)
+                 << label("QRLabel16", "Invoice/Doc #", 159.8, 19.8, 25.9, kHeading, Align::Centre);
+
+    Band row{Band::Row, 3.7, false, false, {}};
+    row.items << field("Flx_Data", 0.0, 15.1, kRow, Align::Centre)
+              << field("Flx_Destinatario", 15.6, 43.4, kRow, Align::Left)
+              << field("Flx_Valor", 84.1, 16.9, kRowArial, Align::Right, kSigned)
+              << field("Flx_ValorPrevisto", 102.1, 19.6, kRow, Align::Right, kSigned)
+              << field("Flx_DataPagto", 124.4, 34.9, kRow, Align::Centre)
+              << field("Flx_Documento", 159.8, 25.9, kRow, Align::Right);
+
+    Band summary{Band::Summary, 19.3, false, false, {}};
+    summary.items << label("QRLabel13", "Totals", 27.5, 2.1, 10.1, kHeading, Align::Left, true)
+                  << label("QRLabel10", "Expenses", 8.5, 7.9, 17.2, kHeading, Align::Right)
+                  << label("QRLabel14", "=", 26.2, 7.9, 2.4, {QStringLiteral("Arial"), 10, false}, Align::Left)
+                  << sum("QRExpr1", "Flx_Debito", 29.4, 7.9, 21.7)
+                  << label("QRLabel11", "Credits", 8.5, 12.7, 17.2, kHeading, Align::Right)
+                  << label("QRLabel15", "=", 26.2, 12.7, 2.4, {QStringLiteral("Arial"), 10, false}, Align::Left)
+                  << sum("QRExpr2", "Flx_Credito", 29.6, 12.7, 21.4);
+
+    Band footer{Band::PageFooter, 4.5, true, false, {}};
+    footer.items << label("QRLabel12", "Tillbook", 0.0, 0.5, 44.7, {QStringLiteral("Arial"), 7, true}, Align::Left)
+                 << system("QRSysData1", Item::DateTime, 149.5, 25.7) << system("QRSysData2", Item::PageNumber, 176.7, 10.3);
+
+    report.bands << header << row << summary << footer;
+    report.beforePrint = [fromText, toText](Report::Run &run) {
+        run.item(QStringLiteral("QRLabel8")).text = fromText;
+        run.item(QStringLiteral("QRLabel9")).text = toText;
+    };
+    report.rowAfterPrint = [](Report::Run &run) {
+        if (run.rowsOnPage() == 60) // a page holds at most 60 rows
+            run.newPage();
+    };
+    return report;
+}

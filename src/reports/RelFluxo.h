@@ -1,0 +1,16 @@
+#pragma once
+#include "reports/engine/Report.h"
+
+#include <QDate>
+
+class Query;
+
+// The cash-flow report: every ledger entry due within two dates, both included, with its amount
+// and running balance, then the totals of expenses and credits.
+namespace RelFluxo {
+// The entries of the range into the query, in ledger order.
+void select(Query &query, const QDate &from, const QDate &to);
+// The layout qrfluxo; its heading repeats the two dates as the dialog shows them, beside the
+// program's logo.
+Report::Layout layout(const QString &fromText, const QString &toText, const QImage &logo);
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include "reports/engine/Report.h"
+
+class QPainter;
+
+// Paints laid-out pages on any device: the preview's page images, a printer, a PDF.
+namespace Report {
+// One page, the painter's coordinates in millimetres from the paper's corner.
+void paint(QPainter &painter, const Page &page);
+// A page as a picture, at the given resolution, white paper.
+QImage image(const Page &page, double dotsPerInch);
+// Every page into a PDF file; false when the file cannot be written.
+bool writePdf(const QList<Page> &pages, const QString &file);
+}

@@ -1,0 +1,223 @@
+#include "reports/engine/Report.h"
+
+#include "data/Dataset.h"
+#include "data/Format.h"
+#include "reports/engine/Mask.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+
+namespace Report {
+
+Item &Run::item(const QString &name)
+{
+    for (Band &b : m_layout->bands)
+        for (Item &i : b.items)
+            if (i.name == name)
+                return i;
+    static Item nowhere; // a name the layout lacks changes nothing printed
+    nowhere = Item();
+    return nowhere;
+}
+
+QFont qfont(const Font &font)
+{
+    // metric stand-ins that every machine with the program has
+    const QString family = font.family == QLatin1String("Arial") ? QStringLiteral("Liberation Sans")
+                                                                  : QStringLiteral("DejaVu Sans");
+    QFont f(family);
+    f.setPointSizeF(font.points);
+    f.setBold(font.bold);
+    return f;
+}
+
+Band *Layout::band(Band::Kind kind)
+{
+    for (Band &b : bands)
+        if (b.kind == kind)
+            return &b;
+    return nullptr;
+}
+
+namespace {
+QString valueText(const Item &item, Dataset &rows, bool noRow)
+{
+    const ::Field *field = rows.FindField(item.text);
+    if (!field)
+        return QString();
+    const QVariant stored = noRow ? QVariant() : field->Value();
+    if (!item.mask.isEmpty())
+        return Mask::format(item.mask, stored);
+    return noRow ? QString() : field->displayTextOf(stored);
+}
+
+class Paging {
+public:
+    Paging(Layout &layout, QList<Page> &pages, const QDateTime &moment) : m_layout(layout), m_pages(pages), m_moment(moment) {}
+
+    void startPage()
+    {
+        m_pages.append(Page());
+        m_y = kMargin;
+        if (Band *header = m_layout.band(Band::PageHeader))
+            place(*header);
+        const Band *footer = m_layout.band(Band::PageFooter);
+        m_bottom = kPaperHeight - kMargin - (footer ? footer->height : 0);
+    }
+    void endPage()
+    {
+        if (Band *footer = m_layout.band(Band::PageFooter)) {
+            m_y = kPaperHeight - kMargin - footer->height;
+            place(*footer);
+        }
+    }
+    bool fits(const Band &band) const { return m_y + band.height <= m_bottom + 1e-9; }
+    void place(const Band &band, Dataset *rows = nullptr, bool noRow = false)
+    {
+        Page &page = m_pages.last();
+        if (band.ruleTop)
+            page.placed.append({Placed::Rule, QString(), QRectF(kMargin, m_y, kBandWidth, 0), {}, {}, Align::Left, {}});
+        for (const Item &item : band.items) {
+            Placed p{Placed::Text, item.name, QRectF(kMargin + item.left, m_y + item.top, item.width, item.height),
+                     QString(), item.font, item.align, {}};
+            switch (item.kind) {
+            case Item::Label:
+                p.text = item.text;
+                break;
+            case Item::Field:
+                p.text = rows ? valueText(item, *rows, noRow) : QString();
+                break;
+            case Item::Sum:
+                p.text = Mask::format(item.mask, m_sums.value(item.name));
+                break;
+            case Item::DateTime:
+                p.text = m_moment.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+                break;
+            case Item::Date:
+                p.text = Format::date(m_moment.date());
+                break;
+            case Item::PageNumber:
+                p.text = QString::number(m_pages.size());
+                break;
+            case Item::Image:
+                p.kind = Placed::Picture;
+                p.image = item.image;
+                break;
+            }
+            if (item.growsWithText && p.kind == Placed::Text) {
+                // the text's natural width, measured at a resolution of 72 dots an inch (a point a dot)
+                const QFont font = qfont(item.font);
+                QImage ruler(1, 1, QImage::Format_RGB32);
+                ruler.setDotsPerMeterX(int(72 / 0.0254));
+                ruler.setDotsPerMeterY(int(72 / 0.0254));
+                const double needed = QFontMetricsF(font, &ruler).horizontalAdvance(p.text) * 25.4 / 72.0;
+                // a label grows away from the side it is aligned to
+                const double growth = std::max(0.0, needed - p.box.width());
+                if (item.align == Align::Right)
+                    p.box.setLeft(p.box.left() - growth);
+                else if (item.align == Align::Centre)
+                    p.box.adjust(-growth / 2, 0, growth / 2, 0);
+                else
+                    p.box.setWidth(p.box.width() + growth);
+            }
+            page.placed.append(p);
+        }
+        if (band.ruleBottom)
+            page.placed.append({Placed::Rule, QString(), QRectF(kMargin, m_y + band.height, kBandWidth, 0), {}, {}, Align::Left, {}});
+        m_y += band.height;
+    }
+    void addSums(const Band &summary, Dataset &rows, bool noRow)
+    {
+        for (const Item &item : summary.items) {
+            if (item.kind != Item::Sum || noRow)
+                continue;
+            if (const ::Field *field = rows.FindField(item.text))
+                m_sums[item.name] = m_sums.value(item.name).toDouble() + field->AsFloat();
+        }
+    }
+
+private:
+    Layout &m_layout;
+    QList<Page> &m_pages;
+    QDateTime m_moment;
+    double m_y = 0;
+    double m_bottom = 0;
+    QHash<QString, QVariant> m_sums;
+};
+}
+
+QList<Page> Layout::run(Dataset &rows, const QDateTime &moment)
+{
+    Run events;
+    events.m_layout = this;
+    if (beforePrint)
+        beforePrint(events);
+    QList<Page> pages;
+    Paging paging(*this, pages, moment);
+    paging.startPage();
+    const Band *row = band(Band::Row);
+    const Band *summary = band(Band::Summary);
+    // with no row the row band prints once, empty
+    const bool noRows = rows.IsEmpty();
+    if (!noRows)
+        rows.First();
+    for (bool more = true; row && more;) {
+        if (events.m_newPage || !paging.fits(*row)) {
+            paging.endPage();
+            paging.startPage();
+            events.m_newPage = false;
+            events.m_rowsOnPage = 0;
+        }
+        paging.place(*row, &rows, noRows);
+        if (summary)
+            paging.addSums(*summary, rows, noRows);
+        ++events.m_rowsOnPage;
+        if (rowAfterPrint)
+            rowAfterPrint(events);
+        if (!noRows)
+            rows.Next();
+        more = !noRows && !rows.Eof();
+    }
+    if (summary) {
+        if (events.m_newPage || !paging.fits(*summary)) {
+            paging.endPage();
+            paging.startPage();
+        }
+        paging.place(*summary, &rows);
+    }
+    paging.endPage();
+    return pages;
+}
+
+QString dump(const QList<Page> &pages)
+{
+    QStringList lines;
+    auto mm = [](double v) { return QString::number(v, 'f', 1); };
+    for (int p = 0; p < pages.size(); ++p) {
+        lines << QStringLiteral("page %1").arg(p + 1);
+        for (const Placed &placed : pages[p].placed) {
+            const QString at = QStringLiteral("%1 %2 %3 %4").arg(mm(placed.box.left()), mm(placed.box.top()),
+                                                                 mm(placed.box.width()), mm(placed.box.height()));
+            switch (placed.kind) {
+            case Placed::Rule:
+                lines << QStringLiteral("  rule %1").arg(at);
+                break;
+            case Placed::Picture:
+                lines << QStringLiteral("  picture %1 %2").arg(placed.name, at);
+                break;
+            case Placed::Text:
+                lines << QStringLiteral("  text %1 %2 %3 %4%5 %6 \"%7\"")
+                             .arg(placed.name, at, placed.font.family, QString::number(placed.font.points),
+                                  placed.font.bold ? QStringLiteral(" bold") : QString(),
+                                  placed.align == Align::Left ? QStringLiteral("left")
+                                  : placed.align == Align::Right ? QStringLiteral("right") : QStringLiteral("centre"),
+                                  placed.text);
+                break;
+            }
+        }
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+}

@@ -1,0 +1,103 @@
+#pragma once
+#include <QDateTime>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <functional>
+
+class Dataset;
+
+// A banded report: a page header and a page footer on every page, a row band printed once per
+// row of its dataset (read first to last), and a summary after the last row. Sizes are in
+// millimetres on Letter paper, portrait, with 12.7 mm margins. Running a report lays it out into
+// pages of placed texts, pictures and rules; the pages are then painted on the screen, a printer
+// or a PDF, or written out as text for the tests.
+namespace Report {
+
+constexpr double kPaperWidth = 215.9;
+constexpr double kPaperHeight = 279.4;
+constexpr double kMargin = 12.7;
+constexpr double kBandWidth = kPaperWidth - 2 * kMargin;
+
+enum class Align { Left, Centre, Right };
+
+struct Font {
+    QString family; // as the layout names it (Tahoma, Arial); painted with a metric stand-in
+    double points = 8;
+    bool bold = false;
+};
+
+struct Item {
+    enum Kind { Label, Field, Sum, DateTime, Date, PageNumber, Image };
+    Kind kind = Label;
+    QString name;      // QRLabel1
+    double left = 0, top = 0, width = 0, height = 4;
+    Font font;
+    Align align = Align::Left;
+    QString text;      // a label's text, a field's or a sum's field name
+    QString mask;      // for numbers
+    bool growsWithText = false;
+    QImage image;
+};
+
+struct Band {
+    enum Kind { PageHeader, Row, Summary, PageFooter };
+    Kind kind = Row;
+    double height = 0;
+    bool ruleTop = false;
+    bool ruleBottom = false;
+    QList<Item> items;
+};
+
+// What a run has placed on a page, in millimetres from the paper's top-left corner.
+struct Placed {
+    enum Kind { Text, Picture, Rule };
+    Kind kind = Text;
+    QString name;
+    QRectF box;
+    QString text;
+    Font font;
+    Align align = Align::Left;
+    QImage image;
+};
+
+struct Page {
+    QList<Placed> placed;
+};
+
+class Layout;
+
+// What the events of a run may do.
+class Run {
+public:
+    Item &item(const QString &name); // a label whose text an event sets
+    void newPage() { m_newPage = true; }
+    int rowsOnPage() const { return m_rowsOnPage; }
+
+private:
+    friend class Layout;
+    Layout *m_layout = nullptr;
+    bool m_newPage = false;
+    int m_rowsOnPage = 0;
+};
+
+class Layout {
+public:
+    QList<Band> bands;
+    std::function<void(Run &)> beforePrint;   // at the start of every run
+    std::function<void(Run &)> rowAfterPrint; // after each printed row
+
+    // Lays the report out over the rows of the dataset, at the moment given for the system data.
+    QList<Page> run(Dataset &rows, const QDateTime &moment);
+    Band *band(Band::Kind kind);
+};
+
+// The font a layout's font is painted with.
+QFont qfont(const Font &font);
+
+// The pages as text, one line a placed thing: what a reference file holds.
+QString dump(const QList<Page> &pages);
+
+}

@@ -1,0 +1,178 @@
+// The report engine and the cash-flow report, on a real book, without a window.
+#include "TestBook.h"
+#include "data/Query.h"
+#include "reports/RelFluxo.h"
+#include "reports/engine/Mask.h"
+#include "reports/engine/Painter.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace {
+const QDateTime kMoment(QDate(2026, 3, 20), QTime(14, 30, 5));
+
+// The rows of one page: the texts of one column, in order.
+QStringList column(const Report::Page &page, const QString &name)
+{
+    QStringList texts;
+    for (const Report::Placed &p : page.placed)
+        if (p.name == name)
+            texts << p.text;
+    return texts;
+}
+
+QString textOf(const QList<Report::Page> &pages, const QString &name)
+{
+    for (const Report::Page &page : pages)
+        for (const Report::Placed &p : page.placed)
+            if (p.name == name)
+                return p.text;
+    return QStringLiteral("<none>");
+}
+}
+
+class TestReports : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+
+    // n entries from 1 March 2026 on, one a day, alternating debits and credits
+    void ledger(int n)
+    {
+        QStringList statements{QStringLiteral("BEGIN")};
+        for (int i = 0; i < n; ++i) {
+            const bool debit = i % 2 == 0;
+            const double amount = debit ? -(10 + i) - 0.25 : 20 + i;
+            statements << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, %1, "
+                                         "Flx_ValorPrevisto, Flx_Destinatario, Flx_Documento) VALUES "
+                                         "(%2, '%3', '03', '%4', %5, %5, %6, 'Vendor %2', 'INV-%2')")
+                              .arg(debit ? QStringLiteral("Flx_Debito") : QStringLiteral("Flx_Credito"))
+                              .arg(i + 1)
+                              .arg(QDate(2026, 3, 1).addDays(i).toString("yyyy-MM-dd"), debit ? "D" : "C")
+                              .arg(amount)
+                              .arg(i * 1.5);
+        }
+        statements << QStringLiteral("COMMIT");
+        book->sql(statements);
+    }
+    QList<Report::Page> cashFlow(const QDate &from, const QDate &to)
+    {
+        Tdm &data = book->open();
+        Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        RelFluxo::select(query, from, to);
+        Report::Layout layout = RelFluxo::layout(from.toString("MM/dd/yyyy"), to.toString("MM/dd/yyyy"), QImage());
+        return layout.run(query, kMoment);
+    }
+
+private slots:
+    void init() { book = std::make_unique<TestBook>(); }
+    void cleanup() { book.reset(); }
+
+    void masks_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("grouped") << "#,##0.00" << QVariant(1234567.5) << "1,234,567.50";
+        QTest::newRow("negative, one section") << "#,##0.00" << QVariant(-1234.5) << "-1,234.50";
+        QTest::newRow("negative with its minus") << "#,##0.00;-#,##0.00" << QVariant(-5.0) << "-5.00";
+        QTest::newRow("negative without sign") << "#,##0.00;#,##0.00" << QVariant(-5.0) << "5.00";
+        QTest::newRow("empty") << "#,##0.00;-#,##0.00" << QVariant() << "0.00";
+        QTest::newRow("almost nothing below zero") << "#,##0.00;-#,##0.00" << QVariant(-0.004) << "0.00";
+        QTest::newRow("rounded up") << "#,##0.00" << QVariant(0.005) << "0.01";
+        QTest::newRow("no grouping") << "0.00" << QVariant(1234.5) << "1234.50";
+        QTest::newRow("whole") << "#,##0" << QVariant(1234.4) << "1,234";
+    }
+    void masks()
+    {
+        QFETCH(QString, mask);
+        QFETCH(QVariant, value);
+        QFETCH(QString, printed);
+        QCOMPARE(Mask::format(mask, value), printed);
+    }
+
+    // At most 60 rows a page; the summary goes on where it still fits, else on a page of its own.
+    void cashFlowPages_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QList<int>>("rowsPerPage");
+        QTest::addColumn<int>("summaryPage");
+        QTest::newRow("none: one empty row") << 0 << QList<int>{1} << 1;
+        QTest::newRow("59") << 59 << QList<int>{59, 0} << 2;
+        QTest::newRow("60") << 60 << QList<int>{60, 0} << 2;
+        QTest::newRow("61") << 61 << QList<int>{60, 1} << 2;
+        QTest::newRow("119") << 119 << QList<int>{60, 59, 0} << 3;
+        QTest::newRow("120") << 120 << QList<int>{60, 60, 0} << 3;
+    }
+    void cashFlowPages()
+    {
+        QFETCH(int, entries);
+        QFETCH(QList<int>, rowsPerPage);
+        QFETCH(int, summaryPage);
+        ledger(entries);
+        const QList<Report::Page> pages = cashFlow(QDate(2026, 3, 1), QDate(2026, 12, 31));
+        QCOMPARE(pages.size(), rowsPerPage.size());
+        for (int p = 0; p < pages.size(); ++p) {
+            QCOMPARE(column(pages[p], QStringLiteral("Flx_Data")).size(), rowsPerPage[p]);
+            QCOMPARE(column(pages[p], QStringLiteral("QRLabel1")), QStringList{"Tillbook"}); // the header on every page
+            QCOMPARE(column(pages[p], QStringLiteral("QRSysData2")), QStringList{QString::number(p + 1)});
+            QCOMPARE(column(pages[p], QStringLiteral("QRExpr1")).size(), p + 1 == summaryPage ? 1 : 0);
+        }
+        if (entries == 0) {
+            QCOMPARE(column(pages[0], QStringLiteral("Flx_Valor")), QStringList{"0.00"});
+            QCOMPARE(column(pages[0], QStringLiteral("Flx_ValorPrevisto")), QStringList{"0.00"});
+            QCOMPARE(textOf(pages, QStringLiteral("QRExpr1")) + "|" + textOf(pages, QStringLiteral("QRExpr2")),
+                     QStringLiteral("0.00|0.00"));
+        }
+    }
+
+    void bothEndsOfTheRangeAndTheTotals()
+    {
+        ledger(10);
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Data = Flx_Data || ' 10:00:00' WHERE Flx_Codigo = 7")});
+        const QList<Report::Page> pages = cashFlow(QDate(2026, 3, 3), QDate(2026, 3, 7));
+        QCOMPARE(column(pages[0], QStringLiteral("Flx_Documento")),
+                 (QStringList{"INV-3", "INV-4", "INV-5", "INV-6", "INV-7"}));
+        const QString range = "Flx_Codigo BETWEEN 3 AND 7";
+        QCOMPARE(textOf(pages, QStringLiteral("QRExpr1")),
+                 Mask::format("#,##0.00;-#,##0.00", book->value("SELECT sum(Flx_Debito) FROM Fluxo WHERE " + range).toDouble()));
+        QCOMPARE(textOf(pages, QStringLiteral("QRExpr2")),
+                 Mask::format("#,##0.00;-#,##0.00", book->value("SELECT sum(Flx_Credito) FROM Fluxo WHERE " + range).toDouble()));
+        QCOMPARE(textOf(pages, QStringLiteral("QRExpr1")), QStringLiteral("-42.75"));
+        QCOMPARE(textOf(pages, QStringLiteral("QRLabel8")) + " to " + textOf(pages, QStringLiteral("QRLabel9")),
+                 QStringLiteral("03/03/2026 to 03/07/2026"));
+    }
+
+    // The whole layout, item by item, against the reference checked in beside this test.
+    void cashFlowLayoutIsTheReference()
+    {
+        ledger(3);
+        const QString dumped = Report::dump(cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31)));
+        QFile reference(QStringLiteral(TILLBOOK_TEST_REFERENCES "/cashflow.txt"));
+        // WRITE_REFERENCE=1 writes the reference anew, after a change of layout that was looked at
+        if (qEnvironmentVariableIsSet("WRITE_REFERENCE") && reference.open(QIODevice::WriteOnly)) {
+            reference.write(dumped.toUtf8());
+            reference.close();
+        }
+        QVERIFY2(reference.open(QIODevice::ReadOnly), "the reference cashflow.txt is missing");
+        QCOMPARE(dumped, QString::fromUtf8(reference.readAll()));
+    }
+
+    void thePdfSaysWhatThePagesSay()
+    {
+        ledger(61);
+        const QString pdf = book->folder() + QStringLiteral("/cashflow.pdf");
+        QVERIFY(Report::writePdf(cashFlow(QDate(2026, 3, 1), QDate(2026, 12, 31)), pdf));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(20000));
+        const QString said = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char *expected : {"Tillbook", "Vendor 61", "Expenses", "Credits", "-10.25", "INV-60", "$ Balance"})
+            QVERIFY2(said.contains(QString::fromLatin1(expected)), expected);
+        QCOMPARE(said.count(QChar('\f')), 2); // two pages
+        QVERIFY(!Report::writePdf({}, QStringLiteral("/nonexistent-folder/x.pdf")));
+    }
+};
+
+QTEST_MAIN(TestReports)
+#include "test_reports.moc"
