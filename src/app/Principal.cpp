@@ -11,6 +11,7 @@
 #include "masterdata/Fornecedores.h"
 #include "masterdata/Parametros.h"
 #include "masterdata/Representantes.h"
+#include "reports/SelecionaDataFluxo.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/Guard.h"
 #include "widgets/Look.h"
@@ -90,6 +91,7 @@ TfmPrincipal::TfmPrincipal(QWidget *parent)
     m_windows.insert(QStringLiteral("mnProfilesVendors"), [](QWidget *parent) { return new TfmFornecedores(parent); });
     m_windows.insert(QStringLiteral("mnProfilesCompanySetup"), [](QWidget *parent) { return new TfmParametros(parent); });
     m_windows.insert(QStringLiteral("mnProfilesSystemUsers"), [](QWidget *parent) { return new TfmRepresentantes(parent); });
+    m_windows.insert(QStringLiteral("mnReportsTillbook"), [](QWidget *parent) { return new TfmSelecionaDataFluxo(parent); });
     m_windows.insert(QStringLiteral("mnFinancialCashFlow"), [](QWidget *parent) { return new TfmFlow(parent); });
 
     setFixedSize(587, 461 + menuBar()->sizeHint().height());

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/Principal.h"
 #include "app/Startup.h"
 #include "app/Version.h"
@@ -9,6 +10,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const int done = runCommandLine(argc, argv); done >= 0)
+        return done;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tillbook"));
     QApplication::setApplicationVersion(Version::text());

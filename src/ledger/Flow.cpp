@@ -6,6 +6,7 @@
 #include "ledger/ProcuraTransaction.h"
 #include "ledger/Repete.h"
 #include "ledger/SignRule.h"
+#include "reports/SelecionaDataFluxo.h"
 #include "widgets/DBDateEdit.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
@@ -410,5 +411,5 @@ void TfmFlow::copy()
 
 void TfmFlow::print()
 {
-    // the cash-flow report's date-range dialog opens from here once the reports exist
+    openDialog(new TfmSelecionaDataFluxo(this));
 }

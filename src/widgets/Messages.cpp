@@ -53,11 +53,12 @@ bool Messages::ask(const QString &caption, const QString &text, QWidget *parent)
         == QMessageBox::Yes;
 }
 
-QString Messages::chooseFile(const QString &caption, const QString &filter, QWidget *parent)
+QString Messages::chooseFile(const QString &caption, const QString &filter, QWidget *parent, bool toSave)
 {
     if (scripted)
         return std::exchange(nextFile, QString());
-    return QFileDialog::getOpenFileName(ownerOf(parent), caption, QString(), filter);
+    return toSave ? QFileDialog::getSaveFileName(ownerOf(parent), caption, QString(), filter)
+                  : QFileDialog::getOpenFileName(ownerOf(parent), caption, QString(), filter);
 }
 
 void Messages::scriptFile(const QString &path)

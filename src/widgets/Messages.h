@@ -14,9 +14,9 @@ void error(const QString &text, QWidget *parent = nullptr);
 // A Yes/No question with the question icon; true for Yes.
 bool ask(const QString &caption, const QString &text, QWidget *parent = nullptr);
 
-// A file to open, chosen in the platform's dialog; empty when none is chosen. The filter is
+// A file to open (or, toSave, to write), chosen in the platform's dialog; empty when none is chosen. The filter is
 // Qt's ("Pictures (*.png *.jpg);;All files (*)").
-QString chooseFile(const QString &caption, const QString &filter, QWidget *parent = nullptr);
+QString chooseFile(const QString &caption, const QString &filter, QWidget *parent = nullptr, bool toSave = false);
 
 // Test hook: nothing is shown; questions take the scripted answers in turn (No when none is left).
 struct Shown {

@@ -23,10 +23,9 @@ Item &Run::item(const QString &name)
 
 QFont qfont(const Font &font)
 {
-    // metric stand-ins that every machine with the program has
-    const QString family = font.family == QLatin1String("Arial") ? QStringLiteral("Liberation Sans")
-                                                                  : QStringLiteral("DejaVu Sans");
-    QFont f(family);
+    // Liberation Sans has Arial's metrics, and Tahoma's are close to them: the layouts' widths
+    // were made for these fonts, and every machine with the program has it
+    QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSizeF(font.points);
     f.setBold(font.bold);
     return f;

@@ -1,0 +1,153 @@
+#include "reports/Preview.h"
+
+#include "reports/engine/Painter.h"
+#include "widgets/Messages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+bool printPages(const QList<Report::Page> &pages, QPrinter &printer)
+{
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const double perMm = printer.resolution() / 25.4;
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        painter.save();
+        painter.scale(perMm, perMm);
+        Report::paint(painter, pages[i]);
+        painter.restore();
+    }
+    return painter.end();
+}
+}
+
+TfmPreview::TfmPreview(const QList<Report::Page> &pages, const QString &title, QWidget *parent)
+    : QDialog(parent), m_pages(pages)
+{
+    setObjectName(QStringLiteral("fmPreview"));
+    setWindowTitle(title);
+    auto *column = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    column->addLayout(bar);
+    auto add = [&](const char *name, const QString &caption, const QKeySequence &keys, auto slot) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);
+        if (!keys.isEmpty())
+            button->setShortcut(keys);
+        bar->addWidget(button);
+        connect(button, &QPushButton::clicked, this, slot);
+        return button;
+    };
+    add("First", QStringLiteral("First"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); });
+    add("Prior", QStringLiteral("Prior"), QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
+    add("Next", QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown), [this] { showPage(m_page + 1); });
+    add("Last", QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(int(m_pages.size()) - 1); });
+    m_where = new QLabel(this);
+    m_where->setObjectName(QStringLiteral("PageLabel"));
+    bar->addWidget(m_where);
+    add("ZoomOut", QStringLiteral("Zoom Out"), QKeySequence::ZoomOut, [this] {
+        m_zoom = std::max(0.25, (m_zoom > 0 ? m_zoom : 1.0) / 1.25);
+        paintPage();
+    });
+    add("ZoomIn", QStringLiteral("Zoom In"), QKeySequence::ZoomIn, [this] {
+        m_zoom = std::min(4.0, (m_zoom > 0 ? m_zoom : 1.0) * 1.25);
+        paintPage();
+    });
+    add("PageWidth", QStringLiteral("Page Width"), QKeySequence(), [this] {
+        m_zoom = 0;
+        paintPage();
+    });
+    bar->addStretch();
+    add("Print", QStringLiteral("Print..."), QKeySequence::Print, [this] { print(); });
+    add("SavePdf", QStringLiteral("Save as PDF..."), QKeySequence::Save, [this] { savePdf(); });
+    add("Close", QStringLiteral("Close"), QKeySequence(), [this] { accept(); });
+
+    m_area = new QScrollArea(this);
+    m_area->setAlignment(Qt::AlignHCenter);
+    m_area->setBackgroundRole(QPalette::Dark);
+    m_sheet = new QLabel;
+    m_sheet->setObjectName(QStringLiteral("Sheet"));
+    m_sheet->setAccessibleName(QStringLiteral("Report page"));
+    m_area->setWidget(m_sheet);
+    column->addWidget(m_area, 1);
+    setWindowState(Qt::WindowMaximized);
+    showPage(0);
+}
+
+void TfmPreview::showPage(int index)
+{
+    if (m_pages.isEmpty())
+        return;
+    m_page = std::clamp(index, 0, int(m_pages.size()) - 1);
+    m_where->setText(QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(m_pages.size()));
+    paintPage();
+}
+
+void TfmPreview::paintPage()
+{
+    // page width: the paper as wide as the view, less room for a scroll bar
+    const double width = m_area->viewport()->width() - m_area->verticalScrollBar()->sizeHint().width() - 8;
+    const double dpi = m_zoom > 0 ? 96.0 * m_zoom : std::max(30.0, width / (Report::kPaperWidth / 25.4));
+    const QImage page = Report::image(m_pages[m_page], dpi);
+    m_sheet->setPixmap(QPixmap::fromImage(page));
+    m_sheet->resize(page.size());
+}
+
+void TfmPreview::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (!m_pages.isEmpty())
+        paintPage();
+}
+
+void TfmPreview::savePdf()
+{
+    QString file = Messages::chooseFile(QStringLiteral("Save as PDF"), QStringLiteral("PDF (*.pdf)"), this, true);
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        file += QStringLiteral(".pdf");
+    if (!Report::writePdf(m_pages, file))
+        Messages::error(QStringLiteral("The report cannot be written to %1.").arg(file), this);
+}
+
+void TfmPreview::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!printPages(m_pages, printer))
+        Messages::error(QStringLiteral("The report could not be printed."), this);
+}
+
+void Report::preview(const QList<Page> &pages, const QString &title, QWidget *parent)
+{
+    std::unique_ptr<TfmPreview> window(new TfmPreview(pages, title, parent));
+    window->exec();
+}
+
+bool Report::printToDefault(const QList<Page> &pages)
+{
+    if (QPrinterInfo::defaultPrinter().isNull())
+        return false;
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    return printPages(pages, printer);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "reports/engine/Report.h"
+
+#include <QDialog>
+
+class QLabel;
+class QScrollArea;
+
+// A report's pages on the screen, maximised at page width: page by page, zoom, Print (the
+// system's print dialog) and Save as PDF. A page is painted when it is shown, not before.
+class TfmPreview : public QDialog {
+    Q_OBJECT
+public:
+    TfmPreview(const QList<Report::Page> &pages, const QString &title, QWidget *parent = nullptr);
+
+    int pageIndex() const { return m_page; }
+    void showPage(int index);
+    void savePdf();
+    void print();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void paintPage();
+
+    QList<Report::Page> m_pages;
+    int m_page = 0;
+    double m_zoom = 0; // 0: page width
+    QScrollArea *m_area;
+    QLabel *m_sheet;
+    QLabel *m_where;
+};
+
+namespace Report {
+// A run shown in the preview, modally; returns when the preview closes.
+void preview(const QList<Page> &pages, const QString &title, QWidget *parent);
+// Every page straight to the default printer; false when there is none or it fails.
+bool printToDefault(const QList<Page> &pages);
+}

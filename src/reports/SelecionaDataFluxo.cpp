@@ -1,0 +1,87 @@
+#include "reports/SelecionaDataFluxo.h"
+
+#include "data/Base.h"
+#include "data/Clock.h"
+#include "data/DataError.h"
+#include "data/Format.h"
+#include "reports/Preview.h"
+#include "reports/RelFluxo.h"
+#include "widgets/DBDateEdit.h"
+#include "widgets/Guard.h"
+#include "widgets/Pictures.h"
+
+#include <QEvent>
+#include <QPushButton>
+
+TfmSelecionaDataFluxo *fmSelecionaDataFluxo = nullptr;
+
+namespace {
+FrameStyle datesFrame()
+{
+    FrameStyle style;
+    style.titlePixels = 21;
+    return style;
+}
+}
+
+TfmSelecionaDataFluxo::TfmSelecionaDataFluxo(QWidget *parent)
+    : FormWindow(QStringLiteral("Select Dates"), Pictures::picture(Pictures::Reports), QSize(215, 219), parent,
+                 datesFrame()),
+      ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"))
+{
+    setObjectName(QStringLiteral("fmSelecionaDataFluxo"));
+    fmSelecionaDataFluxo = this;
+    QWidget *area = body();
+    JvDateEdit1 = Look::placed<DBDateEdit>(area, "JvDateEdit1", QRect(40, 28, 130, 24), QStringLiteral("Starting"));
+    JvDateEdit2 = Look::placed<DBDateEdit>(area, "JvDateEdit2", QRect(40, 76, 130, 24), QStringLiteral("Ending"));
+    QPushButton *printButton = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("Print"), QSize(75, 25));
+    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn2"), QStringLiteral("Close"), QSize(75, 25));
+    buttons()->addStretch();
+    connect(printButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { print(); }); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    setTabOrder(JvDateEdit1, JvDateEdit2);
+    setTabOrder(JvDateEdit2, printButton);
+    JvDateEdit1->setFocus();
+}
+
+TfmSelecionaDataFluxo::~TfmSelecionaDataFluxo()
+{
+    fmSelecionaDataFluxo = nullptr;
+}
+
+bool TfmSelecionaDataFluxo::event(QEvent *event)
+{
+    // on every activation, also back from the preview: the last seven days
+    if (event->type() == QEvent::WindowActivate) {
+        const QDate today = Clock::today();
+        JvDateEdit1->setDate(today.addDays(-7));
+        JvDateEdit2->setDate(today);
+    }
+    return FormWindow::event(event);
+}
+
+QDate TfmSelecionaDataFluxo::dateOf(const DBDateEdit *box) const
+{
+    const QDate day = box->date();
+    if (!day.isValid())
+        throw DataError(QStringLiteral("'%1' is not a valid date").arg(box->displayText()));
+    return day;
+}
+
+QList<Report::Page> TfmSelecionaDataFluxo::run()
+{
+    const QDate from = dateOf(JvDateEdit1);
+    const QDate to = dateOf(JvDateEdit2);
+    {
+        BusyCursor busy;
+        RelFluxo::select(ZQuery1, from, to);
+    }
+    Report::Layout layout = RelFluxo::layout(JvDateEdit1->text(), JvDateEdit2->text(),
+                                             Pictures::picture(Pictures::Logo, 120).toImage());
+    return layout.run(ZQuery1, Clock::now());
+}
+
+void TfmSelecionaDataFluxo::print()
+{
+    Report::preview(run(), QStringLiteral("Tillbook - Cash Flow"), this);
+}

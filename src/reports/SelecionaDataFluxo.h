@@ -1,0 +1,32 @@
+#pragma once
+#include "data/DataSource.h"
+#include "data/Query.h"
+#include "reports/engine/Report.h"
+#include "widgets/Look.h"
+
+class DBDateEdit;
+
+// The date range of the cash-flow report: each time it becomes active it offers the last seven
+// days; Print shows the report of the range in the preview, and the dialog stays for another run.
+class TfmSelecionaDataFluxo : public FormWindow {
+    Q_OBJECT
+public:
+    explicit TfmSelecionaDataFluxo(QWidget *parent = nullptr);
+    ~TfmSelecionaDataFluxo() override;
+
+    // The report of the range, laid out (what Print previews).
+    QList<Report::Page> run();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void print();
+    QDate dateOf(const DBDateEdit *box) const; // throws "'…' is not a valid date"
+
+    Query ZQuery1;
+    DBDateEdit *JvDateEdit1;
+    DBDateEdit *JvDateEdit2;
+};
+
+extern TfmSelecionaDataFluxo *fmSelecionaDataFluxo;
