@@ -51,13 +51,17 @@ TfmSelecionaDataFluxo::~TfmSelecionaDataFluxo()
 
 bool TfmSelecionaDataFluxo::event(QEvent *event)
 {
-    // on every activation, also back from the preview: the last seven days
-    if (event->type() == QEvent::WindowActivate) {
-        const QDate today = Clock::today();
-        JvDateEdit1->setDate(today.addDays(-7));
-        JvDateEdit2->setDate(today);
-    }
+    // on every activation: the last seven days
+    if (event->type() == QEvent::WindowActivate)
+        offerLastWeek();
     return FormWindow::event(event);
+}
+
+void TfmSelecionaDataFluxo::offerLastWeek()
+{
+    const QDate today = Clock::today();
+    JvDateEdit1->setDate(today.addDays(-7));
+    JvDateEdit2->setDate(today);
 }
 
 QDate TfmSelecionaDataFluxo::dateOf(const DBDateEdit *box) const
@@ -84,4 +88,5 @@ QList<Report::Page> TfmSelecionaDataFluxo::run()
 void TfmSelecionaDataFluxo::print()
 {
     Report::preview(run(), QStringLiteral("Tillbook - Cash Flow"), this);
+    offerLastWeek(); // back from the preview, whether or not the window manager activates us
 }

@@ -22,6 +22,7 @@ protected:
 
 private:
     void print();
+    void offerLastWeek();
     QDate dateOf(const DBDateEdit *box) const; // throws "'…' is not a valid date"
 
     Query ZQuery1;

@@ -1,0 +1,180 @@
+// The date-range dialog, the preview and the report command, on a real book.
+#include "TestBook.h"
+#include "data/Clock.h"
+#include "ledger/Flow.h"
+#include "reports/Preview.h"
+#include "reports/SelecionaDataFluxo.h"
+#include "widgets/DBDateEdit.h"
+#include "widgets/Messages.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+class TestReportWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+
+    void entries()
+    {
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, Flx_Debito, "
+                                  "Flx_ValorPrevisto, Flx_Destinatario) VALUES "
+                                  "(1, '2026-03-08', '03', 'D', -40, -40, -40, 'Acme'), "
+                                  "(2, '2026-03-15', '03', 'D', -2, -2, -42, 'Zeta'), "
+                                  "(3, '2026-03-16', '03', 'D', -1, -1, -43, 'Late')")});
+    }
+    // Runs what clicking Print shows, and closes the preview; the number of pages it showed.
+    int printAndClose(TfmSelecionaDataFluxo &dialog)
+    {
+        int pages = -1;
+        QTimer::singleShot(0, &dialog, [&] {
+            auto *preview = qobject_cast<TfmPreview *>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            pages = preview->findChild<QLabel *>("PageLabel")->text().section(' ', 3).toInt();
+            preview->accept();
+        });
+        QTest::mouseClick(dialog.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        return pages;
+    }
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        Clock::setNow(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+        book = std::make_unique<TestBook>();
+        entries();
+        book->open();
+    }
+    void cleanup()
+    {
+        book.reset();
+        Clock::reset();
+    }
+
+    void theDialogOffersTheLastSevenDaysEveryTime()
+    {
+        TfmSelecionaDataFluxo dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *from = dialog.findChild<DBDateEdit *>("JvDateEdit1");
+        auto *to = dialog.findChild<DBDateEdit *>("JvDateEdit2");
+        QCOMPARE(from->text() + " " + to->text(), QStringLiteral("03/08/2026 03/15/2026"));
+        QTest::keyClick(from, Qt::Key_Return); // Enter moves on and starts nothing
+        QVERIFY(to->hasFocus());
+        QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &dialog);
+
+        from->setText(QStringLiteral("03012026"));
+        QCOMPARE(printAndClose(dialog), 1);
+        QVERIFY(Messages::shown().isEmpty());
+        QTRY_COMPARE(from->text(), QStringLiteral("03/08/2026")); // back from the preview: the default again
+    }
+
+    void aBoxThatIsNoDateIsRefused()
+    {
+        TfmSelecionaDataFluxo dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.findChild<DBDateEdit *>("JvDateEdit2")->setText(QString());
+        QCOMPARE(printAndClose(dialog), -1); // no preview
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("'  /  /    ' is not a valid date"));
+    }
+
+    void bothEndsOfTheDefaultRangeArePrinted()
+    {
+        TfmSelecionaDataFluxo dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QStringList vendors;
+        for (const Report::Page &page : dialog.run())
+            for (const Report::Placed &p : page.placed)
+                if (p.name == QLatin1String("Flx_Destinatario"))
+                    vendors << p.text;
+        QCOMPARE(vendors, (QStringList{"Acme", "Zeta"}));
+    }
+
+    void thePreviewSavesAPdf()
+    {
+        TfmSelecionaDataFluxo dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        TfmPreview preview(dialog.run(), QStringLiteral("Cash Flow"));
+        const QString pdf = book->folder() + QStringLiteral("/saved");
+        Messages::scriptFile(pdf);
+        QTest::mouseClick(preview.findChild<QPushButton *>("SavePdf"), Qt::LeftButton);
+        QVERIFY(QFile::exists(pdf + QStringLiteral(".pdf")));
+        QVERIFY(!preview.findChild<QLabel *>("Sheet")->pixmap().isNull());
+    }
+
+    void theLedgersPrintOpensTheDialog()
+    {
+        TfmFlow ledger;
+        ledger.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ledger));
+        bool opened = false;
+        QTimer::singleShot(0, &ledger, [&] {
+            opened = fmSelecionaDataFluxo != nullptr;
+            if (fmSelecionaDataFluxo)
+                fmSelecionaDataFluxo->accept();
+        });
+        QTest::mouseClick(ledger.findChild<QPushButton *>("BitBtn4"), Qt::LeftButton);
+        QVERIFY(opened);
+    }
+
+    // The command runs where there is no display at all.
+    void theReportCommand_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        const QString pdf = QStringLiteral("%PDF%");
+        QTest::newRow("cash flow") << QStringList{"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--pdf", pdf}
+                                   << 0 << "";
+        QTest::newRow("unknown report") << QStringList{"report", "ledgers", "--pdf", pdf} << 2 << "unknown report 'ledgers'";
+        QTest::newRow("bad date") << QStringList{"report", "cashflow", "--from", "13/45/2026", "--to", "03/31/2026", "--pdf", pdf}
+                                  << 2 << "'13/45/2026' is not a valid date";
+        QTest::newRow("no file") << QStringList{"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026"} << 2
+                                 << "--pdf FILE";
+        QTest::newRow("a file that cannot be written")
+            << QStringList{"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--pdf", "/nonexistent/x.pdf"}
+            << 2 << "cannot be written";
+        QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << "unknown argument '--bogus'";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "";
+    }
+    void theReportCommand()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        const QString pdf = book->folder() + QStringLiteral("/cashflow.pdf");
+        arguments.replaceInStrings(QStringLiteral("%PDF%"), pdf);
+        QProcess command;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        command.setProcessEnvironment(environment);
+        command.start(QStringLiteral(TILLBOOK_EXECUTABLE), arguments);
+        QVERIFY(command.waitForFinished(30000));
+        const QString errors = QString::fromUtf8(command.readAllStandardError());
+        QCOMPARE(command.exitCode(), exitCode);
+        QVERIFY2(errors.contains(says), qPrintable(errors));
+        if (arguments.value(1) == QLatin1String("cashflow") && exitCode == 0) {
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            QVERIFY(text.waitForFinished(20000));
+            const QString said = QString::fromUtf8(text.readAllStandardOutput());
+            QVERIFY2(said.contains(QStringLiteral("Late")) && said.contains(QStringLiteral("Acme")), qPrintable(said));
+        }
+        if (arguments.first() == QLatin1String("--help"))
+            QVERIFY(QString::fromUtf8(command.readAllStandardOutput()).contains(QStringLiteral("report cashflow")));
+    }
+};
+
+QTEST_MAIN(TestReportWindows)
+#include "test_report_windows.moc"
