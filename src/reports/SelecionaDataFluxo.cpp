@@ -76,10 +76,8 @@ QList<Report::Page> TfmSelecionaDataFluxo::run()
 {
     const QDate from = dateOf(JvDateEdit1);
     const QDate to = dateOf(JvDateEdit2);
-    {
-        BusyCursor busy;
-        RelFluxo::select(ZQuery1, from, to);
-    }
+    BusyCursor busy;
+    RelFluxo::select(ZQuery1, from, to);
     Report::Layout layout = RelFluxo::layout(JvDateEdit1->text(), JvDateEdit2->text(),
                                              Pictures::picture(Pictures::Logo, 120).toImage());
     return layout.run(ZQuery1, Clock::now());
