@@ -13,48 +13,9 @@ const Report::Font kHeading{QStringLiteral("Tahoma"), 9, true};
 const Report::Font kPlain9{QStringLiteral("Tahoma"), 9, false};
 const Report::Font kRow{QStringLiteral("Tahoma"), 8, false};
 const Report::Font kRowArial{QStringLiteral("Arial"), 8, false};
+const Report::Font kEquals{QStringLiteral("Arial"), 10, false};
+const Report::Font kSystem{QStringLiteral("Arial"), 8, false};
 const QString kSigned = QStringLiteral("#,##0.00;-#,##0.00");
-
-Item label(const char *name, const char *text, double left, double top, double width, const Report::Font &font,
-           Align align, bool grows = false)
-{
-    Item i;
-    i.name = QString::fromLatin1(name);
-    i.text = QString::fromLatin1(text);
-    i.left = left;
-    i.top = top;
-    i.width = width;
-    i.height = 4.2;
-    i.font = font;
-    i.align = align;
-    i.growsWithText = grows;
-    return i;
-}
-
-Item field(const char *column, double left, double width, const Report::Font &font, Align align,
-           const QString &mask = {})
-{
-    Item i = label(column, column, left, 0, width, font, align);
-    i.kind = Item::Field;
-    i.height = 3.7;
-    i.mask = mask;
-    return i;
-}
-
-Item sum(const char *name, const char *column, double left, double top, double width)
-{
-    Item i = label(name, column, left, top, width, kPlain9, Align::Right);
-    i.kind = Item::Sum;
-    i.mask = kSigned;
-    return i;
-}
-
-Item system(const char *name, Item::Kind kind, double left, double width)
-{
-    Item i = label(name, "", left, 0, width, {QStringLiteral("Arial"), 8, false}, Align::Centre);
-    i.kind = kind;
-    return i;
-}
 }
 
 void RelFluxo::select(Query &query, const QDate &from, const QDate &to)
@@ -72,14 +33,11 @@ void RelFluxo::select(Query &query, const QDate &from, const QDate &to)
 
 Report::Layout RelFluxo::layout(const QString &fromText, const QString &toText, const QImage &logo)
 {
-    Report::Layout report;
+    using namespace Report;
+    Layout report;
 
     Band header{Band::PageHeader, 25.1, false, true, {}};
-    Item picture = label("QRImage1", "", 4.5, 2.1, 14.6, kPlain9, Align::Left);
-    picture.kind = Item::Image;
-    picture.height = 14.0;
-    picture.image = logo;
-    header.items << picture << label("QRLabel1", "Tillbook", 26.2, 3.2, 27.8, kTitle, Align::Left)
+    header.items << picture(4.5, 2.1, 14.6, 14.0, logo) << label("QRLabel1", "Tillbook", 26.2, 3.2, 27.8, kTitle, Align::Left)
                  << label("QRLabel8", "", 23.5, 10.6, 13.8, kPlain9, Align::Right, true)
                  << label("QRLabel7", "to", 38.4, 10.6, 3.7, kPlain9, Align::Left)
                  << label("QRLabel9", "", 43.1, 10.6, 13.8, kPlain9, Align::Left, true)
@@ -91,32 +49,33 @@ Report::Layout RelFluxo::layout(const QString &fromText, const QString &toText, 
                  << label("QRLabel16", "Invoice/Doc #", 159.8, 19.8, 25.9, kHeading, Align::Centre);
 
     Band row{Band::Row, 3.7, false, false, {}};
-    row.items << field("Flx_Data", 0.0, 15.1, kRow, Align::Centre)
-              << field("Flx_Destinatario", 15.6, 43.4, kRow, Align::Left)
-              << field("Flx_Valor", 84.1, 16.9, kRowArial, Align::Right, kSigned)
-              << field("Flx_ValorPrevisto", 102.1, 19.6, kRow, Align::Right, kSigned)
-              << field("Flx_DataPagto", 124.4, 34.9, kRow, Align::Centre)
-              << field("Flx_Documento", 159.8, 25.9, kRow, Align::Right);
+    row.items << field("Flx_Data", 0.0, 0, 15.1, kRow, Align::Centre)
+              << field("Flx_Destinatario", 15.6, 0, 43.4, kRow, Align::Left)
+              << field("Flx_Valor", 84.1, 0, 16.9, kRowArial, Align::Right, kSigned)
+              << field("Flx_ValorPrevisto", 102.1, 0, 19.6, kRow, Align::Right, kSigned)
+              << field("Flx_DataPagto", 124.4, 0, 34.9, kRow, Align::Centre)
+              << field("Flx_Documento", 159.8, 0, 25.9, kRow, Align::Right);
 
     Band summary{Band::Summary, 19.3, false, false, {}};
     summary.items << label("QRLabel13", "Totals", 27.5, 2.1, 10.1, kHeading, Align::Left, true)
                   << label("QRLabel10", "Expenses", 8.5, 7.9, 17.2, kHeading, Align::Right)
-                  << label("QRLabel14", "=", 26.2, 7.9, 2.4, {QStringLiteral("Arial"), 10, false}, Align::Left)
-                  << sum("QRExpr1", "Flx_Debito", 29.4, 7.9, 21.7)
+                  << label("QRLabel14", "=", 26.2, 7.9, 2.4, kEquals, Align::Left)
+                  << sum("QRExpr1", "Flx_Debito", 29.4, 7.9, 21.7, kPlain9, kSigned)
                   << label("QRLabel11", "Credits", 8.5, 12.7, 17.2, kHeading, Align::Right)
-                  << label("QRLabel15", "=", 26.2, 12.7, 2.4, {QStringLiteral("Arial"), 10, false}, Align::Left)
-                  << sum("QRExpr2", "Flx_Credito", 29.6, 12.7, 21.4);
+                  << label("QRLabel15", "=", 26.2, 12.7, 2.4, kEquals, Align::Left)
+                  << sum("QRExpr2", "Flx_Credito", 29.6, 12.7, 21.4, kPlain9, kSigned);
 
     Band footer{Band::PageFooter, 4.5, true, false, {}};
     footer.items << label("QRLabel12", "Tillbook", 0.0, 0.5, 44.7, {QStringLiteral("Arial"), 7, true}, Align::Left)
-                 << system("QRSysData1", Item::DateTime, 149.5, 25.7) << system("QRSysData2", Item::PageNumber, 176.7, 10.3);
+                 << system("QRSysData1", Item::DateTime, 149.5, 0.0, 25.7, kSystem, Align::Centre)
+                 << system("QRSysData2", Item::PageNumber, 176.7, 0.0, 10.3, kSystem, Align::Centre);
 
     report.bands << header << row << summary << footer;
-    report.beforePrint = [fromText, toText](Report::Run &run) {
+    report.beforePrint = [fromText, toText](Run &run) {
         run.item(QStringLiteral("QRLabel8")).text = fromText;
         run.item(QStringLiteral("QRLabel9")).text = toText;
     };
-    report.rowAfterPrint = [](Report::Run &run) {
+    report.rowAfterPrint = [](Run &run) {
         if (run.rowsOnPage() == 60) // a page holds at most 60 rows
             run.newPage();
     };

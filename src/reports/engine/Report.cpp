@@ -21,6 +21,56 @@ Item &Run::item(const QString &name)
     return nowhere;
 }
 
+Item label(const char *name, const char *text, double left, double top, double width, const Font &font, Align align,
+           bool growsWithText)
+{
+    Item i;
+    i.name = QString::fromLatin1(name);
+    i.text = QString::fromLatin1(text);
+    i.left = left;
+    i.top = top;
+    i.width = width;
+    i.height = font.points * 25.4 / 72.0 * 1.2; // a line of the font
+    i.font = font;
+    i.align = align;
+    i.growsWithText = growsWithText;
+    return i;
+}
+
+Item field(const char *column, double left, double top, double width, const Font &font, Align align, const QString &mask)
+{
+    Item i = label(column, column, left, top, width, font, align);
+    i.kind = Item::Field;
+    i.mask = mask;
+    return i;
+}
+
+Item sum(const char *name, const char *column, double left, double top, double width, const Font &font,
+         const QString &mask)
+{
+    Item i = label(name, column, left, top, width, font, Align::Right);
+    i.kind = Item::Sum;
+    i.mask = mask;
+    return i;
+}
+
+Item system(const char *name, Item::Kind kind, double left, double top, double width, const Font &font, Align align,
+            bool growsWithText)
+{
+    Item i = label(name, "", left, top, width, font, align, growsWithText);
+    i.kind = kind;
+    return i;
+}
+
+Item picture(double left, double top, double width, double height, const QImage &image)
+{
+    Item i = label("QRImage1", "", left, top, width, {}, Align::Left);
+    i.kind = Item::Image;
+    i.height = height;
+    i.image = image;
+    return i;
+}
+
 QFont qfont(const Font &font)
 {
     // Liberation Sans has Arial's metrics, and Tahoma's are close to them: the layouts' widths

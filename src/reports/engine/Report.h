@@ -94,6 +94,17 @@ public:
     Band *band(Band::Kind kind);
 };
 
+// Items as the layouts write them, in millimetres from their band's corner.
+Item label(const char *name, const char *text, double left, double top, double width, const Font &font,
+           Align align, bool growsWithText = false);
+Item field(const char *column, double left, double top, double width, const Font &font, Align align,
+           const QString &mask = {});
+Item sum(const char *name, const char *column, double left, double top, double width, const Font &font,
+         const QString &mask);
+Item system(const char *name, Item::Kind kind, double left, double top, double width, const Font &font, Align align,
+            bool growsWithText = false);
+Item picture(double left, double top, double width, double height, const QImage &image);
+
 // The font a layout's font is painted with.
 QFont qfont(const Font &font);
 
