@@ -11,6 +11,9 @@
 #include "masterdata/Fornecedores.h"
 #include "masterdata/Parametros.h"
 #include "masterdata/Representantes.h"
+#include "reports/Preview.h"
+#include "reports/RelacionaContas.h"
+#include "reports/RelacionaVendors.h"
 #include "reports/SelecionaDataFluxo.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/Guard.h"
@@ -92,6 +95,16 @@ TfmPrincipal::TfmPrincipal(QWidget *parent)
     m_windows.insert(QStringLiteral("mnProfilesCompanySetup"), [](QWidget *parent) { return new TfmParametros(parent); });
     m_windows.insert(QStringLiteral("mnProfilesSystemUsers"), [](QWidget *parent) { return new TfmRepresentantes(parent); });
     m_windows.insert(QStringLiteral("mnReportsTillbook"), [](QWidget *parent) { return new TfmSelecionaDataFluxo(parent); });
+    // the listings read the shared tables and show their pages at once
+    m_windows.insert(QStringLiteral("mnReportsAccounts"), [](QWidget *parent) {
+        return new TfmPreview(RelacionaContas::layout(Pictures::picture(Pictures::Logo, 120).toImage()).run(dm->tbContas, Clock::now()),
+                              QStringLiteral("Tillbook - Accounts"), parent);
+    });
+    m_windows.insert(QStringLiteral("mnReportsVendors"), [](QWidget *parent) {
+        return new TfmPreview(RelacionaVendors::layout(Pictures::picture(Pictures::Logo, 120).toImage())
+                                  .run(dm->tbFornecedores, Clock::now()),
+                              QStringLiteral("Tillbook - Vendors"), parent);
+    });
     m_windows.insert(QStringLiteral("mnFinancialCashFlow"), [](QWidget *parent) { return new TfmFlow(parent); });
 
     setFixedSize(587, 461 + menuBar()->sizeHint().height());

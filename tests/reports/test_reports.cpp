@@ -2,6 +2,8 @@
 #include "TestBook.h"
 #include "data/Query.h"
 #include "reports/RelFluxo.h"
+#include "reports/RelacionaContas.h"
+#include "reports/RelacionaVendors.h"
 #include "reports/engine/Mask.h"
 #include "reports/engine/Painter.h"
 
@@ -155,6 +157,57 @@ private slots:
             reference.close();
         }
         QVERIFY2(reference.open(QIODevice::ReadOnly), "the reference cashflow.txt is missing");
+        QCOMPARE(dumped, QString::fromUtf8(reference.readAll()));
+    }
+
+    // The listings: the header on every page, the closing line once, after the last row.
+    void listingsPages_data()
+    {
+        QTest::addColumn<int>("vendors");
+        QTest::addColumn<QList<int>>("rowsPerPage");
+        QTest::newRow("none: one empty row") << 0 << QList<int>{1};
+        QTest::newRow("one page") << 3 << QList<int>{3};
+        QTest::newRow("two pages") << 60 << QList<int>{43, 17}; // 215.6 mm below the header: 43 rows of 5 mm
+    }
+    void listingsPages()
+    {
+        QFETCH(int, vendors);
+        QFETCH(QList<int>, rowsPerPage);
+        QStringList statements{QStringLiteral("BEGIN")};
+        for (int v = 1; v <= vendors; ++v)
+            statements << QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Fone1) VALUES (%1, 'Vendor %2', '555-%1')")
+                              .arg(v)
+                              .arg(v, 3, 10, QLatin1Char('0'));
+        statements << QStringLiteral("COMMIT");
+        book->sql(statements);
+        Tdm &data = book->open();
+        if (vendors > 0)
+            data.tbFornecedores.Locate(QStringLiteral("For_Codigo"), 2);
+        const QList<Report::Page> pages = RelacionaVendors::layout(QImage()).run(data.tbFornecedores, kMoment);
+        QCOMPARE(pages.size(), rowsPerPage.size());
+        for (int p = 0; p < pages.size(); ++p) {
+            QCOMPARE(column(pages[p], QStringLiteral("For_Razao")).size(), rowsPerPage[p]);
+            QCOMPARE(column(pages[p], QStringLiteral("QRLabel1")), QStringList{"Vendors"});
+            const bool last = p + 1 == pages.size();
+            QCOMPARE(column(pages[p], QStringLiteral("QRSysData1")), last ? QStringList{QString::number(p + 1)} : QStringList{});
+        }
+        if (vendors > 0)
+            QCOMPARE(data.tbFornecedoresFor_Codigo->AsInteger(), 2); // the shared table is left where it was
+    }
+
+    void listingsAreTheReferences()
+    {
+        book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Fone1, For_Fax, For_Contato) VALUES "
+                                  "(1, 'Acme Supply', '555-0101', '555-0102', 'Ann Lee'), (2, 'City Power', '555-0200', NULL, NULL)")});
+        Tdm &data = book->open();
+        const QString dumped = Report::dump(RelacionaContas::layout(QImage()).run(data.tbContas, kMoment))
+                               + Report::dump(RelacionaVendors::layout(QImage()).run(data.tbFornecedores, kMoment));
+        QFile reference(QStringLiteral(TILLBOOK_TEST_REFERENCES "/listings.txt"));
+        if (qEnvironmentVariableIsSet("WRITE_REFERENCE") && reference.open(QIODevice::WriteOnly)) {
+            reference.write(dumped.toUtf8());
+            reference.close();
+        }
+        QVERIFY2(reference.open(QIODevice::ReadOnly), "the reference listings.txt is missing");
         QCOMPARE(dumped, QString::fromUtf8(reference.readAll()));
     }
 

@@ -202,6 +202,8 @@ QList<Page> Layout::run(Dataset &rows, const QDateTime &moment)
     events.m_layout = this;
     if (beforePrint)
         beforePrint(events);
+    // a shared table is read through its own cursor: it is left where it was
+    const Dataset::Bookmark place = rows.GetBookmark();
     QList<Page> pages;
     Paging paging(*this, pages, moment);
     paging.startPage();
@@ -236,6 +238,8 @@ QList<Page> Layout::run(Dataset &rows, const QDateTime &moment)
         paging.place(*summary, &rows);
     }
     paging.endPage();
+    if (place >= 0)
+        rows.GotoBookmark(place);
     return pages;
 }
 
