@@ -15,6 +15,7 @@
 #include "reports/RelacionaContas.h"
 #include "reports/RelacionaVendors.h"
 #include "reports/SelecionaDataFluxo.h"
+#include "reports/SelectTransaction.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/Guard.h"
 #include "widgets/Look.h"
@@ -105,6 +106,10 @@ TfmPrincipal::TfmPrincipal(QWidget *parent)
                                   .run(dm->tbFornecedores, Clock::now()),
                               QStringLiteral("Tillbook - Vendors"), parent);
     });
+    m_windows.insert(QStringLiteral("mnReportsByAccount"),
+                     [](QWidget *parent) { return new TfmTransactionX(RelTransaction::Kind::Account, parent); });
+    m_windows.insert(QStringLiteral("mnReportsByVendor"),
+                     [](QWidget *parent) { return new TfmTransactionX(RelTransaction::Kind::Vendor, parent); });
     m_windows.insert(QStringLiteral("mnFinancialCashFlow"), [](QWidget *parent) { return new TfmFlow(parent); });
 
     setFixedSize(587, 461 + menuBar()->sizeHint().height());

@@ -4,6 +4,8 @@
 #include "ledger/Flow.h"
 #include "reports/Preview.h"
 #include "reports/SelecionaDataFluxo.h"
+#include "reports/SelectTransaction.h"
+#include "widgets/DBLookupComboBox.h"
 #include "widgets/DBDateEdit.h"
 #include "widgets/Messages.h"
 
@@ -109,6 +111,55 @@ private slots:
         QTest::mouseClick(preview.findChild<QPushButton *>("SavePdf"), Qt::LeftButton);
         QVERIFY(QFile::exists(pdf + QStringLiteral(".pdf")));
         QVERIFY(!preview.findChild<QLabel *>("Sheet")->pixmap().isNull());
+    }
+
+    void transactionsAskForDatesAndAPickEachTime_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("by account") << int(RelTransaction::Kind::Account) << "DBLookupComboBox1" << "Grocery"
+                                    << "Select Initial and Final Dates and  Account! ";
+        QTest::newRow("by vendor") << int(RelTransaction::Kind::Vendor) << "DBLookupComboBox2" << "Acme"
+                                   << "Select Initial and Final Dates and Vendor name! ";
+    }
+    void transactionsAskForDatesAndAPickEachTime()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, listName);
+        QFETCH(QString, pick);
+        QFETCH(QString, message);
+        book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Acme')"),
+                   QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 2, Flx_DestinatarioCodigo = 1")});
+        dm->tbFornecedores.Refresh();
+        TfmTransactionX dialog{RelTransaction::Kind(kind)};
+        dialog.show();
+        auto *list = dialog.findChild<DBLookupComboBox *>(listName);
+        QVERIFY(list);
+        auto *search = dialog.findChild<QPushButton *>(kind == 0 ? "BitBtn1" : "BitBtn2");
+        QCOMPARE(search->isVisible(), kind == 0); // the vendor's shows after a pick
+        list->setCurrentIndex(list->findText(pick));
+        QVERIFY(search->isVisible());
+        QTest::mouseClick(search, Qt::LeftButton); // no dates yet
+        QCOMPARE(Messages::shown().value(0).text, message);
+        QVERIFY(!search->isVisible());
+        list->setCurrentIndex(-1);
+        list->setCurrentIndex(list->findText(pick)); // picking again brings Search back
+        QVERIFY(search->isVisible());
+        dialog.findChild<DBDateEdit *>("JvDateEdit1")->setText(QStringLiteral("03012026"));
+        dialog.findChild<DBDateEdit *>("JvDateEdit2")->setText(QStringLiteral("03312026"));
+        int pages = -1;
+        QTimer::singleShot(0, &dialog, [&] {
+            if (auto *preview = qobject_cast<TfmPreview *>(QApplication::activeModalWidget())) {
+                pages = preview->findChild<QLabel *>("PageLabel")->text().section(' ', 3).toInt();
+                preview->accept();
+            }
+        });
+        QTest::mouseClick(search, Qt::LeftButton);
+        QCOMPARE(pages, 1);
+        QVERIFY(!search->isVisible());
+        QCOMPARE(list->currentText(), QString());
     }
 
     void theLedgersPrintOpensTheDialog()

@@ -2,6 +2,7 @@
 #include "TestBook.h"
 #include "data/Query.h"
 #include "reports/RelFluxo.h"
+#include "reports/RelTransaction.h"
 #include "reports/RelacionaContas.h"
 #include "reports/RelacionaVendors.h"
 #include "reports/engine/Mask.h"
@@ -158,6 +159,38 @@ private slots:
         }
         QVERIFY2(reference.open(QIODevice::ReadOnly), "the reference cashflow.txt is missing");
         QCOMPARE(dumped, QString::fromUtf8(reference.readAll()));
+    }
+
+    // Transactions of one account: 59 rows a page, amounts and total as magnitudes.
+    void transactionsPages_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QList<int>>("rowsPerPage");
+        QTest::newRow("none: one empty row") << 0 << QList<int>{1};
+        QTest::newRow("59") << 59 << QList<int>{59, 0};
+        QTest::newRow("60") << 60 << QList<int>{59, 1};
+    }
+    void transactionsPages()
+    {
+        QFETCH(int, entries);
+        QFETCH(QList<int>, rowsPerPage);
+        ledger(entries);
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 2"),
+                   QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_AccCodigo, Flx_Valor) VALUES (999, '2026-03-02', 3, -7)")});
+        Tdm &data = book->open();
+        Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        RelTransaction::select(query, RelTransaction::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 12, 31));
+        const QList<Report::Page> pages =
+            RelTransaction::layout(RelTransaction::Kind::Account, "03/01/2026", "12/31/2026", "Grocery", QImage()).run(query, kMoment);
+        QCOMPARE(pages.size(), rowsPerPage.size());
+        for (int p = 0; p < pages.size(); ++p)
+            QCOMPARE(column(pages[p], QStringLiteral("Flx_Valor")).size(), rowsPerPage[p]);
+        QCOMPARE(textOf(pages, QStringLiteral("QRLabel13")), QStringLiteral("Grocery"));
+        const double total = book->value("SELECT coalesce(sum(Flx_Valor), 0) FROM Fluxo WHERE Flx_AccCodigo = 2").toDouble();
+        QCOMPARE(textOf(pages, QStringLiteral("QRExpr1")), Mask::format("#,##0.00;#,##0.00", total));
+        for (const Report::Page &page : pages)
+            for (const QString &amount : column(page, QStringLiteral("Flx_Valor")))
+                QVERIFY2(!amount.startsWith('-'), qPrintable(amount)); // magnitudes
     }
 
     // The listings: the header on every page, the closing line once, after the last row.

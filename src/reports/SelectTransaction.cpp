@@ -1,0 +1,112 @@
+#include "reports/SelectTransaction.h"
+
+#include "data/Base.h"
+#include "data/Clock.h"
+#include "data/DataError.h"
+#include "reports/Preview.h"
+#include "widgets/DBDateEdit.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/Guard.h"
+#include "widgets/Messages.h"
+#include "widgets/Pictures.h"
+
+#include <QPushButton>
+
+TfmTransactionX *fmTransactionXAccount = nullptr;
+TfmTransactionX *fmTransactionXVendor = nullptr;
+
+namespace {
+using Kind = RelTransaction::Kind;
+const QString kEmptyDate = QStringLiteral("  /  /    ");
+
+FrameStyle headingFrame()
+{
+    FrameStyle style;
+    style.titlePixels = 21;
+    return style;
+}
+}
+
+TfmTransactionX::TfmTransactionX(Kind kind, QWidget *parent)
+    : FormWindow(kind == Kind::Account ? QStringLiteral("Transactions X Account") : QStringLiteral("Transactions by\nVendor"),
+                 Pictures::picture(Pictures::Reports), kind == Kind::Account ? QSize(324, 251) : QSize(269, 248), parent,
+                 headingFrame()),
+      m_kind(kind),
+      ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"))
+{
+    const bool account = kind == Kind::Account;
+    setObjectName(account ? QStringLiteral("fmTransactionXAccount") : QStringLiteral("fmTransactionXVendor"));
+    (account ? fmTransactionXAccount : fmTransactionXVendor) = this;
+    QWidget *area = body();
+    JvDateEdit1 = Look::placed<DBDateEdit>(area, "JvDateEdit1", QRect(20, 28, 130, 24), QStringLiteral("Starting"));
+    JvDateEdit2 = Look::placed<DBDateEdit>(area, "JvDateEdit2", QRect(20, 76, 130, 24), QStringLiteral("Ending"));
+    m_list = Look::placed<DBLookupComboBox>(area, account ? "DBLookupComboBox1" : "DBLookupComboBox2",
+                                            QRect(20, 124, account ? 280 : 225, 24),
+                                            account ? QStringLiteral("Account ") : QStringLiteral("Vendor"));
+    if (account)
+        m_list->setListSource(&dm->dsContas, QStringLiteral("Acc_Codigo"), QStringLiteral("Acc_Name"));
+    else
+        m_list->setListSource(&dm->dsfornecedores, QStringLiteral("For_Codigo"), QStringLiteral("For_Razao"));
+
+    m_search = buttons()->addButton(account ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn2"),
+                                    QStringLiteral("Search"), QSize(75, 25));
+    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn5"), QStringLiteral("Close"), QSize(75, 25));
+    buttons()->addStretch();
+    m_search->setVisible(account); // the vendor's Search shows once a vendor is picked
+    connect(m_list, &DBLookupComboBox::keyChosen, this, [this] {
+        m_name = m_list->currentText();
+        m_search->show();
+    });
+    connect(m_search, &QPushButton::clicked, this, [this] { guarded(this, [this] { search(); }); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    setTabOrder(JvDateEdit1, JvDateEdit2);
+    setTabOrder(JvDateEdit2, m_list);
+    setTabOrder(m_list, m_search);
+    JvDateEdit1->setFocus();
+}
+
+TfmTransactionX::~TfmTransactionX()
+{
+    (m_kind == Kind::Account ? fmTransactionXAccount : fmTransactionXVendor) = nullptr;
+}
+
+QDate TfmTransactionX::dateOf(const DBDateEdit *box) const
+{
+    const QDate day = box->date();
+    if (!day.isValid())
+        throw DataError(QStringLiteral("'%1' is not a valid date").arg(box->displayText()));
+    return day;
+}
+
+QList<Report::Page> TfmTransactionX::run()
+{
+    if (JvDateEdit1->displayText() == kEmptyDate || JvDateEdit2->displayText() == kEmptyDate
+        || m_list->currentText().isEmpty()) {
+        Messages::inform(m_kind == Kind::Account ? QStringLiteral("Select Initial and Final Dates and  Account! ")
+                                                 : QStringLiteral("Select Initial and Final Dates and Vendor name! "),
+                         this);
+        JvDateEdit1->setFocus();
+        m_name.clear();
+        m_search->hide();
+        return {};
+    }
+    const qint64 code = m_list->keyValue().toLongLong();
+    const QDate from = dateOf(JvDateEdit1);
+    const QDate to = dateOf(JvDateEdit2);
+    BusyCursor busy;
+    RelTransaction::select(ZQuery1, m_kind, code, from, to);
+    m_list->setKeyValue(QVariant()); // no entry shown: the next search needs a new pick
+    return RelTransaction::layout(m_kind, JvDateEdit1->text(), JvDateEdit2->text(), m_name,
+                                  Pictures::picture(Pictures::Logo, 120).toImage())
+        .run(ZQuery1, Clock::now());
+}
+
+void TfmTransactionX::search()
+{
+    const QList<Report::Page> pages = run();
+    if (pages.isEmpty())
+        return;
+    Report::preview(pages, QStringLiteral("Tillbook - Transactions"), this);
+    m_name.clear();
+    m_search->hide();
+}

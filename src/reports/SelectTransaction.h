@@ -1,0 +1,35 @@
+#pragma once
+#include "data/Query.h"
+#include "reports/RelTransaction.h"
+#include "widgets/Look.h"
+
+class DBDateEdit;
+class DBLookupComboBox;
+class QPushButton;
+
+// The dialogs of the transactions of one account or one vendor: two dates and a pick from the
+// accounts or the vendors; Search previews the report and asks for a new pick for the next one.
+class TfmTransactionX : public FormWindow {
+    Q_OBJECT
+public:
+    TfmTransactionX(RelTransaction::Kind kind, QWidget *parent = nullptr);
+    ~TfmTransactionX() override;
+
+    // The report of the dates and the pick (what Search previews); empty when the dialog refused.
+    QList<Report::Page> run();
+
+private:
+    void search();
+    QDate dateOf(const DBDateEdit *box) const; // throws "'…' is not a valid date"
+
+    RelTransaction::Kind m_kind;
+    Query ZQuery1;
+    QString m_name; // the picked name, for the heading
+    DBDateEdit *JvDateEdit1;
+    DBDateEdit *JvDateEdit2;
+    DBLookupComboBox *m_list;
+    QPushButton *m_search;
+};
+
+extern TfmTransactionX *fmTransactionXAccount;
+extern TfmTransactionX *fmTransactionXVendor;
