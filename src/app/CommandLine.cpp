@@ -6,6 +6,9 @@
 #include "data/DataError.h"
 #include "data/Format.h"
 #include "reports/RelFluxo.h"
+#include "reports/RelTransaction.h"
+#include "reports/RelacionaContas.h"
+#include "reports/RelacionaVendors.h"
 #include "reports/engine/Painter.h"
 #include "widgets/Pictures.h"
 
@@ -17,12 +20,18 @@
 namespace {
 const char *const kUsage =
     "Usage: tillbook [--help] [--version]\n"
-    "       tillbook report cashflow --from MM/dd/yyyy --to MM/dd/yyyy --pdf FILE\n"
+    "       tillbook report REPORT [--from MM/dd/yyyy --to MM/dd/yyyy] [--account NAME | --vendor NAME]\n"
+    "                      (--pdf FILE | --csv FILE)\n"
     "\n"
     "Without arguments Tillbook opens its window on your book.\n"
     "\n"
-    "report cashflow   writes the cash-flow report of the entries due from --from to --to (both\n"
-    "                  included) as a PDF file, without opening a window.\n"
+    "report writes a report to a PDF or CSV file without opening a window (no display needed):\n"
+    "  cashflow   the entries due from --from to --to (both included), with their balances\n"
+    "  account    the entries of the account --account NAME from --from to --to\n"
+    "  vendor     the entries of the vendor --vendor NAME from --from to --to\n"
+    "  accounts   the chart of accounts\n"
+    "  vendors    the vendors\n"
+    "It exits with 2, saying why, on a bad argument or a file that cannot be written.\n"
     "\n"
     "The book is tillbook.db in $TILLBOOK_HOME, or in ~/.local/share/Tillbook.\n";
 
@@ -35,43 +44,76 @@ int fail(const QString &why)
 QDate dateArgument(const QCommandLineParser &parser, const QString &name)
 {
     const QString typed = parser.value(name);
+    if (!parser.isSet(name))
+        throw DataError(QStringLiteral("this report needs --%1 MM/dd/yyyy").arg(name));
     const QDate day = QDate::fromString(typed, QString::fromLatin1(Format::kScreenDate));
     if (!day.isValid())
         throw DataError(QStringLiteral("'%1' is not a valid date (--%2 takes MM/dd/yyyy)").arg(typed, name));
     return day;
 }
 
+// The code of the first row of a table with that name (the first in the table's order).
+qint64 codeOf(Table &table, const QString &nameField, const QString &codeField, const QString &name, const char *what)
+{
+    if (!table.Locate(nameField, name))
+        throw DataError(QStringLiteral("there is no %1 named '%2'").arg(QString::fromLatin1(what), name));
+    return table.FieldByName(codeField)->AsLargeInt();
+}
+
+QList<Report::Page> pagesOf(const QString &report, const QCommandLineParser &parser, Tdm &data, Query &query)
+{
+    const QImage logo = Pictures::picture(Pictures::Logo, 120).toImage();
+    const QDateTime now = QDateTime::currentDateTime();
+    if (report == QLatin1String("accounts"))
+        return RelacionaContas::layout(logo).run(data.tbContas, now);
+    if (report == QLatin1String("vendors"))
+        return RelacionaVendors::layout(logo).run(data.tbFornecedores, now);
+    const QDate from = dateArgument(parser, QStringLiteral("from"));
+    const QDate to = dateArgument(parser, QStringLiteral("to"));
+    if (report == QLatin1String("cashflow")) {
+        RelFluxo::select(query, from, to);
+        return RelFluxo::layout(Format::date(from), Format::date(to), logo).run(query, now);
+    }
+    const bool account = report == QLatin1String("account");
+    const QString option = account ? QStringLiteral("account") : QStringLiteral("vendor");
+    if (!parser.isSet(option))
+        throw DataError(QStringLiteral("this report needs --%1 NAME").arg(option));
+    const QString name = parser.value(option);
+    const qint64 code = account ? codeOf(data.tbContas, QStringLiteral("Acc_Name"), QStringLiteral("Acc_Codigo"), name, "account")
+                                : codeOf(data.tbFornecedores, QStringLiteral("For_Razao"), QStringLiteral("For_Codigo"), name, "vendor");
+    const auto kind = account ? RelTransaction::Kind::Account : RelTransaction::Kind::Vendor;
+    RelTransaction::select(query, kind, code, from, to);
+    return RelTransaction::layout(kind, Format::date(from), Format::date(to), name, logo).run(query, now);
+}
+
 int report(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("report"), QString());
-    parser.addPositionalArgument(QStringLiteral("name"), QString());
-    parser.addOption({QStringLiteral("from"), QString(), QStringLiteral("date")});
-    parser.addOption({QStringLiteral("to"), QString(), QStringLiteral("date")});
-    parser.addOption({QStringLiteral("pdf"), QString(), QStringLiteral("file")});
+    for (const char *option : {"from", "to", "account", "vendor", "pdf", "csv"})
+        parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
     if (!parser.parse(arguments))
         return fail(parser.errorText());
     const QStringList names = parser.positionalArguments();
-    if (names.size() != 2 || names[1] != QLatin1String("cashflow"))
-        return fail(QStringLiteral("unknown report '%1'; the reports are: cashflow").arg(names.value(1)));
-    if (!parser.isSet(QStringLiteral("pdf")))
-        return fail(QStringLiteral("say where the report goes: --pdf FILE"));
+    const QStringList reports{"cashflow", "account", "vendor", "accounts", "vendors"};
+    if (names.size() != 2 || !reports.contains(names[1]))
+        return fail(QStringLiteral("unknown report '%1'; the reports are: %2").arg(names.value(1), reports.join(QStringLiteral(", "))));
+    const bool pdf = parser.isSet(QStringLiteral("pdf"));
+    if (pdf == parser.isSet(QStringLiteral("csv")))
+        return fail(QStringLiteral("say where the report goes: --pdf FILE or --csv FILE"));
+    const QString file = parser.value(pdf ? QStringLiteral("pdf") : QStringLiteral("csv"));
     try {
-        const QDate from = dateArgument(parser, QStringLiteral("from"));
-        const QDate to = dateArgument(parser, QStringLiteral("to"));
         const QString path = Book::path();
-        Tdm data(path);
-        dm = &data;
+        Book::checkAbsolute(path);
         if (!QFileInfo::exists(path))
             throw DataError(QStringLiteral("There is no book at %1.").arg(path));
-        if (const QString failure = data.DataModuleCreate(); !data.tbFluxo.Active())
+        Tdm data(path);
+        dm = &data;
+        if (const QString failure = data.DataModuleCreate(); !failure.isEmpty())
             throw DataError(failure);
         Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
-        RelFluxo::select(query, from, to);
-        Report::Layout layout = RelFluxo::layout(Format::date(from), Format::date(to),
-                                                 Pictures::picture(Pictures::Logo, 120).toImage());
-        const QString file = parser.value(QStringLiteral("pdf"));
-        if (!Report::writePdf(layout.run(query, QDateTime::currentDateTime()), file))
+        const QList<Report::Page> pages = pagesOf(names[1], parser, data, query);
+        if (!(pdf ? Report::writePdf(pages, file) : Report::writeCsv(pages, file)))
             throw DataError(QStringLiteral("The report cannot be written to %1.").arg(file));
         dm = nullptr;
         std::printf("%s\n", qPrintable(file));

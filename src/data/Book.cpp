@@ -33,7 +33,7 @@ QString Book::initialPassword()
     return (set.isEmpty() ? QStringLiteral("admin") : set).toLower();
 }
 
-QString Book::prepare(const QString &path)
+void Book::checkAbsolute(const QString &path)
 {
     // a relative folder (or an unexpanded "~") would quietly make a new book wherever the
     // program happens to start
@@ -41,6 +41,11 @@ QString Book::prepare(const QString &path)
         throw DataError(QStringLiteral("TILLBOOK_HOME must be an absolute path to a folder, such as /home/me/Books; "
                                        "\"%1\" is not, so no book was opened.")
                             .arg(qEnvironmentVariable("TILLBOOK_HOME")));
+}
+
+QString Book::prepare(const QString &path)
+{
+    checkAbsolute(path);
     const QFileInfo file(path);
     const QString dir = file.absolutePath();
     if (!QDir().mkpath(dir))

@@ -10,6 +10,9 @@ QString path(); // folder() + "/tillbook.db"
 // because the login box lowers what is typed.
 QString initialPassword();
 
+// Throws, saying why, when the book's path is not absolute (a relative or "~" TILLBOOK_HOME).
+void checkAbsolute(const QString &path);
+
 // Makes sure the book can be opened: a missing file is made as a fresh book. Throws DataError,
 // naming the path, when the folder or the book cannot be made. Returns a warning to show when the
 // book can be read but not written.

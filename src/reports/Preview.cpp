@@ -77,6 +77,7 @@ TfmPreview::TfmPreview(const QList<Report::Page> &pages, const QString &title, Q
     bar->addStretch();
     add("Print", QStringLiteral("Print..."), QKeySequence::Print, [this] { print(); });
     add("SavePdf", QStringLiteral("Save as PDF..."), QKeySequence::Save, [this] { savePdf(); });
+    add("SaveCsv", QStringLiteral("Save as CSV..."), QKeySequence(), [this] { saveCsv(); });
     add("Close", QStringLiteral("Close"), QKeySequence(), [this] { accept(); });
 
     m_area = new QScrollArea(this);
@@ -125,6 +126,17 @@ void TfmPreview::savePdf()
     if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
     if (!Report::writePdf(m_pages, file))
+        Messages::error(QStringLiteral("The report cannot be written to %1.").arg(file), this);
+}
+
+void TfmPreview::saveCsv()
+{
+    QString file = Messages::chooseFile(QStringLiteral("Save as CSV"), QStringLiteral("CSV (*.csv)"), this, true);
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        file += QStringLiteral(".csv");
+    if (!Report::writeCsv(m_pages, file))
         Messages::error(QStringLiteral("The report cannot be written to %1.").arg(file), this);
 }
 

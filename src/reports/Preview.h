@@ -16,6 +16,7 @@ public:
     int pageIndex() const { return m_page; }
     void showPage(int index);
     void savePdf();
+    void saveCsv();
     void print();
 
 protected:

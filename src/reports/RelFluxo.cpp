@@ -49,21 +49,21 @@ Report::Layout RelFluxo::layout(const QString &fromText, const QString &toText, 
                  << label("QRLabel16", "Invoice/Doc #", 159.8, 19.8, 25.9, kHeading, Align::Centre);
 
     Band row{Band::Row, 3.7, false, false, {}};
-    row.items << field("Flx_Data", 0.0, 0, 15.1, kRow, Align::Centre)
-              << field("Flx_Destinatario", 15.6, 0, 43.4, kRow, Align::Left)
-              << field("Flx_Valor", 84.1, 0, 16.9, kRowArial, Align::Right, kSigned)
-              << field("Flx_ValorPrevisto", 102.1, 0, 19.6, kRow, Align::Right, kSigned)
-              << field("Flx_DataPagto", 124.4, 0, 34.9, kRow, Align::Centre)
-              << field("Flx_Documento", 159.8, 0, 25.9, kRow, Align::Right);
+    row.items << field("Flx_Data", 0.0, 0, 15.1, kRow, Align::Centre, {}, "Date")
+              << field("Flx_Destinatario", 15.6, 0, 43.4, kRow, Align::Left, {}, "Vendor")
+              << field("Flx_Valor", 84.1, 0, 16.9, kRowArial, Align::Right, kSigned, "Amount")
+              << field("Flx_ValorPrevisto", 102.1, 0, 19.6, kRow, Align::Right, kSigned, "Balance")
+              << field("Flx_DataPagto", 124.4, 0, 34.9, kRow, Align::Centre, {}, "Paid Date")
+              << field("Flx_Documento", 159.8, 0, 25.9, kRow, Align::Right, {}, "Invoice/Doc #");
 
     Band summary{Band::Summary, 19.3, false, false, {}};
     summary.items << label("QRLabel13", "Totals", 27.5, 2.1, 10.1, kHeading, Align::Left, true)
                   << label("QRLabel10", "Expenses", 8.5, 7.9, 17.2, kHeading, Align::Right)
                   << label("QRLabel14", "=", 26.2, 7.9, 2.4, kEquals, Align::Left)
-                  << sum("QRExpr1", "Flx_Debito", 29.4, 7.9, 21.7, kPlain9, kSigned)
+                  << sum("QRExpr1", "Flx_Debito", 29.4, 7.9, 21.7, kPlain9, kSigned, "Expenses")
                   << label("QRLabel11", "Credits", 8.5, 12.7, 17.2, kHeading, Align::Right)
                   << label("QRLabel15", "=", 26.2, 12.7, 2.4, kEquals, Align::Left)
-                  << sum("QRExpr2", "Flx_Credito", 29.6, 12.7, 21.4, kPlain9, kSigned);
+                  << sum("QRExpr2", "Flx_Credito", 29.6, 12.7, 21.4, kPlain9, kSigned, "Credits");
 
     Band footer{Band::PageFooter, 4.5, true, false, {}};
     footer.items << label("QRLabel12", "Tillbook", 0.0, 0.5, 44.7, {QStringLiteral("Arial"), 7, true}, Align::Left)

@@ -14,8 +14,8 @@ Report::Layout RelacionaContas::layout(const QImage &logo)
                  << label("QRLabel3", "Description", 16.9, 29.1, 76.5, heading, Align::Left)
                  << label("QRLabel4", "P/R", 97.4, 29.1, 15.3, heading, Align::Centre);
     Band rows{Band::Row, 5.0, false, false, {}};
-    rows.items << field("Acc_Codigo", 0.0, 0.3, 13.0, row, Align::Right) << field("Acc_Name", 16.9, 0.3, 76.5, row, Align::Left)
-               << field("Acc_PR", 97.4, 0.3, 15.1, row, Align::Centre);
+    rows.items << field("Acc_Codigo", 0.0, 0.3, 13.0, row, Align::Right, {}, "#") << field("Acc_Name", 16.9, 0.3, 76.5, row, Align::Left, {}, "Description")
+               << field("Acc_PR", 97.4, 0.3, 15.1, row, Align::Centre, {}, "P/R");
     Band summary{Band::Summary, 3.7, true, false, {}};
     summary.items << label("QRLabel14", "Tillbook", 0.0, 0.5, 38.4, {QStringLiteral("Arial"), 7, true}, Align::Left)
                   << system("QRSysData2", Item::DateTime, 135.5, 0.3, 41.5, small, Align::Right)

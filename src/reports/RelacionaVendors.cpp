@@ -16,11 +16,11 @@ Report::Layout RelacionaVendors::layout(const QImage &logo)
                  << label("QRLabel5", "Fax", 122.5, 34.1, 29.9, heading, Align::Centre)
                  << label("QRLabel6", "Contact", 154.5, 34.1, 35.2, heading, Align::Centre);
     Band rows{Band::Row, 5.0, false, false, {}};
-    rows.items << field("For_Codigo", 0.0, 0.3, 10.8, row, Align::Right)
-               << field("For_Razao", 12.7, 0.3, 76.5, row, Align::Left)
-               << field("For_Fone1", 90.2, 0.3, 30.4, row, Align::Centre)
-               << field("For_Fax", 122.5, 0.0, 29.9, row, Align::Left)
-               << field("For_Contato", 154.5, 0.0, 35.2, row, Align::Left);
+    rows.items << field("For_Codigo", 0.0, 0.3, 10.8, row, Align::Right, {}, "#")
+               << field("For_Razao", 12.7, 0.3, 76.5, row, Align::Left, {}, "Name")
+               << field("For_Fone1", 90.2, 0.3, 30.4, row, Align::Centre, {}, "Phone")
+               << field("For_Fax", 122.5, 0.0, 29.9, row, Align::Left, {}, "Fax")
+               << field("For_Contato", 154.5, 0.0, 35.2, row, Align::Left, {}, "Contact");
     Band summary{Band::Summary, 4.0, true, false, {}};
     summary.items << label("QRLabel14", "Tillbook", 0.0, 0.5, 48.9, {QStringLiteral("Arial"), 7, true}, Align::Left)
                   << system("QRSysData2", Item::DateTime, 155.6, 0.3, 24.6, small, Align::Right)

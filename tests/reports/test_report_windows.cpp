@@ -27,7 +27,9 @@ class TestReportWindows : public QObject {
                                   "Flx_ValorPrevisto, Flx_Destinatario) VALUES "
                                   "(1, '2026-03-08', '03', 'D', -40, -40, -40, 'Acme'), "
                                   "(2, '2026-03-15', '03', 'D', -2, -2, -42, 'Zeta'), "
-                                  "(3, '2026-03-16', '03', 'D', -1, -1, -43, 'Late')")});
+                                  "(3, '2026-03-16', '03', 'D', -1, -1, -43, 'Late')"),
+                   QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 2, Flx_DestinatarioCodigo = 1"),
+                   QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Acme')")});
     }
     // Runs what clicking Print shows, and closes the preview; the number of pages it showed.
     int printAndClose(TfmSelecionaDataFluxo &dialog)
@@ -130,9 +132,6 @@ private slots:
         QFETCH(QString, listName);
         QFETCH(QString, pick);
         QFETCH(QString, message);
-        book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Acme')"),
-                   QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 2, Flx_DestinatarioCodigo = 1")});
-        dm->tbFornecedores.Refresh();
         TfmTransactionX dialog{RelTransaction::Kind(kind)};
         dialog.show();
         auto *list = dialog.findChild<DBLookupComboBox *>(listName);
@@ -186,11 +185,27 @@ private slots:
         const QString pdf = QStringLiteral("%PDF%");
         QTest::newRow("cash flow") << QStringList{"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--pdf", pdf}
                                    << 0 << "";
+        QTest::newRow("cash flow as CSV") << QStringList{"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--csv", pdf}
+                                          << 0 << "";
+        QTest::newRow("by account") << QStringList{"report", "account", "--from", "03/01/2026", "--to", "03/31/2026",
+                                                   "--account", "Grocery", "--csv", pdf}
+                                    << 0 << "";
+        QTest::newRow("by vendor") << QStringList{"report", "vendor", "--from", "03/01/2026", "--to", "03/31/2026",
+                                                  "--vendor", "Acme", "--csv", pdf}
+                                   << 0 << "";
+        QTest::newRow("accounts") << QStringList{"report", "accounts", "--csv", pdf} << 0 << "";
+        QTest::newRow("vendors") << QStringList{"report", "vendors", "--pdf", pdf} << 0 << "";
+        QTest::newRow("unknown account") << QStringList{"report", "account", "--from", "03/01/2026", "--to", "03/31/2026",
+                                                        "--account", "Nope", "--csv", pdf}
+                                         << 2 << "there is no account named 'Nope'";
+        QTest::newRow("account without its name") << QStringList{"report", "account", "--from", "03/01/2026", "--to",
+                                                                 "03/31/2026", "--csv", pdf}
+                                                  << 2 << "needs --account NAME";
         QTest::newRow("unknown report") << QStringList{"report", "ledgers", "--pdf", pdf} << 2 << "unknown report 'ledgers'";
         QTest::newRow("bad date") << QStringList{"report", "cashflow", "--from", "13/45/2026", "--to", "03/31/2026", "--pdf", pdf}
                                   << 2 << "'13/45/2026' is not a valid date";
         QTest::newRow("no file") << QStringList{"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026"} << 2
-                                 << "--pdf FILE";
+                                 << "--pdf FILE or --csv FILE";
         QTest::newRow("a file that cannot be written")
             << QStringList{"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--pdf", "/nonexistent/x.pdf"}
             << 2 << "cannot be written";
@@ -215,7 +230,18 @@ private slots:
         const QString errors = QString::fromUtf8(command.readAllStandardError());
         QCOMPARE(command.exitCode(), exitCode);
         QVERIFY2(errors.contains(says), qPrintable(errors));
-        if (arguments.value(1) == QLatin1String("cashflow") && exitCode == 0) {
+        const bool csv = arguments.contains(QStringLiteral("--csv"));
+        if (exitCode == 0 && csv) {
+            QFile written(pdf);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            const QString rows = QString::fromUtf8(written.readAll());
+            const QString first = arguments[1] == QLatin1String("accounts") ? QStringLiteral("#,Description,P/R")
+                                                                             : QStringLiteral("Date,Vendor,");
+            QVERIFY2(rows.startsWith(first), qPrintable(rows));
+            if (arguments[1] != QLatin1String("accounts"))
+                QVERIFY2(rows.contains(QStringLiteral("Acme")), qPrintable(rows));
+        }
+        if (arguments.value(1) == QLatin1String("cashflow") && exitCode == 0 && !csv) {
             QProcess text;
             text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
             QVERIFY(text.waitForFinished(20000));
@@ -223,7 +249,7 @@ private slots:
             QVERIFY2(said.contains(QStringLiteral("Late")) && said.contains(QStringLiteral("Acme")), qPrintable(said));
         }
         if (arguments.first() == QLatin1String("--help"))
-            QVERIFY(QString::fromUtf8(command.readAllStandardOutput()).contains(QStringLiteral("report cashflow")));
+            QVERIFY(QString::fromUtf8(command.readAllStandardOutput()).contains(QStringLiteral("tillbook report REPORT")));
     }
 };
 

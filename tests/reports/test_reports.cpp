@@ -244,6 +244,19 @@ private slots:
         QCOMPARE(dumped, QString::fromUtf8(reference.readAll()));
     }
 
+    void csvHoldsTheRowsAndTheTotals()
+    {
+        ledger(3);
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Smith, Jones & \"Co\"' WHERE Flx_Codigo = 2")});
+        const QString csv = Report::csv(cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31)));
+        QCOMPARE(csv, QStringLiteral("Date,Vendor,Amount,Balance,Paid Date,Invoice/Doc #\n"
+                                     "03/01/2026,Vendor 1,-10.25,0.00,,INV-1\n"
+                                     "03/02/2026,\"Smith, Jones & \"\"Co\"\"\",21.00,1.50,,INV-2\n"
+                                     "03/03/2026,Vendor 3,-12.25,3.00,,INV-3\n"
+                                     "Expenses,-22.50\n"
+                                     "Credits,21.00\n"));
+    }
+
     void thePdfSaysWhatThePagesSay()
     {
         ledger(61);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace Report {
 
@@ -77,4 +78,15 @@ bool writePdf(const QList<Page> &pages, const QString &file)
     return painter.end();
 }
 
+}
+
+namespace Report {
+bool writeCsv(const QList<Page> &pages, const QString &file)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(csv(pages).toUtf8());
+    return out.commit();
+}
 }

@@ -11,4 +11,6 @@ void paint(QPainter &painter, const Page &page);
 QImage image(const Page &page, double dotsPerInch);
 // Every page into a PDF file; false when the file cannot be written.
 bool writePdf(const QList<Page> &pages, const QString &file);
+// The rows and totals into a CSV file (UTF-8), replaced whole or left as it was.
+bool writeCsv(const QList<Page> &pages, const QString &file);
 }

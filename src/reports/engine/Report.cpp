@@ -37,20 +37,23 @@ Item label(const char *name, const char *text, double left, double top, double w
     return i;
 }
 
-Item field(const char *column, double left, double top, double width, const Font &font, Align align, const QString &mask)
+Item field(const char *column, double left, double top, double width, const Font &font, Align align, const QString &mask,
+           const char *title)
 {
     Item i = label(column, column, left, top, width, font, align);
     i.kind = Item::Field;
     i.mask = mask;
+    i.title = QString::fromLatin1(title ? title : column);
     return i;
 }
 
 Item sum(const char *name, const char *column, double left, double top, double width, const Font &font,
-         const QString &mask)
+         const QString &mask, const char *title)
 {
     Item i = label(name, column, left, top, width, font, Align::Right);
     i.kind = Item::Sum;
     i.mask = mask;
+    i.title = QString::fromLatin1(title);
     return i;
 }
 
@@ -101,6 +104,15 @@ QString valueText(const Item &item, Dataset &rows, bool noRow)
     return noRow ? QString() : field->displayTextOf(stored);
 }
 
+Placed rule(double y, Band::Kind band)
+{
+    Placed p;
+    p.kind = Placed::Rule;
+    p.band = band;
+    p.box = QRectF(kMargin, y, kBandWidth, 0);
+    return p;
+}
+
 class Paging {
 public:
     Paging(Layout &layout, QList<Page> &pages, const QDateTime &moment) : m_layout(layout), m_pages(pages), m_moment(moment) {}
@@ -126,10 +138,17 @@ public:
     {
         Page &page = m_pages.last();
         if (band.ruleTop)
-            page.placed.append({Placed::Rule, QString(), QRectF(kMargin, m_y, kBandWidth, 0), {}, {}, Align::Left, {}});
+            page.placed.append(rule(m_y, band.kind));
         for (const Item &item : band.items) {
-            Placed p{Placed::Text, item.name, QRectF(kMargin + item.left, m_y + item.top, item.width, item.height),
-                     QString(), item.font, item.align, {}};
+            Placed p;
+            p.name = item.name;
+            p.title = item.title;
+            p.band = band.kind;
+            p.box = QRectF(kMargin + item.left, m_y + item.top, item.width, item.height);
+            p.font = item.font;
+            p.align = item.align;
+            if (band.kind == Band::Row)
+                p.row = m_rowsPlaced;
             switch (item.kind) {
             case Item::Label:
                 p.text = item.text;
@@ -173,8 +192,10 @@ public:
             page.placed.append(p);
         }
         if (band.ruleBottom)
-            page.placed.append({Placed::Rule, QString(), QRectF(kMargin, m_y + band.height, kBandWidth, 0), {}, {}, Align::Left, {}});
+            page.placed.append(rule(m_y + band.height, band.kind));
         m_y += band.height;
+        if (band.kind == Band::Row)
+            ++m_rowsPlaced;
     }
     void addSums(const Band &summary, Dataset &rows, bool noRow)
     {
@@ -192,6 +213,7 @@ private:
     QDateTime m_moment;
     double m_y = 0;
     double m_bottom = 0;
+    int m_rowsPlaced = 0;
     QHash<QString, QVariant> m_sums;
 };
 }
@@ -241,6 +263,42 @@ QList<Page> Layout::run(Dataset &rows, const QDateTime &moment)
     if (place >= 0)
         rows.GotoBookmark(place);
     return pages;
+}
+
+namespace {
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+}
+
+QString csv(const QList<Page> &pages)
+{
+    QStringList titles;
+    QList<QStringList> rows;
+    QStringList totals;
+    for (const Page &page : pages) {
+        for (const Placed &p : page.placed) {
+            if (p.kind != Placed::Text || p.title.isEmpty())
+                continue;
+            if (p.band == Band::Row) {
+                if (p.row >= rows.size()) // the first item of a printed row
+                    rows.append(QStringList());
+                if (rows.size() == 1)
+                    titles << p.title;
+                rows.last() << csvField(p.text);
+            } else if (p.band == Band::Summary) {
+                totals << csvField(p.title) + QLatin1Char(',') + csvField(p.text);
+            }
+        }
+    }
+    QStringList lines{titles.join(QLatin1Char(','))};
+    for (const QStringList &row : rows)
+        lines << row.join(QLatin1Char(','));
+    lines << totals;
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 QString dump(const QList<Page> &pages)

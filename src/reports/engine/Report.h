@@ -40,6 +40,7 @@ struct Item {
     QString mask;      // for numbers
     bool growsWithText = false;
     QImage image;
+    QString title; // a field's or a sum's name in a CSV file
 };
 
 struct Band {
@@ -56,6 +57,9 @@ struct Placed {
     enum Kind { Text, Picture, Rule };
     Kind kind = Text;
     QString name;
+    QString title;      // the item's title in a CSV file
+    int band = -1;      // Band::Kind of the band it was printed in
+    int row = -1;       // in the row band: which printed row
     QRectF box;
     QString text;
     Font font;
@@ -98,15 +102,19 @@ public:
 Item label(const char *name, const char *text, double left, double top, double width, const Font &font,
            Align align, bool growsWithText = false);
 Item field(const char *column, double left, double top, double width, const Font &font, Align align,
-           const QString &mask = {});
+           const QString &mask = {}, const char *title = nullptr);
 Item sum(const char *name, const char *column, double left, double top, double width, const Font &font,
-         const QString &mask);
+         const QString &mask, const char *title);
 Item system(const char *name, Item::Kind kind, double left, double top, double width, const Font &font, Align align,
             bool growsWithText = false);
 Item picture(double left, double top, double width, double height, const QImage &image);
 
 // The font a layout's font is painted with.
 QFont qfont(const Font &font);
+
+// The rows and the totals of a run as CSV: a title line, one line a printed row with the
+// values as printed, then a line a total. UTF-8, fields quoted where they need it.
+QString csv(const QList<Page> &pages);
 
 // The pages as text, one line a placed thing: what a reference file holds.
 QString dump(const QList<Page> &pages);
