@@ -24,6 +24,19 @@ QStringList column(const Report::Page &page, const QString &name)
     return texts;
 }
 
+// Compares a dump with its reference checked in beside the tests (WRITE_REFERENCE=1 writes it
+// anew, after a change of layout that was looked at). A missing reference fails.
+void compareWithReference(const QString &dumped, const QString &name)
+{
+    QFile reference(QStringLiteral(TILLBOOK_TEST_REFERENCES "/") + name);
+    if (qEnvironmentVariableIsSet("WRITE_REFERENCE") && reference.open(QIODevice::WriteOnly)) {
+        reference.write(dumped.toUtf8());
+        reference.close();
+    }
+    QVERIFY2(reference.open(QIODevice::ReadOnly), qPrintable(QStringLiteral("the reference %1 is missing").arg(name)));
+    QCOMPARE(dumped, QString::fromUtf8(reference.readAll()));
+}
+
 QString textOf(const QList<Report::Page> &pages, const QString &name)
 {
     for (const Report::Page &page : pages)
@@ -150,15 +163,7 @@ private slots:
     void cashFlowLayoutIsTheReference()
     {
         ledger(3);
-        const QString dumped = Report::dump(cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31)));
-        QFile reference(QStringLiteral(TILLBOOK_TEST_REFERENCES "/cashflow.txt"));
-        // WRITE_REFERENCE=1 writes the reference anew, after a change of layout that was looked at
-        if (qEnvironmentVariableIsSet("WRITE_REFERENCE") && reference.open(QIODevice::WriteOnly)) {
-            reference.write(dumped.toUtf8());
-            reference.close();
-        }
-        QVERIFY2(reference.open(QIODevice::ReadOnly), "the reference cashflow.txt is missing");
-        QCOMPARE(dumped, QString::fromUtf8(reference.readAll()));
+        compareWithReference(Report::dump(cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31))), QStringLiteral("cashflow.txt"));
     }
 
     // Transactions of one account: 59 rows a page, amounts and total as magnitudes.
@@ -191,6 +196,20 @@ private slots:
         for (const Report::Page &page : pages)
             for (const QString &amount : column(page, QStringLiteral("Flx_Valor")))
                 QVERIFY2(!amount.startsWith('-'), qPrintable(amount)); // magnitudes
+    }
+
+    void transactionsLayoutsAreTheReference()
+    {
+        ledger(3);
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 2, Flx_DestinatarioCodigo = 5, Flx_Obs = 'monthly'")});
+        Tdm &data = book->open();
+        Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        QString dumped;
+        for (const auto kind : {RelTransaction::Kind::Account, RelTransaction::Kind::Vendor}) {
+            RelTransaction::select(query, kind, kind == RelTransaction::Kind::Account ? 2 : 5, QDate(2026, 3, 1), QDate(2026, 3, 31));
+            dumped += Report::dump(RelTransaction::layout(kind, "03/01/2026", "03/31/2026", "Grocery", QImage()).run(query, kMoment));
+        }
+        compareWithReference(dumped, QStringLiteral("transactions.txt"));
     }
 
     // The listings: the header on every page, the closing line once, after the last row.
@@ -233,15 +252,9 @@ private slots:
         book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Fone1, For_Fax, For_Contato) VALUES "
                                   "(1, 'Acme Supply', '555-0101', '555-0102', 'Ann Lee'), (2, 'City Power', '555-0200', NULL, NULL)")});
         Tdm &data = book->open();
-        const QString dumped = Report::dump(RelacionaContas::layout(QImage()).run(data.tbContas, kMoment))
-                               + Report::dump(RelacionaVendors::layout(QImage()).run(data.tbFornecedores, kMoment));
-        QFile reference(QStringLiteral(TILLBOOK_TEST_REFERENCES "/listings.txt"));
-        if (qEnvironmentVariableIsSet("WRITE_REFERENCE") && reference.open(QIODevice::WriteOnly)) {
-            reference.write(dumped.toUtf8());
-            reference.close();
-        }
-        QVERIFY2(reference.open(QIODevice::ReadOnly), "the reference listings.txt is missing");
-        QCOMPARE(dumped, QString::fromUtf8(reference.readAll()));
+        compareWithReference(Report::dump(RelacionaContas::layout(QImage()).run(data.tbContas, kMoment))
+                                 + Report::dump(RelacionaVendors::layout(QImage()).run(data.tbFornecedores, kMoment)),
+                             QStringLiteral("listings.txt"));
     }
 
     void csvHoldsTheRowsAndTheTotals()
