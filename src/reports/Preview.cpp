@@ -1,5 +1,6 @@
 #include "reports/Preview.h"
 
+#include "data/Clock.h"
 #include "reports/engine/Painter.h"
 #include "widgets/Messages.h"
 
@@ -9,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -148,6 +150,17 @@ void TfmPreview::print()
         return;
     if (!printPages(m_pages, printer))
         Messages::error(QStringLiteral("The report could not be printed."), this);
+}
+
+QList<Report::Page> Report::runShowingProgress(Layout &layout, Dataset &rows, QWidget *parent)
+{
+    QProgressDialog progress(QStringLiteral("Counting the pages..."), QString(), 0, 100, parent);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    return layout.run(rows, Clock::now(), [&progress](int done, int all) {
+        progress.setMaximum(std::max(all, 1));
+        progress.setValue(done);
+    });
 }
 
 void Report::preview(const QList<Page> &pages, const QString &title, QWidget *parent)

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+class Dataset;
+
 class QLabel;
 class QScrollArea;
 
@@ -34,6 +36,8 @@ private:
 };
 
 namespace Report {
+// A run laid out with its progress shown (a long report takes a moment to count its pages).
+QList<Page> runShowingProgress(Layout &layout, Dataset &rows, QWidget *parent);
 // A run shown in the preview, modally; returns when the preview closes.
 void preview(const QList<Page> &pages, const QString &title, QWidget *parent);
 // Every page straight to the default printer; false when there is none or it fails.

@@ -80,7 +80,7 @@ QList<Report::Page> TfmSelecionaDataFluxo::run()
     RelFluxo::select(ZQuery1, from, to);
     Report::Layout layout = RelFluxo::layout(JvDateEdit1->text(), JvDateEdit2->text(),
                                              Pictures::picture(Pictures::Logo, 120).toImage());
-    return layout.run(ZQuery1, Clock::now());
+    return Report::runShowingProgress(layout, ZQuery1, this);
 }
 
 void TfmSelecionaDataFluxo::print()

@@ -1,7 +1,6 @@
 #include "reports/SelectTransaction.h"
 
 #include "data/Base.h"
-#include "data/Clock.h"
 #include "data/DataError.h"
 #include "reports/Preview.h"
 #include "widgets/DBDateEdit.h"
@@ -96,9 +95,9 @@ QList<Report::Page> TfmTransactionX::run()
     BusyCursor busy;
     RelTransaction::select(ZQuery1, m_kind, code, from, to);
     m_list->setKeyValue(QVariant()); // no entry shown: the next search needs a new pick
-    return RelTransaction::layout(m_kind, JvDateEdit1->text(), JvDateEdit2->text(), m_name,
-                                  Pictures::picture(Pictures::Logo, 120).toImage())
-        .run(ZQuery1, Clock::now());
+    Report::Layout layout = RelTransaction::layout(m_kind, JvDateEdit1->text(), JvDateEdit2->text(), m_name,
+                                                   Pictures::picture(Pictures::Logo, 120).toImage());
+    return Report::runShowingProgress(layout, ZQuery1, this);
 }
 
 void TfmTransactionX::search()

@@ -218,7 +218,7 @@ private:
 };
 }
 
-QList<Page> Layout::run(Dataset &rows, const QDateTime &moment)
+QList<Page> Layout::run(Dataset &rows, const QDateTime &moment, const std::function<void(int, int)> &progress)
 {
     Run events;
     events.m_layout = this;
@@ -248,6 +248,8 @@ QList<Page> Layout::run(Dataset &rows, const QDateTime &moment)
         ++events.m_rowsOnPage;
         if (rowAfterPrint)
             rowAfterPrint(events);
+        if (progress && rows.RecNo() % 500 == 0)
+            progress(rows.RecNo(), rows.RecordCount());
         if (!noRows)
             rows.Next();
         more = !noRows && !rows.Eof();

@@ -93,8 +93,9 @@ public:
     std::function<void(Run &)> beforePrint;   // at the start of every run
     std::function<void(Run &)> rowAfterPrint; // after each printed row
 
-    // Lays the report out over the rows of the dataset, at the moment given for the system data.
-    QList<Page> run(Dataset &rows, const QDateTime &moment);
+    // Lays the report out over the rows of the dataset, at the moment given for the system data;
+    // progress(rows done, rows in all) now and then on a long run.
+    QList<Page> run(Dataset &rows, const QDateTime &moment, const std::function<void(int, int)> &progress = {});
     Band *band(Band::Kind kind);
 };
 
