@@ -14,6 +14,7 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QMap>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -92,12 +93,28 @@ int report(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("report"), QString());
     for (const char *option : {"from", "to", "account", "vendor", "pdf", "csv"})
         parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QString()});
     if (!parser.parse(arguments))
         return fail(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     const QStringList names = parser.positionalArguments();
-    const QStringList reports{"cashflow", "account", "vendor", "accounts", "vendors"};
-    if (names.size() != 2 || !reports.contains(names[1]))
-        return fail(QStringLiteral("unknown report '%1'; the reports are: %2").arg(names.value(1), reports.join(QStringLiteral(", "))));
+    // what each report takes beside its file
+    const QMap<QString, QStringList> reports{{QStringLiteral("cashflow"), {"from", "to"}},
+                                             {QStringLiteral("account"), {"from", "to", "account"}},
+                                             {QStringLiteral("vendor"), {"from", "to", "vendor"}},
+                                             {QStringLiteral("accounts"), {}},
+                                             {QStringLiteral("vendors"), {}}};
+    if (names.size() < 2 || !reports.contains(names[1]))
+        return fail(QStringLiteral("unknown report '%1'; the reports are: %2")
+                        .arg(names.value(1), QStringList(reports.keys()).join(QStringLiteral(", "))));
+    if (names.size() > 2)
+        return fail(QStringLiteral("unexpected argument '%1'").arg(names[2]));
+    for (const QString &option : parser.optionNames())
+        if (option != QLatin1String("pdf") && option != QLatin1String("csv") && !reports[names[1]].contains(option))
+            return fail(QStringLiteral("the report %1 takes no --%2").arg(names[1], option));
     const bool pdf = parser.isSet(QStringLiteral("pdf"));
     if (pdf == parser.isSet(QStringLiteral("csv")))
         return fail(QStringLiteral("say where the report goes: --pdf FILE or --csv FILE"));

@@ -64,16 +64,19 @@ TfmPreview::TfmPreview(const QList<Report::Page> &pages, const QString &title, Q
     m_where = new QLabel(this);
     m_where->setObjectName(QStringLiteral("PageLabel"));
     bar->addWidget(m_where);
+    // zooming goes on from the size shown, page width included
     add("ZoomOut", QStringLiteral("Zoom Out"), QKeySequence::ZoomOut, [this] {
-        m_zoom = std::max(0.25, (m_zoom > 0 ? m_zoom : 1.0) / 1.25);
+        m_dpi = std::max(24.0, m_dpi / 1.25);
+        m_pageWidth = false;
         paintPage();
     });
     add("ZoomIn", QStringLiteral("Zoom In"), QKeySequence::ZoomIn, [this] {
-        m_zoom = std::min(4.0, (m_zoom > 0 ? m_zoom : 1.0) * 1.25);
+        m_dpi = std::min(400.0, m_dpi * 1.25);
+        m_pageWidth = false;
         paintPage();
     });
     add("PageWidth", QStringLiteral("Page Width"), QKeySequence(), [this] {
-        m_zoom = 0;
+        m_pageWidth = true;
         paintPage();
     });
     bar->addStretch();
@@ -105,10 +108,12 @@ void TfmPreview::showPage(int index)
 
 void TfmPreview::paintPage()
 {
-    // page width: the paper as wide as the view, less room for a scroll bar
-    const double width = m_area->viewport()->width() - m_area->verticalScrollBar()->sizeHint().width() - 8;
-    const double dpi = m_zoom > 0 ? 96.0 * m_zoom : std::max(30.0, width / (Report::kPaperWidth / 25.4));
-    const QImage page = Report::image(m_pages[m_page], dpi);
+    if (m_pageWidth) {
+        // the paper as wide as the view, less room for a scroll bar
+        const double width = m_area->viewport()->width() - m_area->verticalScrollBar()->sizeHint().width() - 8;
+        m_dpi = std::max(24.0, width / (Report::kPaperWidth / 25.4));
+    }
+    const QImage page = Report::image(m_pages[m_page], m_dpi);
     m_sheet->setPixmap(QPixmap::fromImage(page));
     m_sheet->resize(page.size());
 }

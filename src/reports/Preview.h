@@ -16,6 +16,7 @@ public:
     TfmPreview(const QList<Report::Page> &pages, const QString &title, QWidget *parent = nullptr);
 
     int pageIndex() const { return m_page; }
+    double shownDpi() const { return m_dpi; }
     void showPage(int index);
     void savePdf();
     void saveCsv();
@@ -29,7 +30,8 @@ private:
 
     QList<Report::Page> m_pages;
     int m_page = 0;
-    double m_zoom = 0; // 0: page width
+    bool m_pageWidth = true;
+    double m_dpi = 96; // the size the page is shown at
     QScrollArea *m_area;
     QLabel *m_sheet;
     QLabel *m_where;

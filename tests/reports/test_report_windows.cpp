@@ -161,6 +161,39 @@ private slots:
         QCOMPARE(list->currentText(), QString());
     }
 
+    void thePreviewTurnsPagesAndZooms()
+    {
+        book->sql({QStringLiteral("DELETE FROM Fluxo")});
+        QStringList many{QStringLiteral("BEGIN")};
+        for (int i = 1; i <= 130; ++i)
+            many << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (%1, '2026-03-10', 1)").arg(i);
+        many << QStringLiteral("COMMIT");
+        book->sql(many);
+        TfmSelecionaDataFluxo dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        TfmPreview preview(dialog.run(), QStringLiteral("Cash Flow"));
+        preview.show();
+        auto press = [&](const char *name) { QTest::mouseClick(preview.findChild<QPushButton *>(name), Qt::LeftButton); };
+        auto where = [&] { return preview.findChild<QLabel *>("PageLabel")->text(); };
+        QCOMPARE(where(), QStringLiteral("Page 1 of 3"));
+        press("Prior");
+        QCOMPARE(where(), QStringLiteral("Page 1 of 3"));
+        press("Next");
+        press("Next");
+        press("Next");
+        QCOMPARE(where(), QStringLiteral("Page 3 of 3"));
+        press("First");
+        QCOMPARE(preview.pageIndex(), 0);
+        press("Last");
+        QCOMPARE(preview.pageIndex(), 2);
+        const double pageWidth = preview.shownDpi();
+        press("ZoomIn");
+        QCOMPARE(preview.shownDpi(), pageWidth * 1.25); // from the size shown
+        press("PageWidth");
+        QCOMPARE(preview.shownDpi(), pageWidth);
+    }
+
     void theLedgersPrintOpensTheDialog()
     {
         TfmFlow ledger;
@@ -210,6 +243,13 @@ private slots:
             << QStringList{"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--pdf", "/nonexistent/x.pdf"}
             << 2 << "cannot be written";
         QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << "unknown argument '--bogus'";
+        QTest::newRow("an option of another report") << QStringList{"report", "accounts", "--from", "junk", "--csv", pdf}
+                                                     << 2 << "the report accounts takes no --from";
+        QTest::newRow("an extra word") << QStringList{"report", "cashflow", "extra", "--pdf", pdf} << 2
+                                       << "unexpected argument 'extra'";
+        QTest::newRow("a PDF that cannot be written") << QStringList{"report", "vendors", "--pdf", "/nonexistent/x.pdf"} << 2
+                                                      << "cannot be written";
+        QTest::newRow("help of the command") << QStringList{"report", "--help"} << 0 << "";
         QTest::newRow("help") << QStringList{"--help"} << 0 << "";
     }
     void theReportCommand()
@@ -248,7 +288,7 @@ private slots:
             const QString said = QString::fromUtf8(text.readAllStandardOutput());
             QVERIFY2(said.contains(QStringLiteral("Late")) && said.contains(QStringLiteral("Acme")), qPrintable(said));
         }
-        if (arguments.first() == QLatin1String("--help"))
+        if (arguments.contains(QStringLiteral("--help")))
             QVERIFY(QString::fromUtf8(command.readAllStandardOutput()).contains(QStringLiteral("tillbook report REPORT")));
     }
 };

@@ -270,6 +270,43 @@ private slots:
                                      "Credits,21.00\n"));
     }
 
+    void csvOfAnEmptyRangeHasNoRows()
+    {
+        ledger(2);
+        QCOMPARE(Report::csv(cashFlow(QDate(2027, 1, 1), QDate(2027, 1, 31))),
+                 QStringLiteral("Date,Vendor,Amount,Balance,Paid Date,Invoice/Doc #\nExpenses,0.00\nCredits,0.00\n"));
+    }
+
+    // A value with line breaks or too long for its column stays one line in its box.
+    void valuesStayInTheirColumns()
+    {
+        ledger(2);
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'two' || char(13) || char(10) || 'lines', "
+                                  "Flx_Documento = 'a' || char(13) || 'b' WHERE Flx_Codigo = 1")});
+        const QList<Report::Page> pages = cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31));
+        QCOMPARE(column(pages[0], QStringLiteral("Flx_Destinatario")).first(), QStringLiteral("two lines"));
+        for (const Report::Page &page : pages)
+            for (const Report::Placed &p : page.placed)
+                if (p.band == Report::Band::Row)
+                    QVERIFY(p.clipped);
+        QCOMPARE(Report::csv(pages).section('\n', 1, 1), QStringLiteral("03/01/2026,two lines,-10.25,0.00,,a b"));
+    }
+
+    void aPdfThatCannotBeWrittenLeavesTheOldOne()
+    {
+        ledger(1);
+        const QString pdf = book->folder() + QStringLiteral("/kept.pdf");
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QVERIFY(!Report::writePdf(cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31)), book->folder()));  // a folder
+        QVERIFY(!Report::writePdf({}, QStringLiteral("/nonexistent-folder/x.pdf")));
+        QVERIFY(Report::writePdf(cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31)), pdf));
+        QVERIFY(QFile(pdf).size() > 3);
+        QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
+    }
+
     void thePdfSaysWhatThePagesSay()
     {
         ledger(61);
@@ -282,7 +319,6 @@ private slots:
         for (const char *expected : {"Tillbook", "Vendor 61", "Expenses", "Credits", "-10.25", "INV-60", "$ Balance"})
             QVERIFY2(said.contains(QString::fromLatin1(expected)), expected);
         QCOMPARE(said.count(QChar('\f')), 2); // two pages
-        QVERIFY(!Report::writePdf({}, QStringLiteral("/nonexistent-folder/x.pdf")));
     }
 };
 

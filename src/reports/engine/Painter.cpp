@@ -1,10 +1,16 @@
 #include "reports/engine/Painter.h"
 
 #include <QPainter>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QSaveFile>
 
 namespace Report {
+namespace {
+bool writePdfTo(const QList<Page> &pages, const QString &file);
+}
 
 void paint(QPainter &painter, const Page &page)
 {
@@ -33,7 +39,11 @@ void paint(QPainter &painter, const Page &page)
                                          : p.align == Align::Right ? Qt::AlignRight
                                                                    : Qt::AlignHCenter)
                                         | Qt::AlignTop;
-            painter.drawText(p.box.adjusted(0, 0, 0, 2), int(align) | Qt::TextDontClip, p.text);
+            // a field's value ends with "…" where its column ends; a label may run on
+            const QString text = p.clipped
+                                     ? QFontMetricsF(font, painter.device()).elidedText(p.text, Qt::ElideRight, p.box.width())
+                                     : p.text;
+            painter.drawText(p.box.adjusted(0, 0, 0, 2), int(align) | Qt::TextDontClip, text);
             break;
         }
         }
@@ -56,6 +66,22 @@ QImage image(const Page &page, double dotsPerInch)
 
 bool writePdf(const QList<Page> &pages, const QString &file)
 {
+    // written beside the target and renamed onto it: a failure leaves an earlier file whole
+    const QFileInfo target(file);
+    if (target.fileName().isEmpty() || target.isDir() || !QFileInfo(target.absolutePath()).isWritable())
+        return false;
+    const QString part = file + QStringLiteral(".part");
+    if (!writePdfTo(pages, part)) {
+        QFile::remove(part);
+        return false;
+    }
+    QFile::remove(file);
+    return QFile::rename(part, file);
+}
+
+namespace {
+bool writePdfTo(const QList<Page> &pages, const QString &file)
+{
     QPdfWriter pdf(file);
     pdf.setPageSize(QPageSize(QPageSize::Letter));
     pdf.setPageOrientation(QPageLayout::Portrait);
@@ -76,6 +102,7 @@ bool writePdf(const QList<Page> &pages, const QString &file)
         painter.restore();
     }
     return painter.end();
+}
 }
 
 }

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace Report {
 
@@ -148,13 +149,15 @@ public:
             p.font = item.font;
             p.align = item.align;
             if (band.kind == Band::Row)
-                p.row = m_rowsPlaced;
+                p.row = noRow ? -1 : m_rowsPlaced;
             switch (item.kind) {
             case Item::Label:
                 p.text = item.text;
                 break;
             case Item::Field:
-                p.text = rows ? valueText(item, *rows, noRow) : QString();
+                // a value is one line, kept to its column
+                p.text = rows ? Format::oneLine(valueText(item, *rows, noRow)) : QString();
+                p.clipped = true;
                 break;
             case Item::Sum:
                 p.text = Mask::format(item.mask, m_sums.value(item.name));
@@ -194,7 +197,7 @@ public:
         if (band.ruleBottom)
             page.placed.append(rule(m_y + band.height, band.kind));
         m_y += band.height;
-        if (band.kind == Band::Row)
+        if (band.kind == Band::Row && !noRow)
             ++m_rowsPlaced;
     }
     void addSums(const Band &summary, Dataset &rows, bool noRow)
@@ -270,7 +273,8 @@ QList<Page> Layout::run(Dataset &rows, const QDateTime &moment, const std::funct
 namespace {
 QString csvField(const QString &text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
+    static const QRegularExpression needsQuotes(QStringLiteral("[,\"\r\n]|^\\s|\\s$"));
+    if (!text.contains(needsQuotes))
         return text;
     return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
 }
@@ -286,10 +290,12 @@ QString csv(const QList<Page> &pages)
             if (p.kind != Placed::Text || p.title.isEmpty())
                 continue;
             if (p.band == Band::Row) {
+                if (p.row <= 0) // the first printed row, or the empty one: there is one of them
+                    titles << p.title;
+                if (p.row < 0)
+                    continue; // the empty row of a report without rows is no data
                 if (p.row >= rows.size()) // the first item of a printed row
                     rows.append(QStringList());
-                if (rows.size() == 1)
-                    titles << p.title;
                 rows.last() << csvField(p.text);
             } else if (p.band == Band::Summary) {
                 totals << csvField(p.title) + QLatin1Char(',') + csvField(p.text);

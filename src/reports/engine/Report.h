@@ -59,7 +59,8 @@ struct Placed {
     QString name;
     QString title;      // the item's title in a CSV file
     int band = -1;      // Band::Kind of the band it was printed in
-    int row = -1;       // in the row band: which printed row
+    int row = -1;       // in the row band: which printed row (-1: the empty row of a report without rows)
+    bool clipped = false; // a field's value stays inside its box
     QRectF box;
     QString text;
     Font font;
