@@ -1,0 +1,153 @@
+#include "maintenance/BookCopy.h"
+
+#include "data/Base.h"
+#include "data/Clock.h"
+#include "data/DataError.h"
+#include "data/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QUrl>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+// A database opened only for reading, closed with the object.
+class ReadOnlyDatabase {
+public:
+    explicit ReadOnlyDatabase(const QString &file)
+    {
+        const QByteArray uri = (QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                                + QStringLiteral("?mode=ro"))
+                                   .toUtf8();
+        m_ok = sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+    }
+    ~ReadOnlyDatabase() { sqlite3_close(m_db); }
+    sqlite3 *handle() const { return m_ok ? m_db : nullptr; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_ok = false;
+};
+
+QSet<QString> columnsOf(sqlite3 *db, const QString &table, bool &readable)
+{
+    QSet<QString> names;
+    sqlite3_stmt *info = nullptr;
+    const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(table).toUtf8();
+    readable = sqlite3_prepare_v2(db, sql.constData(), -1, &info, nullptr) == SQLITE_OK;
+    int rc = SQLITE_ROW;
+    while (readable && (rc = sqlite3_step(info)) == SQLITE_ROW)
+        names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 1))).toLower());
+    readable = readable && rc == SQLITE_DONE;
+    sqlite3_finalize(info);
+    return names;
+}
+}
+
+namespace {
+void stamp(Field &date)
+{
+    Table &settings = static_cast<Table &>(date.DataSet());
+    if (!settings.Active())
+        return;
+    settings.Edit();
+    date.SetAsDateTime(Clock::now());
+    settings.Post();
+}
+}
+
+QString BookCopy::backupFileOf(const QString &place, const QString &bookFolder)
+{
+    if (QDir::cleanPath(place) == QDir::cleanPath(bookFolder))
+        return QDir(bookFolder).filePath(QStringLiteral("tillbook.bkk"));
+    return QDir(place).filePath(QStringLiteral("Tillbook/tillbook.bkk"));
+}
+
+void BookCopy::check(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        throw DataError(QStringLiteral("The file %1 is not there.").arg(file));
+    ReadOnlyDatabase backup(file);
+    const QString notABook = QStringLiteral("The file %1 is not a Tillbook backup; the book was not changed.").arg(file);
+    if (!backup.handle())
+        throw DataError(notABook);
+    for (const TableDef &table : Schema::tables()) {
+        bool readable = false;
+        const QSet<QString> present = columnsOf(backup.handle(), table.name, readable);
+        if (!readable)
+            throw DataError(notABook); // not a database, or a damaged one
+        if (present.isEmpty())
+            throw DataError(QStringLiteral("The file %1 has no table %2, so it is no Tillbook backup; the book was not changed.")
+                                .arg(file, table.name));
+        for (const FieldDef &f : table.fields)
+            if (!present.contains(f.name.toLower()))
+                throw DataError(QStringLiteral("The table %1 of the file %2 has no column %3, so it is no Tillbook backup; "
+                                               "the book was not changed.")
+                                    .arg(table.name, file, f.name));
+    }
+    char *error = nullptr;
+    if (sqlite3_exec(backup.handle(), "PRAGMA quick_check", nullptr, nullptr, &error) != SQLITE_OK) {
+        sqlite3_free(error);
+        throw DataError(QStringLiteral("The file %1 is damaged; the book was not changed.").arg(file));
+    }
+}
+
+void BookCopy::backup(Tdm &data, const QString &target, const std::function<void(int, int)> &progress)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable())
+        throw DataError(QStringLiteral("The folder %1 is not there or cannot be written.").arg(folder));
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    data.BancoDados.Connect();
+    sqlite3 *copy = nullptr;
+    bool done = sqlite3_open_v2(part.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                == SQLITE_OK;
+    if (done) {
+        sqlite3_backup *step = sqlite3_backup_init(copy, "main", data.BancoDados.handle(), "main");
+        done = step != nullptr;
+        int rc = SQLITE_OK;
+        while (done && (rc = sqlite3_backup_step(step, 256)) == SQLITE_OK) {
+            if (progress)
+                progress(sqlite3_backup_pagecount(step) - sqlite3_backup_remaining(step), sqlite3_backup_pagecount(step));
+        }
+        if (step)
+            done = sqlite3_backup_finish(step) == SQLITE_OK && rc == SQLITE_DONE;
+    }
+    done = sqlite3_close(copy) == SQLITE_OK && done;
+    if (done) // the earlier backup is replaced at once, never half
+        done = std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0;
+    if (!done) {
+        QFile::remove(part);
+        throw DataError(QStringLiteral("The backup cannot be written to %1.").arg(target));
+    }
+    // after the copy: a backup holds the date of the backup before it
+    stamp(*data.tbParametrosPar_DataBackup);
+}
+
+void BookCopy::restore(Tdm &data, const QString &file)
+{
+    check(file);
+    const QString book = data.BancoDados.Database();
+    const QString incoming = book + QStringLiteral(".restoring");
+    QFile::remove(incoming);
+    if (!QFile::copy(file, incoming)) {
+        QFile::remove(incoming);
+        throw DataError(QStringLiteral("The backup cannot be copied beside the book %1.").arg(book));
+    }
+    data.BancoDados.Disconnect();
+    const QString kept = QFileInfo(book).absoluteDir().filePath(QStringLiteral("tillbook.before-restore.db"));
+    QFile::remove(kept);
+    // rename puts the backup in the book's place at once: there is never a half-written book
+    const bool replaced = QFile::copy(book, kept)
+                          && std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(book).constData()) == 0;
+    QFile::remove(incoming);
+    // the tables open again, on the restored book or, after a failure, on the old one
+    data.setOpenFailure(data.DataModuleCreate());
+    if (!replaced)
+        throw DataError(QStringLiteral("The book %1 could not be replaced; it is as it was.").arg(book));
+    stamp(*data.tbParametrosPar_DataRestore); // written into the restored book
+}

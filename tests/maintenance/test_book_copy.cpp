@@ -1,0 +1,146 @@
+// Backups and restores of a real book.
+#include "TestBook.h"
+#include "data/Clock.h"
+#include "data/DataError.h"
+#include "maintenance/BookCopy.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+namespace {
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+}
+
+class TestBookCopy : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+    QString backup() const { return book->folder() + QStringLiteral("/tillbook.bkk"); }
+
+private slots:
+    void init()
+    {
+        Clock::setNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        book = std::make_unique<TestBook>();
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_DataBackup = '2026-01-01'"),
+                   QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Kept')")});
+        book->open();
+    }
+    void cleanup()
+    {
+        book.reset();
+        Clock::reset();
+    }
+
+    void aBackupComesBackWhole()
+    {
+        const QString target = BookCopy::backupFileOf(book->folder(), book->folder());
+        QCOMPARE(target, backup()); // the book's own folder: beside the book
+        BookCopy::backup(*dm, target);
+        QCOMPARE(book->value("SELECT Par_DataBackup FROM Parametros"), QStringLiteral("2026-03-01"));
+
+        // later work, then the restore brings back what the backup held
+        book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (2, 'Later')")});
+        Clock::setNow(QDateTime(QDate(2026, 3, 9), QTime(9, 0)));
+        BookCopy::restore(*dm, target);
+        QCOMPARE(book->rows("SELECT For_Razao FROM Fornecedores"), QStringList{"Kept"});
+        QCOMPARE(book->value("SELECT Par_DataBackup, Par_DataRestore FROM Parametros"), QStringLiteral("2026-01-01|2026-03-09"));
+        QVERIFY(dm->tbFornecedores.Active() && dm->tbSavings.Active());
+        QCOMPARE(dm->tbFornecedores.RecordCount(), 1);
+        QVERIFY(QFile::exists(book->folder() + QStringLiteral("/tillbook.before-restore.db")));
+        QVERIFY(!QFile::exists(book->path() + QStringLiteral(".restoring")));
+    }
+
+    void aFailedBackupLeavesTheOldOne_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("a place without a Tillbook folder") << "elsewhere";
+        QTest::newRow("a folder that is not there") << "missing";
+    }
+    void aFailedBackupLeavesTheOldOne()
+    {
+        QFETCH(QString, place);
+        QDir(book->folder()).mkpath(QStringLiteral("elsewhere"));
+        const QString target = BookCopy::backupFileOf(book->folder() + "/" + place, book->folder());
+        QVERIFY_THROWS_EXCEPTION(DataError, BookCopy::backup(*dm, target));
+        QVERIFY(!QDir(book->folder() + "/" + place).exists(QStringLiteral("Tillbook"))); // no folder is made
+        QCOMPARE(book->value("SELECT Par_DataBackup FROM Parametros"), QStringLiteral("2026-01-01"));
+
+        // an earlier backup in a place that then fails mid-way is kept whole
+        BookCopy::backup(*dm, backup());
+        const QByteArray before = digest(backup());
+        QFile::setPermissions(book->folder(), QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(book->folder()).isWritable()) { // root writes anyway
+            QFile::setPermissions(book->folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(DataError, BookCopy::backup(*dm, backup()));
+        QFile::setPermissions(book->folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(digest(backup()), before);
+    }
+
+    // A file that is no backup of this program is refused and the book stays byte for byte.
+    void aWrongFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("empty") << "empty" << "no table Contas";
+        QTest::newRow("text") << "text" << "is not a Tillbook backup";
+        QTest::newRow("truncated") << "truncated" << "is not a Tillbook backup";
+        QTest::newRow("another program's database") << "foreign" << "no table Contas";
+        QTest::newRow("a column missing") << "column" << "has no column For_Memo";
+        QTest::newRow("gone") << "gone" << "is not there";
+    }
+    void aWrongFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, says);
+        BookCopy::backup(*dm, backup());
+        const QString file = book->folder() + QStringLiteral("/wrong.bkk");
+        if (kind == "empty") {
+            write(file, {});
+        } else if (kind == "text") {
+            write(file, "not a database at all\n");
+        } else if (kind == "truncated") {
+            QFile whole(backup());
+            QVERIFY(whole.open(QIODevice::ReadOnly));
+            write(file, whole.readAll().left(int(whole.size() * 3 / 4)));
+        } else if (kind == "foreign" || kind == "column") {
+            QFile::copy(backup(), file);
+            TestBook other;
+            QFile::remove(other.path());
+            QFile::copy(file, other.path());
+            other.sql({kind == "foreign" ? QStringLiteral("DROP TABLE Contas")
+                                         : QStringLiteral("ALTER TABLE Fornecedores DROP COLUMN For_Memo")});
+            QFile::remove(file);
+            QFile::copy(other.path(), file);
+        }
+        const QByteArray before = digest(book->path());
+        try {
+            BookCopy::restore(*dm, file);
+            QFAIL("the file was taken");
+        } catch (const DataError &e) {
+            QVERIFY2(e.message().contains(says), qPrintable(e.message()));
+        }
+        QCOMPARE(digest(book->path()), before);
+        QVERIFY(dm->tbFornecedores.Active());
+        QCOMPARE(dm->tbFornecedoresFor_Razao->AsString(), QStringLiteral("Kept"));
+    }
+};
+
+QTEST_MAIN(TestBookCopy)
+#include "test_book_copy.moc"
