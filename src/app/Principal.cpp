@@ -7,6 +7,8 @@
 #include "data/Base.h"
 #include "data/Clock.h"
 #include "ledger/Flow.h"
+#include "maintenance/Backup.h"
+#include "maintenance/Restore.h"
 #include "masterdata/Contas.h"
 #include "masterdata/Fornecedores.h"
 #include "masterdata/Parametros.h"
@@ -110,6 +112,8 @@ TfmPrincipal::TfmPrincipal(QWidget *parent)
                      [](QWidget *parent) { return new TfmTransactionX(RelTransaction::Kind::Account, parent); });
     m_windows.insert(QStringLiteral("mnReportsByVendor"),
                      [](QWidget *parent) { return new TfmTransactionX(RelTransaction::Kind::Vendor, parent); });
+    m_windows.insert(QStringLiteral("mnBackup"), [](QWidget *parent) { return new TfmBackup(parent); });
+    m_windows.insert(QStringLiteral("mnRestore"), [](QWidget *parent) { return new TfmRestore(parent); });
     m_windows.insert(QStringLiteral("mnFinancialCashFlow"), [](QWidget *parent) { return new TfmFlow(parent); });
 
     setFixedSize(587, 461 + menuBar()->sizeHint().height());

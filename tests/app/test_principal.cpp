@@ -4,6 +4,7 @@
 #include "app/Version.h"
 #include "data/Clock.h"
 #include "data/DataError.h"
+#include "maintenance/Backup.h"
 #include "widgets/Messages.h"
 
 #include <QDialog>
@@ -184,7 +185,15 @@ private slots:
         Clock::setNow(now);
         window->show();
         Messages::scriptAnswers({answer});
+        bool backupShown = false; // Yes at the reminder opens the backup window
+        QTimer::singleShot(0, window.get(), [&] {
+            if (fmBackup) {
+                backupShown = true;
+                fmBackup->reject();
+            }
+        });
         QCOMPARE(window->close(), closes);
+        QCOMPARE(backupShown, answer && asked == QStringList{kReminder});
         QStringList shown;
         for (const auto &m : Messages::shown()) {
             shown << m.text;

@@ -1,0 +1,110 @@
+#include "maintenance/Backup.h"
+
+#include "data/Base.h"
+#include "data/DataError.h"
+#include "maintenance/BookCopy.h"
+#include "widgets/Guard.h"
+#include "widgets/Messages.h"
+#include "widgets/Pictures.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStorageInfo>
+
+TfmBackup *fmBackup = nullptr;
+
+namespace {
+FrameStyle backupFrame()
+{
+    FrameStyle style;
+    style.titlePixels = 24;
+    return style;
+}
+}
+
+TfmBackup::TfmBackup(QWidget *parent)
+    : FormWindow(QStringLiteral("Database Backup"), Pictures::picture(Pictures::Logo), QSize(430, 240), parent,
+                 backupFrame())
+{
+    setObjectName(QStringLiteral("fmBackup"));
+    fmBackup = this;
+    QWidget *area = body();
+    DriveComboBox1 = Look::placed<QComboBox>(area, "DriveComboBox1", QRect(20, 30, 390, 24),
+                                             QStringLiteral("Select location to save backup file"));
+    const QString bookFolder = QFileInfo(dm->BancoDados.Database()).absolutePath();
+    DriveComboBox1->addItem(QStringLiteral("The book's folder (%1)").arg(bookFolder), bookFolder);
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || volume.isReadOnly() || volume.rootPath() == bookFolder)
+            continue;
+        const QString name = volume.displayName() == volume.rootPath() ? QFileInfo(volume.rootPath()).fileName()
+                                                                        : volume.displayName();
+        DriveComboBox1->addItem(QStringLiteral("%1 (%2)").arg(name.isEmpty() ? volume.rootPath() : name, volume.rootPath()),
+                                volume.rootPath());
+    }
+    Label11 = new QLabel(area);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    Label11->setFont(Look::labelFont());
+    Label11->setWordWrap(true);
+    Label11->setGeometry(20, 66, 390, 50);
+
+    JvGradientProgressBar1 = new QProgressBar(buttons());
+    JvGradientProgressBar1->setObjectName(QStringLiteral("JvGradientProgressBar1"));
+    JvGradientProgressBar1->setMaximumWidth(150);
+    JvGradientProgressBar1->hide();
+    QPushButton *backUpButton = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("Back Up"), QSize(75, 25));
+    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn8"), QStringLiteral("Close"), QSize(75, 25));
+    buttons()->addStretch();
+    connect(backUpButton, &QPushButton::clicked, this, &TfmBackup::backUp);
+    connect(close, &QPushButton::clicked, this, [this] { guarded(this, [this] { close11(); }); });
+    connect(DriveComboBox1, &QComboBox::currentIndexChanged, Label11, &QLabel::clear);
+}
+
+TfmBackup::~TfmBackup()
+{
+    fmBackup = nullptr;
+}
+
+QStringList TfmBackup::places() const
+{
+    QStringList folders;
+    for (int i = 0; i < DriveComboBox1->count(); ++i)
+        folders << DriveComboBox1->itemData(i).toString();
+    return folders;
+}
+
+void TfmBackup::backUp()
+{
+    const QString bookFolder = QFileInfo(dm->BancoDados.Database()).absolutePath();
+    const QString target = BookCopy::backupFileOf(DriveComboBox1->currentData().toString(), bookFolder);
+    JvGradientProgressBar1->setValue(0);
+    JvGradientProgressBar1->show();
+    try {
+        BusyCursor busy;
+        BookCopy::backup(*dm, target, [this](int done, int all) {
+            JvGradientProgressBar1->setMaximum(std::max(all, 1));
+            JvGradientProgressBar1->setValue(done);
+            JvGradientProgressBar1->repaint();
+        });
+    } catch (const DataError &) {
+        JvGradientProgressBar1->hide();
+        Messages::inform(QStringLiteral("Error. Please try again!"), this);
+        return;
+    }
+    JvGradientProgressBar1->hide();
+    Messages::inform(QStringLiteral("Backup Finished Successfully!"), this);
+    Label11->setText(QStringLiteral("Backup file saved on ") + target);
+}
+
+void TfmBackup::close11()
+{
+    // no level: the backup reminder stays silent until the next login
+    if (dm->tbParametros.Active() && !dm->BancoDados.ReadOnly()) {
+        dm->tbParametros.Edit();
+        dm->tbParametrosPar_LogLevel->SetAsString(QStringLiteral("11"));
+        dm->tbParametros.Post();
+    }
+    accept();
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "widgets/Look.h"
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+
+// The backup window: a place to save to (the book's own folder first, then every mounted volume
+// that can be written), Back Up, and Close, which marks the level of the last login as "11".
+class TfmBackup : public FormWindow {
+    Q_OBJECT
+public:
+    explicit TfmBackup(QWidget *parent = nullptr);
+    ~TfmBackup() override;
+
+    // The places offered, as the folders they stand for.
+    QStringList places() const;
+
+private:
+    void backUp();
+    void close11();
+
+    QComboBox *DriveComboBox1;
+    QLabel *Label11;
+    QProgressBar *JvGradientProgressBar1;
+};
+
+extern TfmBackup *fmBackup;

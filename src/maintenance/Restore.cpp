@@ -1,0 +1,84 @@
+#include "maintenance/Restore.h"
+
+#include "data/Base.h"
+#include "data/DataError.h"
+#include "maintenance/BookCopy.h"
+#include "widgets/Guard.h"
+#include "widgets/Messages.h"
+#include "widgets/Pictures.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+TfmRestore *fmRestore = nullptr;
+
+namespace {
+FrameStyle restoreFrame()
+{
+    FrameStyle style;
+    style.titlePixels = 24;
+    return style;
+}
+}
+
+TfmRestore::TfmRestore(QWidget *parent)
+    : FormWindow(QStringLiteral("Database Restore"), Pictures::picture(Pictures::Logo), QSize(430, 240), parent,
+                 restoreFrame())
+{
+    setObjectName(QStringLiteral("fmRestore"));
+    fmRestore = this;
+    QWidget *area = body();
+    auto *browseButton = Look::placed<QPushButton>(area, "Button1", QRect(20, 30, 90, 25), QStringLiteral("File "));
+    browseButton->setText(QStringLiteral("Browse"));
+    Edit2 = Look::placed<QLineEdit>(area, "Edit2", QRect(20, 66, 390, 24));
+    Edit2->setReadOnly(true);
+    Edit2->setAccessibleName(QStringLiteral("Backup file"));
+    Edit2->hide();
+    QPushButton *restoreButton = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("Restore"), QSize(75, 25));
+    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn8"), QStringLiteral("Close"), QSize(75, 25));
+    buttons()->addStretch();
+    connect(browseButton, &QPushButton::clicked, this, [this] { browse(); });
+    connect(restoreButton, &QPushButton::clicked, this, [this] { restore(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TfmRestore::~TfmRestore()
+{
+    fmRestore = nullptr;
+}
+
+void TfmRestore::browse()
+{
+    const QString file = Messages::chooseFile(QStringLiteral("Restore Database"), QStringLiteral("Backup files (*.bkk)"), this);
+    if (file.isEmpty())
+        return;
+    Edit2->setText(file);
+    Edit2->show();
+}
+
+void TfmRestore::restore()
+{
+    if (Edit2->text().isEmpty()) {
+        Messages::inform(QStringLiteral("Please click Browse button to select a Backup file to be restored.\\r"
+                                        "Backup files must have a .bkk extension."),
+                         this);
+        findChild<QPushButton *>(QStringLiteral("Button1"))->setFocus();
+        return;
+    }
+    BusyCursor busy;
+    try {
+        BookCopy::check(Edit2->text()); // a file that is no backup is refused, saying why
+    } catch (const DataError &e) {
+        Messages::inform(e.message(), this);
+        return;
+    }
+    try {
+        BookCopy::restore(*dm, Edit2->text());
+    } catch (const DataError &) {
+        Messages::inform(QStringLiteral("Error. Please try again!"), this); // the book is as it was, and open
+        return;
+    }
+    Messages::inform(QStringLiteral("Restore Finished Successfully!"), this);
+    Edit2->clear();
+    Edit2->hide();
+}

@@ -1,0 +1,102 @@
+// The backup and restore windows on a real book.
+#include "TestBook.h"
+#include "app/ExitRule.h"
+#include "data/Clock.h"
+#include "maintenance/Backup.h"
+#include "maintenance/Restore.h"
+#include "widgets/Messages.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TestBackupWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        Clock::setNow(QDateTime(QDate(2026, 3, 20), QTime(9, 0)));
+        book = std::make_unique<TestBook>();
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_DataBackup = '2026-01-01', Par_LogLevel = '9'")});
+        book->open();
+    }
+    void cleanup()
+    {
+        book.reset();
+        Clock::reset();
+    }
+
+    void aBackupToTheBooksFolderThenCloseMarksNoLevel()
+    {
+        TfmBackup window;
+        QCOMPARE(window.places().first(), book->folder()); // the book's own folder first
+        QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Backup Finished Successfully!"));
+        const QString file = book->folder() + QStringLiteral("/tillbook.bkk");
+        QCOMPARE(window.findChild<QLabel *>("Label11")->text(), QStringLiteral("Backup file saved on ") + file);
+        QVERIFY(QFile::exists(file));
+        // right after a backup the exit path does not remind of one
+        QVERIFY(!ExitRule::remindBackup(dm->tbParametrosPar_DataBackup->AsDateTime(), QStringLiteral("9"), Clock::now()));
+        QTest::mouseClick(window.findChild<QPushButton *>("BitBtn8"), Qt::LeftButton);
+        QCOMPARE(book->value("SELECT Par_LogLevel, Par_DataBackup FROM Parametros"), QStringLiteral("11|2026-03-20"));
+    }
+
+    void aFailedBackupSaysSo()
+    {
+        TfmBackup window;
+        auto *places = window.findChild<QComboBox *>("DriveComboBox1");
+        places->setItemData(0, book->folder() + QStringLiteral("/no-such-place")); // a place that is gone
+        QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Error. Please try again!"));
+        QCOMPARE(book->value("SELECT Par_DataBackup FROM Parametros"), QStringLiteral("2026-01-01"));
+    }
+
+    void restoreAsksForAFileAndRefusesAWrongOne()
+    {
+        TfmRestore window;
+        QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Please click Browse button to select a Backup file to be restored.\\r"
+                                                                 "Backup files must have a .bkk extension."));
+        const QString wrong = book->folder() + QStringLiteral("/notes.bkk");
+        QFile text(wrong);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("just text");
+        text.close();
+        Messages::clearShown();
+        Messages::scriptFile(wrong);
+        QTest::mouseClick(window.findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        QCOMPARE(window.findChild<QLineEdit *>("Edit2")->text(), wrong);
+        QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QVERIFY2(Messages::shown().value(0).text.contains(QStringLiteral("is not a Tillbook backup")),
+                 qPrintable(Messages::shown().value(0).text));
+        QVERIFY(dm->tbContas.Active());
+    }
+
+    void aBackupIsRestoredFromTheWindow()
+    {
+        {
+            TfmBackup backup;
+            QTest::mouseClick(backup.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        }
+        book->sql({QStringLiteral("DELETE FROM Contas")});
+        dm->tbContas.Refresh();
+        TfmRestore window;
+        Messages::clearShown();
+        Messages::scriptFile(book->folder() + QStringLiteral("/tillbook.bkk"));
+        QTest::mouseClick(window.findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Restore Finished Successfully!"));
+        QVERIFY(!window.findChild<QLineEdit *>("Edit2")->isVisibleTo(&window));
+        QCOMPARE(dm->tbContas.RecordCount(), 9);
+        QCOMPARE(book->value("SELECT Par_DataRestore FROM Parametros"), QStringLiteral("2026-03-20"));
+    }
+};
+
+QTEST_MAIN(TestBackupWindows)
+#include "test_backup_windows.moc"
