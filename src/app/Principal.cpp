@@ -13,6 +13,7 @@
 #include "masterdata/Fornecedores.h"
 #include "masterdata/Parametros.h"
 #include "masterdata/Representantes.h"
+#include "reports/AccountTotalsGraph.h"
 #include "reports/Preview.h"
 #include "reports/RelacionaContas.h"
 #include "reports/RelacionaVendors.h"
@@ -112,6 +113,7 @@ TfmPrincipal::TfmPrincipal(QWidget *parent)
                      [](QWidget *parent) { return new TfmTransactionX(RelTransaction::Kind::Account, parent); });
     m_windows.insert(QStringLiteral("mnReportsByVendor"),
                      [](QWidget *parent) { return new TfmTransactionX(RelTransaction::Kind::Vendor, parent); });
+    m_windows.insert(QStringLiteral("mnGraphs"), [](QWidget *parent) { return new TfmAccountsTotalsGraph(parent); });
     m_windows.insert(QStringLiteral("mnBackup"), [](QWidget *parent) { return new TfmBackup(parent); });
     m_windows.insert(QStringLiteral("mnRestore"), [](QWidget *parent) { return new TfmRestore(parent); });
     m_windows.insert(QStringLiteral("mnFinancialCashFlow"), [](QWidget *parent) { return new TfmFlow(parent); });

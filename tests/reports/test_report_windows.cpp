@@ -2,6 +2,7 @@
 #include "TestBook.h"
 #include "data/Clock.h"
 #include "ledger/Flow.h"
+#include "reports/AccountTotalsGraph.h"
 #include "reports/Preview.h"
 #include "reports/SelecionaDataFluxo.h"
 #include "reports/SelectTransaction.h"
@@ -10,6 +11,7 @@
 #include "widgets/Messages.h"
 
 #include <QApplication>
+#include <QPieSeries>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -192,6 +194,49 @@ private slots:
         QCOMPARE(preview.shownDpi(), pageWidth * 1.25); // from the size shown
         press("PageWidth");
         QCOMPARE(preview.shownDpi(), pageWidth);
+    }
+
+    // A slice per account with debit entries, its size the magnitude of the account's debits,
+    // read again each time the window shows.
+    void theGraphShowsTheExpensesPerAccount()
+    {
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_AccName = 'Grocery' WHERE Flx_Codigo < 3"),
+                   QStringLiteral("UPDATE Fluxo SET Flx_AccName = 'Rent', Flx_AccCodigo = 9 WHERE Flx_Codigo = 3"),
+                   QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccName) VALUES (4, '2026-03-01', 'C', 500, 'Salary')")});
+        auto slices = [](TfmAccountsTotalsGraph &graph) {
+            QStringList out;
+            for (QPieSlice *slice : graph.series()->slices())
+                out << slice->label() + QLatin1Char('=') + QString::number(slice->value());
+            return out;
+        };
+        auto independent = [&] {
+            QStringList out;
+            for (const QString &row : book->rows("SELECT Flx_AccName, sum(Flx_Valor) FROM Fluxo WHERE Flx_DC = 'D' "
+                                                 "GROUP BY Flx_AccCodigo, Flx_AccName ORDER BY Flx_AccName"))
+                out << QStringLiteral("%1: (%2)=%3")
+                           .arg(row.section('|', 0, 0), QString::number(-row.section('|', 1).toDouble(), 'f', 2))
+                           .arg(-row.section('|', 1).toDouble());
+            return out;
+        };
+        {
+            TfmAccountsTotalsGraph graph;
+            graph.show();
+            QCOMPARE(slices(graph), independent());
+            QCOMPARE(slices(graph), (QStringList{"Grocery: (42.00)=42", "Rent: (1.00)=1"}));
+            QVERIFY(!graph.findChild<QLabel *>("NoExpenses")->isVisible());
+        }
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccName) VALUES (5, '2026-03-02', 'D', -8, 'Rent')"),
+                   QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 9 WHERE Flx_Codigo = 5")});
+        {
+            TfmAccountsTotalsGraph graph; // closed by its close box before: read again all the same
+            graph.show();
+            QCOMPARE(slices(graph), independent());
+        }
+        book->sql({QStringLiteral("DELETE FROM Fluxo WHERE Flx_DC = 'D'")});
+        TfmAccountsTotalsGraph graph;
+        graph.show();
+        QVERIFY(graph.series()->slices().isEmpty());
+        QVERIFY(graph.findChild<QLabel *>("NoExpenses")->isVisible());
     }
 
     void theLedgersPrintOpensTheDialog()
