@@ -88,26 +88,31 @@ void BookCopy::check(const QString &file)
                                                "the book was not changed.")
                                     .arg(table.name, file, f.name));
     }
-    char *error = nullptr;
-    if (sqlite3_exec(backup.handle(), "PRAGMA quick_check", nullptr, nullptr, &error) != SQLITE_OK) {
-        sqlite3_free(error);
+    // damage is reported as rows: a sound file says "ok" and nothing else
+    sqlite3_stmt *quick = nullptr;
+    bool sound = sqlite3_prepare_v2(backup.handle(), "PRAGMA quick_check", -1, &quick, nullptr) == SQLITE_OK
+                 && sqlite3_step(quick) == SQLITE_ROW
+                 && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(quick, 0)), "ok") == 0
+                 && sqlite3_step(quick) == SQLITE_DONE;
+    sqlite3_finalize(quick);
+    if (!sound)
         throw DataError(QStringLiteral("The file %1 is damaged; the book was not changed.").arg(file));
-    }
 }
 
-void BookCopy::backup(Tdm &data, const QString &target, const std::function<void(int, int)> &progress)
+namespace {
+// A whole database copied through SQLite's online backup into a new file, which SQLite writes and
+// syncs itself; the file is renamed onto the target only when it is complete, so an earlier
+// target stays whole whatever happens.
+bool copyInto(sqlite3 *source, const QString &target, const std::function<void(int, int)> &progress = {})
 {
-    const QString folder = QFileInfo(target).absolutePath();
-    if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable())
-        throw DataError(QStringLiteral("The folder %1 is not there or cannot be written.").arg(folder));
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
-    data.BancoDados.Connect();
     sqlite3 *copy = nullptr;
-    bool done = sqlite3_open_v2(part.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    bool done = sqlite3_open_v2(QFile::encodeName(part).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                nullptr)
                 == SQLITE_OK;
     if (done) {
-        sqlite3_backup *step = sqlite3_backup_init(copy, "main", data.BancoDados.handle(), "main");
+        sqlite3_backup *step = sqlite3_backup_init(copy, "main", source, "main");
         done = step != nullptr;
         int rc = SQLITE_OK;
         while (done && (rc = sqlite3_backup_step(step, 256)) == SQLITE_OK) {
@@ -118,36 +123,89 @@ void BookCopy::backup(Tdm &data, const QString &target, const std::function<void
             done = sqlite3_backup_finish(step) == SQLITE_OK && rc == SQLITE_DONE;
     }
     done = sqlite3_close(copy) == SQLITE_OK && done;
-    if (done) // the earlier backup is replaced at once, never half
+    if (done)
         done = std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0;
-    if (!done) {
+    if (!done)
         QFile::remove(part);
-        throw DataError(QStringLiteral("The backup cannot be written to %1.").arg(target));
+    return done;
+}
+
+// The kept book back in its place, when a restored one does not open.
+void copyBack(const QString &kept, const QString &book)
+{
+    ReadOnlyDatabase source(kept);
+    if (source.handle())
+        copyInto(source.handle(), book);
+}
+
+// A stamp after the copy: the copy is made whatever becomes of it (a book we may not write keeps
+// what it holds).
+void stampIfWritable(Tdm &data, Field &date)
+{
+    if (data.BancoDados.ReadOnly())
+        return;
+    try {
+        stamp(date);
+    } catch (const DataError &) {
+        static_cast<Table &>(date.DataSet()).Cancel();
     }
+}
+}
+
+void BookCopy::backup(Tdm &data, const QString &target, const std::function<void(int, int)> &progress)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable())
+        throw DataError(QStringLiteral("The folder %1 is not there or cannot be written.").arg(folder));
+    if (!copyInto(data.BancoDados.handle(), target, progress))
+        throw DataError(QStringLiteral("The backup cannot be written to %1.").arg(target));
     // after the copy: a backup holds the date of the backup before it
-    stamp(*data.tbParametrosPar_DataBackup);
+    stampIfWritable(data, *data.tbParametrosPar_DataBackup);
 }
 
 void BookCopy::restore(Tdm &data, const QString &file)
 {
-    check(file);
     const QString book = data.BancoDados.Database();
+    data.BancoDados.checkWritable(); // a book we may not change is not replaced either
+    if (data.BancoDados.InTransaction())
+        throw DataError(QStringLiteral("A record is being changed; save or cancel it before a restore."));
+    check(file);
+    // the copy that goes in is the one checked, written and synced by SQLite, and the book as it
+    // is now is kept beside it
     const QString incoming = book + QStringLiteral(".restoring");
-    QFile::remove(incoming);
-    if (!QFile::copy(file, incoming)) {
+    const QString kept = QFileInfo(book).absoluteDir().filePath(QStringLiteral("tillbook.before-restore.db"));
+    bool ready = false;
+    {
+        ReadOnlyDatabase source(file);
+        ready = source.handle() && copyInto(source.handle(), incoming);
+    }
+    if (ready) {
+        try {
+            check(incoming);
+        } catch (const DataError &) {
+            ready = false;
+        }
+    }
+    ready = ready && copyInto(data.BancoDados.handle(), kept);
+    if (!ready) {
         QFile::remove(incoming);
-        throw DataError(QStringLiteral("The backup cannot be copied beside the book %1.").arg(book));
+        throw DataError(QStringLiteral("The backup cannot be copied beside the book %1; it is as it was.").arg(book));
     }
     data.BancoDados.Disconnect();
-    const QString kept = QFileInfo(book).absoluteDir().filePath(QStringLiteral("tillbook.before-restore.db"));
-    QFile::remove(kept);
     // rename puts the backup in the book's place at once: there is never a half-written book
-    const bool replaced = QFile::copy(book, kept)
-                          && std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(book).constData()) == 0;
+    const bool replaced = std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(book).constData()) == 0;
     QFile::remove(incoming);
-    // the tables open again, on the restored book or, after a failure, on the old one
-    data.setOpenFailure(data.DataModuleCreate());
+    QString failure = data.DataModuleCreate();
+    if (replaced && !failure.isEmpty()) {
+        // the restored book does not open: the book that was there goes back
+        data.BancoDados.Disconnect();
+        copyBack(kept, book);
+        failure = data.DataModuleCreate();
+        data.setOpenFailure(failure);
+        throw DataError(QStringLiteral("The backup could not be opened as the book; the book %1 is as it was.").arg(book));
+    }
+    data.setOpenFailure(failure);
     if (!replaced)
         throw DataError(QStringLiteral("The book %1 could not be replaced; it is as it was.").arg(book));
-    stamp(*data.tbParametrosPar_DataRestore); // written into the restored book
+    stampIfWritable(data, *data.tbParametrosPar_DataRestore); // written into the restored book
 }

@@ -59,7 +59,7 @@ void TfmRestore::browse()
 void TfmRestore::restore()
 {
     if (Edit2->text().isEmpty()) {
-        Messages::inform(QStringLiteral("Please click Browse button to select a Backup file to be restored.\\r"
+        Messages::inform(QStringLiteral("Please click Browse button to select a Backup file to be restored.\r"
                                         "Backup files must have a .bkk extension."),
                          this);
         findChild<QPushButton *>(QStringLiteral("Button1"))->setFocus();

@@ -92,6 +92,8 @@ void TfmAccountsTotalsGraph::readTotals()
     for (int row = 0; row < totals.RecordCount(); ++row) {
         const QString account = dm->qryAccountstotalsFlx_AccName->textOf(totals.valueAt(row, dm->qryAccountstotalsFlx_AccName->Index()));
         const double total = totals.valueAt(row, dm->qryAccountstotalstotalamount->Index()).toDouble();
+        if (std::fabs(total) < 0.005)
+            continue; // debits that add up to nothing make no slice
         QPieSlice *slice = m_series->append(account, std::fabs(total));
         slice->setLabel(QStringLiteral("%1: %2").arg(account, Mask::format(QStringLiteral("#,##0.00;(#,##0.00)"), total)));
         slice->setLabelVisible(true);

@@ -61,7 +61,7 @@ private slots:
     {
         TfmRestore window;
         QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
-        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Please click Browse button to select a Backup file to be restored.\\r"
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Please click Browse button to select a Backup file to be restored.\r"
                                                                  "Backup files must have a .bkk extension."));
         const QString wrong = book->folder() + QStringLiteral("/notes.bkk");
         QFile text(wrong);

@@ -61,7 +61,10 @@ private slots:
         QCOMPARE(book->value("SELECT Par_DataBackup, Par_DataRestore FROM Parametros"), QStringLiteral("2026-01-01|2026-03-09"));
         QVERIFY(dm->tbFornecedores.Active() && dm->tbSavings.Active());
         QCOMPARE(dm->tbFornecedores.RecordCount(), 1);
-        QVERIFY(QFile::exists(book->folder() + QStringLiteral("/tillbook.before-restore.db")));
+        // the book as it was before the restore is kept, whole
+        TestBook kept(TestBook::NoFile);
+        QVERIFY(QFile::copy(book->folder() + QStringLiteral("/tillbook.before-restore.db"), kept.path()));
+        QCOMPARE(kept.rows("SELECT For_Razao FROM Fornecedores ORDER BY For_Codigo"), (QStringList{"Kept", "Later"}));
         QVERIFY(!QFile::exists(book->path() + QStringLiteral(".restoring")));
     }
 
@@ -104,6 +107,7 @@ private slots:
         QTest::newRow("another program's database") << "foreign" << "no table Contas";
         QTest::newRow("a column missing") << "column" << "has no column For_Memo";
         QTest::newRow("gone") << "gone" << "is not there";
+        QTest::newRow("damaged inside") << "damaged" << "is damaged";
     }
     void aWrongFileIsRefused()
     {
@@ -119,6 +123,12 @@ private slots:
             QFile whole(backup());
             QVERIFY(whole.open(QIODevice::ReadOnly));
             write(file, whole.readAll().left(int(whole.size() * 3 / 4)));
+        } else if (kind == "damaged") {
+            QFile whole(backup());
+            QVERIFY(whole.open(QIODevice::ReadOnly));
+            QByteArray bytes = whole.readAll();
+            bytes[39] = 5; // the count of free pages in the header, which the pages contradict
+            write(file, bytes);
         } else if (kind == "foreign" || kind == "column") {
             QFile::copy(backup(), file);
             TestBook other;
