@@ -1,6 +1,9 @@
 #include "app/Principal.h"
 
+#include "app/About.h"
 #include "app/ExitRule.h"
+#include "app/FirstSteps.h"
+#include "app/HelpWindows.h"
 #include "app/Login.h"
 #include "app/UpdateCheck.h"
 #include "app/Version.h"
@@ -113,6 +116,12 @@ TfmPrincipal::TfmPrincipal(QWidget *parent)
                      [](QWidget *parent) { return new TfmTransactionX(RelTransaction::Kind::Account, parent); });
     m_windows.insert(QStringLiteral("mnReportsByVendor"),
                      [](QWidget *parent) { return new TfmTransactionX(RelTransaction::Kind::Vendor, parent); });
+    m_windows.insert(QStringLiteral("mnHelpQuickGuide"), [](QWidget *parent) { return new TfmFirstSteps(parent); });
+    m_windows.insert(QStringLiteral("mnHelpAbout"), [](QWidget *parent) { return new TfmAbout(parent); });
+    m_windows.insert(QStringLiteral("mnHelpAccounts"), [](QWidget *parent) { return new TfmHelpAccounts(parent); });
+    m_windows.insert(QStringLiteral("mnHelpTillbook"), [](QWidget *parent) { return new TfmHelptillbook(parent); });
+    m_windows.insert(QStringLiteral("mnHelpSystemUsers"), [](QWidget *parent) { return new TfmHelpUsers(parent); });
+    m_windows.insert(QStringLiteral("mnHelpVendors"), [](QWidget *parent) { return new TfmHelpVendors(parent); });
     m_windows.insert(QStringLiteral("mnGraphs"), [](QWidget *parent) { return new TfmAccountsTotalsGraph(parent); });
     m_windows.insert(QStringLiteral("mnBackup"), [](QWidget *parent) { return new TfmBackup(parent); });
     m_windows.insert(QStringLiteral("mnRestore"), [](QWidget *parent) { return new TfmRestore(parent); });

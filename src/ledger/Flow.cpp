@@ -1,5 +1,6 @@
 #include "ledger/Flow.h"
 
+#include "app/HelpWindows.h"
 #include "data/Base.h"
 #include "data/Clock.h"
 #include "data/Format.h"
@@ -412,4 +413,9 @@ void TfmFlow::copy()
 void TfmFlow::print()
 {
     openDialog(new TfmSelecionaDataFluxo(this));
+}
+
+void TfmFlow::help()
+{
+    showHelp<TfmHelptillbook>(this);
 }

@@ -39,6 +39,7 @@ private:
     void setControlsEditing(bool editing) override;
     void focusForAdd() override;
     void focusForEdit() override;
+    void help() override;
     bool readyToSave() override;
     void beforePost() override;
     void afterSave() override;

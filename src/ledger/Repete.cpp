@@ -1,5 +1,6 @@
 #include "ledger/Repete.h"
 
+#include "app/HelpWindows.h"
 #include "data/Base.h"
 #include "data/Format.h"
 #include "ledger/Flow.h"
@@ -73,7 +74,7 @@ TfmRepete::TfmRepete(TfmFlow &flow)
     QPushButton *help = buttons()->addButton(QStringLiteral("BitBtn3"), QStringLiteral("Help"), QSize(75, 29));
     QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn2"), QStringLiteral("Close"), QSize(75, 29));
     buttons()->addStretch();
-    Q_UNUSED(help) // the help window comes with the help texts
+    connect(help, &QPushButton::clicked, this, [this] { showHelp<TfmHelpRepete>(this); });
     connect(apply, &QPushButton::clicked, this, [this] { guarded(this, [this] { this->apply(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,5 +1,6 @@
 #include "masterdata/Contas.h"
 
+#include "app/HelpWindows.h"
 #include "data/Base.h"
 #include "data/Clock.h"
 #include "widgets/DBChoice.h"
@@ -130,4 +131,9 @@ void TfmContas::afterDelete(bool deleted)
 {
     if (deleted)
         dm->tbContas.Refresh();
+}
+
+void TfmContas::help()
+{
+    showHelp<TfmHelpAccounts>(this);
 }

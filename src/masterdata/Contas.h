@@ -21,6 +21,7 @@ private:
     void afterAppend() override;
     void focusForAdd() override;
     void focusForEdit() override;
+    void help() override;
     bool readyToSave() override;
     void beforePost() override;
     void afterDelete(bool deleted) override;

@@ -1,5 +1,6 @@
 #include "masterdata/Fornecedores.h"
 
+#include "app/HelpWindows.h"
 #include "data/Base.h"
 #include "masterdata/Places.h"
 #include "masterdata/ProcuraVendors.h"
@@ -141,4 +142,9 @@ void TfmFornecedores::search()
 {
     std::unique_ptr<TfmProcuraVendors> dialog(new TfmProcuraVendors(this));
     dialog->exec();
+}
+
+void TfmFornecedores::help()
+{
+    showHelp<TfmHelpVendors>(this);
 }

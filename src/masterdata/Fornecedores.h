@@ -20,6 +20,7 @@ private:
     void setControlsEditing(bool editing) override;
     void focusForAdd() override;
     void focusForEdit() override;
+    void help() override;
     void search() override;
     DBEdit *addEdit(const char *name, const QString &caption, const char *field, const QRect &place);
 

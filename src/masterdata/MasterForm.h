@@ -55,7 +55,7 @@ protected:
     virtual void afterDelete(bool /*deleted*/) {} // whatever the answer to the question
     virtual void beforeCommand(Role) {}           // any button, before its own work
     virtual void search() {}
-    virtual void help() {} // the help windows come with the help texts
+    virtual void help() {}
     virtual void copy() {}
     virtual void print() {}
 

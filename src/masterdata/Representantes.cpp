@@ -1,5 +1,6 @@
 #include "masterdata/Representantes.h"
 
+#include "app/HelpWindows.h"
 #include "data/Base.h"
 #include "data/Format.h"
 #include "data/Password.h"
@@ -233,4 +234,9 @@ void TfmRepresentantes::afterDelete(bool deleted)
 {
     if (deleted)
         dm->tbRepresentantes.Refresh();
+}
+
+void TfmRepresentantes::help()
+{
+    showHelp<TfmHelpUsers>(this);
 }

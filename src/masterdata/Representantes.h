@@ -27,6 +27,7 @@ private:
     void setControlsEditing(bool editing) override { editing ? Hab_Edits() : Desab_Edits(); }
     void focusForAdd() override;
     void focusForEdit() override;
+    void help() override;
     bool readyToSave() override;
     void beforePost() override;
     bool mayDelete() override;

@@ -4,6 +4,7 @@
 #include "app/Version.h"
 #include "data/Clock.h"
 #include "data/DataError.h"
+#include "app/FirstSteps.h"
 #include "maintenance/Backup.h"
 #include "widgets/Messages.h"
 
@@ -135,9 +136,19 @@ private slots:
         book->sql({statement});
         book->open();
         QSignalSpy guide(window->command("mnHelpQuickGuide"), &QAction::triggered);
+        int guidesShown = 0; // the guide opens modally: close it each time it shows
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (fmFirstSteps && fmFirstSteps->isVisible()) {
+                ++guidesShown;
+                fmFirstSteps->accept();
+            }
+        });
+        closer.start(10);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTRY_COMPARE(guide.count(), 1);
+        QTRY_COMPARE(guidesShown, 1);
         QCOMPARE(book->rows("SELECT Par_FirstTime FROM Parametros"), QStringList{"1"});
 
         QEvent again(QEvent::WindowActivate);

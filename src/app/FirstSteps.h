@@ -1,0 +1,24 @@
+#pragma once
+#include "reports/engine/Report.h"
+#include "widgets/Look.h"
+
+class QTextBrowser;
+
+// The Quick Guide: the eight steps to start and a tip; Print sends the printed guide straight to
+// the default printer; Go To Tillbook closes it.
+class TfmFirstSteps : public FormWindow {
+    Q_OBJECT
+public:
+    explicit TfmFirstSteps(QWidget *parent = nullptr);
+    ~TfmFirstSteps() override;
+
+    // The printed guide, laid out.
+    static QList<Report::Page> printedGuide();
+
+private:
+    void print();
+
+    QTextBrowser *RichEdit1;
+};
+
+extern TfmFirstSteps *fmFirstSteps;

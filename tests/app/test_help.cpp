@@ -1,0 +1,138 @@
+// The About window, the Quick Guide with its printout, and the help windows.
+#include "TestBook.h"
+#include "app/About.h"
+#include "app/FirstSteps.h"
+#include "app/HelpWindows.h"
+#include "app/Principal.h"
+#include "app/Version.h"
+#include "ledger/Flow.h"
+#include "masterdata/Contas.h"
+#include "masterdata/Fornecedores.h"
+#include "masterdata/Representantes.h"
+#include "reports/engine/Painter.h"
+#include "widgets/Messages.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+class TestHelp : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+
+    // What opens modally while `open` runs: its object name and heading; it is closed at once.
+    QString opened(const std::function<void()> &open, QWidget *context)
+    {
+        QString seen = QStringLiteral("<nothing>");
+        QTimer::singleShot(0, context, [&] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                const auto *heading = dialog->findChild<QLabel *>("HeaderTitle");
+                seen = dialog->objectName() + QLatin1Char('|') + (heading ? heading->text() : QString());
+                if (auto *help = qobject_cast<HelpWindow *>(dialog))
+                    QVERIFY2(!help->text().trimmed().isEmpty(), qPrintable(seen));
+                dialog->reject();
+            }
+        });
+        open();
+        return seen;
+    }
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        book = std::make_unique<TestBook>();
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (1, '2026-03-01', -5)")});
+        book->open();
+    }
+    void cleanup() { book.reset(); }
+
+    void everyHelpCommandOpensItsWindow_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Quick Guide") << "mnHelpQuickGuide" << "fmFirstSteps|Quick Guide to Start Using Tillbook";
+        QTest::newRow("Accounts") << "mnHelpAccounts" << "fmHelpAccounts|Accounts";
+        QTest::newRow("Tillbook") << "mnHelpTillbook" << "fmHelptillbook|Tillbook";
+        QTest::newRow("System Users") << "mnHelpSystemUsers" << "fmHelpUsers|Users";
+        QTest::newRow("Vendors") << "mnHelpVendors" << "fmHelpVendors|Vendors";
+        QTest::newRow("About") << "mnHelpAbout" << "fmAbout|";
+    }
+    void everyHelpCommandOpensItsWindow()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        TfmPrincipal principal;
+        QCOMPARE(opened([&] { principal.command(command)->trigger(); }, &principal), window);
+    }
+
+    void everyHelpButtonOpensItsWindow()
+    {
+        {
+            TfmContas accounts;
+            QCOMPARE(opened([&] { accounts.findChild<QPushButton *>("BitBtn5")->click(); }, &accounts),
+                     QStringLiteral("fmHelpAccounts|Accounts"));
+        }
+        {
+            TfmFornecedores vendors;
+            QCOMPARE(opened([&] { vendors.findChild<QPushButton *>("BitBtn10")->click(); }, &vendors),
+                     QStringLiteral("fmHelpVendors|Vendors"));
+        }
+        {
+            TfmRepresentantes users;
+            QCOMPARE(opened([&] { users.findChild<QPushButton *>("BitBtn4")->click(); }, &users),
+                     QStringLiteral("fmHelpUsers|Users"));
+        }
+        TfmFlow ledger;
+        ledger.show();
+        QCOMPARE(opened([&] { ledger.findChild<QPushButton *>("BitBtn8")->click(); }, &ledger),
+                 QStringLiteral("fmHelptillbook|Tillbook"));
+        // the copy dialog's Help, from inside the copy dialog
+        QString fromCopy;
+        QTimer::singleShot(0, &ledger, [&] {
+            auto *copy = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(copy);
+            fromCopy = opened([&] { copy->findChild<QPushButton *>("BitBtn3")->click(); }, copy);
+            copy->reject();
+        });
+        ledger.findChild<QPushButton *>("BitBtn5")->click();
+        QCOMPARE(fromCopy, QStringLiteral("fmHelpRepete|Copy Transaction"));
+    }
+
+    void aboutAndHelpVersionAgree()
+    {
+        TfmPrincipal principal;
+        principal.show();
+        TfmAbout about;
+        QCOMPARE(about.findChild<QLabel *>("Label2")->text(), principal.command("mnHelpVersion")->text());
+        QCOMPARE(about.lines().size(), 8);
+        QCOMPARE(about.lines().first(), QStringLiteral("Tillbook "));
+        QCOMPARE(about.lines().last(), QString(82, QLatin1Char('-')));
+    }
+
+    void thePrintedGuideHasItsHeaderAndFooterOnEveryPage()
+    {
+        const QList<Report::Page> pages = TfmFirstSteps::printedGuide();
+        QVERIFY(!pages.isEmpty());
+        const QString pdf = book->folder() + QStringLiteral("/guide.pdf");
+        QVERIFY(Report::writePdf(pages, pdf));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(20000));
+        const QStringList perPage = QString::fromUtf8(text.readAllStandardOutput()).split(QChar('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(perPage.size(), pages.size());
+        for (const QString &page : perPage) {
+            QVERIFY(page.contains(QStringLiteral("Quick Guide to Start Using Tillbook")));
+            QVERIFY(page.contains(QStringLiteral("Quick guide to start using Tillbook")));
+        }
+        const QString all = perPage.join(QString());
+        for (const char *step : {"1. Log in", "admin", "8. To log in as another user", "Help > Quick Guide"})
+            QVERIFY2(all.contains(QString::fromLatin1(step)), step);
+    }
+};
+
+QTEST_MAIN(TestHelp)
+#include "test_help.moc"
