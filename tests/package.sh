@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package builds, holds the program, its menu entry, its icons and its manual page, and
-# the menu entry is valid.
+# the menu entry is valid; the packaged program answers --version with the package's version, and
+# --help.
 set -euo pipefail
 build="$1"
 source="$2"
@@ -16,4 +17,10 @@ for path in ./usr/bin/tillbook ./usr/share/applications/tillbook.desktop \
 done
 dpkg-deb -f "$deb" Depends | grep -q libqt6charts6 || { echo "the package does not depend on Qt Charts"; exit 1; }
 desktop-file-validate "$source/resources/tillbook.desktop"
+# no display: the command line must not need one
+dpkg-deb -x "$deb" "$out/root"
+program=("env" "-u" "DISPLAY" "-u" "WAYLAND_DISPLAY" "$out/root/usr/bin/tillbook")
+version=$("${program[@]}" --version)
+[ "$version" = "Tillbook $(dpkg-deb -f "$deb" Version)" ] || { echo "--version said: $version"; exit 1; }
+"${program[@]}" --help | grep -q '^Usage: tillbook' || { echo "--help does not show the usage"; exit 1; }
 echo "package $(basename "$deb") holds what it must"

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Principal.h"
+#include "app/QtTranslations.h"
 #include "app/Startup.h"
 #include "app/Version.h"
 #include "data/Base.h"
@@ -7,6 +8,7 @@
 #include "widgets/Pictures.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char *argv[])
 {
@@ -17,6 +19,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(Version::text());
     QApplication::setWindowIcon(Pictures::picture(Pictures::Logo, 64));
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    installQtTranslations(QLocale::system());
 
     // the main window first: its creation starts the update check before the book is open
     TfmPrincipal principal;

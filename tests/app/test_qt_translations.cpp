@@ -1,0 +1,46 @@
+// Qt's own buttons follow the user's language; the program's texts do not.
+#include "app/QtTranslations.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLocale>
+#include <QPushButton>
+#include <QTranslator>
+#include <QtTest>
+
+class TestQtTranslations : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        // a translator leaves the application when it is deleted
+        qDeleteAll(qApp->findChildren<QTranslator *>(Qt::FindDirectChildrenOnly));
+    }
+
+    void standardButtonsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << true << "Abbrechen";
+        QTest::newRow("Brazilian Portuguese") << QLocale(QLocale::Portuguese, QLocale::Brazil) << true << "Cancelar";
+        QTest::newRow("French of Canada, from French") << QLocale(QLocale::French, QLocale::Canada) << true << "Annuler";
+        QTest::newRow("a language Qt has no translation for") << QLocale(QLocale::Esperanto) << false << "Cancel";
+    }
+    void standardButtonsFollowTheLanguage()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(bool, installed);
+        QFETCH(QString, cancel);
+        QCOMPARE(installQtTranslations(locale), installed);
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), cancel);
+        // the program's own caption on a standard button stays as written
+        buttons.button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Close"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Close"));
+    }
+};
+
+QTEST_MAIN(TestQtTranslations)
+#include "test_qt_translations.moc"
