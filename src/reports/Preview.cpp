@@ -4,6 +4,7 @@
 #include "reports/engine/Painter.h"
 #include "widgets/Messages.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -93,6 +95,9 @@ TfmPreview::TfmPreview(const QList<Report::Page> &pages, const QString &title, Q
     m_sheet->setAccessibleName(QStringLiteral("Report page"));
     m_area->setWidget(m_sheet);
     column->addWidget(m_area, 1);
+    // the size it comes back to from maximized, and keeps where nothing maximizes it
+    if (const QScreen *where = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        resize(where->availableSize() * 4 / 5);
     setWindowState(Qt::WindowMaximized);
     showPage(0);
 }
@@ -113,9 +118,12 @@ void TfmPreview::paintPage()
         const double width = m_area->viewport()->width() - m_area->verticalScrollBar()->sizeHint().width() - 8;
         m_dpi = std::max(24.0, width / (Report::kPaperWidth / 25.4));
     }
-    const QImage page = Report::image(m_pages[m_page], m_dpi);
+    // painted at the screen's own pixels, so that the text stays sharp on a scaled screen
+    const qreal ratio = devicePixelRatioF();
+    QImage page = Report::image(m_pages[m_page], m_dpi * ratio);
+    page.setDevicePixelRatio(ratio);
     m_sheet->setPixmap(QPixmap::fromImage(page));
-    m_sheet->resize(page.size());
+    m_sheet->resize(page.deviceIndependentSize().toSize());
 }
 
 void TfmPreview::resizeEvent(QResizeEvent *event)
