@@ -21,8 +21,10 @@
 namespace {
 const char *const kUsage =
     "Usage: tillbook [--help] [--version]\n"
-    "       tillbook report REPORT [--from MM/dd/yyyy --to MM/dd/yyyy] [--account NAME | --vendor NAME]\n"
-    "                      (--pdf FILE | --csv FILE)\n"
+    "       tillbook report cashflow --from MM/dd/yyyy --to MM/dd/yyyy (--pdf FILE | --csv FILE)\n"
+    "       tillbook report account --from MM/dd/yyyy --to MM/dd/yyyy --account NAME (--pdf FILE | --csv FILE)\n"
+    "       tillbook report vendor --from MM/dd/yyyy --to MM/dd/yyyy --vendor NAME (--pdf FILE | --csv FILE)\n"
+    "       tillbook report (accounts | vendors) (--pdf FILE | --csv FILE)\n"
     "\n"
     "Without arguments Tillbook opens its window on your book.\n"
     "\n"
@@ -34,7 +36,7 @@ const char *const kUsage =
     "  vendors    the vendors\n"
     "It exits with 2, saying why, on a bad argument or a file that cannot be written.\n"
     "\n"
-    "The book is tillbook.db in $TILLBOOK_HOME, or in ~/.local/share/Tillbook.\n";
+    "The book is tillbook.db in $TILLBOOK_HOME, or in $XDG_DATA_HOME/Tillbook (~/.local/share/Tillbook).\n";
 
 int fail(const QString &why)
 {

@@ -2,6 +2,7 @@
 
 #include "widgets/Look.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -157,7 +158,10 @@ void heart(QPainter &p)
 
 QPixmap Pictures::picture(Kind kind, int size)
 {
-    QPixmap pixmap(size, size);
+    // drawn at the screen's own pixels, so that a scaled screen shows it sharp
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);

@@ -1,5 +1,7 @@
 // Qt's own buttons follow the user's language; the program's texts do not.
 #include "app/QtTranslations.h"
+#include "reports/Preview.h"
+#include "reports/engine/Report.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -36,9 +38,16 @@ private slots:
         QCOMPARE(installQtTranslations(locale), installed);
         QDialogButtonBox buttons(QDialogButtonBox::Cancel);
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), cancel);
-        // the program's own caption on a standard button stays as written
-        buttons.button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Close"));
-        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Close"));
+    }
+
+    void theProgramsOwnCaptionsStayEnglish()
+    {
+        QVERIFY(installQtTranslations(QLocale(QLocale::German, QLocale::Germany)));
+        TfmPreview preview({Report::Page{}}, QStringLiteral("Accounts"));
+        const QList<std::pair<const char *, const char *>> captions{
+            {"Close", "Close"}, {"Print", "Print..."}, {"SavePdf", "Save as PDF..."}, {"ZoomIn", "Zoom In"}};
+        for (const auto &[name, caption] : captions)
+            QCOMPARE(preview.findChild<QPushButton *>(QLatin1String(name))->text(), QLatin1String(caption));
     }
 };
 

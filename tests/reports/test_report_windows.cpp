@@ -334,7 +334,8 @@ private slots:
             QVERIFY2(said.contains(QStringLiteral("Late")) && said.contains(QStringLiteral("Acme")), qPrintable(said));
         }
         if (arguments.contains(QStringLiteral("--help")))
-            QVERIFY(QString::fromUtf8(command.readAllStandardOutput()).contains(QStringLiteral("tillbook report REPORT")));
+            QVERIFY(QString::fromUtf8(command.readAllStandardOutput())
+                        .contains(QStringLiteral("tillbook report account --from MM/dd/yyyy --to MM/dd/yyyy --account NAME")));
     }
 };
 
