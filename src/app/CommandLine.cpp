@@ -65,7 +65,7 @@ qint64 codeOf(Table &table, const QString &nameField, const QString &codeField, 
 
 QList<Report::Page> pagesOf(const QString &report, const QCommandLineParser &parser, Tdm &data, Query &query)
 {
-    const QImage logo = Pictures::picture(Pictures::Logo, 120).toImage();
+    const QImage logo = Pictures::reportLogo();
     const QDateTime now = QDateTime::currentDateTime();
     if (report == QLatin1String("accounts"))
         return RelacionaContas::layout(logo).run(data.tbContas, now);

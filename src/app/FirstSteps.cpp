@@ -18,19 +18,9 @@
 
 TfmFirstSteps *fmFirstSteps = nullptr;
 
-namespace {
-FrameStyle guideFrame()
-{
-    FrameStyle style;
-    style.titlePixels = 24;
-    style.bandColour = Look::kColour;
-    return style;
-}
-}
-
 TfmFirstSteps::TfmFirstSteps(QWidget *parent)
     : FormWindow(QStringLiteral("Quick Guide to Start Using Tillbook"), Pictures::picture(Pictures::Logo), QSize(759, 729),
-                 parent, guideFrame())
+                 parent, FrameStyle{.titlePixels = 24, .bandColour = Look::kColour})
 {
     setObjectName(QStringLiteral("fmFirstSteps"));
     fmFirstSteps = this;
@@ -68,7 +58,7 @@ QList<Report::Page> TfmFirstSteps::printedGuide()
         paragraphs << (block.textList() ? block.textList()->itemText(block) + QLatin1Char(' ') : QString()) + block.text();
     Connection none;
     Query nothing(none, QStringLiteral("qrfirststeps")); // the guide prints its bands once, with no data
-    return RelacionaFirstSteps::layout(paragraphs.join(QLatin1Char('\n')), Pictures::picture(Pictures::Logo, 120).toImage())
+    return RelacionaFirstSteps::layout(paragraphs.join(QLatin1Char('\n')), Pictures::reportLogo())
         .run(nothing, Clock::now());
 }
 

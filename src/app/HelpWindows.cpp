@@ -7,15 +7,6 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-namespace {
-FrameStyle helpFrame()
-{
-    FrameStyle style;
-    style.bandColour = Look::kColour;
-    return style;
-}
-}
-
 QString helpPage(const char *page)
 {
     QFile file(QStringLiteral(":/help/%1.html").arg(QString::fromLatin1(page)));
@@ -24,7 +15,7 @@ QString helpPage(const char *page)
 
 HelpWindow::HelpWindow(const char *objectName, const QString &heading, const QSize &clientSize, const char *page,
                        QWidget *parent)
-    : FormWindow(heading, Pictures::picture(Pictures::Logo), clientSize, parent, helpFrame())
+    : FormWindow(heading, Pictures::picture(Pictures::Logo), clientSize, parent, FrameStyle{.bandColour = Look::kColour})
 {
     setObjectName(QString::fromLatin1(objectName));
     m_text = new QTextBrowser(body());

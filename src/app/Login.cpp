@@ -18,20 +18,12 @@
 
 TfmLogin *fmLogin = nullptr;
 
-namespace {
-FrameStyle loginFrame()
-{
-    FrameStyle style;
-    style.titlePixels = 27;
-    style.gradientTop = QApplication::palette().color(QPalette::Button);
-    style.buttonBand = false;
-    style.closeBox = false;
-    return style;
-}
-}
-
 TfmLogin::TfmLogin(TfmPrincipal &principal)
-    : FormWindow(QStringLiteral("Login"), Pictures::picture(Pictures::Login), QSize(281, 241), &principal, loginFrame()),
+    : FormWindow(QStringLiteral("Login"), Pictures::picture(Pictures::Login), QSize(281, 241), &principal,
+                 FrameStyle{.titlePixels = 27,
+                            .gradientTop = QApplication::palette().color(QPalette::Button),
+                            .buttonBand = false,
+                            .closeBox = false}),
       m_principal(principal)
 {
     setObjectName(QStringLiteral("fmLogin"));

@@ -16,18 +16,9 @@
 
 TfmBackup *fmBackup = nullptr;
 
-namespace {
-FrameStyle backupFrame()
-{
-    FrameStyle style;
-    style.titlePixels = 24;
-    return style;
-}
-}
-
 TfmBackup::TfmBackup(QWidget *parent)
     : FormWindow(QStringLiteral("Database Backup"), Pictures::picture(Pictures::Logo), QSize(430, 240), parent,
-                 backupFrame())
+                 FrameStyle{.titlePixels = 24})
 {
     setObjectName(QStringLiteral("fmBackup"));
     fmBackup = this;

@@ -12,18 +12,9 @@
 
 TfmRestore *fmRestore = nullptr;
 
-namespace {
-FrameStyle restoreFrame()
-{
-    FrameStyle style;
-    style.titlePixels = 24;
-    return style;
-}
-}
-
 TfmRestore::TfmRestore(QWidget *parent)
     : FormWindow(QStringLiteral("Database Restore"), Pictures::picture(Pictures::Logo), QSize(430, 240), parent,
-                 restoreFrame())
+                 FrameStyle{.titlePixels = 24})
 {
     setObjectName(QStringLiteral("fmRestore"));
     fmRestore = this;

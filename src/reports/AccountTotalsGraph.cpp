@@ -20,18 +20,9 @@
 
 TfmAccountsTotalsGraph *fmAccountsTotalsGraph = nullptr;
 
-namespace {
-FrameStyle graphFrame()
-{
-    FrameStyle style;
-    style.titlePixels = 24;
-    return style;
-}
-}
-
 TfmAccountsTotalsGraph::TfmAccountsTotalsGraph(QWidget *parent)
     : FormWindow(QStringLiteral("Expenses By Account"), Pictures::picture(Pictures::Graph), QSize(800, 600), parent,
-                 graphFrame())
+                 FrameStyle{.titlePixels = 24})
 {
     setObjectName(QStringLiteral("fmAccountsTotalsGraph"));
     fmAccountsTotalsGraph = this;

@@ -15,18 +15,9 @@
 
 TfmSelecionaDataFluxo *fmSelecionaDataFluxo = nullptr;
 
-namespace {
-FrameStyle datesFrame()
-{
-    FrameStyle style;
-    style.titlePixels = 21;
-    return style;
-}
-}
-
 TfmSelecionaDataFluxo::TfmSelecionaDataFluxo(QWidget *parent)
     : FormWindow(QStringLiteral("Select Dates"), Pictures::picture(Pictures::Reports), QSize(215, 219), parent,
-                 datesFrame()),
+                 FrameStyle{.titlePixels = 21}),
       ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"))
 {
     setObjectName(QStringLiteral("fmSelecionaDataFluxo"));
@@ -78,8 +69,7 @@ QList<Report::Page> TfmSelecionaDataFluxo::run()
     const QDate to = dateOf(JvDateEdit2);
     BusyCursor busy;
     RelFluxo::select(ZQuery1, from, to);
-    Report::Layout layout = RelFluxo::layout(JvDateEdit1->text(), JvDateEdit2->text(),
-                                             Pictures::picture(Pictures::Logo, 120).toImage());
+    Report::Layout layout = RelFluxo::layout(JvDateEdit1->text(), JvDateEdit2->text(), Pictures::reportLogo());
     return Report::runShowingProgress(layout, ZQuery1, this);
 }
 

@@ -18,18 +18,12 @@ namespace {
 using Kind = RelTransaction::Kind;
 const QString kEmptyDate = QStringLiteral("  /  /    ");
 
-FrameStyle headingFrame()
-{
-    FrameStyle style;
-    style.titlePixels = 21;
-    return style;
-}
 }
 
 TfmTransactionX::TfmTransactionX(Kind kind, QWidget *parent)
     : FormWindow(kind == Kind::Account ? QStringLiteral("Transactions X Account") : QStringLiteral("Transactions by\nVendor"),
                  Pictures::picture(Pictures::Reports), kind == Kind::Account ? QSize(324, 251) : QSize(269, 248), parent,
-                 headingFrame()),
+                 FrameStyle{.titlePixels = 21}),
       m_kind(kind),
       ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"))
 {
@@ -96,7 +90,7 @@ QList<Report::Page> TfmTransactionX::run()
     RelTransaction::select(ZQuery1, m_kind, code, from, to);
     m_list->setKeyValue(QVariant()); // no entry shown: the next search needs a new pick
     Report::Layout layout = RelTransaction::layout(m_kind, JvDateEdit1->text(), JvDateEdit2->text(), m_name,
-                                                   Pictures::picture(Pictures::Logo, 120).toImage());
+                                                   Pictures::reportLogo());
     return Report::runShowingProgress(layout, ZQuery1, this);
 }
 

@@ -197,3 +197,8 @@ QPixmap Pictures::picture(Kind kind, int size)
     }
     return pixmap;
 }
+
+QImage Pictures::reportLogo()
+{
+    return picture(Logo, 120).toImage();
+}

@@ -7,18 +7,9 @@
 
 #include <QPushButton>
 
-namespace {
-FrameStyle searchFrame()
-{
-    FrameStyle style;
-    style.titlePixels = 24;
-    return style;
-}
-}
-
 SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
                            const QList<FieldDef> &resultFields, const Search &search)
-    : FormWindow(title, picture, clientSize, parent, searchFrame()),
+    : FormWindow(title, picture, clientSize, parent, FrameStyle{.titlePixels = 24}),
       ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), resultFields),
       m_search(search)
 {
