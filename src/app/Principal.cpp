@@ -151,51 +151,52 @@ QAction *TfmPrincipal::addCommand(QWidget *menu, const QString &name, const QStr
 
 void TfmPrincipal::buildMenus()
 {
+    // every command has its underlined letter: Alt and the letter open a menu, the letter picks in it
     QMenuBar *bar = menuBar();
-    addCommand(bar, QStringLiteral("mnLogin"), QStringLiteral("Login"));
+    addCommand(bar, QStringLiteral("mnLogin"), QStringLiteral("&Login"));
 
-    QMenu *profiles = addMenu(nullptr, QStringLiteral("mnProfiles"), QStringLiteral("Profiles"));
-    addCommand(profiles, QStringLiteral("mnProfilesAccounts"), QStringLiteral("Accounts"));
-    addCommand(profiles, QStringLiteral("mnProfilesCompanySetup"), QStringLiteral("Company Setup"));
-    addCommand(profiles, QStringLiteral("mnProfilesSystemUsers"), QStringLiteral("System Users"));
-    addCommand(profiles, QStringLiteral("mnProfilesVendors"), QStringLiteral("Vendors"));
+    QMenu *profiles = addMenu(nullptr, QStringLiteral("mnProfiles"), QStringLiteral("&Profiles"));
+    addCommand(profiles, QStringLiteral("mnProfilesAccounts"), QStringLiteral("&Accounts"));
+    addCommand(profiles, QStringLiteral("mnProfilesCompanySetup"), QStringLiteral("&Company Setup"));
+    addCommand(profiles, QStringLiteral("mnProfilesSystemUsers"), QStringLiteral("System &Users"));
+    addCommand(profiles, QStringLiteral("mnProfilesVendors"), QStringLiteral("&Vendors"));
 
-    QMenu *financial = addMenu(nullptr, QStringLiteral("mnFinancial"), QStringLiteral("Financial"));
-    addCommand(financial, QStringLiteral("mnFinancialCashFlow"), QStringLiteral("Cash Flow"));
+    QMenu *financial = addMenu(nullptr, QStringLiteral("mnFinancial"), QStringLiteral("&Financial"));
+    addCommand(financial, QStringLiteral("mnFinancialCashFlow"), QStringLiteral("&Cash Flow"));
 
-    QMenu *reports = addMenu(nullptr, QStringLiteral("mnReports"), QStringLiteral("Reports"));
-    addCommand(reports, QStringLiteral("mnReportsAccounts"), QStringLiteral("Accounts"));
-    addCommand(reports, QStringLiteral("mnReportsTillbook"), QStringLiteral("Tillbook"));
+    QMenu *reports = addMenu(nullptr, QStringLiteral("mnReports"), QStringLiteral("&Reports"));
+    addCommand(reports, QStringLiteral("mnReportsAccounts"), QStringLiteral("&Accounts"));
+    addCommand(reports, QStringLiteral("mnReportsTillbook"), QStringLiteral("&Tillbook"));
     reports->addSeparator();
-    QMenu *transactions = addMenu(reports, QStringLiteral("mnReportsTransactions"), QStringLiteral("Transactions "));
-    addCommand(transactions, QStringLiteral("mnReportsByAccount"), QStringLiteral("By Account"));
+    QMenu *transactions = addMenu(reports, QStringLiteral("mnReportsTransactions"), QStringLiteral("T&ransactions "));
+    addCommand(transactions, QStringLiteral("mnReportsByAccount"), QStringLiteral("By &Account"));
     addCommand(transactions, QStringLiteral("mnReportsByAmount"), QStringLiteral("By Amount"))->setVisible(false);
-    addCommand(transactions, QStringLiteral("mnReportsByVendor"), QStringLiteral("By Vendor"));
-    addCommand(reports, QStringLiteral("mnReportsVendors"), QStringLiteral("Vendors"));
+    addCommand(transactions, QStringLiteral("mnReportsByVendor"), QStringLiteral("By &Vendor"));
+    addCommand(reports, QStringLiteral("mnReportsVendors"), QStringLiteral("&Vendors"));
 
-    addCommand(bar, QStringLiteral("mnGraphs"), QStringLiteral("Graphs"));
+    addCommand(bar, QStringLiteral("mnGraphs"), QStringLiteral("&Graphs"));
 
-    QMenu *maintenance = addMenu(nullptr, QStringLiteral("mnMaintenance"), QStringLiteral("Maintenance"));
-    addCommand(maintenance, QStringLiteral("mnBackup"), QStringLiteral("Backup Database"))->setEnabled(false);
-    addCommand(maintenance, QStringLiteral("mnRestore"), QStringLiteral("Restore Database"));
+    QMenu *maintenance = addMenu(nullptr, QStringLiteral("mnMaintenance"), QStringLiteral("&Maintenance"));
+    addCommand(maintenance, QStringLiteral("mnBackup"), QStringLiteral("&Backup Database"))->setEnabled(false);
+    addCommand(maintenance, QStringLiteral("mnRestore"), QStringLiteral("&Restore Database"));
 
-    QMenu *help = addMenu(nullptr, QStringLiteral("mnHelp"), QStringLiteral("Help"));
-    addCommand(help, QStringLiteral("mnHelpQuickGuide"), QStringLiteral("Quick Guide"));
+    QMenu *help = addMenu(nullptr, QStringLiteral("mnHelp"), QStringLiteral("&Help"));
+    addCommand(help, QStringLiteral("mnHelpQuickGuide"), QStringLiteral("&Quick Guide"));
     QMenu *forms = addMenu(help, QStringLiteral("mnHelpForms"), QStringLiteral("Forms"));
     forms->menuAction()->setVisible(false); // never shown; its pages are the help windows below
-    addCommand(help, QStringLiteral("mnHelpAccounts"), QStringLiteral("Accounts"));
-    addCommand(help, QStringLiteral("mnHelpTillbook"), QStringLiteral("Tillbook"));
-    addCommand(help, QStringLiteral("mnHelpSystemUsers"), QStringLiteral("System Users"));
-    addCommand(help, QStringLiteral("mnHelpVendors"), QStringLiteral("Vendors"));
-    QAction *contact = addCommand(help, QStringLiteral("mnHelpContactUs"), QStringLiteral("Contact us"));
+    addCommand(help, QStringLiteral("mnHelpAccounts"), QStringLiteral("&Accounts"));
+    addCommand(help, QStringLiteral("mnHelpTillbook"), QStringLiteral("&Tillbook"));
+    addCommand(help, QStringLiteral("mnHelpSystemUsers"), QStringLiteral("&System Users"));
+    addCommand(help, QStringLiteral("mnHelpVendors"), QStringLiteral("&Vendors"));
+    QAction *contact = addCommand(help, QStringLiteral("mnHelpContactUs"), QStringLiteral("&Contact us"));
     contact->setVisible(!kContactEmail.isEmpty());
     connect(contact, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + kContactEmail)); });
-    addCommand(help, QStringLiteral("mnHelpAbout"), QStringLiteral("About "));
+    addCommand(help, QStringLiteral("mnHelpAbout"), QStringLiteral("A&bout "));
     auto *version = new QAction(QStringLiteral("Version "), help);
     version->setObjectName(QStringLiteral("mnHelpVersion"));
     help->addAction(version);
 
-    QAction *exit = new QAction(QStringLiteral("Exit"), bar);
+    QAction *exit = new QAction(QStringLiteral("E&xit"), bar);
     exit->setObjectName(QStringLiteral("mnExit"));
     bar->addAction(exit);
     connect(exit, &QAction::triggered, this, &QWidget::close);

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 
 namespace {
@@ -75,10 +76,40 @@ private slots:
         QFETCH(bool, visible);
         QAction *a = window->command(name);
         QVERIFY2(a, qPrintable(name));
-        QCOMPARE(a->text(), caption);
+        QCOMPARE(QString(a->text()).remove(QLatin1Char('&')), caption); // the underlined letter aside
         QCOMPARE(a->isVisible(), visible);
         if (visible) // a hidden action is never enabled
             QCOMPARE(a->isEnabled(), enabled);
+    }
+
+    // A person without a mouse reaches every command: each has an underlined letter of its own in its menu.
+    void everyCommandHasItsOwnLetter()
+    {
+        QList<QList<QAction *>> menus{window->menuBar()->actions()};
+        for (QMenu *menu : window->menuBar()->findChildren<QMenu *>())
+            menus << menu->actions();
+        for (const QList<QAction *> &actions : menus) {
+            QSet<QChar> letters;
+            for (QAction *a : actions) {
+                if (a->isSeparator() || !a->isVisible() || a->objectName() == QLatin1String("mnHelpVersion"))
+                    continue;
+                const qsizetype marker = a->text().indexOf(QLatin1Char('&'));
+                QVERIFY2(marker >= 0, qPrintable(a->text()));
+                const QChar letter = a->text().at(marker + 1).toLower();
+                QVERIFY2(!letters.contains(letter), qPrintable(a->text()));
+                letters << letter;
+            }
+        }
+    }
+    void altAndALetterOpensAMenu()
+    {
+        QMenu *maintenance = window->command(QStringLiteral("mnMaintenance"))->menu();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(maintenance->isVisible());
+        QTest::keyClick(maintenance, Qt::Key_Escape);
+        QTRY_VERIFY(!maintenance->isVisible());
     }
 
     void toolbarAtStart_data()
