@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -130,6 +131,57 @@ QPushButton *ButtonBand::addButton(const QString &objectName, const QString &cap
     button->setAutoDefault(false);
     m_row->addWidget(button);
     return button;
+}
+
+void ButtonBand::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_lettersMarked)
+        markLetters();
+    m_lettersMarked = true;
+}
+
+namespace {
+// The letter a caption underlines, lower case; none when it underlines none ("&&" is a plain "&").
+QChar underlinedLetter(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (caption[i + 1] != QLatin1Char('&'))
+            return caption[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+}
+
+void ButtonBand::markLetters()
+{
+    QSet<QChar> taken;
+    for (const QWidget *w : window()->findChildren<QWidget *>()) {
+        if (const auto *label = qobject_cast<const QLabel *>(w))
+            taken << underlinedLetter(label->text());
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+            taken << underlinedLetter(button->text());
+    }
+    // where the first letter would be another common command's
+    static const QHash<QString, QChar> usual{{QStringLiteral("Copy"), QLatin1Char('o')},
+                                             {QStringLiteral("Search"), QLatin1Char('r')},
+                                             {QStringLiteral("Close"), QLatin1Char('l')}};
+    for (QPushButton *button : findChildren<QPushButton *>(Qt::FindDirectChildrenOnly)) {
+        QString caption = button->text();
+        if (!underlinedLetter(caption).isNull())
+            continue;
+        const QString choices = usual.value(caption) + caption.toLower();
+        for (const QChar letter : choices) {
+            if (!letter.isLetter() || taken.contains(letter))
+                continue;
+            taken << letter;
+            button->setText(caption.insert(caption.indexOf(letter, 0, Qt::CaseInsensitive), QLatin1Char('&')));
+            break;
+        }
+    }
 }
 
 void ButtonBand::addStretch()

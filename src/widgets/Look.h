@@ -60,7 +60,8 @@ private:
     int m_titlePixels;
 };
 
-// The band of buttons at the bottom of a window, left to right.
+// The band of buttons at the bottom of a window, left to right. When first shown, each button gets
+// an underlined letter that Alt presses it with, one that nothing else in its window has.
 class ButtonBand : public QWidget {
     Q_OBJECT
 public:
@@ -68,8 +69,14 @@ public:
     QPushButton *addButton(const QString &objectName, const QString &caption, const QSize &size = QSize(65, 25));
     void addStretch();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void markLetters();
+
     QHBoxLayout *m_row;
+    bool m_lettersMarked = false;
 };
 
 // How a window's frame differs from the usual one.

@@ -11,6 +11,7 @@
 #include "widgets/Messages.h"
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -343,6 +344,34 @@ private slots:
         QVERIFY(Messages::shown().isEmpty());
         QVERIFY(!dm->BancoDados.InTransaction());
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("3"));
+    }
+
+    // Alt and a command's underlined letter press it; no two commands or boxes share a letter.
+    void altAndALetterPressesACommand()
+    {
+        QMap<QChar, QString> owners;
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            const auto *label = qobject_cast<QLabel *>(w);
+            const auto *pushButton = qobject_cast<QPushButton *>(w);
+            const QString text = label ? label->text() : pushButton ? pushButton->text() : QString();
+            const qsizetype marker = text.indexOf(QLatin1Char('&'));
+            if (marker < 0 || marker + 1 >= text.size())
+                continue;
+            const QChar letter = text[marker + 1].toLower();
+            QVERIFY2(!owners.contains(letter), qPrintable(owners[letter] + " and " + text));
+            owners[letter] = text;
+        }
+        QCOMPARE(button("BitBtn6")->text(), QStringLiteral("&Save"));
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(window->isEditing()); // a button pressed by its letter is shown pressed first
+        control<DBDateEdit>("JvDBDateEdit1")->setDate(QDate(2026, 3, 20));
+        choose("DBLookupComboBox1", QStringLiteral("Acme"));
+        choose("DBLookupComboBox2", QStringLiteral("Grocery"));
+        type(control<DBEdit>("DBEdit4"), QStringLiteral("12.50"));
+        QTest::keyClick(control<DBEdit>("DBEdit4"), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!window->isEditing());
+        QCOMPARE(book->value("SELECT Flx_Valor FROM Fluxo"), QStringLiteral("-12.5"));
     }
 
     // The due date box: typed over its mask, picked from its calendar, refused when not a date.
