@@ -95,6 +95,7 @@ TfmPreview::TfmPreview(const QList<Report::Page> &pages, const QString &title, Q
     m_sheet->setAccessibleName(QStringLiteral("Report page"));
     m_area->setWidget(m_sheet);
     column->addWidget(m_area, 1);
+    m_area->viewport()->installEventFilter(this);
     // the size it comes back to from maximized, and keeps where nothing maximizes it
     if (const QScreen *where = parent ? parent->screen() : QGuiApplication::primaryScreen())
         resize(where->availableSize() * 4 / 5);
@@ -126,11 +127,13 @@ void TfmPreview::paintPage()
     m_sheet->resize(page.deviceIndependentSize().toSize());
 }
 
-void TfmPreview::resizeEvent(QResizeEvent *event)
+bool TfmPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    if (!m_pages.isEmpty())
+    // the view's own size, which it takes only after the window's: the window may be shown before
+    // it is sized (maximized or not, as the desktop decides)
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize && m_pageWidth && !m_pages.isEmpty())
         paintPage();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfmPreview::savePdf()

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 
 class TestReportWindows : public QObject {
@@ -175,7 +176,13 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         TfmPreview preview(dialog.run(), QStringLiteral("Cash Flow"));
+        preview.setWindowState(Qt::WindowNoState); // as where nothing maximizes it
         preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        // the page opens as wide as the view it is shown in
+        const QWidget *view = preview.findChild<QScrollArea *>()->viewport();
+        QTRY_VERIFY2(preview.findChild<QLabel *>("Sheet")->width() > view->width() * 8 / 10,
+                     qPrintable(QStringLiteral("%1 in %2").arg(preview.findChild<QLabel *>("Sheet")->width()).arg(view->width())));
         auto press = [&](const char *name) { QTest::mouseClick(preview.findChild<QPushButton *>(name), Qt::LeftButton); };
         auto where = [&] { return preview.findChild<QLabel *>("PageLabel")->text(); };
         QCOMPARE(where(), QStringLiteral("Page 1 of 3"));
