@@ -1,13 +1,17 @@
 #include "widgets/Messages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QMessageBox>
 #include <utility>
 
 namespace {
 bool scripted = false;
 QString nextFile;
+QString lastFolder;
 QList<bool> answers;
 QList<Messages::Shown> record;
 
@@ -55,10 +59,21 @@ bool Messages::ask(const QString &caption, const QString &text, QWidget *parent)
 
 QString Messages::chooseFile(const QString &caption, const QString &filter, QWidget *parent, bool toSave)
 {
-    if (scripted)
-        return std::exchange(nextFile, QString());
-    return toSave ? QFileDialog::getSaveFileName(ownerOf(parent), caption, QString(), filter)
-                  : QFileDialog::getOpenFileName(ownerOf(parent), caption, QString(), filter);
+    const QString file = scripted ? std::exchange(nextFile, QString())
+                         : toSave ? QFileDialog::getSaveFileName(ownerOf(parent), caption, startFolder(), filter)
+                                  : QFileDialog::getOpenFileName(ownerOf(parent), caption, startFolder(), filter);
+    if (!file.isEmpty())
+        lastFolder = QFileInfo(file).absolutePath();
+    return file;
+}
+
+QString Messages::startFolder()
+{
+    if (!lastFolder.isEmpty())
+        return lastFolder;
+    // not the folder the program was started in, which is anywhere (often / from a menu)
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void Messages::scriptFile(const QString &path)

@@ -15,8 +15,10 @@ void error(const QString &text, QWidget *parent = nullptr);
 bool ask(const QString &caption, const QString &text, QWidget *parent = nullptr);
 
 // A file to open (or, toSave, to write), chosen in the platform's dialog; empty when none is chosen. The filter is
-// Qt's ("Pictures (*.png *.jpg);;All files (*)").
+// Qt's ("Pictures (*.png *.jpg);;All files (*)"). The dialog opens in startFolder().
 QString chooseFile(const QString &caption, const QString &filter, QWidget *parent = nullptr, bool toSave = false);
+// The folder of the last file chosen in this run; before any, the user's documents folder (or home).
+QString startFolder();
 
 // Test hook: nothing is shown; questions take the scripted answers in turn (No when none is left).
 struct Shown {

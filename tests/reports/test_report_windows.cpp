@@ -116,6 +116,7 @@ private slots:
         QTest::mouseClick(preview.findChild<QPushButton *>("SavePdf"), Qt::LeftButton);
         QVERIFY(QFile::exists(pdf + QStringLiteral(".pdf")));
         QVERIFY(!preview.findChild<QLabel *>("Sheet")->pixmap().isNull());
+        QCOMPARE(Messages::startFolder(), book->folder()); // the next file is chosen where this one went
     }
 
     void transactionsAskForDatesAndAPickEachTime_data()
