@@ -235,6 +235,8 @@ private slots:
         QTest::newRow("invoice right to left") << "DBEdit6" << "Flx_Documento" << true << kRightToLeft << kRightToLeft;
         QTest::newRow("notes pasted past their 510 characters") << "DBMemo1" << "Flx_Obs" << true
                                                                 << QString(600, 'n') << QString(510, 'n');
+        QTest::newRow("notes with a NUL") << "DBMemo1" << "Flx_Obs" << true << QStringLiteral("rent") + QChar(0) + " due"
+                                          << "rent due";
         QTest::newRow("notes typed with a NUL") << "DBMemo1" << "Flx_Obs" << false
                                                 << QStringLiteral("rent") + QChar(0) + " due" << "rent due";
         QTest::newRow("notes with quotes, % and _") << "DBMemo1" << "Flx_Obs" << true << "50% of 'A_B' \"now\""
@@ -409,6 +411,8 @@ private slots:
                                                           << QString(100, 'v');
         QTest::newRow("a vendor with quotes, % and _") << true << "DBEdit1" << "For_Razao" << kQuoted + " 100%_"
                                                        << kQuoted + " 100%_";
+        QTest::newRow("vendor notes with a NUL") << true << "DBMemo1" << "For_Memo"
+                                                 << QStringLiteral("call") + QChar(0) + " first" << "call first";
         QTest::newRow("vendor notes right to left") << true << "DBMemo1" << "For_Memo" << kRightToLeft << kRightToLeft;
     }
     void namesAreKeptAsTyped()
