@@ -356,6 +356,8 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QStringList>("codes"); // vendor and entry codes found, in name order
         QTest::newRow("a name within others") << "Pure" << QStringList{"2", "3", "10"};
+        QTest::newRow("a percent sign") << "100% Pure" << QStringList{"2"};
+        QTest::newRow("an underscore") << "A_B" << QStringList{"4"};
         QTest::newRow("quotes") << kQuoted << QStringList{"6"};
         QTest::newRow("a backslash") << "C:\\dir" << QStringList{"8"};
         QTest::newRow("right to left") << kRightToLeft << QStringList{"7"};
