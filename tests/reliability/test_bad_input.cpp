@@ -490,7 +490,8 @@ private slots:
         QVERIFY(nothingHeldOpen());
     }
 
-    // The report command: dates only as MM/dd/yyyy, names only as they are, the book unchanged.
+    // The report command: dates only as MM/dd/yyyy, names only as they are, never a report over
+    // the book, and the book unchanged.
     void theReportCommandTakesDatesAndNamesAsTheyAre_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -509,6 +510,12 @@ private slots:
         QTest::newRow("an underscore is no pattern")
             << QStringList{"report", "account", "--from", "03/01/2026", "--to", "03/31/2026", "--account", "Groc_ry"} << 2
             << "there is no account named 'Groc_ry'";
+        QTest::newRow("a CSV over the book") << QStringList{"report", "vendors", "--csv", "%BOOK%"} << 2
+                                             << "is the book itself";
+        QTest::newRow("a PDF over the book") << QStringList{"report", "accounts", "--pdf", "%BOOK%"} << 2
+                                             << "is the book itself";
+        QTest::newRow("a CSV through a link to the book") << QStringList{"report", "vendors", "--csv", "%LINK%"} << 2
+                                                          << "is the book itself";
     }
     void theReportCommandTakesDatesAndNamesAsTheyAre()
     {
@@ -516,9 +523,15 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, says);
         const QString csv = book->folder() + QStringLiteral("/report.csv");
+        const QString link = book->folder() + QStringLiteral("/link.csv");
+        QVERIFY(QFile::link(book->path(), link));
+        arguments.replaceInStrings(QStringLiteral("%BOOK%"), book->path());
+        arguments.replaceInStrings(QStringLiteral("%LINK%"), link);
+        if (!arguments.contains(QStringLiteral("--csv")) && !arguments.contains(QStringLiteral("--pdf")))
+            arguments << QStringLiteral("--csv") << csv;
         book->close();
         const QByteArray before = digest(book->path());
-        const Run run = command(arguments + QStringList{"--csv", csv});
+        const Run run = command(arguments);
         QCOMPARE(run.exitCode, exitCode);
         if (exitCode != 0) {
             QVERIFY2(run.errors.contains(says), qPrintable(run.errors));
