@@ -175,6 +175,8 @@ private slots:
         QTest::newRow("letters") << "abc" << "Salary" << "'abc' is not a valid floating point value" << "" << "";
         QTest::newRow("past the largest number") << "1e400" << "Grocery"
                                                  << "'1e400' is not a valid floating point value" << "" << "";
+        QTest::newRow("not a number, spelt out") << "nan" << "Salary" << "'nan' is not a valid floating point value" << ""
+                                                 << "";
     }
     void anAmountIsTakenAsShownOrRefused()
     {
@@ -320,7 +322,7 @@ private slots:
         QTest::newRow("twenty digits") << "12345678901234567890" << "30"
                                        << "'12345678901234567890' is not a valid integer value";
         QTest::newRow("past the largest number") << "1e400" << "30" << "'1e400' is not a valid integer value";
-        QTest::newRow("thousands grouped") << "1,000" << "30" << "'1,000' is not a valid integer value";
+        QTest::newRow("ten million, grouped") << "10,000,000" << "30" << "'10,000,000' is not a valid integer value";
         QTest::newRow("quotes") << "'3'" << "30" << "''3'' is not a valid integer value";
         QTest::newRow("minus zero: no copy") << "-0" << "x" << "";
     }
@@ -558,7 +560,8 @@ private slots:
         QTest::newRow("locked by another program") << "locked" << "is in use by another program" << 2
                                                    << "is in use by another program";
         QTest::newRow("open in another Tillbook") << "held" << "already open in another Tillbook window" << 0 << "";
-        QTest::newRow("cut short") << "truncated" << "is damaged" << 2 << "is damaged";
+        QTest::newRow("cut short") << "half" << "is damaged" << 2 << "is damaged";
+        QTest::newRow("cut inside its header") << "header" << "is damaged" << 2 << "is damaged";
     }
     void aBookThatCannotBeUsedIsLeftAsItIs()
     {
@@ -568,7 +571,7 @@ private slots:
         QFETCH(QString, commandSays);
         book->close();
         const QString path = book->path();
-        if (problem == "truncated") {
+        if (problem == "half" || problem == "header" || problem == "nothing") {
             QStringList many{QStringLiteral("BEGIN")};
             for (int i = 0; i < 2000; ++i)
                 many << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Obs) VALUES (%1, '2026-03-01', '%2')")
@@ -577,7 +580,7 @@ private slots:
             many << QStringLiteral("COMMIT");
             book->sql(many);
             QFile file(path);
-            QVERIFY(file.resize(file.size() / 2));
+            QVERIFY(file.resize(problem == "half" ? file.size() / 2 : problem == "header" ? 50 : 0));
         }
         // read before the file is held: closing a file of one's own lets go of its locks
         const QByteArray before = digest(path);
