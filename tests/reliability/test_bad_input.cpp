@@ -562,6 +562,8 @@ private slots:
         QTest::newRow("open in another Tillbook") << "held" << "already open in another Tillbook window" << 0 << "";
         QTest::newRow("cut short") << "half" << "is damaged" << 2 << "is damaged";
         QTest::newRow("cut inside its header") << "header" << "is damaged" << 2 << "is damaged";
+        QTest::newRow("cut to nothing") << "nothing" << "is empty: it holds none of Tillbook's tables" << 2
+                                        << "is empty: it holds none of Tillbook's tables";
     }
     void aBookThatCannotBeUsedIsLeftAsItIs()
     {
