@@ -277,6 +277,76 @@ private slots:
         QVERIFY(nothingHeldOpen());
     }
 
+    // Another program holds the book while a command runs: the command says so and changes
+    // nothing, and an entry being saved stays to be saved again once the book is free.
+    void aBookHeldByAnotherProgramLosesNothing_data()
+    {
+        QTest::addColumn<bool>("accounts"); // else the ledger
+        QTest::addColumn<QString>("command");
+        QTest::newRow("ledger: Add") << false << "BitBtn1";
+        QTest::newRow("ledger: Edit") << false << "BitBtn2";
+        QTest::newRow("ledger: Delete") << false << "BitBtn3";
+        QTest::newRow("ledger: Save") << false << "BitBtn6";
+        QTest::newRow("accounts: Save") << true << "BitBtn6";
+    }
+    void aBookHeldByAnotherProgramLosesNothing()
+    {
+        QFETCH(bool, accounts);
+        QFETCH(QString, command);
+        std::unique_ptr<TfmContas> accountsWindow;
+        MasterForm *window = nullptr;
+        if (accounts) {
+            accountsWindow = std::make_unique<TfmContas>();
+            accountsWindow->show();
+            window = accountsWindow.get();
+        } else {
+            openLedger();
+            window = ledger;
+        }
+        const QStringList before = everything();
+        const qint64 account = dm->tbContasAcc_Codigo->AsLargeInt();
+        const bool saving = command == "BitBtn6";
+        if (saving) {
+            click(window, "BitBtn2");
+            auto *box = control<DBEdit>(window, accounts ? "DBEdit2" : "DBEdit4");
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, accounts ? QStringLiteral("Bills") : QStringLiteral("77"));
+        }
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            other.setDatabaseName(book->path());
+            QVERIFY(other.open());
+            QSqlQuery hold(other);
+            // while we are editing, another program can only be reading; else it is writing
+            if (saving)
+                QVERIFY(hold.exec(QStringLiteral("BEGIN")) && hold.exec(QStringLiteral("SELECT count(*) FROM Fluxo")) && hold.next());
+            else
+                QVERIFY(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            Messages::scriptAnswers({true});
+            click(window, command.toLatin1().constData());
+            const QString said = Messages::shown().isEmpty() ? QString() : Messages::shown().last().text;
+            QVERIFY2(said.contains(QStringLiteral("is in use by another program")), qPrintable(said));
+            QCOMPARE(window->isEditing(), saving);
+            hold.finish();
+            QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        if (saving) { // the same Save again, the book now free
+            Messages::clearShown();
+            click(window, "BitBtn6");
+            QVERIFY2(Messages::shown().isEmpty(), qPrintable(shownText()));
+            QVERIFY(!window->isEditing());
+            QCOMPARE(accounts ? book->value(QStringLiteral("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = %1").arg(account))
+                              : book->value("SELECT Flx_Valor FROM Fluxo WHERE Flx_Codigo = 1"),
+                     accounts ? QStringLiteral("Bills") : QStringLiteral("-77"));
+        } else {
+            QCOMPARE(everything(), before);
+        }
+        QVERIFY(nothingHeldOpen());
+    }
+
     // The paid date: a date, or nothing at all; anything else is refused and the entry kept.
     void aPaidDateIsADateOrNothing_data()
     {
