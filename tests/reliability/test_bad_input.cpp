@@ -11,6 +11,7 @@
 #include "ledger/Repete.h"
 #include "masterdata/Contas.h"
 #include "masterdata/Fornecedores.h"
+#include "masterdata/Parametros.h"
 #include "masterdata/ProcuraVendors.h"
 #include "reports/Preview.h"
 #include "reports/SelecionaDataFluxo.h"
@@ -166,10 +167,11 @@ private slots:
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("message"); // empty: taken
         QTest::addColumn<QString>("stored");  // Flx_Valor|Flx_Debito|Flx_Credito
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("minus zero, a debit") << "-0" << "Grocery" << "" << "0|0|<null>" << "0.00";
-        QTest::newRow("minus zero, a credit") << "-0" << "Salary" << "" << "0|<null>|0" << "0.00";
-        QTest::newRow("thousands grouped") << "1,234.56" << "Grocery" << "" << "-1234.56|-1234.56|<null>" << "-1,234.56";
+        QTest::addColumn<QString>("shown");   // in the ledger, and as the copy dialog shows it
+        QTest::newRow("minus zero, a debit") << "-0" << "Grocery" << "" << "0|0|<null>" << "0.00 0";
+        QTest::newRow("minus zero, a credit") << "-0" << "Salary" << "" << "0|<null>|0" << "0.00 0";
+        QTest::newRow("thousands grouped") << "1,234.56" << "Grocery" << "" << "-1234.56|-1234.56|<null>"
+                                           << "-1,234.56 -1234.56";
         QTest::newRow("twenty digits") << "12345678901234567890" << "Grocery"
                                        << "'12345678901234567890' is too large an amount" << "" << "";
         QTest::newRow("letters") << "abc" << "Salary" << "'abc' is not a valid floating point value" << "" << "";
@@ -206,14 +208,55 @@ private slots:
         } else {
             QVERIFY2(Messages::shown().isEmpty(), qPrintable(shownText()));
             QCOMPARE(book->value("SELECT Flx_Valor, Flx_Debito, Flx_Credito FROM Fluxo WHERE Flx_Codigo = 1"), stored);
-            QCOMPARE(amount->text(), shown);
             const DatasetModel *grid = control<DBGrid>(ledger, "DBGrid1")->datasetModel();
-            QCOMPARE(grid->index(0, 2).data().toString(), shown);
+            QString copyShows;
+            QTimer::singleShot(0, this, [&] {
+                copyShows = control<QLineEdit>(fmRepete, "Edit7")->text();
+                click(fmRepete, "BitBtn2");
+            });
+            click(ledger, "BitBtn5");
+            QCOMPARE(amount->text() + ' ' + copyShows, shown);
+            QCOMPARE(grid->index(0, 2).data().toString(), amount->text());
             QCOMPARE(otherEntries(), others);
             for (const QString &b : balancesAndWalk(*book))
                 QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
         }
         QVERIFY(!ledger->isEditing());
+        QVERIFY(nothingHeldOpen());
+    }
+
+    // The company's sales tax: a number as typed, never a negative zero, nothing too large.
+    void aPercentageIsTakenAsShownOrRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: taken
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("minus zero") << "-0" << "" << "0";
+        QTest::newRow("twenty digits") << "12345678901234567890" << "'12345678901234567890' is too large an amount" << "";
+    }
+    void aPercentageIsTakenAsShownOrRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        const QStringList before = everything();
+        TfmParametros setup;
+        setup.show();
+        click(&setup, "BitBtn2");
+        auto *tax = control<DBEdit>(&setup, "DBEdit16");
+        tax->setFocus();
+        tax->selectAll();
+        QTest::keyClicks(tax, typed);
+        click(&setup, "BitBtn6");
+        QCOMPARE(shownText(), message);
+        if (message.isEmpty()) {
+            QCOMPARE(book->value("SELECT Par_TaxPerc FROM Parametros"), shown);
+            QCOMPARE(tax->text(), shown);
+        } else {
+            click(&setup, "BitBtn7");
+            QCOMPARE(everything(), before);
+        }
+        QVERIFY(!setup.isEditing());
         QVERIFY(nothingHeldOpen());
     }
 
