@@ -329,6 +329,7 @@ private slots:
         QTest::newRow("ledger: Add") << false << "BitBtn1";
         QTest::newRow("ledger: Edit") << false << "BitBtn2";
         QTest::newRow("ledger: Delete") << false << "BitBtn3";
+        QTest::newRow("ledger: Copy") << false << "BitBtn5";
         QTest::newRow("ledger: Save") << false << "BitBtn6";
         QTest::newRow("accounts: Save") << true << "BitBtn6";
     }
@@ -367,6 +368,15 @@ private slots:
             else
                 QVERIFY(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
             Messages::scriptAnswers({true});
+            QTimer::singleShot(0, this, [&] {
+                if (!fmRepete)
+                    return;
+                control<QLineEdit>(fmRepete, "Edit1")->setText(QStringLiteral("3"));
+                control<QLineEdit>(fmRepete, "Edit2")->setText(QStringLiteral("7"));
+                click(fmRepete, "BitBtn1");
+                if (fmRepete && fmRepete->isVisible())
+                    click(fmRepete, "BitBtn2");
+            });
             click(window, command.toLatin1().constData());
             const QString said = Messages::shown().isEmpty() ? QString() : Messages::shown().last().text;
             QVERIFY2(said.contains(QStringLiteral("is in use by another program")), qPrintable(said));
