@@ -567,12 +567,15 @@ private slots:
         click(window.get(), "BitBtn1");
         QWidget *target = window->findChild<QWidget *>(box);
         target->setFocus();
-        if (auto *line = qobject_cast<QLineEdit *>(target))
+        auto *line = qobject_cast<QLineEdit *>(target);
+        auto *memo = qobject_cast<QPlainTextEdit *>(target);
+        if (line)
             line->insert(pasted);
         else
-            qobject_cast<QPlainTextEdit *>(target)->insertPlainText(pasted);
+            memo->insertPlainText(pasted);
         click(window.get(), "BitBtn6");
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(shownText()));
+        QCOMPARE(line ? line->text() : memo->toPlainText(), stored);
         QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4").arg(column, table, code).arg(newCode)), stored);
         QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM Informativo").arg(counter)), QString::number(newCode));
         QCOMPARE(book->rows(QStringLiteral("SELECT * FROM %1 WHERE %2 <> %3 ORDER BY rowid").arg(table, code).arg(newCode)),
