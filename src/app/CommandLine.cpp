@@ -126,6 +126,10 @@ int report(const QStringList &arguments)
         Book::checkAbsolute(path);
         if (!QFileInfo::exists(path))
             throw DataError(QStringLiteral("There is no book at %1.").arg(path));
+        // a report written there (or through a link to it) would take the book's place
+        if (QFileInfo(file).canonicalFilePath() == QFileInfo(path).canonicalFilePath())
+            throw DataError(QStringLiteral("%1 is the book itself: the report would be written over it. "
+                                           "Please name another file.").arg(file));
         Tdm data(path);
         dm = &data;
         if (const QString failure = data.DataModuleCreate(); !failure.isEmpty())

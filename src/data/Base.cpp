@@ -1,11 +1,22 @@
 #include "data/Base.h"
 
 #include "data/DataError.h"
+#include "data/Sqlite.h"
 
 #include <QSysInfo>
 #include <limits>
+#include <sqlite3.h>
 
 Tdm *dm = nullptr;
+
+namespace {
+// An empty file (a book cut to nothing) holds no table at all.
+bool holdsNoTable(Connection &db)
+{
+    SqliteStatement count(db.handle(), QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    return count.step() && sqlite3_column_int64(count.get(), 0) == 0;
+}
+}
 
 Tdm::Tdm(const QString &bookPath, QObject *parent) : QObject(parent)
 {
@@ -32,6 +43,10 @@ QString Tdm::DataModuleCreate()
     QString failure;
     qsizetype whole = 0;
     try {
+        if (holdsNoTable(BancoDados))
+            throw DataError(QStringLiteral("The book %1 is empty: it holds none of Tillbook's tables. Restore it from a "
+                                           "backup, or move it away so that Tillbook makes a fresh book.")
+                                .arg(BancoDados.Database()));
         for (Table *t : order) {
             t->checkColumns();
             ++whole;

@@ -25,4 +25,6 @@ std::optional<qint64> parseWholeNumber(const QString &text);
 QString clipText(const QString &text, int maxChars);
 // Text for a one-line box: a line break or tab becomes a blank, other control characters go.
 QString oneLine(const QString &text);
+// Text for a multi-line box: line breaks and tabs stay, other control characters (a NUL) go.
+QString withoutControls(const QString &text);
 }

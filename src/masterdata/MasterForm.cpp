@@ -119,15 +119,19 @@ void MasterForm::save()
 {
     if (!readyToSave())
         return;
-    beforePost();
-    try {
-        m_table.Post();
-    } catch (...) {
-        // a record that has gone from the book leaves nothing to save: the edit state ends as
-        // Cancel ends it, so that no other record is taken for it
-        if (!m_table.editing())
-            cancel();
-        throw;
+    // a record posted already in this transaction (by a Save whose commit the book refused while
+    // another program held it) has only its commit left to do
+    if (m_table.editing()) {
+        beforePost();
+        try {
+            m_table.Post();
+        } catch (...) {
+            // a record that has gone from the book leaves nothing to save: the edit state ends as
+            // Cancel ends it, so that no other record is taken for it
+            if (!m_table.editing())
+                cancel();
+            throw;
+        }
     }
     dm->BancoDados.Commit();
     setEditing(false);

@@ -172,7 +172,7 @@ DBMemo::DBMemo(QWidget *parent)
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (m_binding.showing())
             return;
-        keepToSize();
+        keepToField();
         m_binding.changed();
     });
 }
@@ -182,13 +182,15 @@ void DBMemo::setDataField(DataSource &source, const QString &fieldName)
     m_binding.bind(source, fieldName);
 }
 
-void DBMemo::keepToSize()
+void DBMemo::keepToField()
 {
     const int size = m_binding.link() ? m_binding.link()->field().Size() : 0;
-    const QString kept = Format::clipText(toPlainText(), size);
-    if (kept.size() == toPlainText().size())
+    const QString text = toPlainText();
+    const QString kept = Format::clipText(Format::withoutControls(text), size);
+    if (kept == text)
         return;
-    const int at = std::min(textCursor().position(), int(kept.size()));
+    const int typedUpTo = int(Format::withoutControls(text.left(textCursor().position())).size());
+    const int at = std::min(typedUpTo, int(kept.size()));
     QSignalBlocker quiet(this);
     setPlainText(kept);
     QTextCursor cursor = textCursor();

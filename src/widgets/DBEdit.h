@@ -67,8 +67,8 @@ private:
     TextValidator *m_rules;
 };
 
-// A multi-line box bound to a text field; it keeps to the field's size and shows a value from
-// its first line.
+// A multi-line box bound to a text field; it keeps to the field's size, drops control characters
+// other than line breaks and tabs, and shows a value from its first line.
 class DBMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -80,7 +80,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void keepToSize();
+    void keepToField();
 
     TextBinding m_binding;
 };

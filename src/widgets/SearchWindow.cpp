@@ -7,6 +7,21 @@
 
 #include <QPushButton>
 
+namespace {
+// The name as LIKE matches it letter for letter: "%", "_" and the escape character itself are
+// escaped, so a vendor called "100% Pure" does not find "100X Pure".
+QString literally(const QString &name)
+{
+    QString escaped;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+}
+
 SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
                            const QList<FieldDef> &resultFields, const Search &search)
     : FormWindow(title, picture, clientSize, parent, FrameStyle{.titlePixels = 24}),
@@ -38,8 +53,9 @@ void SearchWindow::chosen()
     BusyCursor busy;
     ZQuery1.Close();
     ZQuery1.SQL().Clear();
-    ZQuery1.SQL().Add(QStringLiteral("Select * from %1 where %2 like :pNome order By %2").arg(m_search.table, m_search.column));
-    ZQuery1.ParamByName(QStringLiteral("pNome")).SetAsString(QLatin1Char('%') + name + QLatin1Char('%'));
+    ZQuery1.SQL().Add(QStringLiteral("Select * from %1 where %2 like :pNome escape '\\' order By %2")
+                          .arg(m_search.table, m_search.column));
+    ZQuery1.ParamByName(QStringLiteral("pNome")).SetAsString(QLatin1Char('%') + literally(name) + QLatin1Char('%'));
     ZQuery1.Open();
     DBLookupComboBox1->setKeyValue(QVariant()); // ready for another name
     DBLookupComboBox1->setFocus();

@@ -7,13 +7,14 @@ class DBGrid;
 class DBLookupComboBox;
 
 // What the search dialogs share: a name is chosen in a lookup list, the result list then shows
-// every row of a table whose column contains that name (the database's LIKE, so "%" and "_" act
-// as patterns), ordered by that column, and a double-click on the result list closes the dialog.
+// every row of a table whose column contains that name as it is ("%" and "_" are letters like any
+// other; ASCII letters match in either case), ordered by that column, and a double-click on the
+// result list closes the dialog.
 class SearchWindow : public FormWindow {
     Q_OBJECT
 protected:
     struct Search {
-        QString table;   // searched with "Select * from <table> where <column> like :pNome"
+        QString table;   // searched with "Select * from <table> where <column> like :pNome escape '\\'"
         QString column;
         QRect listPlace; // the lookup list, captioned "Select a Vendor"
         QRect resultPlace;

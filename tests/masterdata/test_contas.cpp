@@ -205,16 +205,29 @@ private slots:
         QCOMPARE(book->value("SELECT count(*) FROM Contas"), QStringLiteral("0"));
     }
 
+    // The account posted by moving in the list stays in the transaction: Save commits it, Cancel
+    // rolls it back.
+    void movingInTheListWhileEditingStaysInTheTransaction_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("kept"); // the name account 1 has after it
+        QTest::newRow("Save") << "BitBtn6" << "Bills changed";
+        QTest::newRow("Cancel") << "BitBtn7" << "Bills";
+    }
     void movingInTheListWhileEditingStaysInTheTransaction()
     {
+        QFETCH(QString, command);
+        QFETCH(QString, kept);
         click("BitBtn2");
         description()->selectAll();
         typeText(description(), "Bills changed");
         window->findChild<DBGrid *>("DBGrid1")->selectRow(3); // posts the pending account
         QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Rent"));
-        click("BitBtn7");
-        QCOMPARE(account("Bills").section('|', 0, 0), QStringLiteral("1"));
-        QCOMPARE(account("Bills changed"), QStringLiteral("<no row>"));
+        click(command.toLatin1().constData());
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QVERIFY(!window->isEditing());
+        QVERIFY(!dm->BancoDados.InTransaction());
+        QCOMPARE(book->value("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = 1"), kept);
     }
 
     void closingWhileEditingAsksOnlyForChangesAndActsAsCancel_data()

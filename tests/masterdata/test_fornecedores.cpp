@@ -177,10 +177,10 @@ private slots:
         QTest::addColumn<QString>("current"); // code of the vendor current after Close
         QTest::newRow("Acme") << QStringList{"1, 'Acme', NULL", "2, 'Acme Tools', NULL", "3, 'New Acme', NULL", "4, 'Zeta', NULL"}
                               << "Acme" << QStringList{"1|Acme", "2|Acme Tools", "3|New Acme"} << "1";
-        QTest::newRow("percent is a pattern") << QStringList{"1, '100% Pure', NULL", "2, '100X Pure', NULL", "3, 'Pure', NULL"}
-                                              << "100% Pure" << QStringList{"1|100% Pure", "2|100X Pure"} << "1";
-        QTest::newRow("underscore is a pattern") << QStringList{"1, 'A_B', NULL", "2, 'AxB', NULL", "3, 'AB', NULL"}
-                                                 << "A_B" << QStringList{"1|A_B", "2|AxB"} << "1";
+        QTest::newRow("percent is a percent sign") << QStringList{"1, '100% Pure', NULL", "2, '100X Pure', NULL", "3, 'Pure', NULL"}
+                                                   << "100% Pure" << QStringList{"1|100% Pure"} << "1";
+        QTest::newRow("underscore is an underscore") << QStringList{"1, 'A_B', NULL", "2, 'AxB', NULL", "3, 'AB', NULL"}
+                                                     << "A_B" << QStringList{"1|A_B"} << "1";
         QTest::newRow("quotes and other scripts") << QStringList{"1, 'O''Brien', NULL", "2, '日本商事', NULL"}
                                                   << "日本商事" << QStringList{"2|日本商事"} << "2";
         QTest::newRow("two of one name: the first") << QStringList{"7, 'Twin', NULL", "3, 'Twin', NULL"}
