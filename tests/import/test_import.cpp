@@ -520,6 +520,81 @@ private slots:
         QCOMPARE(after, before);
         QCOMPARE(book.value("SELECT count(*) FROM TillbookImported"), QStringLiteral("4"));
     }
+
+    // --- the command line ----------------------------------------------------------------------
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("printed"); // each is found in the output
+        QTest::addColumn<int>("entries");          // in the book afterwards
+        const QStringList accounts{"--debit-account", "Grocery", "--credit-account", "Salary"};
+        QTest::newRow("csv") << (QStringList{"import", fixture("amount.csv")} + accounts) << 0
+                             << QStringList{"Added:", "  line 3  11/05/2026  ACME Payroll, Inc.  2,500.00  Salary",
+                                            "Vendors made:", "  Coffee House (code 4)",
+                                            "Added 5, skipped 0, refused 0; 4 vendors made."}
+                             << 5;
+        QTest::newRow("ofx") << (QStringList{"import", fixture("month.ofx")} + accounts) << 0
+                             << QStringList{"(OFX): 4 lines", "  line 19  11/07/2026  City Mortgage  -1,234.50  Grocery"} << 4;
+        QTest::newRow("dry run") << (QStringList{"import", fixture("amount.csv"), "--dry-run"} + accounts) << 0
+                                 << QStringList{"Would add:", "Vendors to make:", "Dry run: nothing was written."} << 0;
+        QTest::newRow("malformed lines named")
+            << (QStringList{"import", fixture("malformed.csv")} + accounts) << 0
+            << QStringList{"Refused:", "  line 3: '11/31/2026' is not a date", "  line 4: '12.3.4' is not an amount",
+                           "  line 5: it has 2 fields where 4 are needed", "Added 1, skipped 0, refused 3; 1 vendor made."}
+            << 1;
+        QTest::newRow("ambiguous qif dates") << (QStringList{"import", fixture("ambiguous.qif")} + accounts) << 2
+                                             << QStringList{"Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy"} << 0;
+        QTest::newRow("qif with its date format")
+            << (QStringList{"import", fixture("ambiguous.qif"), "--date-format", "dd/MM/yyyy"} + accounts) << 0
+            << QStringList{"  line 2  11/03/2026  Corner Grocery  -45.10  Grocery"} << 2;
+        QTest::newRow("format chosen") << (QStringList{"import", fixture("month-us.qif"), "--format", "qif"} + accounts) << 0
+                                       << QStringList{"(QIF): 4 lines"} << 4;
+        QTest::newRow("nothing readable") << (QStringList{"import", fixture("ambiguous.qif"), "--format", "csv"} + accounts)
+                                          << 2 << QStringList{"no Date column"} << 0;
+        QTest::newRow("no debit account") << QStringList{"import", fixture("amount.csv"), "--credit-account", "Salary"} << 2
+                                          << QStringList{"import needs --debit-account NAME"} << 0;
+        QTest::newRow("unknown account") << QStringList{"import", fixture("amount.csv"), "--debit-account", "Nowhere",
+                                                        "--credit-account", "Salary"}
+                                         << 2 << QStringList{"There is no account named 'Nowhere'"} << 0;
+        QTest::newRow("bad date format") << (QStringList{"import", fixture("amount.csv"), "--date-format", "soon"} + accounts)
+                                         << 2 << QStringList{"'soon' is not a date format"} << 0;
+        QTest::newRow("no file") << (QStringList{"import", "/nowhere/statement.csv"} + accounts) << 2
+                                 << QStringList{"there is no file /nowhere/statement.csv"} << 0;
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, printed);
+        QFETCH(int, entries);
+        TestBook book;
+        QProcess program;
+        program.start(QStringLiteral(TILLBOOK_EXECUTABLE), arguments);
+        QVERIFY(program.waitForFinished(60000));
+        const QString output = QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+        QVERIFY2(program.exitCode() == exitCode, qPrintable(output));
+        for (const QString &text : printed)
+            QVERIFY2(output.contains(text), qPrintable(text + QStringLiteral(" not in:\n") + output));
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QString::number(entries));
+        if (entries == 0)
+            QCOMPARE(book.value("SELECT count(*) FROM Fornecedores"), QStringLiteral("0"));
+    }
+
+    void commandLineSecondImportSkips()
+    {
+        TestBook book;
+        const QStringList arguments{"import", fixture("month-us.qif"), "--debit-account", "Grocery", "--credit-account", "Salary"};
+        for (const char *summary : {"Added 4, skipped 0, refused 0; 3 vendors made.", "Added 0, skipped 4, refused 0; 0 vendors made."}) {
+            QProcess program;
+            program.start(QStringLiteral(TILLBOOK_EXECUTABLE), arguments);
+            QVERIFY(program.waitForFinished(60000));
+            const QString output = QString::fromUtf8(program.readAllStandardOutput());
+            QCOMPARE(program.exitCode(), 0);
+            QVERIFY2(output.contains(QLatin1String(summary)), qPrintable(output));
+        }
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("4"));
+    }
 };
 
 QTEST_MAIN(TestImport)
