@@ -2,9 +2,25 @@
 // the command line on the real program, and the two windows.
 #include "TestBook.h"
 
+#include "app/Principal.h"
 #include "data/DataError.h"
 #include "import/ImportPlan.h"
+#include "import/ImportWindows.h"
 #include "import/Statement.h"
+#include "ledger/Flow.h"
+#include "widgets/DBGrid.h"
+#include "widgets/Messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
 
 #include <QFile>
 #include <QProcess>
@@ -48,7 +64,37 @@ private:
     }
     QTemporaryDir m_files;
 
+    // Opens the import dialog on a file, presses Preview, lets `inPreview` work on the preview
+    // window while it is shown, and returns what Preview returned.
+    bool previewOf(TfmImportStatement &dialog, const std::function<void(TfmImportPreview &)> &inPreview)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(fmImportPreview && fmImportPreview->isVisible());
+            ran = true;
+            inPreview(*fmImportPreview);
+        });
+        const bool imported = dialog.preview();
+        if (!ran)
+            qWarning("the preview window was not shown: %s", qPrintable(Messages::shown().value(0).text));
+        return imported;
+    }
+    static QPushButton *button(QWidget *window, const char *name)
+    {
+        return window->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+    static QString cell(TfmImportPreview &preview, int row, int column)
+    {
+        auto *view = preview.findChild<QTableView *>(QStringLiteral("tvLines"));
+        return view->model()->index(row, column).data().toString();
+    }
+
 private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        Messages::clearShown();
+    }
     // --- readers -----------------------------------------------------------------------------
     void amounts_data()
     {
@@ -594,6 +640,223 @@ private slots:
             QVERIFY2(output.contains(QLatin1String(summary)), qPrintable(output));
         }
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("4"));
+    }
+
+    // --- the windows ---------------------------------------------------------------------------
+    void menuItemFollowsCashFlow()
+    {
+        TestBook book;
+        TfmPrincipal principal;
+        book.open();
+        QAction *import = principal.command(QStringLiteral("mnFinancialImport"));
+        QAction *cashFlow = principal.command(QStringLiteral("mnFinancialCashFlow"));
+        QVERIFY(import);
+        QCOMPARE(import->text(), QStringLiteral("Import Statement..."));
+        QCOMPARE(import->parent()->objectName(), QStringLiteral("mnFinancialMenu"));
+        // the Financial menu is closed until a login opens it, for every level that opens the ledger
+        QVERIFY(!principal.command(QStringLiteral("mnFinancial"))->isEnabled());
+        for (int level : {1, 2, 9}) {
+            principal.applyAccessLevel(level);
+            QVERIFY(principal.command(QStringLiteral("mnFinancial"))->isEnabled());
+            QCOMPARE(import->isEnabled(), cashFlow->isEnabled());
+        }
+        cashFlow->setEnabled(false);
+        QVERIFY(!import->isEnabled());
+        cashFlow->setEnabled(true);
+        QVERIFY(import->isEnabled());
+    }
+
+    void dialogReadsTheCsvColumns()
+    {
+        TestBook book;
+        book.open();
+        TfmImportStatement dialog;
+        dialog.setFile(fixture("amount.csv"));
+        auto *rows = dialog.findChild<QTableWidget *>(QStringLiteral("twRows"));
+        QCOMPARE(rows->rowCount(), 5);
+        QCOMPARE(rows->horizontalHeaderItem(1)->text(), QStringLiteral("Payee"));
+        QCOMPARE(rows->item(1, 1)->text(), QStringLiteral("ACME Payroll, Inc."));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbColumnDate"))->currentText(), QStringLiteral("Date"));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbColumnAmount"))->currentText(), QStringLiteral("Amount"));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbColumnDebit"))->currentText(), QStringLiteral("(none)"));
+        QVERIFY(dialog.findChild<QWidget *>(QStringLiteral("gbCsv"))->isEnabled());
+        dialog.setFile(fixture("month.ofx"));
+        QVERIFY(!dialog.findChild<QWidget *>(QStringLiteral("gbCsv"))->isEnabled());
+        // every control can be found by its name
+        for (QWidget *w : dialog.findChildren<QWidget *>()) {
+            if (qobject_cast<QAbstractItemView *>(w->parentWidget()))
+                continue; // the grid's own corner button
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                QVERIFY2(!b->text().isEmpty() || !b->accessibleName().isEmpty(), qPrintable(w->objectName()));
+            else if (qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QTableWidget *>(w))
+                QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+        }
+    }
+
+    void csvChoicesAreRemembered()
+    {
+        TestBook book;
+        book.open();
+        {
+            TfmImportStatement dialog;
+            dialog.setFile(fixture("debit-credit.csv"));
+            QCOMPARE(dialog.findChild<QTableWidget *>(QStringLiteral("twRows"))->columnCount(), 4); // ; found
+            dialog.findChild<QComboBox *>(QStringLiteral("cbSeparator"))->setCurrentIndex(2); // Semicolon
+            dialog.findChild<QComboBox *>(QStringLiteral("cbDecimal"))->setCurrentIndex(2);   // Comma
+            dialog.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->setCurrentIndex(3); // yyyy-MM-dd
+            dialog.findChild<QComboBox *>(QStringLiteral("cbColumnMemo"))->setCurrentIndex(2); // Description
+            dialog.findChild<QComboBox *>(QStringLiteral("cbDebit"))->setCurrentText(QStringLiteral("Utilities"));
+        }
+        TfmImportStatement again;
+        again.setFile(fixture("debit-credit.csv"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbSeparator"))->currentText(), QStringLiteral("Semicolon ;"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbDecimal"))->currentText(), QStringLiteral("Comma ,"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->currentText(), QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnMemo"))->currentText(), QStringLiteral("Description"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnPayee"))->currentText(), QStringLiteral("Description"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbDebit"))->currentText(), QStringLiteral("Utilities"));
+        QVERIFY(QFile::exists(book.folder() + QStringLiteral("/import.ini")));
+        // a file of other columns is read by its own header's names
+        again.findChild<QComboBox *>(QStringLiteral("cbSeparator"))->setCurrentIndex(0); // Automatic
+        again.setFile(fixture("amount.csv"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnMemo"))->currentText(), QStringLiteral("Memo"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnDebit"))->currentText(), QStringLiteral("(none)"));
+        again.setFile(fixture("debit-credit.csv"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnDebit"))->currentText(), QStringLiteral("Debit"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnMemo"))->currentText(), QStringLiteral("Description"));
+    }
+
+    void previewShowsEveryLineAndImports()
+    {
+        TestBook book;
+        book.open();
+        TfmImportStatement dialog;
+        dialog.setFile(fixture("amount.csv"));
+        const bool imported = previewOf(dialog, [&](TfmImportPreview &preview) {
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Line), QStringLiteral("3"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Date), QStringLiteral("11/05/2026"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Payee), QStringLiteral("ACME Payroll, Inc."));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Vendor), QStringLiteral("new"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Amount), QStringLiteral("2,500.00"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Account), QStringLiteral("Salary"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::State), QStringLiteral("new"));
+            auto *totals = preview.findChild<QLabel *>(QStringLiteral("lbTotals"));
+            QVERIFY2(totals->text().startsWith(QLatin1String("5 new: money in 2,500.00, money out -1,287.10, net 1,212.90. "
+                                                             "0 already in the book, 0 refused; 4 new vendors.")),
+                     qPrintable(totals->text()));
+            // the keyboard: the second line, then its account chosen in the list below and set
+            auto *view = preview.findChild<QTableView *>(QStringLiteral("tvLines"));
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Down);
+            QCOMPARE(view->currentIndex().row(), 1);
+            auto *account = preview.findChild<QComboBox *>(QStringLiteral("cbAccount"));
+            account->setCurrentText(QStringLiteral("Mortgage"));
+            QTest::mouseClick(button(&preview, "btSetAccount"), Qt::LeftButton);
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Account), QStringLiteral("Mortgage"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Note), QStringLiteral("money in on a payable account: it is stored as -2,500.00"));
+            QVERIFY(totals->text().contains(QLatin1String("1 line has a sign that disagrees with its account.")));
+            // the account column is changed in place too: F2 opens its list
+            view->setCurrentIndex(view->model()->index(3, ImportPlanModel::Account));
+            QTest::keyClick(view, Qt::Key_F2);
+            auto *editor = view->findChild<QComboBox *>(QStringLiteral("cbLineAccount"));
+            QVERIFY(editor);
+            editor->setCurrentText(QStringLiteral("Utilities"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(cell(preview, 3, ImportPlanModel::Account), QStringLiteral("Utilities"));
+            QTest::mouseClick(button(&preview, "BitBtn1"), Qt::LeftButton);
+        });
+        QVERIFY(imported);
+        QCOMPARE(Messages::shown().last().text, QStringLiteral("5 entries were added to the ledger and 4 vendors were made."));
+        QCOMPARE(book.rows("SELECT Flx_Destinatario, Flx_AccName, Flx_Valor FROM Fluxo ORDER BY Flx_Codigo"),
+                 QStringList({"Corner Grocery|Grocery|-45.1", "ACME Payroll, Inc.|Mortgage|-2500", "City Mortgage|Grocery|-1234.5",
+                              "Coffee House|Utilities|-3.75", "Coffee House|Grocery|-3.75"}));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    void cancelWritesNothing()
+    {
+        TestBook book;
+        book.open();
+        TfmImportStatement dialog;
+        dialog.setFile(fixture("month.ofx"));
+        const bool imported = previewOf(dialog, [&](TfmImportPreview &preview) {
+            QCOMPARE(cell(preview, 3, ImportPlanModel::Line), QStringLiteral("26"));
+            QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+        });
+        QVERIFY(!imported);
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
+        QCOMPARE(book.value("SELECT count(*) FROM Fornecedores"), QStringLiteral("0"));
+        QCOMPARE(book.value("SELECT count(*) FROM sqlite_master WHERE name = 'TillbookImported'"), QStringLiteral("0"));
+        QCOMPARE(book.value("SELECT coalesce(Inf_Fluxo, 0) || '|' || coalesce(Inf_Fornecedor, 0) FROM Informativo"), QStringLiteral("0|0"));
+    }
+
+    void ambiguousQifDatesAreAsked()
+    {
+        TestBook book;
+        book.open();
+        TfmImportStatement dialog;
+        dialog.setFile(fixture("ambiguous.qif"));
+        Messages::scriptAnswers({false}); // not month first: day first
+        previewOf(dialog, [&](TfmImportPreview &preview) {
+            QCOMPARE(cell(preview, 0, ImportPlanModel::Date), QStringLiteral("11/03/2026"));
+            QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+        });
+        QCOMPARE(Messages::shown().first().kind, Messages::Shown::Question);
+        QCOMPARE(Messages::shown().first().title, QStringLiteral("Date format"));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->currentText(), QStringLiteral("dd/MM/yyyy"));
+    }
+
+    void refusedLinesAreImportedOnlyWhenAccepted()
+    {
+        TestBook book;
+        book.open();
+        TfmImportStatement dialog;
+        dialog.setFile(fixture("malformed.csv"));
+        Messages::scriptAnswers({false});
+        previewOf(dialog, [&](TfmImportPreview &preview) {
+            QCOMPARE(cell(preview, 1, ImportPlanModel::State), QStringLiteral("refused"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Note),
+                     QStringLiteral("'11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
+            QTest::mouseClick(button(&preview, "BitBtn1"), Qt::LeftButton); // answered No: stays
+            QVERIFY(preview.isVisible());
+            QCOMPARE(Messages::shown().last().text.left(36), QStringLiteral("3 lines could not be read and are le"));
+            QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+        });
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
+        Messages::scriptAnswers({true});
+        QVERIFY(previewOf(dialog, [&](TfmImportPreview &preview) {
+            QTest::mouseClick(button(&preview, "BitBtn1"), Qt::LeftButton);
+        }));
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("1"));
+    }
+
+    void nothingReadableIsSaid()
+    {
+        TestBook book;
+        book.open();
+        TfmImportStatement dialog;
+        dialog.setFile(write(QStringLiteral("header.csv"), "Date,Payee,Memo,Amount\n"));
+        QVERIFY(!dialog.preview());
+        QCOMPARE(Messages::shown().last().kind, Messages::Shown::Error);
+        QCOMPARE(Messages::shown().last().text, QStringLiteral("The file header.csv has only a header line and no transactions."));
+    }
+
+    void anOpenLedgerShowsTheNewEntries()
+    {
+        TestBook book;
+        book.open();
+        TfmFlow ledger;
+        ledger.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ledger));
+        auto *grid = ledger.findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+        QCOMPARE(grid->model()->rowCount(), 0);
+        TfmImportStatement dialog(&ledger);
+        dialog.setFile(fixture("month-us.qif"));
+        QVERIFY(previewOf(dialog, [&](TfmImportPreview &preview) {
+            QTest::mouseClick(button(&preview, "BitBtn1"), Qt::LeftButton);
+        }));
+        QCOMPARE(grid->model()->rowCount(), 4);
+        QCOMPARE(book.value("SELECT Flx_ValorPrevisto FROM Fluxo WHERE Flx_Codigo = 4"), QStringLiteral("2447.4"));
     }
 };
 
