@@ -33,15 +33,18 @@ struct Found {
     QString account, fitid, payee, memo;
     bool hasAmount = false, hasDate = false;
     double amount = 0;
-    QDate date;
+    time_t posted = 0;
+    QDate date() const { return QDateTime::fromSecsSinceEpoch(qint64(posted)).date(); }
 };
 
 // The value of a leaf element inside [from, to): the text after <TAG> up to the next tag or line end.
 QByteArray leaf(const QByteArray &data, const QByteArray &upper, const QByteArray &tag, qsizetype from, qsizetype to)
 {
-    const qsizetype at = upper.indexOf(tag, from);
-    if (at < 0 || at >= to)
+    // only inside the block: a tag missing from every block must not send each search to the file's end
+    const qsizetype found = QByteArrayView(upper).sliced(from, to - from).indexOf(tag);
+    if (found < 0)
         return {};
+    const qsizetype at = from + found;
     qsizetype i = at + tag.size();
     qsizetype j = i;
     while (j < to && data[j] != '<' && data[j] != '\n' && data[j] != '\r')
@@ -101,8 +104,7 @@ int onTransaction(const OfxTransactionData data, void *found)
     f.hasAmount = data.amount_valid;
     f.amount = data.amount;
     f.hasDate = data.date_posted_valid;
-    if (data.date_posted_valid)
-        f.date = QDateTime::fromSecsSinceEpoch(qint64(data.date_posted)).date();
+    f.posted = data.date_posted;
     static_cast<QList<Found> *>(found)->append(f);
     return 0;
 }
@@ -244,7 +246,7 @@ Statement StatementReader::readOfx(const QString &path)
         if (b && b->date.size() >= 8)
             date = QDate::fromString(QString::fromLatin1(b->date.left(8)), QStringLiteral("yyyyMMdd"));
         else if (f && f->hasDate)
-            date = f->date;
+            date = f->date(); // libofx's moment, in the local time zone
         if (b && !b->closed)
             line.refused = QStringLiteral("the transaction is not closed with </STMTTRN> (the file may be cut short)");
         else if (!f)

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 
 int Statement::readRight() const
@@ -48,22 +49,29 @@ struct DateParts {
     QList<int> lengths;
 };
 
+// The digit groups of a date text, by hand: this runs for every line of a large file.
 DateParts partsOf(const QString &text)
 {
-    static const QRegularExpression digits(QStringLiteral("\\d+"));
     DateParts parts;
     const QString t = text.trimmed();
-    if (t.size() == 8 && t.front().isDigit() && t.toInt() > 0 && !t.contains(QRegularExpression(QStringLiteral("\\D")))) {
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (t.size() == 8 && std::all_of(t.begin(), t.end(), digit)) {
         // yyyyMMdd, as OFX writes it
         parts.numbers = {t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt()};
         parts.lengths = {4, 2, 2};
         return parts;
     }
-    auto it = digits.globalMatch(t);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        parts.numbers << m.captured().toInt();
-        parts.lengths << int(m.capturedLength());
+    int value = 0, length = 0;
+    for (qsizetype i = 0; i <= t.size(); ++i) {
+        if (i < t.size() && digit(t[i])) {
+            if (length < 9)
+                value = value * 10 + (t[i].unicode() - '0');
+            ++length;
+        } else if (length > 0) {
+            parts.numbers << value;
+            parts.lengths << length;
+            value = 0, length = 0;
+        }
     }
     return parts;
 }
@@ -131,7 +139,11 @@ std::optional<double> StatementText::parseAmount(const QString &text, QChar deci
     }
     // a currency sign before or after the number, and blanks inside it
     static const QRegularExpression currency(QStringLiteral("[$€£¥\\s\\x{00A0}\\x{202F}]|USD|EUR|GBP"));
-    t.remove(currency);
+    for (const QChar c : std::as_const(t))
+        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(',') && c != QLatin1Char('-')) {
+            t.remove(currency); // only when there is more than a plain number
+            break;
+        }
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
         negative = negative != (t.front() == QLatin1Char('-'));
         t.remove(0, 1);
@@ -145,20 +157,40 @@ std::optional<double> StatementText::parseAmount(const QString &text, QChar deci
         negative = true;
         t = t.mid(1, t.size() - 2);
     }
+    // thousands grouped by three (with the other mark or an apostrophe), or not grouped at all
     const QChar point = decimalMark == QLatin1Char(',') ? QLatin1Char(',') : QLatin1Char('.');
-    const QString group = point == QLatin1Char(',') ? QStringLiteral("[.']") : QStringLiteral("[,']");
-    const QString mark = QRegularExpression::escape(QString(point));
-    // thousands grouped by three, or not grouped at all
-    const QRegularExpression shape(QStringLiteral("^(\\d{1,3}(%1\\d{3})+|\\d+)(%2\\d*)?$|^%2\\d+$").arg(group, mark));
-    if (!shape.match(t).hasMatch())
-        return std::nullopt;
-    QString plain = t;
-    if (point == QLatin1Char(',')) {
-        plain.remove(QRegularExpression(QStringLiteral("[.']")));
-        plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    } else {
-        plain.remove(QRegularExpression(QStringLiteral("[,']")));
+    const QChar group = point == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    QString plain;
+    plain.reserve(t.size());
+    qsizetype firstGroup = -1, digitsInGroup = 0, decimals = -1;
+    bool grouped = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            plain += c;
+            if (decimals >= 0)
+                ++decimals;
+            else
+                ++digitsInGroup;
+        } else if (c == point && decimals < 0) {
+            if (grouped && digitsInGroup != 3)
+                return std::nullopt;
+            plain += QLatin1Char('.');
+            decimals = 0;
+        } else if ((c == group || c == QLatin1Char('\'')) && decimals < 0) {
+            if (grouped ? digitsInGroup != 3 : (digitsInGroup < 1 || digitsInGroup > 3))
+                return std::nullopt;
+            if (!grouped)
+                firstGroup = digitsInGroup;
+            grouped = true;
+            digitsInGroup = 0;
+        } else {
+            return std::nullopt;
+        }
     }
+    Q_UNUSED(firstGroup);
+    if ((grouped && decimals < 0 && digitsInGroup != 3) || plain.isEmpty() || plain == QLatin1String("."))
+        return std::nullopt;
     bool ok = false;
     const double value = plain.toDouble(&ok);
     if (!ok || !std::isfinite(value) || std::fabs(value) >= 1e15)
