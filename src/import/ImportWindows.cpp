@@ -16,7 +16,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -67,6 +69,12 @@ QString layoutKey(const QStringList &columns)
 {
     const QByteArray digest = QCryptographicHash::hash(columns.join(QLatin1Char('|')).toUtf8(), QCryptographicHash::Sha1);
     return QStringLiteral("csv/columns-%1/").arg(QString::fromLatin1(digest.toHex().left(12)));
+}
+
+// A count as the program writes numbers: 100,000.
+QString count(qsizetype n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(n));
 }
 
 void choose(QComboBox *box, const QString &text)
@@ -343,14 +351,23 @@ bool TfmImportStatement::preview()
     remember();
     const Statement::Kind format = kind();
     Statement statement;
+    // a long file shows how far the reading has come
+    QProgressDialog reading(QStringLiteral("Reading %1...").arg(QFileInfo(path).fileName()), QString(), 0, 100, this);
+    reading.setObjectName(QStringLiteral("pdReading"));
+    reading.setWindowModality(Qt::WindowModal);
+    reading.setMinimumDuration(500);
+    reading.setAutoReset(false);
+    const StatementReader::Progress progress = [&reading](int done, int total) {
+        reading.setValue(total > 0 ? int(qint64(done) * 100 / total) : 0);
+    };
     {
         BusyCursor busy;
         if (format == Statement::Kind::Ofx)
-            statement = StatementReader::readOfx(path);
+            statement = StatementReader::readOfx(path, progress);
         else if (format == Statement::Kind::Csv)
-            statement = StatementReader::readCsv(path, csvOptions());
+            statement = StatementReader::readCsv(path, csvOptions(), progress);
         else
-            statement = StatementReader::readQif(path, csvOptions().dateOrder);
+            statement = StatementReader::readQif(path, csvOptions().dateOrder, progress);
     }
     if (format == Statement::Kind::Qif && statement.datesAmbiguous) {
         // the file cannot tell: the user says which order its dates are written in
@@ -362,14 +379,21 @@ bool TfmImportStatement::preview()
                                               this);
         cbDateFormat->setCurrentIndex(monthFirst ? 1 : 2);
         BusyCursor busy;
-        statement = StatementReader::readQif(path, monthFirst ? DateOrder::MonthFirst : DateOrder::DayFirst);
+        statement = StatementReader::readQif(path, monthFirst ? DateOrder::MonthFirst : DateOrder::DayFirst, progress);
     }
+    reading.setLabelText(QStringLiteral("Matching the lines with the book..."));
+    reading.setValue(100);
+    reading.reset(); // hidden before the preview shows
     if (!statement.failure.isEmpty()) {
         Messages::error(statement.failure, this);
         return false;
     }
-    ImportPlan plan(*dm, statement, cbDebit->currentText(), cbCredit->currentText());
-    TfmImportPreview window(plan, this);
+    std::unique_ptr<ImportPlan> plan;
+    {
+        BusyCursor busy;
+        plan = std::make_unique<ImportPlan>(*dm, statement, cbDebit->currentText(), cbCredit->currentText());
+    }
+    TfmImportPreview window(*plan, this);
     if (window.exec() != QDialog::Accepted)
         return false;
     accept();
@@ -582,15 +606,13 @@ void TfmImportPreview::showTotals()
         flagged += m_plan.lines()[i].state == ImportPlan::State::New && !m_plan.signNote(i).isEmpty();
     QString text = QStringLiteral("%1 new: money in %2, money out %3, net %4. %5 already in the book, %6 refused; "
                                   "%7 new %8.")
-                       .arg(t.added)
+                       .arg(count(t.added))
                        .arg(Format::amount(t.moneyIn), Format::amount(t.moneyOut), Format::amount(t.moneyIn + t.moneyOut))
-                       .arg(t.already)
-                       .arg(t.refused)
-                       .arg(t.newVendors)
+                       .arg(count(t.already), count(t.refused), count(t.newVendors))
                        .arg(t.newVendors == 1 ? QStringLiteral("vendor") : QStringLiteral("vendors"));
     if (flagged > 0)
         text += flagged == 1 ? QStringLiteral(" 1 line has a sign that disagrees with its account.")
-                             : QStringLiteral(" %1 lines have a sign that disagrees with their account.").arg(flagged);
+                             : QStringLiteral(" %1 lines have a sign that disagrees with their account.").arg(count(flagged));
     lbTotals->setText(text);
     lbTotals->setAccessibleName(text);
 }
@@ -614,9 +636,9 @@ void TfmImportPreview::import()
         && !Messages::ask(QStringLiteral("Import Statement"),
                           QStringLiteral("%1 could not be read and %2 left out (see the Note column).\n\n"
                                          "Import the %3 that %4 read right?")
-                              .arg(t.refused == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(t.refused),
+                              .arg(t.refused == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(count(t.refused)),
                                    t.refused == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                                   t.added == 1 ? QStringLiteral("line") : QStringLiteral("%1 lines").arg(t.added),
+                                   t.added == 1 ? QStringLiteral("line") : QStringLiteral("%1 lines").arg(count(t.added)),
                                    t.added == 1 ? QStringLiteral("was") : QStringLiteral("were")),
                           this))
         return;
@@ -627,12 +649,15 @@ void TfmImportPreview::import()
         b->setEnabled(false);
     try {
         BusyCursor busy;
-        m_result = ImportWriter::write(*dm, m_plan, [this](int done, int) {
+        m_result = ImportWriter::write(*dm, m_plan, [this](int done, int total) {
             pbImport->setValue(done);
+            if (done == total) // the lines are in; the balances follow
+                pbImport->setFormat(QStringLiteral("Updating balances..."));
             pbImport->repaint();
         });
     } catch (...) {
         pbImport->hide();
+        pbImport->setFormat(QStringLiteral("Importing... %p%"));
         for (QPushButton *b : findChildren<QPushButton *>())
             b->setEnabled(true);
         throw; // nothing was written; the message says why
@@ -642,11 +667,11 @@ void TfmImportPreview::import()
         fmFlow->activationPass();
     const qsizetype vendors = m_result.vendorsMade.size();
     Messages::inform(QStringLiteral("%1 %2 added to the ledger%3.")
-                         .arg(m_result.added)
+                         .arg(count(m_result.added))
                          .arg(m_result.added == 1 ? QStringLiteral("entry was") : QStringLiteral("entries were"))
                          .arg(vendors == 0   ? QString()
                               : vendors == 1 ? QStringLiteral(" and 1 vendor was made")
-                                             : QStringLiteral(" and %1 vendors were made").arg(vendors)),
+                                             : QStringLiteral(" and %1 vendors were made").arg(count(vendors))),
                      this);
     accept();
 }

@@ -142,7 +142,7 @@ QString shown(const QByteArray &raw)
 }
 }
 
-Statement StatementReader::readOfx(const QString &path)
+Statement StatementReader::readOfx(const QString &path, const Progress &progress)
 {
     Statement statement;
     statement.kind = Statement::Kind::Ofx;
@@ -184,6 +184,8 @@ Statement StatementReader::readOfx(const QString &path)
     QList<Found> unplaced;
     bool anyRead = false;
     for (const auto &[first, last] : passes) {
+        if (progress)
+            progress(first, int(blocks.size()));
         QList<Found> found;
         int result = 0;
         if (passes.size() == 1) {

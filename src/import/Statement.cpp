@@ -316,7 +316,7 @@ Statement::Kind StatementReader::detect(const QString &path)
 
 // --- QIF ----------------------------------------------------------------------------------
 
-Statement StatementReader::readQif(const QString &path, DateOrder order)
+Statement StatementReader::readQif(const QString &path, DateOrder order, const Progress &progress)
 {
     Statement statement;
     statement.kind = Statement::Kind::Qif;
@@ -425,6 +425,8 @@ Statement StatementReader::readQif(const QString &path, DateOrder order)
     statement.dateOrder = order;
 
     for (const Record &r : records) {
+        if (progress && statement.lines.size() % 5000 == 0)
+            progress(int(statement.lines.size()), int(records.size()));
         StatementLine line;
         line.lineNumber = r.line;
         line.payee = r.payee.isEmpty() ? r.memo : r.payee;
@@ -592,7 +594,7 @@ QList<QStringList> StatementReader::csvRows(const QString &path, const CsvOption
     return out;
 }
 
-Statement StatementReader::readCsv(const QString &path, const CsvOptions &options)
+Statement StatementReader::readCsv(const QString &path, const CsvOptions &options, const Progress &progress)
 {
     Statement statement;
     statement.kind = Statement::Kind::Csv;
@@ -665,6 +667,8 @@ Statement StatementReader::readCsv(const QString &path, const CsvOptions &option
     const int needed = std::max({columns.date, columns.payee, columns.memo, columns.amount, columns.debit, columns.credit}) + 1;
     statement.lines.reserve(records.size());
     for (const CsvRecord &r : std::as_const(records)) {
+        if (progress && statement.lines.size() % 5000 == 0)
+            progress(int(statement.lines.size()), int(records.size()));
         StatementLine line;
         line.lineNumber = r.line;
         const QStringList &f = r.fields;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // A bank statement as read from a file: its lines, each with where it stands in the file and,
@@ -76,9 +77,11 @@ namespace StatementReader {
 Statement::Kind detect(const QString &path);
 std::optional<Statement::Kind> kindOfName(const QString &name); // "ofx", "qif", "csv"
 
-Statement readOfx(const QString &path);
-Statement readQif(const QString &path, DateOrder order = DateOrder::Automatic);
-Statement readCsv(const QString &path, const CsvOptions &options);
+// progress(done, total) now and then while a long file is read.
+using Progress = std::function<void(int done, int total)>;
+Statement readOfx(const QString &path, const Progress &progress = {});
+Statement readQif(const QString &path, DateOrder order = DateOrder::Automatic, const Progress &progress = {});
+Statement readCsv(const QString &path, const CsvOptions &options, const Progress &progress = {});
 
 // The first rows of a CSV file split into fields, for the column mapping's preview; the
 // separator found when options.separator is null.

@@ -196,8 +196,11 @@ private slots:
                         .arg(i % 7)
                         .toLatin1();
         file += "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
-        const Statement s = StatementReader::readOfx(write(QStringLiteral("large.ofx"), file));
+        QList<int> progress;
+        const Statement s = StatementReader::readOfx(write(QStringLiteral("large.ofx"), file),
+                                                     [&](int done, int total) { progress << done * 100 / total; });
         QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(progress, QList<int>({0, 44, 88})); // before each of the three passes
         QCOMPARE(s.lines.size(), 4500);
         QCOMPARE(s.readRight(), 4500);
         QCOMPARE(s.lines[4499].lineNumber, 4506);
