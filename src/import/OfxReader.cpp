@@ -85,7 +85,22 @@ QString textOf(const char *bytes)
     const QByteArray raw(bytes);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8(raw);
-    return utf8.hasError() ? QString::fromLatin1(raw) : text;
+    if (utf8.hasError())
+        return QString::fromLatin1(raw);
+    // a UTF-8 file whose header says CHARSET:1252 comes out of libofx as "CafÃ©": undo that
+    // second decoding when it is plainly what happened
+    bool latin1 = true, high = false;
+    for (const QChar c : text) {
+        latin1 = latin1 && c.unicode() <= 0xFF;
+        high = high || c.unicode() >= 0x80;
+    }
+    if (latin1 && high) {
+        QStringDecoder again(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString repaired = again(text.toLatin1());
+        if (!again.hasError())
+            return repaired;
+    }
+    return text;
 }
 
 int onTransaction(const OfxTransactionData data, void *found)

@@ -185,6 +185,29 @@ private slots:
         QCOMPARE(s.lines[0].bankId, QStringLiteral("ofx:987654321 555:T1"));
     }
 
+    void ofxEncodings()
+    {
+        QByteArray file;
+        QFile sgml(fixture("month.ofx"));
+        sgml.open(QIODevice::ReadOnly);
+        file = sgml.readAll().replace("Corner Grocery", "Caf\xE9 \xC9t\xE9"); // Windows-1252, as CHARSET:1252 says
+        const Statement s = StatementReader::readOfx(write(QStringLiteral("latin1.ofx"), file));
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(s.lines[0].payee, QStringLiteral("Café Été"));
+        const Statement q = StatementReader::readQif(write(QStringLiteral("latin1.qif"), "!Type:Bank\nD11/23/2026\nT-1.00\nPCaf\xE9\n^\n"));
+        QCOMPARE(q.lines.value(0).payee, QStringLiteral("Café"));
+        // UTF-8 with a byte-order mark
+        QFile xml(fixture("month2.ofx"));
+        xml.open(QIODevice::ReadOnly);
+        const Statement bom = StatementReader::readOfx(write(QStringLiteral("bom.ofx"), "\xEF\xBB\xBF" + xml.readAll()));
+        QCOMPARE(bom.lines.value(1).payee, QStringLiteral("Café Refund"));
+        // UTF-8 in a file whose header says CHARSET:1252
+        sgml.seek(0);
+        const Statement mislabelled = StatementReader::readOfx(
+            write(QStringLiteral("utf8.ofx"), sgml.readAll().replace("Corner Grocery", "Caf\xC3\xA9 Cr\xC3\xA8me")));
+        QCOMPARE(mislabelled.lines.value(0).payee, QStringLiteral("Café Crème"));
+    }
+
     void ofxLargeInPieces()
     {
         // more transactions than one libofx pass takes: every one read, each with its own line
