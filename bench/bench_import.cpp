@@ -1,7 +1,7 @@
 // Importing a large bank statement into a book: a generated CSV file and a generated OFX file of
 // the same lines, each read, planned and written (with every balance) into a fresh copy of a
 // generated book.
-//   bench_import [lines=100000] [runs=3] [ledger entries of the book=100000]
+//   bench_import [lines=100000] [runs=3] [ledger entries of the book=100000] [book to start from, made when missing]
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
@@ -82,8 +82,9 @@ int main(int argc, char *argv[])
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const int entries = argc > 3 ? std::atoi(argv[3]) : 100000;
     QTemporaryDir dir;
-    const QString base = dir.path() + QStringLiteral("/base.db");
-    generateLedgerBook(base, entries);
+    const QString base = argc > 4 ? QString::fromLocal8Bit(argv[4]) : dir.path() + QStringLiteral("/base.db");
+    if (!QFile::exists(base))
+        generateLedgerBook(base, entries);
     {
         Tdm data(base); // the first open builds the book's indexes once, as the program's first start does
         data.DataModuleCreate();

@@ -7,6 +7,8 @@
 #include "ledger/RunningBalance.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <sqlite3.h>
 
@@ -146,15 +148,42 @@ ImportPlan::ImportPlan(Tdm &data, const Statement &statement, const QString &def
         m_lines << line;
     }
 
-    // the account of each known vendor's latest entry, in ledger order
+    // the account of each known vendor's latest entry, in ledger order: one pass over that
+    // vendor's entries in the file's own order, keeping the one that sorts last (an ordered walk
+    // of a million-entry ledger would read every row through the index)
     if (!wantedVendors.isEmpty()) {
-        QHash<QString, QString> latest;
-        SqliteStatement q(h, QStringLiteral("SELECT Flx_Destinatario, Flx_AccName FROM Fluxo ORDER BY %1")
-                                 .arg(data.tbFluxo.orderClause()));
+        QStringList keys;
+        QList<bool> noCase;
+        for (const QString &term : data.tbFluxo.orderClause().split(QStringLiteral(", "))) {
+            keys << term.section(QLatin1Char(' '), 0, 0);
+            noCase << term.contains(QLatin1String("NOCASE"), Qt::CaseInsensitive);
+        }
+        SqliteStatement q(h, QStringLiteral("SELECT Flx_Destinatario, Flx_AccName, %1 FROM Fluxo "
+                                            "WHERE Flx_Destinatario IN (SELECT value FROM json_each(?1))")
+                                 .arg(keys.join(QStringLiteral(", "))));
+        q.bind(1, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(QStringList(wantedVendors.begin(), wantedVendors.end())))
+                                        .toJson(QJsonDocument::Compact)));
+        struct Latest {
+            QVector<QVariant> key;
+            QString account;
+        };
+        QHash<QString, Latest> latest;
+        QVector<QVariant> key(keys.size());
         while (q.step()) {
+            for (int k = 0; k < keys.size(); ++k)
+                key[k] = SqliteValues::column(q.get(), 2 + k);
             const QString vendor = text(q.get(), 0);
-            if (wantedVendors.contains(vendor))
-                latest.insert(vendor, text(q.get(), 1));
+            auto found = latest.find(vendor);
+            bool later = found == latest.end();
+            for (int k = 0; !later && k < keys.size(); ++k) {
+                const int c = SqliteValues::compare(key[k], found->key[k], noCase[k]);
+                if (c != 0) {
+                    later = c > 0;
+                    break;
+                }
+            }
+            if (later)
+                latest.insert(vendor, Latest{key, text(q.get(), 1)});
         }
         for (Line &line : m_lines) {
             if (line.state == State::Refused || line.newVendor)
@@ -162,7 +191,7 @@ ImportPlan::ImportPlan(Tdm &data, const Statement &statement, const QString &def
             const auto account = latest.constFind(line.vendor);
             if (account == latest.constEnd())
                 continue;
-            const int index = accountIndex(*account);
+            const int index = accountIndex(account->account);
             if (index >= 0)
                 line.account = index;
         }
