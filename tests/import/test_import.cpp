@@ -231,6 +231,28 @@ private slots:
         QCOMPARE(s.lines[4499].bankId, QStringLiteral("ofx:1 2:F4499"));
     }
 
+    void ofxTwoAccountsInPieces()
+    {
+        // two statements of one file, each longer than a libofx pass: each line keeps its own account
+        QByteArray file = "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n<OFX><BANKMSGSRSV1>\n";
+        for (const char *account : {"111", "222"}) {
+            file += QByteArray("<STMTTRNRS><STMTRS><BANKACCTFROM><BANKID>9<ACCTID>") + account
+                    + "<ACCTTYPE>CHECKING</BANKACCTFROM>\n<BANKTRANLIST>\n";
+            for (int i = 0; i < 2500; ++i)
+                file += QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260105<TRNAMT>-%1.00<FITID>F%1<NAME>V</STMTTRN>\n")
+                            .arg(i)
+                            .toLatin1();
+            file += "</BANKTRANLIST></STMTRS></STMTTRNRS>\n";
+        }
+        file += "</BANKMSGSRSV1></OFX>\n";
+        const Statement s = StatementReader::readOfx(write(QStringLiteral("two.ofx"), file));
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(s.readRight(), 5000);
+        QCOMPARE(s.lines[2499].bankId, QStringLiteral("ofx:9 111:F2499"));
+        QCOMPARE(s.lines[2500].bankId, QStringLiteral("ofx:9 222:F0"));
+        QCOMPARE(s.lines[4999].lineNumber, 5010);
+    }
+
     void ofxBadInput_data()
     {
         QTest::addColumn<QByteArray>("bytes");
