@@ -9,6 +9,7 @@
 #include "app/Version.h"
 #include "data/Base.h"
 #include "data/Clock.h"
+#include "import/ImportWindows.h"
 #include "ledger/Flow.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Restore.h"
@@ -125,6 +126,7 @@ TfmPrincipal::TfmPrincipal(QWidget *parent)
     m_windows.insert(QStringLiteral("mnBackup"), [](QWidget *parent) { return new TfmBackup(parent); });
     m_windows.insert(QStringLiteral("mnRestore"), [](QWidget *parent) { return new TfmRestore(parent); });
     m_windows.insert(QStringLiteral("mnFinancialCashFlow"), [](QWidget *parent) { return new TfmFlow(parent); });
+    m_windows.insert(QStringLiteral("mnFinancialImport"), [](QWidget *parent) { return new TfmImportStatement(parent); });
 
     setFixedSize(587, 461 + menuBar()->sizeHint().height());
     EnterAsTab::install(this);
@@ -162,7 +164,10 @@ void TfmPrincipal::buildMenus()
     addCommand(profiles, QStringLiteral("mnProfilesVendors"), QStringLiteral("&Vendors"));
 
     QMenu *financial = addMenu(nullptr, QStringLiteral("mnFinancial"), QStringLiteral("&Financial"));
-    addCommand(financial, QStringLiteral("mnFinancialCashFlow"), QStringLiteral("&Cash Flow"));
+    QAction *cashFlow = addCommand(financial, QStringLiteral("mnFinancialCashFlow"), QStringLiteral("&Cash Flow"));
+    // whoever may open the ledger may import into it
+    QAction *import = addCommand(financial, QStringLiteral("mnFinancialImport"), QStringLiteral("&Import Statement..."));
+    connect(cashFlow, &QAction::changed, import, [cashFlow, import] { import->setEnabled(cashFlow->isEnabled()); });
 
     QMenu *reports = addMenu(nullptr, QStringLiteral("mnReports"), QStringLiteral("&Reports"));
     addCommand(reports, QStringLiteral("mnReportsAccounts"), QStringLiteral("&Accounts"));

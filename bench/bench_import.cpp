@@ -1,0 +1,134 @@
+// Importing a large bank statement into a book: a generated CSV file and a generated OFX file of
+// the same lines, each read, planned and written (with every balance) into a fresh copy of a
+// generated book.
+//   bench_import [lines=100000] [runs=3] [ledger entries of the book=100000] [book to start from, made when missing]
+#include "LedgerGenerator.h"
+#include "Measure.h"
+
+#include "data/Base.h"
+#include "data/Format.h"
+#include "import/ImportPlan.h"
+#include "import/Statement.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+namespace {
+struct Line {
+    QDate date;
+    QString payee, memo;
+    double amount;
+};
+
+// Half the payees are vendors of the generated book, half are new (300 shops).
+QList<Line> statementLines(int n)
+{
+    QRandomGenerator random(20261214);
+    QList<Line> lines;
+    lines.reserve(n);
+    const QDate first(2025, 1, 1);
+    for (int i = 0; i < n; ++i) {
+        const bool known = random.bounded(2) == 0;
+        const QString payee = known ? QStringLiteral("Vendor %1").arg(1 + random.bounded(200), 3, 10, QLatin1Char('0'))
+                                    : QStringLiteral("Shop %1").arg(1 + random.bounded(300));
+        const double cents = double(random.bounded(1, 250000));
+        const bool in = random.bounded(10) == 0;
+        lines << Line{first.addDays(random.bounded(365)), payee, QStringLiteral("card payment %1").arg(i),
+                      (in ? cents : -cents) / 100.0};
+    }
+    return lines;
+}
+
+void writeCsv(const QString &path, const QList<Line> &lines)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("Date,Payee,Memo,Amount\n");
+    for (const Line &l : lines)
+        f.write(QStringLiteral("%1,\"%2\",%3,\"%4\"\n")
+                    .arg(l.date.toString(QStringLiteral("MM/dd/yyyy")), l.payee, l.memo, Format::amount(l.amount))
+                    .toUtf8());
+}
+
+void writeOfx(const QString &path, const QList<Line> &lines)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n"
+            "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n<BANKMSGSRSV1><STMTTRNRS><TRNUID>1"
+            "<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n<STMTRS><CURDEF>USD\n<BANKACCTFROM><BANKID>123456789"
+            "<ACCTID>00012345<ACCTTYPE>CHECKING</BANKACCTFROM>\n<BANKTRANLIST><DTSTART>20250101<DTEND>20251231\n");
+    int id = 0;
+    for (const Line &l : lines)
+        f.write(QStringLiteral("<STMTTRN><TRNTYPE>%1<DTPOSTED>%2<TRNAMT>%3<FITID>F%4<NAME>%5<MEMO>%6</STMTTRN>\n")
+                    .arg(l.amount < 0 ? QStringLiteral("DEBIT") : QStringLiteral("CREDIT"),
+                         l.date.toString(QStringLiteral("yyyyMMdd")), QString::number(l.amount, 'f', 2))
+                    .arg(++id)
+                    .arg(l.payee, l.memo)
+                    .toLatin1());
+    f.write("</BANKTRANLIST>\n<LEDGERBAL><BALAMT>0<DTASOF>20251231</LEDGERBAL>\n</STMTRS></STMTTRNRS></BANKMSGSRSV1>\n</OFX>\n");
+}
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int entries = argc > 3 ? std::atoi(argv[3]) : 100000;
+    QTemporaryDir dir;
+    const QString base = argc > 4 ? QString::fromLocal8Bit(argv[4]) : dir.path() + QStringLiteral("/base.db");
+    if (!QFile::exists(base))
+        generateLedgerBook(base, entries);
+    {
+        Tdm data(base); // the first open builds the book's indexes once, as the program's first start does
+        data.DataModuleCreate();
+    }
+    const QList<Line> lines = statementLines(n);
+    const QString csv = dir.path() + QStringLiteral("/statement.csv");
+    const QString ofx = dir.path() + QStringLiteral("/statement.ofx");
+    writeCsv(csv, lines);
+    writeOfx(ofx, lines);
+    std::printf("a book of %d entries; statements of %d lines\n", entries, n);
+
+    for (const bool isOfx : {false, true}) {
+        std::vector<double> reads, plans, writes, totals, again;
+        int added = 0;
+        for (int run = 0; run < runs; ++run) {
+            const QString path = dir.path() + QStringLiteral("/run.db");
+            QFile::remove(path);
+            QFile::copy(base, path);
+            Tdm data(path);
+            data.DataModuleCreate();
+            Statement statement;
+            const double read = timed([&] {
+                statement = isOfx ? StatementReader::readOfx(ofx) : StatementReader::readCsv(csv, CsvOptions());
+            });
+            std::unique_ptr<ImportPlan> plan;
+            const double planned = timed([&] {
+                plan = std::make_unique<ImportPlan>(data, statement, QStringLiteral("Account 01"), QStringLiteral("Account 05"));
+            });
+            const double written = timed([&] { added = ImportWriter::write(data, *plan).added; });
+            reads.push_back(read);
+            plans.push_back(planned);
+            writes.push_back(written);
+            totals.push_back(read + planned + written);
+            // the same file again: read and planned, nothing to write
+            again.push_back(timed([&] {
+                const Statement second = isOfx ? StatementReader::readOfx(ofx) : StatementReader::readCsv(csv, CsvOptions());
+                ImportPlan(data, second, QStringLiteral("Account 01"), QStringLiteral("Account 05"));
+            }));
+        }
+        std::printf("%s: read %.3f s, plan %.3f s, write with balances %.3f s; whole import median %.3f s "
+                    "(%d added); the same file again %.3f s (medians of %d runs)\n",
+                    isOfx ? "OFX" : "CSV", median(reads), median(plans), median(writes), median(totals), added,
+                    median(again), runs);
+    }
+    std::printf("peak memory: %.0f MB\n", peakMegabytes());
+    return 0;
+}

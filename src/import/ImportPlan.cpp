@@ -1,0 +1,369 @@
+#include "import/ImportPlan.h"
+
+#include "data/Base.h"
+#include "data/DataError.h"
+#include "data/Format.h"
+#include "data/Sqlite.h"
+#include "ledger/RunningBalance.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <sqlite3.h>
+
+const char *const ImportPlan::kTable = "TillbookImported";
+
+namespace {
+// Text sizes of the book count two per character (SchemaColumns.def).
+constexpr int kVendorChars = 50;  // For_Razao, Flx_Destinatario: 100
+constexpr int kNotesChars = 255;  // Flx_Obs: 510
+constexpr int kBatch = 1000;
+
+QString vendorName(const QString &payee)
+{
+    return Format::clipText(Format::oneLine(payee).simplified(), kVendorChars);
+}
+
+bool tableExists(sqlite3 *db, const QString &name)
+{
+    SqliteStatement q(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"));
+    q.bind(1, name);
+    return q.step();
+}
+
+QString text(sqlite3_stmt *statement, int column)
+{
+    return SqliteValues::column(statement, column).toString();
+}
+
+// Raises a counter of the first Informativo row by n inside the open transaction; the first of
+// the n codes. The row is made when Informativo is empty.
+qint64 raise(sqlite3 *db, const QString &bookPath, const char *counter, qint64 n)
+{
+    SqliteStatement make(db, QStringLiteral("INSERT INTO Informativo (%1) SELECT NULL WHERE NOT EXISTS "
+                                            "(SELECT 1 FROM Informativo)").arg(QLatin1String(counter)));
+    make.step();
+    SqliteStatement up(db, QStringLiteral("UPDATE Informativo SET %1 = coalesce(%1, 0) + ?1 "
+                                          "WHERE rowid = (SELECT min(rowid) FROM Informativo) "
+                                          "AND coalesce(%1, 0) <= 9223372036854775807 - ?1 RETURNING %1")
+                               .arg(QLatin1String(counter)));
+    up.bind(1, n);
+    if (!up.step())
+        throw DataError(QStringLiteral("No new code can be given: the counter %1 of the book %2 has reached its "
+                                       "highest value. Nothing was imported.")
+                            .arg(QLatin1String(counter), bookPath));
+    const qint64 last = sqlite3_column_int64(up.get(), 0);
+    while (up.step()) {
+    }
+    return last - n + 1;
+}
+
+QVariant stored(const QDate &date)
+{
+    return date.toString(QString::fromLatin1(Format::kStoredDate));
+}
+}
+
+ImportPlan::ImportPlan(Tdm &data, const Statement &statement, const QString &defaultDebit, const QString &defaultCredit)
+    : m_statement(statement)
+{
+    Connection &db = data.BancoDados;
+    db.Connect();
+    sqlite3 *h = db.handle();
+
+    // the accounts and the vendors in their tables' order: the first of a name is the one used
+    {
+        SqliteStatement q(h, QStringLiteral("SELECT Acc_Codigo, Acc_Name, Acc_DC, Acc_PR FROM Contas ORDER BY %1")
+                                 .arg(data.tbContas.orderClause()));
+        while (q.step())
+            m_accounts << LedgerAccount{sqlite3_column_int64(q.get(), 0), text(q.get(), 1), text(q.get(), 2), text(q.get(), 3)};
+    }
+    const int debit = accountIndex(defaultDebit);
+    const int credit = accountIndex(defaultCredit);
+    if (debit < 0)
+        throw DataError(QStringLiteral("There is no account named '%1' for the money going out.").arg(defaultDebit));
+    if (credit < 0)
+        throw DataError(QStringLiteral("There is no account named '%1' for the money coming in.").arg(defaultCredit));
+
+    QHash<QString, QPair<QString, qint64>> vendorExact, vendorFolded;
+    {
+        SqliteStatement q(h, QStringLiteral("SELECT For_Razao, For_Codigo FROM Fornecedores ORDER BY %1")
+                                 .arg(data.tbFornecedores.orderClause()));
+        while (q.step()) {
+            const QString name = text(q.get(), 0);
+            const QPair<QString, qint64> vendor{name, sqlite3_column_int64(q.get(), 1)};
+            if (!vendorExact.contains(name))
+                vendorExact.insert(name, vendor);
+            if (!vendorFolded.contains(name.toCaseFolded()))
+                vendorFolded.insert(name.toCaseFolded(), vendor);
+        }
+    }
+
+    const bool idTable = tableExists(h, QString::fromLatin1(kTable));
+    std::unique_ptr<SqliteStatement> imported;
+    if (idTable)
+        imported = std::make_unique<SqliteStatement>(h, QStringLiteral("SELECT 1 FROM %1 WHERE Imp_BankId = ?1").arg(QLatin1String(kTable)));
+
+    QHash<QString, int> lineOfId; // a bank id seen earlier in this file
+    QHash<QString, QString> newVendorName; // folded name -> the spelling of its first line
+    QSet<QString> wantedVendors;
+    m_lines.reserve(statement.lines.size());
+    for (const StatementLine &source : statement.lines) {
+        Line line;
+        line.source = source;
+        line.account = source.amount < 0 ? debit : credit;
+        if (!source.refused.isEmpty()) {
+            line.state = State::Refused;
+            line.reason = source.refused;
+            m_lines << line;
+            continue;
+        }
+        if (const auto earlier = lineOfId.constFind(source.bankId); earlier != lineOfId.constEnd()) {
+            line.state = State::AlreadyImported;
+            line.reason = QStringLiteral("the same transaction as line %1 of this file").arg(*earlier);
+        } else {
+            lineOfId.insert(source.bankId, source.lineNumber);
+            if (imported) {
+                imported->reset();
+                imported->bind(1, source.bankId);
+                if (imported->step()) {
+                    line.state = State::AlreadyImported;
+                    line.reason = QStringLiteral("already in the book");
+                }
+            }
+        }
+        const QString name = vendorName(source.payee);
+        if (const auto v = vendorExact.constFind(name); v != vendorExact.constEnd()) {
+            line.vendor = v->first, line.vendorCode = v->second;
+        } else if (const auto f = vendorFolded.constFind(name.toCaseFolded()); f != vendorFolded.constEnd()) {
+            line.vendor = f->first, line.vendorCode = f->second;
+        } else {
+            line.vendor = newVendorName.value(name.toCaseFolded(), name);
+            newVendorName.insert(name.toCaseFolded(), line.vendor);
+            line.newVendor = true;
+        }
+        if (!line.newVendor)
+            wantedVendors.insert(line.vendor);
+        m_lines << line;
+    }
+
+    // the account of each known vendor's latest entry, in ledger order: one pass over that
+    // vendor's entries in the file's own order, keeping the one that sorts last (an ordered walk
+    // of a million-entry ledger would read every row through the index)
+    if (!wantedVendors.isEmpty()) {
+        QStringList keys;
+        QList<bool> noCase;
+        for (const QString &term : data.tbFluxo.orderClause().split(QStringLiteral(", "))) {
+            keys << term.section(QLatin1Char(' '), 0, 0);
+            noCase << term.contains(QLatin1String("NOCASE"), Qt::CaseInsensitive);
+        }
+        SqliteStatement q(h, QStringLiteral("SELECT Flx_Destinatario, Flx_AccName, %1 FROM Fluxo "
+                                            "WHERE Flx_Destinatario IN (SELECT value FROM json_each(?1))")
+                                 .arg(keys.join(QStringLiteral(", "))));
+        q.bind(1, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(QStringList(wantedVendors.begin(), wantedVendors.end())))
+                                        .toJson(QJsonDocument::Compact)));
+        struct Latest {
+            QVector<QVariant> key;
+            QString account;
+        };
+        QHash<QString, Latest> latest;
+        QVector<QVariant> key(keys.size());
+        while (q.step()) {
+            for (int k = 0; k < keys.size(); ++k)
+                key[k] = SqliteValues::column(q.get(), 2 + k);
+            const QString vendor = text(q.get(), 0);
+            auto found = latest.find(vendor);
+            bool later = found == latest.end();
+            for (int k = 0; !later && k < keys.size(); ++k) {
+                const int c = SqliteValues::compare(key[k], found->key[k], noCase[k]);
+                if (c != 0) {
+                    later = c > 0;
+                    break;
+                }
+            }
+            if (later)
+                latest.insert(vendor, Latest{key, text(q.get(), 1)});
+        }
+        for (Line &line : m_lines) {
+            if (line.state == State::Refused || line.newVendor)
+                continue;
+            const auto account = latest.constFind(line.vendor);
+            if (account == latest.constEnd())
+                continue;
+            const int index = accountIndex(account->account);
+            if (index >= 0)
+                line.account = index;
+        }
+    }
+}
+
+int ImportPlan::accountIndex(const QString &name) const
+{
+    for (int i = 0; i < m_accounts.size(); ++i)
+        if (m_accounts[i].name == name)
+            return i;
+    return -1;
+}
+
+void ImportPlan::setAccount(int line, int account)
+{
+    if (line >= 0 && line < m_lines.size() && account >= 0 && account < m_accounts.size())
+        m_lines[line].account = account;
+}
+
+SignedAmount ImportPlan::stored(int line) const
+{
+    const Line &l = m_lines[line];
+    return SignedAmount::of(accountOf(l).dc, {l.source.amount, QVariant(), QVariant()});
+}
+
+QString ImportPlan::signNote(int line) const
+{
+    const Line &l = m_lines[line];
+    if (l.state == State::Refused)
+        return QString();
+    const QString kind = accountOf(l).dc;
+    if (l.source.amount > 0 && kind == QLatin1String("D"))
+        return QStringLiteral("money in on a payable account: it is stored as %1").arg(Format::amount(stored(line).amount.toDouble()));
+    if (l.source.amount < 0 && kind == QLatin1String("C"))
+        return QStringLiteral("money out on a receivable account");
+    return QString();
+}
+
+ImportPlan::Totals ImportPlan::totals() const
+{
+    Totals t;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        switch (m_lines[i].state) {
+        case State::New: {
+            ++t.added;
+            const double amount = stored(i).amount.toDouble();
+            (amount < 0 ? t.moneyOut : t.moneyIn) += amount;
+            break;
+        }
+        case State::AlreadyImported:
+            ++t.already;
+            break;
+        case State::Refused:
+            ++t.refused;
+            break;
+        }
+    }
+    t.newVendors = int(newVendors().size());
+    return t;
+}
+
+QStringList ImportPlan::newVendors() const
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const Line &line : m_lines)
+        if (line.state == State::New && line.newVendor && !seen.contains(line.vendor)) {
+            seen.insert(line.vendor);
+            names << line.vendor;
+        }
+    return names;
+}
+
+ImportWriter::Result ImportWriter::write(Tdm &data, const ImportPlan &plan, const std::function<void(int, int)> &progress)
+{
+    Connection &db = data.BancoDados;
+    db.Connect();
+    db.checkWritable();
+    sqlite3 *h = db.handle();
+    Result result;
+    const QList<ImportPlan::Line> &lines = plan.lines();
+    const QString table = QString::fromLatin1(ImportPlan::kTable);
+
+    db.StartTransaction();
+    try {
+        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Imp_BankId TEXT PRIMARY KEY NOT NULL, "
+                               "Imp_Codigo INTEGER, Imp_ImportedOn TEXT)").arg(table));
+        // another program may have imported some of the lines since the plan was made
+        QList<int> todo;
+        {
+            SqliteStatement known(h, QStringLiteral("SELECT 1 FROM %1 WHERE Imp_BankId = ?1").arg(table));
+            for (int i = 0; i < lines.size(); ++i) {
+                if (lines[i].state != ImportPlan::State::New)
+                    continue;
+                known.reset();
+                known.bind(1, lines[i].source.bankId);
+                if (known.step())
+                    ++result.skipped;
+                else
+                    todo << i;
+            }
+        }
+
+        QHash<QString, qint64> madeCodes;
+        QStringList vendors;
+        for (int i : std::as_const(todo))
+            if (lines[i].newVendor && !madeCodes.contains(lines[i].vendor)) {
+                madeCodes.insert(lines[i].vendor, 0);
+                vendors << lines[i].vendor;
+            }
+        if (!vendors.isEmpty()) {
+            qint64 code = raise(h, db.Database(), "Inf_Fornecedor", vendors.size());
+            SqliteStatement insert(h, QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (?1, ?2)"));
+            for (const QString &name : std::as_const(vendors)) {
+                insert.reset();
+                insert.bind(1, code);
+                insert.bind(2, name);
+                insert.step();
+                madeCodes[name] = code;
+                result.vendorsMade << qMakePair(name, code);
+                ++code;
+            }
+        }
+
+        if (!todo.isEmpty()) {
+            qint64 code = raise(h, db.Database(), "Inf_Fluxo", todo.size());
+            SqliteStatement insert(h, QStringLiteral(
+                "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataOriginal, Flx_AccCodigo, Flx_AccName, Flx_DC, Flx_PR, "
+                "Flx_DestinatarioCodigo, Flx_Destinatario, Flx_Mes, Flx_Valor, Flx_Debito, Flx_Credito, Flx_Obs) "
+                "VALUES (?1, ?2, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"));
+            SqliteStatement remember(h, QStringLiteral("INSERT INTO %1 (Imp_BankId, Imp_Codigo, Imp_ImportedOn) VALUES (?1, ?2, ?3)")
+                                            .arg(table));
+            const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+            for (int k = 0; k < todo.size(); ++k) {
+                const int i = todo[k];
+                const ImportPlan::Line &line = lines[i];
+                const LedgerAccount &account = plan.accounts()[line.account];
+                const SignedAmount amount = plan.stored(i);
+                const qint64 vendorCode = line.newVendor ? madeCodes.value(line.vendor) : line.vendorCode;
+                // the month text is the first two characters of the due date as the ledger shows it
+                const QVariantList values{code, stored(line.source.date), account.code, account.name, account.dc,
+                                          account.pr, vendorCode, line.vendor, line.source.date.toString(QStringLiteral("MM")),
+                                          amount.amount, amount.debit, amount.credit,
+                                          line.source.memo.isEmpty() ? QVariant() : QVariant(Format::clipText(line.source.memo, kNotesChars))};
+                insert.reset();
+                for (int v = 0; v < values.size(); ++v)
+                    insert.bind(v + 1, values[v]);
+                insert.step();
+                remember.reset();
+                remember.bind(1, line.source.bankId);
+                remember.bind(2, code);
+                remember.bind(3, now);
+                remember.step();
+                ++code;
+                ++result.added;
+                if (progress && ((k + 1) % kBatch == 0 || k + 1 == todo.size()))
+                    progress(k + 1, int(todo.size()));
+            }
+        }
+        // every balance, also those another program left stale
+        RunningBalance(data.tbFluxo).recomputeAll();
+        db.Commit();
+    } catch (...) {
+        db.Rollback();
+        for (Table *t : {&data.tbFluxo, &data.tbFornecedores, &data.tbInformativo})
+            if (t->Active())
+                t->Refresh();
+        throw;
+    }
+    for (Table *t : {&data.tbFornecedores, &data.tbInformativo, &data.tbFluxo})
+        if (t->Active())
+            t->Refresh();
+    return result;
+}

@@ -1,0 +1,677 @@
+#include "import/ImportWindows.h"
+
+#include "data/Base.h"
+#include "data/DataError.h"
+#include "data/Format.h"
+#include "ledger/Flow.h"
+#include "widgets/Guard.h"
+#include "widgets/Messages.h"
+#include "widgets/Pictures.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTableWidget>
+
+TfmImportStatement *fmImportStatement = nullptr;
+TfmImportPreview *fmImportPreview = nullptr;
+
+namespace {
+const QStringList kColumnCaptions{QStringLiteral("Date"),   QStringLiteral("Payee"), QStringLiteral("Memo"),
+                                  QStringLiteral("Amount"), QStringLiteral("Debit"), QStringLiteral("Credit")};
+const QStringList kColumnKeys{QStringLiteral("date"),   QStringLiteral("payee"), QStringLiteral("memo"),
+                              QStringLiteral("amount"), QStringLiteral("debit"), QStringLiteral("credit")};
+constexpr int kShownRows = 8;
+
+// Remembered beside the book, so that each book keeps its own bank's layout.
+QString settingsPath()
+{
+    const QString book = dm ? dm->BancoDados.Database() : QString();
+    return QFileInfo(book).absolutePath() + QStringLiteral("/import.ini");
+}
+
+QComboBox *combo(QWidget *area, const char *name, const QRect &place, const QString &caption, const QStringList &items)
+{
+    auto *box = Look::placed<QComboBox>(area, name, place, caption);
+    box->addItems(items);
+    box->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    return box;
+}
+
+QStringList accountNames()
+{
+    QStringList names;
+    Table &accounts = dm->tbContas;
+    if (!accounts.Active())
+        return names;
+    const auto mark = accounts.GetBookmark();
+    accounts.DisableControls();
+    for (accounts.First(); !accounts.Eof(); accounts.Next())
+        names << dm->tbContasAcc_Name->AsString();
+    accounts.GotoBookmark(mark);
+    accounts.EnableControls();
+    return names;
+}
+
+// Where the column choices for files with these columns are remembered: each bank's layout keeps its own.
+QString layoutKey(const QStringList &columns)
+{
+    const QByteArray digest = QCryptographicHash::hash(columns.join(QLatin1Char('|')).toUtf8(), QCryptographicHash::Sha1);
+    return QStringLiteral("csv/columns-%1/").arg(QString::fromLatin1(digest.toHex().left(12)));
+}
+
+// A count as the program writes numbers: 100,000.
+QString count(qsizetype n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(n));
+}
+
+void choose(QComboBox *box, const QString &text)
+{
+    const int i = box->findText(text);
+    if (i >= 0)
+        box->setCurrentIndex(i);
+}
+}
+
+TfmImportStatement::TfmImportStatement(QWidget *parent)
+    : FormWindow(QStringLiteral("Import Statement"), Pictures::picture(Pictures::CashFlow), QSize(760, 640), parent)
+{
+    setObjectName(QStringLiteral("fmImportStatement"));
+    fmImportStatement = this;
+    m_settings = std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat);
+    QWidget *area = body();
+
+    edFile = Look::placed<QLineEdit>(area, "edFile", QRect(12, 26, 620, 24), QStringLiteral("Statement &file"));
+    edFile->setAccessibleName(QStringLiteral("Statement file"));
+    auto *browse = new QPushButton(QStringLiteral("&Browse..."), area);
+    browse->setObjectName(QStringLiteral("btBrowse"));
+    browse->setGeometry(640, 25, 108, 26);
+    connect(browse, &QPushButton::clicked, this, &TfmImportStatement::browse);
+    connect(edFile, &QLineEdit::editingFinished, this, &TfmImportStatement::fileChosen);
+
+    cbFormat = combo(area, "cbFormat", QRect(12, 72, 150, 24), QStringLiteral("F&ormat"),
+                     {QStringLiteral("Automatic"), QStringLiteral("OFX"), QStringLiteral("QIF"), QStringLiteral("CSV")});
+    cbDateFormat = combo(area, "cbDateFormat", QRect(180, 72, 150, 24), QStringLiteral("Date forma&t"),
+                         {QStringLiteral("Automatic"), QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd/MM/yyyy"),
+                          QStringLiteral("yyyy-MM-dd")});
+    const QStringList accounts = accountNames();
+    cbDebit = combo(area, "cbDebit", QRect(12, 118, 360, 24), QStringLiteral("Account for money going &out"), accounts);
+    cbCredit = combo(area, "cbCredit", QRect(388, 118, 360, 24), QStringLiteral("Account for money coming &in"), accounts);
+    choose(cbDebit, QStringLiteral("Grocery"));
+    choose(cbCredit, QStringLiteral("Salary"));
+
+    gbCsv = new QGroupBox(QStringLiteral("CSV file"), area);
+    gbCsv->setObjectName(QStringLiteral("gbCsv"));
+    gbCsv->setFont(Look::labelFont());
+    gbCsv->setGeometry(12, 156, 736, 370);
+    cbSeparator = combo(gbCsv, "cbSeparator", QRect(12, 44, 130, 24), QStringLiteral("&Separator"),
+                        {QStringLiteral("Automatic"), QStringLiteral("Comma ,"), QStringLiteral("Semicolon ;"),
+                         QStringLiteral("Tab"), QStringLiteral("Bar |")});
+    cbDecimal = combo(gbCsv, "cbDecimal", QRect(156, 44, 130, 24), QStringLiteral("Decimal &mark"),
+                      {QStringLiteral("Automatic"), QStringLiteral("Point ."), QStringLiteral("Comma ,")});
+    chHeader = new QCheckBox(QStringLiteral("First row &names the columns"), gbCsv);
+    chHeader->setObjectName(QStringLiteral("chHeader"));
+    chHeader->setGeometry(300, 44, 260, 24);
+    chHeader->setChecked(true);
+    for (int i = 0; i < kColumnCaptions.size(); ++i) {
+        const QByteArray name = "cbColumn" + kColumnCaptions[i].toLatin1();
+        QComboBox *box = combo(gbCsv, name.constData(), QRect(12 + i * 118, 96, 110, 24),
+                               kColumnCaptions[i] + QStringLiteral(" column"), {});
+        m_columns << box;
+        connect(box, &QComboBox::currentIndexChanged, this, [this] {
+            if (!m_filling)
+                remember();
+        });
+    }
+    auto *rowsLabel = Look::label(QStringLiteral("First rows of the file"), gbCsv);
+    rowsLabel->setGeometry(12, 130, 300, 17);
+    twRows = new QTableWidget(gbCsv);
+    twRows->setObjectName(QStringLiteral("twRows"));
+    twRows->setGeometry(12, 148, 712, 210);
+    twRows->verticalHeader()->setDefaultSectionSize(20);
+    twRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    twRows->setAccessibleName(QStringLiteral("First rows of the file"));
+    twRows->setTabKeyNavigation(false);
+    rowsLabel->setBuddy(twRows);
+    // the group's caption is bold like the labels; what it holds is not
+    QFont plain(QStringLiteral("DejaVu Sans"), 9);
+    plain.setBold(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{twRows, cbSeparator, cbDecimal, chHeader})
+        w->setFont(plain);
+    for (QComboBox *box : m_columns)
+        box->setFont(plain);
+
+    QPushButton *previewButton = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("&Preview..."), QSize(95, 29));
+    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn2"), QStringLiteral("Close"), QSize(75, 29));
+    buttons()->addStretch();
+    connect(previewButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { preview(); }); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    recall();
+    for (QComboBox *box : {cbFormat, cbSeparator, cbDecimal})
+        connect(box, &QComboBox::currentIndexChanged, this, &TfmImportStatement::csvChoicesChanged);
+    connect(chHeader, &QCheckBox::toggled, this, &TfmImportStatement::csvChoicesChanged);
+    for (QComboBox *box : {cbDateFormat, cbDebit, cbCredit})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { remember(); });
+
+    setTabOrder(edFile, browse);
+    setTabOrder(browse, cbFormat);
+    setTabOrder(cbFormat, cbDateFormat);
+    setTabOrder(cbDateFormat, cbDebit);
+    setTabOrder(cbDebit, cbCredit);
+    setTabOrder(cbCredit, cbSeparator);
+    setTabOrder(cbSeparator, cbDecimal);
+    setTabOrder(cbDecimal, chHeader);
+    QWidget *last = chHeader;
+    for (QComboBox *box : m_columns) {
+        setTabOrder(last, box);
+        last = box;
+    }
+    setTabOrder(last, twRows);
+    setTabOrder(twRows, previewButton);
+    setTabOrder(previewButton, close);
+    fileChosen();
+    edFile->setFocus();
+}
+
+TfmImportStatement::~TfmImportStatement()
+{
+    fmImportStatement = nullptr;
+}
+
+void TfmImportStatement::setFile(const QString &path)
+{
+    edFile->setText(path);
+    fileChosen();
+}
+
+void TfmImportStatement::browse()
+{
+    const QString path = Messages::chooseFile(QStringLiteral("Import Statement"),
+                                              QStringLiteral("Bank statements (*.ofx *.qfx *.qif *.csv *.txt);;All files (*)"),
+                                              this);
+    if (!path.isEmpty())
+        setFile(path);
+}
+
+Statement::Kind TfmImportStatement::kind() const
+{
+    switch (cbFormat->currentIndex()) {
+    case 1:
+        return Statement::Kind::Ofx;
+    case 2:
+        return Statement::Kind::Qif;
+    case 3:
+        return Statement::Kind::Csv;
+    default:
+        return QFileInfo(edFile->text()).isFile() ? StatementReader::detect(edFile->text()) : Statement::Kind::Csv;
+    }
+}
+
+void TfmImportStatement::fileChosen()
+{
+    csvChoicesChanged();
+}
+
+void TfmImportStatement::csvChoicesChanged()
+{
+    const bool csv = kind() == Statement::Kind::Csv;
+    gbCsv->setEnabled(csv);
+    if (!m_filling)
+        remember();
+    showCsvRows();
+}
+
+CsvOptions TfmImportStatement::csvOptions() const
+{
+    CsvOptions o;
+    const QChar separators[] = {QChar(), QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char('|')};
+    o.separator = separators[std::max(0, cbSeparator->currentIndex())]; // none: the file's most frequent
+    o.decimalMark = cbDecimal->currentIndex() == 1 ? QLatin1Char('.') : cbDecimal->currentIndex() == 2 ? QLatin1Char(',') : QChar();
+    o.dateOrder = StatementText::orderOfFormat(cbDateFormat->currentIndex() > 0 ? cbDateFormat->currentText() : QString())
+                      .value_or(DateOrder::Automatic);
+    o.headerRow = chHeader->isChecked();
+    o.columnsFromHeader = false;
+    int *columns[] = {&o.date, &o.payee, &o.memo, &o.amount, &o.debit, &o.credit};
+    for (int i = 0; i < m_columns.size(); ++i)
+        *columns[i] = m_columns[i]->currentIndex() - 1; // the first item is "(none)"
+    return o;
+}
+
+void TfmImportStatement::showCsvRows()
+{
+    twRows->clear();
+    twRows->setRowCount(0);
+    twRows->setColumnCount(0);
+    const QString path = edFile->text();
+    if (kind() != Statement::Kind::Csv || !QFileInfo(path).isFile())
+        return;
+    CsvOptions options = csvOptions();
+    const QList<QStringList> rows = StatementReader::csvRows(path, options, kShownRows + 1);
+    int width = 0;
+    for (const QStringList &row : rows)
+        width = std::max(width, int(row.size()));
+    m_header = options.headerRow && !rows.isEmpty() ? rows.first() : QStringList();
+    QStringList names;
+    for (int c = 0; c < width; ++c)
+        names << (c < m_header.size() && !m_header[c].trimmed().isEmpty() ? m_header[c].trimmed()
+                                                                          : QStringLiteral("Column %1").arg(c + 1));
+    twRows->setColumnCount(width);
+    twRows->setHorizontalHeaderLabels(names);
+    const int first = options.headerRow ? 1 : 0;
+    twRows->setRowCount(std::max(0, int(rows.size()) - first));
+    for (int r = first; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            twRows->setItem(r - first, c, new QTableWidgetItem(Format::oneLine(rows[r][c])));
+    twRows->resizeColumnsToContents();
+
+    // the column choices: those remembered for a file of the same columns, else the header's own names
+    const QString layout = layoutKey(names);
+    const bool sameLayout = m_settings->contains(layout + QStringLiteral("date"));
+    m_filling = true;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        QComboBox *box = m_columns[i];
+        box->clear();
+        box->addItem(QStringLiteral("(none)"));
+        box->addItems(names);
+        int column = -1;
+        if (sameLayout)
+            column = int(names.indexOf(m_settings->value(layout + kColumnKeys[i]).toString()));
+        else
+            column = StatementReader::columnNamed(m_header, kColumnKeys[i]);
+        box->setCurrentIndex(column + 1);
+    }
+    m_filling = false;
+}
+
+void TfmImportStatement::remember() const
+{
+    if (m_filling)
+        return;
+    QSettings &s = *m_settings;
+    s.setValue(QStringLiteral("format"), cbFormat->currentIndex());
+    s.setValue(QStringLiteral("dateFormat"), cbDateFormat->currentText());
+    s.setValue(QStringLiteral("debitAccount"), cbDebit->currentText());
+    s.setValue(QStringLiteral("creditAccount"), cbCredit->currentText());
+    s.setValue(QStringLiteral("csv/separator"), cbSeparator->currentIndex());
+    s.setValue(QStringLiteral("csv/decimalMark"), cbDecimal->currentIndex());
+    s.setValue(QStringLiteral("csv/header"), chHeader->isChecked());
+    if (twRows->columnCount() > 0) {
+        QStringList names;
+        for (int c = 0; c < twRows->columnCount(); ++c)
+            names << twRows->horizontalHeaderItem(c)->text();
+        const QString layout = layoutKey(names);
+        for (int i = 0; i < m_columns.size(); ++i)
+            s.setValue(layout + kColumnKeys[i], m_columns[i]->currentIndex() > 0 ? m_columns[i]->currentText() : QString());
+    }
+    s.sync();
+}
+
+void TfmImportStatement::recall()
+{
+    m_filling = true;
+    const QSettings &s = *m_settings;
+    cbFormat->setCurrentIndex(s.value(QStringLiteral("format"), 0).toInt());
+    choose(cbDateFormat, s.value(QStringLiteral("dateFormat")).toString());
+    choose(cbDebit, s.value(QStringLiteral("debitAccount")).toString());
+    choose(cbCredit, s.value(QStringLiteral("creditAccount")).toString());
+    cbSeparator->setCurrentIndex(s.value(QStringLiteral("csv/separator"), 0).toInt());
+    cbDecimal->setCurrentIndex(s.value(QStringLiteral("csv/decimalMark"), 0).toInt());
+    chHeader->setChecked(s.value(QStringLiteral("csv/header"), true).toBool());
+    m_filling = false;
+}
+
+bool TfmImportStatement::preview()
+{
+    const QString path = edFile->text().trimmed();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        Messages::error(path.isEmpty() ? QStringLiteral("Please choose the statement file to import.")
+                                       : QStringLiteral("There is no file %1.").arg(path),
+                        this);
+        edFile->setFocus();
+        return false;
+    }
+    if (cbDebit->currentIndex() < 0 || cbCredit->currentIndex() < 0) {
+        Messages::error(QStringLiteral("Please choose the accounts for money going out and coming in."), this);
+        cbDebit->setFocus();
+        return false;
+    }
+    remember();
+    const Statement::Kind format = kind();
+    Statement statement;
+    // a long file shows how far the reading has come
+    QProgressDialog reading(QStringLiteral("Reading %1...").arg(QFileInfo(path).fileName()), QString(), 0, 100, this);
+    reading.setObjectName(QStringLiteral("pdReading"));
+    reading.setWindowModality(Qt::WindowModal);
+    reading.setMinimumDuration(500);
+    reading.setAutoReset(false);
+    const StatementReader::Progress progress = [&reading](int done, int total) {
+        reading.setValue(total > 0 ? int(qint64(done) * 100 / total) : 0);
+    };
+    {
+        BusyCursor busy;
+        if (format == Statement::Kind::Ofx)
+            statement = StatementReader::readOfx(path, progress);
+        else if (format == Statement::Kind::Csv)
+            statement = StatementReader::readCsv(path, csvOptions(), progress);
+        else
+            statement = StatementReader::readQif(path, csvOptions().dateOrder, progress);
+    }
+    if (format == Statement::Kind::Qif && statement.datesAmbiguous) {
+        // the file cannot tell: the user says which order its dates are written in
+        const bool monthFirst = Messages::ask(QStringLiteral("Date format"),
+                                              QStringLiteral("The dates of %1 can be read month first or day first.\n\n"
+                                                             "Are they written month first (MM/dd/yyyy)?\n"
+                                                             "Yes: month first. No: day first (dd/MM/yyyy).")
+                                                  .arg(QFileInfo(path).fileName()),
+                                              this);
+        cbDateFormat->setCurrentIndex(monthFirst ? 1 : 2);
+        BusyCursor busy;
+        statement = StatementReader::readQif(path, monthFirst ? DateOrder::MonthFirst : DateOrder::DayFirst, progress);
+    }
+    reading.setLabelText(QStringLiteral("Matching the lines with the book..."));
+    reading.setValue(100);
+    reading.reset(); // hidden before the preview shows
+    if (!statement.failure.isEmpty()) {
+        Messages::error(statement.failure, this);
+        return false;
+    }
+    std::unique_ptr<ImportPlan> plan;
+    {
+        BusyCursor busy;
+        plan = std::make_unique<ImportPlan>(*dm, statement, cbDebit->currentText(), cbCredit->currentText());
+    }
+    TfmImportPreview window(*plan, this);
+    if (window.exec() != QDialog::Accepted)
+        return false;
+    accept();
+    return true;
+}
+
+// --- the preview's grid ----------------------------------------------------------------------
+
+ImportPlanModel::ImportPlanModel(ImportPlan &plan, QObject *parent) : QAbstractTableModel(parent), m_plan(plan) {}
+
+int ImportPlanModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_plan.lines().size());
+}
+
+int ImportPlanModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Columns;
+}
+
+QVariant ImportPlanModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char *const titles[] = {"Line", "Date", "Payee", "Vendor", "Amount", "Account", "State", "Note"};
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < Columns)
+        return QString::fromLatin1(titles[section]);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ImportPlanModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == Account && m_plan.lines()[index.row()].state != ImportPlan::State::Refused)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant ImportPlanModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row();
+    const ImportPlan::Line &line = m_plan.lines()[row];
+    const bool refused = line.state == ImportPlan::State::Refused;
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole) {
+        switch (index.column()) {
+        case Line:
+            return line.source.lineNumber > 0 ? QVariant(line.source.lineNumber) : QVariant();
+        case Date:
+            return Format::date(line.source.date);
+        case Payee:
+            return Format::oneLine(line.source.payee);
+        case Vendor:
+            return refused ? QString() : line.newVendor ? QStringLiteral("new") : QStringLiteral("existing");
+        case Amount:
+            return refused && line.source.amount == 0 ? QString() : Format::amount(line.source.amount);
+        case Account:
+            return refused ? QString() : m_plan.accounts()[line.account].name;
+        case State:
+            switch (line.state) {
+            case ImportPlan::State::New:
+                return QStringLiteral("new");
+            case ImportPlan::State::AlreadyImported:
+                return QStringLiteral("already in the book");
+            case ImportPlan::State::Refused:
+                return QStringLiteral("refused");
+            }
+            return {};
+        case Note:
+            if (refused || line.state == ImportPlan::State::AlreadyImported)
+                return line.reason;
+            return m_plan.signNote(row);
+        }
+    }
+    if (role == Qt::ForegroundRole) {
+        if (refused)
+            return QColor(Qt::red);
+        if (line.state == ImportPlan::State::AlreadyImported)
+            return QColor(Qt::gray);
+        if (index.column() == Amount && line.source.amount < 0)
+            return QColor(Qt::red);
+        if (index.column() == Note && !m_plan.signNote(row).isEmpty())
+            return QColor(180, 90, 0);
+    }
+    if (role == Qt::ToolTipRole && index.column() == Note)
+        return data(index, Qt::DisplayRole);
+    if (role == Qt::TextAlignmentRole && (index.column() == Amount || index.column() == Line))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+bool ImportPlanModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || index.column() != Account)
+        return false;
+    const int account = value.typeId() == QMetaType::Int ? value.toInt() : m_plan.accountIndex(value.toString());
+    if (account < 0 || m_plan.lines()[index.row()].state == ImportPlan::State::Refused)
+        return false;
+    m_plan.setAccount(index.row(), account);
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), Columns - 1));
+    emit accountChanged();
+    return true;
+}
+
+AccountDelegate::AccountDelegate(const ImportPlan &plan, QObject *parent) : QStyledItemDelegate(parent), m_plan(plan) {}
+
+QWidget *AccountDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("cbLineAccount"));
+    box->setAccessibleName(QStringLiteral("Account of the line"));
+    for (const LedgerAccount &a : m_plan.accounts())
+        box->addItem(a.name);
+    return box;
+}
+
+void AccountDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *box = static_cast<QComboBox *>(editor);
+    box->setCurrentIndex(m_plan.lines()[index.row()].account);
+}
+
+void AccountDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    model->setData(index, static_cast<QComboBox *>(editor)->currentIndex(), Qt::EditRole);
+}
+
+// --- the preview window --------------------------------------------------------------------------
+
+TfmImportPreview::TfmImportPreview(ImportPlan &plan, QWidget *parent)
+    : FormWindow(QStringLiteral("Import Preview"), Pictures::picture(Pictures::CashFlow), QSize(900, 640), parent),
+      m_plan(plan)
+{
+    setObjectName(QStringLiteral("fmImportPreview"));
+    fmImportPreview = this;
+    QWidget *area = body();
+
+    lbTotals = new QLabel(area);
+    lbTotals->setObjectName(QStringLiteral("lbTotals"));
+    lbTotals->setGeometry(12, 8, 876, 40);
+    lbTotals->setWordWrap(true);
+    lbTotals->setFont(Look::labelFont());
+
+    m_model = new ImportPlanModel(plan, this);
+    tvLines = Look::placed<QTableView>(area, "tvLines", QRect(12, 70, 876, 380), QStringLiteral("Statement &lines"));
+    tvLines->setAccessibleName(QStringLiteral("Statement lines"));
+    tvLines->setModel(m_model);
+    tvLines->setItemDelegateForColumn(ImportPlanModel::Account, new AccountDelegate(plan, tvLines));
+    tvLines->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvLines->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::SelectedClicked);
+    tvLines->setTabKeyNavigation(false);
+    tvLines->verticalHeader()->hide();
+    tvLines->verticalHeader()->setDefaultSectionSize(20);
+    tvLines->setAlternatingRowColors(true);
+    tvLines->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const int widths[] = {46, 80, 180, 60, 86, 130, 120};
+    for (int c = 0; c < ImportPlanModel::Note; ++c)
+        tvLines->setColumnWidth(c, widths[c]);
+    tvLines->horizontalHeader()->setStretchLastSection(true); // the note takes the rest; its tooltip shows it whole
+    connect(m_model, &ImportPlanModel::accountChanged, this, &TfmImportPreview::showTotals);
+
+    QStringList names;
+    for (const LedgerAccount &a : plan.accounts())
+        names << a.name;
+    cbAccount = combo(area, "cbAccount", QRect(12, 478, 300, 24), QStringLiteral("&Account of the chosen lines"), names);
+    auto *set = new QPushButton(QStringLiteral("&Set"), area);
+    set->setObjectName(QStringLiteral("btSetAccount"));
+    set->setAccessibleName(QStringLiteral("Set the account of the chosen lines"));
+    set->setGeometry(320, 477, 70, 26);
+    connect(set, &QPushButton::clicked, this, &TfmImportPreview::setChosenAccount);
+    // the list offers the account of the line the cursor is on
+    connect(tvLines->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid() && m_plan.lines()[current.row()].state != ImportPlan::State::Refused)
+            cbAccount->setCurrentIndex(m_plan.lines()[current.row()].account);
+    });
+
+    pbImport = new QProgressBar(area);
+    pbImport->setObjectName(QStringLiteral("pbImport"));
+    pbImport->setAccessibleName(QStringLiteral("Import progress"));
+    pbImport->setGeometry(410, 480, 478, 20);
+    pbImport->setFormat(QStringLiteral("Importing... %p%"));
+    pbImport->hide();
+
+    QPushButton *importButton = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("&Import"), QSize(75, 29));
+    QPushButton *cancel = buttons()->addButton(QStringLiteral("BitBtn2"), QStringLiteral("Cancel"), QSize(75, 29));
+    buttons()->addStretch();
+    connect(importButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { import(); }); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(tvLines, cbAccount);
+    setTabOrder(cbAccount, set);
+    setTabOrder(set, importButton);
+    setTabOrder(importButton, cancel);
+    showTotals();
+    if (m_model->rowCount() > 0)
+        tvLines->setCurrentIndex(m_model->index(0, ImportPlanModel::Account));
+    tvLines->setFocus();
+}
+
+TfmImportPreview::~TfmImportPreview()
+{
+    fmImportPreview = nullptr;
+}
+
+void TfmImportPreview::showTotals()
+{
+    const ImportPlan::Totals t = m_plan.totals();
+    int flagged = 0;
+    for (int i = 0; i < m_plan.lines().size(); ++i)
+        flagged += m_plan.lines()[i].state == ImportPlan::State::New && !m_plan.signNote(i).isEmpty();
+    QString text = QStringLiteral("%1 new: money in %2, money out %3, net %4. %5 already in the book, %6 refused; "
+                                  "%7 new %8.")
+                       .arg(count(t.added))
+                       .arg(Format::amount(t.moneyIn), Format::amount(t.moneyOut), Format::amount(t.moneyIn + t.moneyOut))
+                       .arg(count(t.already), count(t.refused), count(t.newVendors))
+                       .arg(t.newVendors == 1 ? QStringLiteral("vendor") : QStringLiteral("vendors"));
+    if (flagged > 0)
+        text += flagged == 1 ? QStringLiteral(" 1 line has a sign that disagrees with its account.")
+                             : QStringLiteral(" %1 lines have a sign that disagrees with their account.").arg(count(flagged));
+    lbTotals->setText(text);
+    lbTotals->setAccessibleName(text);
+}
+
+void TfmImportPreview::setChosenAccount()
+{
+    const int account = cbAccount->currentIndex();
+    const QModelIndexList rows = tvLines->selectionModel()->selectedRows();
+    for (const QModelIndex &row : rows)
+        m_model->setData(m_model->index(row.row(), ImportPlanModel::Account), account, Qt::EditRole);
+}
+
+void TfmImportPreview::import()
+{
+    const ImportPlan::Totals t = m_plan.totals();
+    if (t.added == 0) {
+        Messages::inform(QStringLiteral("There is nothing new to import: every line is already in the book or was refused."), this);
+        return;
+    }
+    if (t.refused > 0
+        && !Messages::ask(QStringLiteral("Import Statement"),
+                          QStringLiteral("%1 could not be read and %2 left out (see the Note column).\n\n"
+                                         "Import the %3 that %4 read right?")
+                              .arg(t.refused == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(count(t.refused)),
+                                   t.refused == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                                   t.added == 1 ? QStringLiteral("line") : QStringLiteral("%1 lines").arg(count(t.added)),
+                                   t.added == 1 ? QStringLiteral("was") : QStringLiteral("were")),
+                          this))
+        return;
+    pbImport->setRange(0, t.added);
+    pbImport->setValue(0);
+    pbImport->show();
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setEnabled(false);
+    try {
+        BusyCursor busy;
+        m_result = ImportWriter::write(*dm, m_plan, [this](int done, int total) {
+            pbImport->setValue(done);
+            if (done == total) // the lines are in; the balances follow
+                pbImport->setFormat(QStringLiteral("Updating balances..."));
+            pbImport->repaint();
+        });
+    } catch (...) {
+        pbImport->hide();
+        pbImport->setFormat(QStringLiteral("Importing... %p%"));
+        for (QPushButton *b : findChildren<QPushButton *>())
+            b->setEnabled(true);
+        throw; // nothing was written; the message says why
+    }
+    // an open ledger shows the new entries
+    if (fmFlow)
+        fmFlow->activationPass();
+    const qsizetype vendors = m_result.vendorsMade.size();
+    Messages::inform(QStringLiteral("%1 %2 added to the ledger%3.")
+                         .arg(count(m_result.added))
+                         .arg(m_result.added == 1 ? QStringLiteral("entry was") : QStringLiteral("entries were"))
+                         .arg(vendors == 0   ? QString()
+                              : vendors == 1 ? QStringLiteral(" and 1 vendor was made")
+                                             : QStringLiteral(" and %1 vendors were made").arg(count(vendors))),
+                     this);
+    accept();
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// A bank statement as read from a file: its lines, each with where it stands in the file and,
+// when it could not be read right, why. Reading never writes to the book.
+struct StatementLine {
+    int lineNumber = 0; // 1-based line of the file where the transaction begins
+    QDate date;
+    double amount = 0;  // as the bank writes it: money out is negative, money in positive
+    QString payee;
+    QString memo;
+    QString bankId;     // what makes the line the same one on a second import
+    QString refused;    // empty when the line was read right
+};
+
+// How the day, month and year of a date text stand.
+enum class DateOrder { Automatic, MonthFirst, DayFirst, YearFirst };
+
+struct Statement {
+    enum class Kind { Ofx, Qif, Csv };
+    Kind kind = Kind::Csv;
+    QList<StatementLine> lines;
+    // Set when nothing could be read at all (an empty file, a file with only a header, no
+    // transactions): the message says why, naming the file.
+    QString failure;
+    // QIF and CSV: the file's dates fit both month-first and day-first; the reader used
+    // dateOrder and the user should be asked (QIF is not read until the order is given).
+    bool datesAmbiguous = false;
+    DateOrder dateOrder = DateOrder::Automatic;
+    QStringList notes; // what the reader assumed, for the user to see
+
+    int readRight() const;
+};
+
+// What a CSV file's columns mean. A column index of -1 is absent.
+struct CsvOptions {
+    QChar separator;       // null: the most frequent of , ; and tab in the first line
+    QChar decimalMark;     // null: "," when the amounts are written so ("12,50"), else "." 
+    DateOrder dateOrder = DateOrder::Automatic;
+    bool headerRow = true;
+    bool columnsFromHeader = true; // take the columns below from the header's names
+    int date = -1, payee = -1, memo = -1, amount = -1, debit = -1, credit = -1;
+};
+
+namespace StatementText {
+// The text of a file's bytes: UTF-8 (its BOM dropped) when it is valid UTF-8, UTF-16 with a
+// BOM, else Latin-1.
+QString decode(const QByteArray &bytes);
+// An amount as banks write them: "1,234.50", "-12", "(45.00)" (negative), "$ 3.10", "12.5-".
+// Thousands separated in groups of three or not at all. No value when it is not an amount.
+std::optional<double> parseAmount(const QString &text, QChar decimalMark = QLatin1Char('.'));
+// A date of three numbers in the given order ("12/31/2026", "31.12.26", "2026-12-31",
+// "1/ 5'26"). Two-digit years are 2000-2049 or 1950-1999.
+std::optional<QDate> parseDate(const QString &text, DateOrder order);
+// Which orders the date texts allow: MonthFirst, DayFirst or YearFirst when only one fits,
+// Automatic when month-first and day-first both fit every date.
+DateOrder orderOf(const QStringList &dates);
+// --date-format and the dialog's choices: "MM/dd/yyyy", "dd/MM/yyyy", "yyyy-MM-dd" (any
+// separators), or "mdy", "dmy", "ymd". Automatic for an empty text; no value for nonsense.
+std::optional<DateOrder> orderOfFormat(const QString &format);
+QString formatOf(DateOrder order); // "MM/dd/yyyy", ... ; empty for Automatic
+// The id of a QIF or CSV line: a digest of its date, amount, payee and memo and of how many
+// identical lines came before it in the file.
+QString digest(const StatementLine &line, int occurrence);
+// Fills bankId of every line read right with digest(), counting identical lines.
+void digestLines(QList<StatementLine> &lines);
+}
+
+namespace StatementReader {
+// The kind of a file from its name (.ofx .qfx, .qif, .csv .txt) or else from its first bytes.
+Statement::Kind detect(const QString &path);
+std::optional<Statement::Kind> kindOfName(const QString &name); // "ofx", "qif", "csv"
+
+// progress(done, total) now and then while a long file is read.
+using Progress = std::function<void(int done, int total)>;
+Statement readOfx(const QString &path, const Progress &progress = {});
+Statement readQif(const QString &path, DateOrder order = DateOrder::Automatic, const Progress &progress = {});
+Statement readCsv(const QString &path, const CsvOptions &options, const Progress &progress = {});
+
+// The first rows of a CSV file split into fields, for the column mapping's preview; the
+// separator found when options.separator is null.
+QList<QStringList> csvRows(const QString &path, const CsvOptions &options, int rows, QChar *separator = nullptr);
+// A column whose header names it (Date, Payee or Description, Memo, Amount, Debit, Credit), or -1.
+int columnNamed(const QStringList &header, const QString &meaning);
+}

@@ -1,0 +1,912 @@
+// Statement import: the readers on small fixture files, the plan, the writer (read back with SQL),
+// the command line on the real program, and the two windows.
+#include "TestBook.h"
+
+#include "app/Principal.h"
+#include "data/DataError.h"
+#include "import/ImportPlan.h"
+#include "import/ImportWindows.h"
+#include "import/Statement.h"
+#include "ledger/Flow.h"
+#include "widgets/DBGrid.h"
+#include "widgets/Messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QString fixture(const char *name)
+{
+    return QStringLiteral(TILLBOOK_IMPORT_FIXTURES "/") + QString::fromLatin1(name);
+}
+
+// What a statement's lines say, one text per line: "line|date|amount|payee|memo|refused".
+QStringList described(const Statement &s)
+{
+    QStringList out;
+    for (const StatementLine &l : s.lines)
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                   .arg(l.lineNumber)
+                   .arg(l.date.toString(Qt::ISODate), QString::number(l.amount, 'f', 2), l.payee, l.memo, l.refused);
+    return out;
+}
+
+const char *const kEntries = "SELECT Flx_Codigo, Flx_Data, Flx_DataOriginal, Flx_Destinatario, Flx_DestinatarioCodigo, "
+                             "Flx_AccName, Flx_AccCodigo, Flx_DC, Flx_PR, Flx_Mes, Flx_Valor, Flx_Debito, Flx_Credito, "
+                             "Flx_Obs, Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Codigo";
+}
+
+class TestImport : public QObject {
+    Q_OBJECT
+
+private:
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_files.path() + QLatin1Char('/') + name;
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    QTemporaryDir m_files;
+
+    // Opens the import dialog on a file, presses Preview, lets `inPreview` work on the preview
+    // window while it is shown, and returns what Preview returned.
+    bool previewOf(TfmImportStatement &dialog, const std::function<void(TfmImportPreview &)> &inPreview)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(fmImportPreview && fmImportPreview->isVisible());
+            ran = true;
+            inPreview(*fmImportPreview);
+        });
+        const bool imported = dialog.preview();
+        if (!ran)
+            qWarning("the preview window was not shown: %s", qPrintable(Messages::shown().value(0).text));
+        return imported;
+    }
+    static QPushButton *button(QWidget *window, const char *name)
+    {
+        return window->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+    static QString cell(TfmImportPreview &preview, int row, int column)
+    {
+        auto *view = preview.findChild<QTableView *>(QStringLiteral("tvLines"));
+        return view->model()->index(row, column).data().toString();
+    }
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        Messages::clearShown();
+    }
+    // --- readers -----------------------------------------------------------------------------
+    void amounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("value"); // empty: not an amount
+        QTest::newRow("plain") << "12.5" << "." << "12.50";
+        QTest::newRow("negative") << "-45.10" << "." << "-45.10";
+        QTest::newRow("thousands") << "1,234.50" << "." << "1234.50";
+        QTest::newRow("millions") << "-1,234,567.89" << "." << "-1234567.89";
+        QTest::newRow("parentheses") << "(1,234.50)" << "." << "-1234.50";
+        QTest::newRow("currency in parentheses") << "$(3.10)" << "." << "-3.10";
+        QTest::newRow("currency sign") << "$ 3.10" << "." << "3.10";
+        QTest::newRow("trailing minus") << "12.00-" << "." << "-12.00";
+        QTest::newRow("comma decimal") << "2.500,00" << "," << "2500.00";
+        QTest::newRow("comma decimal negative") << "-45,10" << "," << "-45.10";
+        QTest::newRow("bad grouping") << "12,34.5" << "." << "";
+        QTest::newRow("two points") << "12.3.4" << "." << "";
+        QTest::newRow("other mark") << "1.234,50" << "." << "";
+        QTest::newRow("letters") << "abc" << "." << "";
+        QTest::newRow("empty") << "" << "." << "";
+    }
+    void amounts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, mark);
+        QFETCH(QString, value);
+        const auto amount = StatementText::parseAmount(text, mark.front());
+        QCOMPARE(amount ? QString::number(*amount, 'f', 2) : QString(), value);
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("month first") << "11/03/2026" << int(DateOrder::MonthFirst) << "2026-11-03";
+        QTest::newRow("day first") << "03/11/2026" << int(DateOrder::DayFirst) << "2026-11-03";
+        QTest::newRow("iso") << "2026-11-03" << int(DateOrder::Automatic) << "2026-11-03";
+        QTest::newRow("quicken year") << "11/15'26" << int(DateOrder::MonthFirst) << "2026-11-15";
+        QTest::newRow("blank padded") << " 1/ 5/26" << int(DateOrder::MonthFirst) << "2026-01-05";
+        QTest::newRow("dotted") << "31.12.2026" << int(DateOrder::DayFirst) << "2026-12-31";
+        QTest::newRow("no such day") << "02/30/2026" << int(DateOrder::MonthFirst) << "";
+        QTest::newRow("month 13") << "13/01/2026" << int(DateOrder::MonthFirst) << "";
+        QTest::newRow("out of range") << "01/01/1066" << int(DateOrder::MonthFirst) << "";
+        QTest::newRow("not a date") << "soon" << int(DateOrder::MonthFirst) << "";
+    }
+    void dates()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, order);
+        QFETCH(QString, date);
+        const auto d = StatementText::parseDate(text, DateOrder(order));
+        QCOMPARE(d ? d->toString(Qt::ISODate) : QString(), date);
+    }
+
+    void dateOrders()
+    {
+        QCOMPARE(StatementText::orderOf({"11/03/2026", "11/15/2026"}), DateOrder::MonthFirst);
+        QCOMPARE(StatementText::orderOf({"03/11/2026", "15/11/2026"}), DateOrder::DayFirst);
+        QCOMPARE(StatementText::orderOf({"03/11/2026", "05/11/2026"}), DateOrder::Automatic);
+        QCOMPARE(StatementText::orderOf({"05/05/2026"}), DateOrder::MonthFirst); // the same either way
+        QCOMPARE(StatementText::orderOf({"2026-11-03"}), DateOrder::YearFirst);
+        QCOMPARE(StatementText::orderOfFormat("dd/MM/yyyy"), DateOrder::DayFirst);
+        QCOMPARE(StatementText::orderOfFormat("MM/dd/yyyy"), DateOrder::MonthFirst);
+        QCOMPARE(StatementText::orderOfFormat("yyyy-MM-dd"), DateOrder::YearFirst);
+        QCOMPARE(StatementText::orderOfFormat("dmy"), DateOrder::DayFirst);
+        QVERIFY(!StatementText::orderOfFormat("tomorrow"));
+    }
+
+    void ofxSgml()
+    {
+        const Statement s = StatementReader::readOfx(fixture("month.ofx"));
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(described(s), QStringList({"17|2026-11-03|-45.10|Corner Grocery|weekly shop|",
+                                            "18|2026-11-05|2500.00|ACME Payroll|November salary|",
+                                            "19|2026-11-07|-1234.50|City Mortgage||",
+                                            "26|2026-11-10|-12.00|Coffee House||"}));
+        // the bank's id, with the statement's account so two accounts cannot clash
+        QCOMPARE(s.lines[0].bankId, QStringLiteral("ofx:123456789 00012345:T1"));
+    }
+
+    void ofxXml()
+    {
+        const Statement s = StatementReader::readOfx(fixture("month2.ofx"));
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(described(s), QStringList({"8|2026-11-03|-45.10|Gas & Go|Fuel|", "9|2026-11-04|99.99|Café Refund||"}));
+        QCOMPARE(s.lines[0].bankId, QStringLiteral("ofx:987654321 555:T1"));
+    }
+
+    void ofxEncodings()
+    {
+        QByteArray file;
+        QFile sgml(fixture("month.ofx"));
+        sgml.open(QIODevice::ReadOnly);
+        file = sgml.readAll().replace("Corner Grocery", "Caf\xE9 \xC9t\xE9"); // Windows-1252, as CHARSET:1252 says
+        const Statement s = StatementReader::readOfx(write(QStringLiteral("latin1.ofx"), file));
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(s.lines[0].payee, QStringLiteral("Café Été"));
+        const Statement q = StatementReader::readQif(write(QStringLiteral("latin1.qif"), "!Type:Bank\nD11/23/2026\nT-1.00\nPCaf\xE9\n^\n"));
+        QCOMPARE(q.lines.value(0).payee, QStringLiteral("Café"));
+        // UTF-8 with a byte-order mark
+        QFile xml(fixture("month2.ofx"));
+        xml.open(QIODevice::ReadOnly);
+        const Statement bom = StatementReader::readOfx(write(QStringLiteral("bom.ofx"), "\xEF\xBB\xBF" + xml.readAll()));
+        QCOMPARE(bom.lines.value(1).payee, QStringLiteral("Café Refund"));
+        // UTF-8 in a file whose header says CHARSET:1252
+        sgml.seek(0);
+        const Statement mislabelled = StatementReader::readOfx(
+            write(QStringLiteral("utf8.ofx"), sgml.readAll().replace("Corner Grocery", "Caf\xC3\xA9 Cr\xC3\xA8me")));
+        QCOMPARE(mislabelled.lines.value(0).payee, QStringLiteral("Café Crème"));
+    }
+
+    void ofxLargeInPieces()
+    {
+        // more transactions than one libofx pass takes: every one read, each with its own line
+        QByteArray file = "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS>"
+                          "<BANKACCTFROM><BANKID>1<ACCTID>2<ACCTTYPE>CHECKING</BANKACCTFROM>\n<BANKTRANLIST>\n";
+        for (int i = 0; i < 4500; ++i)
+            file += QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260105<TRNAMT>-%1.25<FITID>F%1<NAME>V%2</STMTTRN>\n")
+                        .arg(i)
+                        .arg(i % 7)
+                        .toLatin1();
+        file += "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+        QList<int> progress;
+        const Statement s = StatementReader::readOfx(write(QStringLiteral("large.ofx"), file),
+                                                     [&](int done, int total) { progress << done * 100 / total; });
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(progress, QList<int>({0, 44, 88})); // before each of the three passes
+        QCOMPARE(s.lines.size(), 4500);
+        QCOMPARE(s.readRight(), 4500);
+        QCOMPARE(s.lines[4499].lineNumber, 4506);
+        QCOMPARE(s.lines[4499].amount, -4499.25);
+        QCOMPARE(s.lines[4499].bankId, QStringLiteral("ofx:1 2:F4499"));
+    }
+
+    void ofxTwoAccountsInPieces()
+    {
+        // two statements of one file, each longer than a libofx pass: each line keeps its own account
+        QByteArray file = "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n<OFX><BANKMSGSRSV1>\n";
+        for (const char *account : {"111", "222"}) {
+            file += QByteArray("<STMTTRNRS><STMTRS><BANKACCTFROM><BANKID>9<ACCTID>") + account
+                    + "<ACCTTYPE>CHECKING</BANKACCTFROM>\n<BANKTRANLIST>\n";
+            for (int i = 0; i < 2500; ++i)
+                file += QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260105<TRNAMT>-%1.00<FITID>F%1<NAME>V</STMTTRN>\n")
+                            .arg(i)
+                            .toLatin1();
+            file += "</BANKTRANLIST></STMTRS></STMTTRNRS>\n";
+        }
+        file += "</BANKMSGSRSV1></OFX>\n";
+        const Statement s = StatementReader::readOfx(write(QStringLiteral("two.ofx"), file));
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(s.readRight(), 5000);
+        QCOMPARE(s.lines[2499].bankId, QStringLiteral("ofx:9 111:F2499"));
+        QCOMPARE(s.lines[2500].bankId, QStringLiteral("ofx:9 222:F0"));
+        QCOMPARE(s.lines[4999].lineNumber, 5010);
+    }
+
+    void ofxBadInput_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("refused"); // the first refused line, "line: reason"
+        QTest::newRow("empty") << QByteArray() << "is empty" << "";
+        QTest::newRow("not ofx") << QByteArray("hello\n") << "not an OFX file" << "";
+        QByteArray cut = "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM><BANKID>1<ACCTID>2"
+                         "</BANKACCTFROM><BANKTRANLIST>\n"
+                         "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260105<TRNAMT>-1.00<FITID>A<NAME>One</STMTTRN>\n"
+                         "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260106<TRNAMT>-2.";
+        QTest::newRow("cut short") << cut << "" << "6: the transaction is not closed with </STMTTRN> (the file may be cut short)";
+        QByteArray badDate = "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM><BANKID>1<ACCTID>2"
+                             "</BANKACCTFROM><BANKTRANLIST>\n"
+                             "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260105<TRNAMT>-1.00<FITID>A<NAME>One</STMTTRN>\n"
+                             "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261340<TRNAMT>-2.00<FITID>B<NAME>Two</STMTTRN>\n"
+                             "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+        QTest::newRow("bad date") << badDate << "" << "6: '20261340' is not a date in the range 1900 to 2199 (DTPOSTED)";
+    }
+    void ofxBadInput()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, failure);
+        QFETCH(QString, refused);
+        const Statement s = StatementReader::readOfx(write(QStringLiteral("bad.ofx"), bytes));
+        if (!failure.isEmpty()) {
+            QVERIFY2(s.failure.contains(failure), qPrintable(s.failure));
+            return;
+        }
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(s.readRight(), 1);
+        QString first;
+        for (const StatementLine &l : s.lines)
+            if (!l.refused.isEmpty() && first.isEmpty())
+                first = QStringLiteral("%1: %2").arg(l.lineNumber).arg(l.refused);
+        QCOMPARE(first, refused);
+    }
+
+    void qifMonthFirst()
+    {
+        const Statement s = StatementReader::readQif(fixture("month-us.qif"));
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(s.dateOrder, DateOrder::MonthFirst);
+        QCOMPARE(described(s), QStringList({"2|2026-11-03|-45.10|Corner Grocery|weekly shop|",
+                                            "7|2026-11-15|2500.00|ACME Payroll||",
+                                            "11|2026-11-20|-3.75|Coffee House||",
+                                            "15|2026-11-20|-3.75|Coffee House||"}));
+        // two identical coffees are two lines, each with an id of its own
+        QVERIFY(s.lines[2].bankId != s.lines[3].bankId);
+        QVERIFY(s.lines[2].bankId.startsWith(QLatin1String("line:")));
+    }
+
+    void qifDayFirst()
+    {
+        const Statement s = StatementReader::readQif(fixture("month-eu.qif"));
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(s.dateOrder, DateOrder::DayFirst);
+        QCOMPARE(described(s), QStringList({"2|2026-11-03|-45.10|Corner Grocery|weekly shop|",
+                                            "7|2026-11-15|2500.00|ACME Payroll||"}));
+    }
+
+    void qifAmbiguousDatesAsk()
+    {
+        const Statement unknown = StatementReader::readQif(fixture("ambiguous.qif"));
+        QVERIFY(unknown.datesAmbiguous);
+        QVERIFY(unknown.lines.isEmpty());
+        QVERIFY(unknown.failure.contains(QLatin1String("month first")));
+        const Statement dayFirst = StatementReader::readQif(fixture("ambiguous.qif"), DateOrder::DayFirst);
+        QCOMPARE(dayFirst.lines[0].date, QDate(2026, 11, 3));
+        const Statement monthFirst = StatementReader::readQif(fixture("ambiguous.qif"), DateOrder::MonthFirst);
+        QCOMPARE(monthFirst.lines[0].date, QDate(2026, 3, 11));
+    }
+
+    void qifBadInput()
+    {
+        const Statement s = StatementReader::readQif(write(QStringLiteral("bad.qif"),
+                                                           "!Type:Bank\nD01/15/2026\nT-1.00\nPOne\n^\n"
+                                                           "D01/16/2026\nTlots\nPTwo\n^\n"
+                                                           "D01/17/2026\nT-3.00\nPThree\n"));
+        QCOMPARE(described(s), QStringList({"2|2026-01-15|-1.00|One||", "6|2026-01-16|0.00|Two||'lots' is not an amount",
+                                            "10|2026-01-17|-3.00|Three||the transaction is not closed with ^ (the file may be cut short)"}));
+        QVERIFY(StatementReader::readQif(write(QStringLiteral("empty.qif"), "")).failure.contains(QLatin1String("is empty")));
+        QVERIFY(StatementReader::readQif(write(QStringLiteral("header.qif"), "!Type:Bank\n")).failure.contains(QLatin1String("no bank")));
+    }
+
+    void csvAmountColumn()
+    {
+        const Statement s = StatementReader::readCsv(fixture("amount.csv"), CsvOptions());
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(described(s), QStringList({"2|2026-11-03|-45.10|Corner Grocery|weekly shop|",
+                                            "3|2026-11-05|2500.00|ACME Payroll, Inc.|November salary|",
+                                            "4|2026-11-07|-1234.50|City Mortgage||",
+                                            "5|2026-11-20|-3.75|Coffee House||",
+                                            "6|2026-11-20|-3.75|Coffee House||"}));
+        QVERIFY(s.lines[3].bankId != s.lines[4].bankId);
+    }
+
+    void csvDebitAndCreditColumns()
+    {
+        const Statement s = StatementReader::readCsv(fixture("debit-credit.csv"), CsvOptions());
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(described(s), QStringList({"2|2026-11-03|-45.10|Corner Grocery||", "3|2026-11-05|2500.00|ACME Payroll||"}));
+    }
+
+    void csvChosenColumns()
+    {
+        CsvOptions o;
+        o.headerRow = false;
+        o.columnsFromHeader = false;
+        o.separator = QLatin1Char('\t');
+        o.decimalMark = QLatin1Char(',');
+        o.dateOrder = DateOrder::DayFirst;
+        o.date = 2, o.amount = 0, o.payee = 1;
+        const Statement s = StatementReader::readCsv(write(QStringLiteral("chosen.txt"), "-3,50\tBakery\t04/11/2026\n"), o);
+        QCOMPARE(described(s), QStringList({"1|2026-11-04|-3.50|Bakery||"}));
+    }
+
+    void csvMalformedLinesNamed()
+    {
+        const Statement s = StatementReader::readCsv(fixture("malformed.csv"), CsvOptions());
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QStringList refused;
+        for (const StatementLine &l : s.lines)
+            if (!l.refused.isEmpty())
+                refused << QStringLiteral("%1: %2").arg(l.lineNumber).arg(l.refused);
+        QCOMPARE(refused, QStringList({"3: '11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)",
+                                       "4: '12.3.4' is not an amount", "5: it has 2 fields where 4 are needed"}));
+        QCOMPARE(s.readRight(), 1);
+    }
+
+    void csvEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray body = "Date,Payee,Memo,Amount\n11/03/2026,Caf\xC3\xA9 \xC3\x89t\xC3\xA9,cr\xC3\xA8me,-4.50\n";
+        QTest::newRow("utf-8") << body;
+        QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF") + body;
+        QTest::newRow("latin-1") << QString::fromUtf8(body).toLatin1();
+        QTest::newRow("crlf") << QByteArray(body).replace("\n", "\r\n");
+    }
+    void csvEncodings()
+    {
+        QFETCH(QByteArray, bytes);
+        const Statement s = StatementReader::readCsv(write(QStringLiteral("enc.csv"), bytes), CsvOptions());
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(described(s), QStringList({QStringLiteral("2|2026-11-03|-4.50|Café Été|crème|")}));
+    }
+
+    void csvNothingToRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("empty") << QByteArray() << "is empty";
+        QTest::newRow("blank lines") << QByteArray("\n\n  \n") << "is empty";
+        QTest::newRow("header only") << QByteArray("Date,Payee,Memo,Amount\n") << "only a header";
+        QTest::newRow("unknown columns") << QByteArray("When,Who,How much\n1/2/2026,A,3\n") << "no Date column";
+    }
+    void csvNothingToRead()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, failure);
+        const Statement s = StatementReader::readCsv(write(QStringLiteral("nothing.csv"), bytes), CsvOptions());
+        QVERIFY2(s.failure.contains(failure), qPrintable(s.failure));
+    }
+
+    void csvQuotedLineBreakKeepsLineNumbers()
+    {
+        const Statement s = StatementReader::readCsv(
+            write(QStringLiteral("quoted.csv"), "Date,Payee,Memo,Amount\n11/03/2026,A,\"two\nlines\",-1\n11/04/2026,B,,\"-2\n"),
+            CsvOptions());
+        QCOMPARE(s.lines.size(), 2);
+        QCOMPARE(s.lines[0].memo, QStringLiteral("two\nlines"));
+        QCOMPARE(s.lines[1].lineNumber, 4);
+        QCOMPARE(s.lines[1].refused, QStringLiteral("a quoted field is not closed (the file may be cut short)"));
+    }
+
+    void detectsTheFormat()
+    {
+        QCOMPARE(StatementReader::detect(fixture("month.ofx")), Statement::Kind::Ofx);
+        QCOMPARE(StatementReader::detect(fixture("month-us.qif")), Statement::Kind::Qif);
+        QCOMPARE(StatementReader::detect(fixture("amount.csv")), Statement::Kind::Csv);
+        QFile::copy(fixture("month2.ofx"), m_files.path() + QStringLiteral("/statement.dat"));
+        QCOMPARE(StatementReader::detect(m_files.path() + QStringLiteral("/statement.dat")), Statement::Kind::Ofx);
+    }
+
+    // --- the plan and the writer ---------------------------------------------------------------
+    void writesEntriesAsSaveDoes()
+    {
+        TestBook book;
+        Tdm &data = book.open();
+        const Statement s = StatementReader::readCsv(fixture("amount.csv"), CsvOptions());
+        ImportPlan plan(data, s, QStringLiteral("Grocery"), QStringLiteral("Salary"));
+        QCOMPARE(plan.newVendors(), QStringList({"Corner Grocery", "ACME Payroll, Inc.", "City Mortgage", "Coffee House"}));
+        const ImportPlan::Totals t = plan.totals();
+        QCOMPARE(t.added, 5);
+        QCOMPARE(t.newVendors, 4);
+        QCOMPARE(t.moneyIn, 2500.0);
+        QCOMPARE(t.moneyOut, -45.10 - 1234.50 - 3.75 - 3.75);
+
+        const ImportWriter::Result r = ImportWriter::write(data, plan);
+        QCOMPARE(r.added, 5);
+        QCOMPARE(r.vendorsMade.size(), 4);
+        const QString grocery = book.value("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = 'Grocery'");
+        const QString salary = book.value("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = 'Salary'");
+        QCOMPARE(book.rows(QString::fromLatin1(kEntries)),
+                 QStringList({"1|2026-11-03|2026-11-03|Corner Grocery|1|Grocery|" + grocery + "|D|P|11|-45.1|-45.1|<null>|weekly shop|-45.1",
+                              "2|2026-11-05|2026-11-05|ACME Payroll, Inc.|2|Salary|" + salary + "|C|R|11|2500|<null>|2500|November salary|2454.9",
+                              "3|2026-11-07|2026-11-07|City Mortgage|3|Grocery|" + grocery + "|D|P|11|-1234.5|-1234.5|<null>|<null>|1220.4",
+                              "4|2026-11-20|2026-11-20|Coffee House|4|Grocery|" + grocery + "|D|P|11|-3.75|-3.75|<null>|<null>|1216.65",
+                              "5|2026-11-20|2026-11-20|Coffee House|4|Grocery|" + grocery + "|D|P|11|-3.75|-3.75|<null>|<null>|1212.9"}));
+        QCOMPARE(book.rows("SELECT For_Codigo, For_Razao FROM Fornecedores ORDER BY For_Codigo"),
+                 QStringList({"1|Corner Grocery", "2|ACME Payroll, Inc.", "3|City Mortgage", "4|Coffee House"}));
+        QCOMPARE(book.value("SELECT Inf_Fluxo || '|' || Inf_Fornecedor FROM Informativo"), QStringLiteral("5|4"));
+        // the shared tables show what was written
+        QCOMPARE(data.tbFluxo.RecordCount(), 5);
+        QCOMPARE(data.tbFornecedores.RecordCount(), 4);
+    }
+
+    void secondImportAddsNothing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("ofx 1") << fixture("month.ofx") << 4;
+        QTest::newRow("ofx 2") << fixture("month2.ofx") << 2;
+        QTest::newRow("qif") << fixture("month-us.qif") << 4;
+        QTest::newRow("csv") << fixture("amount.csv") << 5;
+    }
+    void secondImportAddsNothing()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, lines);
+        TestBook book;
+        Tdm &data = book.open();
+        auto read = [&] {
+            const Statement::Kind kind = StatementReader::detect(file);
+            return kind == Statement::Kind::Ofx   ? StatementReader::readOfx(file)
+                   : kind == Statement::Kind::Qif ? StatementReader::readQif(file)
+                                                  : StatementReader::readCsv(file, CsvOptions());
+        };
+        QCOMPARE(ImportWriter::write(data, ImportPlan(data, read(), "Grocery", "Salary")).added, lines);
+        ImportPlan again(data, read(), "Grocery", "Salary");
+        QCOMPARE(again.totals().added, 0);
+        QCOMPARE(again.totals().already, lines);
+        QCOMPARE(again.lines()[0].reason, QStringLiteral("already in the book"));
+        QCOMPARE(ImportWriter::write(data, again).added, 0);
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QString::number(lines));
+    }
+
+    void sameFitidOnTwoAccountsAreTwoLines()
+    {
+        TestBook book;
+        Tdm &data = book.open();
+        // both fixtures use FITIDs T1 and T2, on different bank accounts
+        ImportWriter::write(data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), "Grocery", "Salary"));
+        ImportPlan second(data, StatementReader::readOfx(fixture("month2.ofx")), "Grocery", "Salary");
+        QCOMPARE(second.totals().added, 2);
+    }
+
+    void signRule()
+    {
+        TestBook book;
+        Tdm &data = book.open();
+        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), "Grocery", "Salary");
+        // the defaults: money out to the debit account, money in to the credit account
+        QCOMPARE(plan.accounts()[plan.lines()[0].account].name, QStringLiteral("Grocery"));
+        QCOMPARE(plan.accounts()[plan.lines()[1].account].name, QStringLiteral("Salary"));
+        QVERIFY(plan.signNote(0).isEmpty());
+        QVERIFY(plan.signNote(1).isEmpty());
+        // money in on a payable account is turned around, and flagged
+        plan.setAccount(1, plan.accountIndex("Mortgage"));
+        QCOMPARE(plan.stored(1), (SignedAmount{-2500.0, -2500.0, QVariant()}));
+        QCOMPARE(plan.signNote(1), QStringLiteral("money in on a payable account: it is stored as -2,500.00"));
+        // money out on a receivable account stays negative, and is flagged
+        plan.setAccount(0, plan.accountIndex("Sales"));
+        QCOMPARE(plan.stored(0), (SignedAmount{-45.10, QVariant(), -45.10}));
+        QCOMPARE(plan.signNote(0), QStringLiteral("money out on a receivable account"));
+        ImportWriter::write(data, plan);
+        QCOMPARE(book.rows("SELECT Flx_AccName, Flx_DC, Flx_Valor, Flx_Debito, Flx_Credito FROM Fluxo WHERE Flx_Codigo <= 2 ORDER BY Flx_Codigo"),
+                 QStringList({"Sales|C|-45.1|<null>|-45.1", "Mortgage|D|-2500|-2500|<null>"}));
+    }
+
+    void accountOfTheVendorsLatestEntry()
+    {
+        TestBook book;
+        book.sql({"INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (7, 'City Mortgage')",
+                  "INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (8, 'coffee house')",
+                  "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_AccName, Flx_Valor) VALUES "
+                  "(1, '2026-01-01', 'City Mortgage', 'Utilities', -1), (2, '2026-02-01', 'City Mortgage', 'Mortgage', -1), "
+                  "(3, '2025-12-01', 'City Mortgage', 'Insurance', -1)",
+                  "UPDATE Informativo SET Inf_Fluxo = 3, Inf_Fornecedor = 8"});
+        Tdm &data = book.open();
+        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), "Grocery", "Salary");
+        QCOMPARE(plan.accounts()[plan.lines()[2].account].name, QStringLiteral("Mortgage"));
+        QCOMPARE(plan.lines()[2].vendorCode, 7);
+        QVERIFY(!plan.lines()[2].newVendor);
+        // a vendor written in other letters is the same vendor
+        QCOMPARE(plan.lines()[3].vendor, QStringLiteral("coffee house"));
+        QCOMPARE(plan.lines()[3].vendorCode, 8);
+        QCOMPARE(plan.newVendors(), QStringList({"Corner Grocery", "ACME Payroll, Inc."}));
+        ImportWriter::write(data, plan);
+        QCOMPARE(book.rows("SELECT For_Codigo, For_Razao FROM Fornecedores WHERE For_Codigo > 8 ORDER BY For_Codigo"),
+                 QStringList({"9|Corner Grocery", "10|ACME Payroll, Inc."}));
+        QCOMPARE(book.value("SELECT min(Flx_Codigo) || '-' || max(Flx_Codigo) FROM Fluxo WHERE Flx_Codigo > 3"), QStringLiteral("4-8"));
+    }
+
+    void unknownDefaultAccountRefused()
+    {
+        TestBook book;
+        Tdm &data = book.open();
+        QVERIFY_THROWS_EXCEPTION(DataError, ImportPlan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()),
+                                                       "Nowhere", "Salary"));
+    }
+
+    void refusedLinesAreLeftOut()
+    {
+        TestBook book;
+        Tdm &data = book.open();
+        ImportPlan plan(data, StatementReader::readCsv(fixture("malformed.csv"), CsvOptions()), "Grocery", "Salary");
+        QCOMPARE(plan.totals().refused, 3);
+        QCOMPARE(plan.lines()[1].reason, QStringLiteral("'11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
+        QCOMPARE(ImportWriter::write(data, plan).added, 1);
+        QCOMPARE(book.value("SELECT group_concat(Flx_Destinatario) FROM Fluxo"), QStringLiteral("Corner Grocery"));
+    }
+
+    void balancesRightAlsoWhenStale()
+    {
+        TestBook book;
+        book.sql({"INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, Flx_ValorPrevisto) VALUES "
+                  "(1, '2026-10-01', '10', 'C', 1000, 5), (2, '2026-12-01', '12', 'D', -100, 7)",
+                  "UPDATE Informativo SET Inf_Fluxo = 2"});
+        Tdm &data = book.open();
+        ImportWriter::write(data, ImportPlan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), "Grocery", "Salary"));
+        QCOMPARE(book.rows("SELECT Flx_Codigo, Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Data, Flx_Mes, Flx_DC, Flx_Codigo"),
+                 QStringList({"1|1000", "3|954.9", "4|3454.9", "5|2220.4", "6|2216.65", "7|2212.9", "2|2112.9"}));
+    }
+
+    void aFailedWriteWritesNothing()
+    {
+        TestBook book;
+        Tdm &data = book.open();
+        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), "Grocery", "Salary");
+        // the last insert fails: a trigger refuses the fifth entry
+        book.sql({"CREATE TRIGGER refuse BEFORE INSERT ON Fluxo WHEN NEW.Flx_Codigo = 5 BEGIN SELECT RAISE(ABORT, 'no'); END"});
+        QVERIFY_THROWS_EXCEPTION(DataError, ImportWriter::write(data, plan));
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
+        QCOMPARE(book.value("SELECT count(*) FROM Fornecedores"), QStringLiteral("0"));
+        QCOMPARE(book.value("SELECT coalesce(Inf_Fluxo, 0) FROM Informativo"), QStringLiteral("0"));
+        QVERIFY(!data.BancoDados.InTransaction());
+    }
+
+    void theSevenTablesStayAsTheyAre()
+    {
+        TestBook book;
+        const QStringList before = book.rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        Tdm &data = book.open();
+        ImportWriter::write(data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), "Grocery", "Salary"));
+        QStringList after = book.rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        QCOMPARE(after.size(), before.size() + 1);
+        after.removeIf([](const QString &row) { return row.startsWith(QLatin1String("TillbookImported|")); });
+        QCOMPARE(after, before);
+        QCOMPARE(book.value("SELECT count(*) FROM TillbookImported"), QStringLiteral("4"));
+    }
+
+    // --- the command line ----------------------------------------------------------------------
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("printed"); // each is found in the output
+        QTest::addColumn<int>("entries");          // in the book afterwards
+        const QStringList accounts{"--debit-account", "Grocery", "--credit-account", "Salary"};
+        QTest::newRow("csv") << (QStringList{"import", fixture("amount.csv")} + accounts) << 0
+                             << QStringList{"Added:", "  line 3  11/05/2026  ACME Payroll, Inc.  2,500.00  Salary",
+                                            "Vendors made:", "  Coffee House (code 4)",
+                                            "Added 5, skipped 0, refused 0; 4 vendors made."}
+                             << 5;
+        QTest::newRow("ofx") << (QStringList{"import", fixture("month.ofx")} + accounts) << 0
+                             << QStringList{"(OFX): 4 lines", "  line 19  11/07/2026  City Mortgage  -1,234.50  Grocery"} << 4;
+        QTest::newRow("dry run") << (QStringList{"import", fixture("amount.csv"), "--dry-run"} + accounts) << 0
+                                 << QStringList{"Would add:", "Vendors to make:", "Dry run: nothing was written."} << 0;
+        QTest::newRow("malformed lines named")
+            << (QStringList{"import", fixture("malformed.csv")} + accounts) << 0
+            << QStringList{"Refused:", "  line 3: '11/31/2026' is not a date", "  line 4: '12.3.4' is not an amount",
+                           "  line 5: it has 2 fields where 4 are needed", "Added 1, skipped 0, refused 3; 1 vendor made."}
+            << 1;
+        QTest::newRow("ambiguous qif dates") << (QStringList{"import", fixture("ambiguous.qif")} + accounts) << 2
+                                             << QStringList{"Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy"} << 0;
+        QTest::newRow("qif with its date format")
+            << (QStringList{"import", fixture("ambiguous.qif"), "--date-format", "dd/MM/yyyy"} + accounts) << 0
+            << QStringList{"  line 2  11/03/2026  Corner Grocery  -45.10  Grocery"} << 2;
+        QTest::newRow("format chosen") << (QStringList{"import", fixture("month-us.qif"), "--format", "qif"} + accounts) << 0
+                                       << QStringList{"(QIF): 4 lines"} << 4;
+        QTest::newRow("nothing readable") << (QStringList{"import", fixture("ambiguous.qif"), "--format", "csv"} + accounts)
+                                          << 2 << QStringList{"no Date column"} << 0;
+        QTest::newRow("no debit account") << QStringList{"import", fixture("amount.csv"), "--credit-account", "Salary"} << 2
+                                          << QStringList{"import needs --debit-account NAME"} << 0;
+        QTest::newRow("unknown account") << QStringList{"import", fixture("amount.csv"), "--debit-account", "Nowhere",
+                                                        "--credit-account", "Salary"}
+                                         << 2 << QStringList{"There is no account named 'Nowhere'"} << 0;
+        QTest::newRow("bad date format") << (QStringList{"import", fixture("amount.csv"), "--date-format", "soon"} + accounts)
+                                         << 2 << QStringList{"'soon' is not a date format"} << 0;
+        QTest::newRow("no file") << (QStringList{"import", "/nowhere/statement.csv"} + accounts) << 2
+                                 << QStringList{"there is no file /nowhere/statement.csv"} << 0;
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, printed);
+        QFETCH(int, entries);
+        TestBook book;
+        QProcess program;
+        program.start(QStringLiteral(TILLBOOK_EXECUTABLE), arguments);
+        QVERIFY(program.waitForFinished(60000));
+        const QString output = QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+        QVERIFY2(program.exitCode() == exitCode, qPrintable(output));
+        for (const QString &text : printed)
+            QVERIFY2(output.contains(text), qPrintable(text + QStringLiteral(" not in:\n") + output));
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QString::number(entries));
+        if (entries == 0)
+            QCOMPARE(book.value("SELECT count(*) FROM Fornecedores"), QStringLiteral("0"));
+    }
+
+    void commandLineSecondImportSkips()
+    {
+        TestBook book;
+        const QStringList arguments{"import", fixture("month-us.qif"), "--debit-account", "Grocery", "--credit-account", "Salary"};
+        for (const char *summary : {"Added 4, skipped 0, refused 0; 3 vendors made.", "Added 0, skipped 4, refused 0; 0 vendors made."}) {
+            QProcess program;
+            program.start(QStringLiteral(TILLBOOK_EXECUTABLE), arguments);
+            QVERIFY(program.waitForFinished(60000));
+            const QString output = QString::fromUtf8(program.readAllStandardOutput());
+            QCOMPARE(program.exitCode(), 0);
+            QVERIFY2(output.contains(QLatin1String(summary)), qPrintable(output));
+        }
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("4"));
+    }
+
+    // --- the windows ---------------------------------------------------------------------------
+    void menuItemFollowsCashFlow()
+    {
+        TestBook book;
+        TfmPrincipal principal;
+        book.open();
+        QAction *import = principal.command(QStringLiteral("mnFinancialImport"));
+        QAction *cashFlow = principal.command(QStringLiteral("mnFinancialCashFlow"));
+        QVERIFY(import);
+        QCOMPARE(import->text(), QStringLiteral("&Import Statement..."));
+        QCOMPARE(import->parent()->objectName(), QStringLiteral("mnFinancialMenu"));
+        // the Financial menu is closed until a login opens it, for every level that opens the ledger
+        QVERIFY(!principal.command(QStringLiteral("mnFinancial"))->isEnabled());
+        for (int level : {1, 2, 9}) {
+            principal.applyAccessLevel(level);
+            QVERIFY(principal.command(QStringLiteral("mnFinancial"))->isEnabled());
+            QCOMPARE(import->isEnabled(), cashFlow->isEnabled());
+        }
+        cashFlow->setEnabled(false);
+        QVERIFY(!import->isEnabled());
+        cashFlow->setEnabled(true);
+        QVERIFY(import->isEnabled());
+    }
+
+    void dialogReadsTheCsvColumns()
+    {
+        TestBook book;
+        book.open();
+        TfmImportStatement dialog;
+        dialog.setFile(fixture("amount.csv"));
+        auto *rows = dialog.findChild<QTableWidget *>(QStringLiteral("twRows"));
+        QCOMPARE(rows->rowCount(), 5);
+        QCOMPARE(rows->horizontalHeaderItem(1)->text(), QStringLiteral("Payee"));
+        QCOMPARE(rows->item(1, 1)->text(), QStringLiteral("ACME Payroll, Inc."));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbColumnDate"))->currentText(), QStringLiteral("Date"));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbColumnAmount"))->currentText(), QStringLiteral("Amount"));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbColumnDebit"))->currentText(), QStringLiteral("(none)"));
+        QVERIFY(dialog.findChild<QWidget *>(QStringLiteral("gbCsv"))->isEnabled());
+        dialog.setFile(fixture("month.ofx"));
+        QVERIFY(!dialog.findChild<QWidget *>(QStringLiteral("gbCsv"))->isEnabled());
+        // every control can be found by its name
+        for (QWidget *w : dialog.findChildren<QWidget *>()) {
+            if (qobject_cast<QAbstractItemView *>(w->parentWidget()))
+                continue; // the grid's own corner button
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                QVERIFY2(!b->text().isEmpty() || !b->accessibleName().isEmpty(), qPrintable(w->objectName()));
+            else if (qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QTableWidget *>(w))
+                QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+        }
+    }
+
+    void csvChoicesAreRemembered()
+    {
+        TestBook book;
+        book.open();
+        {
+            TfmImportStatement dialog;
+            dialog.setFile(fixture("debit-credit.csv"));
+            QCOMPARE(dialog.findChild<QTableWidget *>(QStringLiteral("twRows"))->columnCount(), 4); // ; found
+            dialog.findChild<QComboBox *>(QStringLiteral("cbSeparator"))->setCurrentIndex(2); // Semicolon
+            dialog.findChild<QComboBox *>(QStringLiteral("cbDecimal"))->setCurrentIndex(2);   // Comma
+            dialog.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->setCurrentIndex(3); // yyyy-MM-dd
+            dialog.findChild<QComboBox *>(QStringLiteral("cbColumnMemo"))->setCurrentIndex(2); // Description
+            dialog.findChild<QComboBox *>(QStringLiteral("cbDebit"))->setCurrentText(QStringLiteral("Utilities"));
+        }
+        TfmImportStatement again;
+        again.setFile(fixture("debit-credit.csv"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbSeparator"))->currentText(), QStringLiteral("Semicolon ;"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbDecimal"))->currentText(), QStringLiteral("Comma ,"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->currentText(), QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnMemo"))->currentText(), QStringLiteral("Description"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnPayee"))->currentText(), QStringLiteral("Description"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbDebit"))->currentText(), QStringLiteral("Utilities"));
+        QVERIFY(QFile::exists(book.folder() + QStringLiteral("/import.ini")));
+        // a file of other columns is read by its own header's names
+        again.findChild<QComboBox *>(QStringLiteral("cbSeparator"))->setCurrentIndex(0); // Automatic
+        again.setFile(fixture("amount.csv"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnMemo"))->currentText(), QStringLiteral("Memo"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnDebit"))->currentText(), QStringLiteral("(none)"));
+        again.setFile(fixture("debit-credit.csv"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnDebit"))->currentText(), QStringLiteral("Debit"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnMemo"))->currentText(), QStringLiteral("Description"));
+    }
+
+    void previewShowsEveryLineAndImports()
+    {
+        TestBook book;
+        book.open();
+        TfmImportStatement dialog;
+        dialog.setFile(fixture("amount.csv"));
+        const bool imported = previewOf(dialog, [&](TfmImportPreview &preview) {
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Line), QStringLiteral("3"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Date), QStringLiteral("11/05/2026"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Payee), QStringLiteral("ACME Payroll, Inc."));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Vendor), QStringLiteral("new"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Amount), QStringLiteral("2,500.00"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Account), QStringLiteral("Salary"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::State), QStringLiteral("new"));
+            auto *totals = preview.findChild<QLabel *>(QStringLiteral("lbTotals"));
+            QVERIFY2(totals->text().startsWith(QLatin1String("5 new: money in 2,500.00, money out -1,287.10, net 1,212.90. "
+                                                             "0 already in the book, 0 refused; 4 new vendors.")),
+                     qPrintable(totals->text()));
+            // the keyboard: the second line, then its account chosen in the list below and set
+            auto *view = preview.findChild<QTableView *>(QStringLiteral("tvLines"));
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Down);
+            QCOMPARE(view->currentIndex().row(), 1);
+            auto *account = preview.findChild<QComboBox *>(QStringLiteral("cbAccount"));
+            account->setCurrentText(QStringLiteral("Mortgage"));
+            QTest::mouseClick(button(&preview, "btSetAccount"), Qt::LeftButton);
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Account), QStringLiteral("Mortgage"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Note), QStringLiteral("money in on a payable account: it is stored as -2,500.00"));
+            QVERIFY(totals->text().contains(QLatin1String("1 line has a sign that disagrees with its account.")));
+            // the account column is changed in place too: F2 opens its list
+            view->setCurrentIndex(view->model()->index(3, ImportPlanModel::Account));
+            QTest::keyClick(view, Qt::Key_F2);
+            auto *editor = view->findChild<QComboBox *>(QStringLiteral("cbLineAccount"));
+            QVERIFY(editor);
+            editor->setCurrentText(QStringLiteral("Utilities"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(cell(preview, 3, ImportPlanModel::Account), QStringLiteral("Utilities"));
+            QTest::mouseClick(button(&preview, "BitBtn1"), Qt::LeftButton);
+        });
+        QVERIFY(imported);
+        QCOMPARE(Messages::shown().last().text, QStringLiteral("5 entries were added to the ledger and 4 vendors were made."));
+        QCOMPARE(book.rows("SELECT Flx_Destinatario, Flx_AccName, Flx_Valor FROM Fluxo ORDER BY Flx_Codigo"),
+                 QStringList({"Corner Grocery|Grocery|-45.1", "ACME Payroll, Inc.|Mortgage|-2500", "City Mortgage|Grocery|-1234.5",
+                              "Coffee House|Utilities|-3.75", "Coffee House|Grocery|-3.75"}));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    void cancelWritesNothing()
+    {
+        TestBook book;
+        book.open();
+        TfmImportStatement dialog;
+        dialog.setFile(fixture("month.ofx"));
+        const bool imported = previewOf(dialog, [&](TfmImportPreview &preview) {
+            QCOMPARE(cell(preview, 3, ImportPlanModel::Line), QStringLiteral("26"));
+            QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+        });
+        QVERIFY(!imported);
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
+        QCOMPARE(book.value("SELECT count(*) FROM Fornecedores"), QStringLiteral("0"));
+        QCOMPARE(book.value("SELECT count(*) FROM sqlite_master WHERE name = 'TillbookImported'"), QStringLiteral("0"));
+        QCOMPARE(book.value("SELECT coalesce(Inf_Fluxo, 0) || '|' || coalesce(Inf_Fornecedor, 0) FROM Informativo"), QStringLiteral("0|0"));
+    }
+
+    void ambiguousQifDatesAreAsked()
+    {
+        TestBook book;
+        book.open();
+        TfmImportStatement dialog;
+        dialog.setFile(fixture("ambiguous.qif"));
+        Messages::scriptAnswers({false}); // not month first: day first
+        previewOf(dialog, [&](TfmImportPreview &preview) {
+            QCOMPARE(cell(preview, 0, ImportPlanModel::Date), QStringLiteral("11/03/2026"));
+            QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+        });
+        QCOMPARE(Messages::shown().first().kind, Messages::Shown::Question);
+        QCOMPARE(Messages::shown().first().title, QStringLiteral("Date format"));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->currentText(), QStringLiteral("dd/MM/yyyy"));
+    }
+
+    void refusedLinesAreImportedOnlyWhenAccepted()
+    {
+        TestBook book;
+        book.open();
+        TfmImportStatement dialog;
+        dialog.setFile(fixture("malformed.csv"));
+        Messages::scriptAnswers({false});
+        previewOf(dialog, [&](TfmImportPreview &preview) {
+            QCOMPARE(cell(preview, 1, ImportPlanModel::State), QStringLiteral("refused"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Note),
+                     QStringLiteral("'11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
+            QTest::mouseClick(button(&preview, "BitBtn1"), Qt::LeftButton); // answered No: stays
+            QVERIFY(preview.isVisible());
+            QCOMPARE(Messages::shown().last().text.left(36), QStringLiteral("3 lines could not be read and are le"));
+            QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+        });
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
+        Messages::scriptAnswers({true});
+        QVERIFY(previewOf(dialog, [&](TfmImportPreview &preview) {
+            QTest::mouseClick(button(&preview, "BitBtn1"), Qt::LeftButton);
+        }));
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("1"));
+    }
+
+    void nothingReadableIsSaid()
+    {
+        TestBook book;
+        book.open();
+        TfmImportStatement dialog;
+        dialog.setFile(write(QStringLiteral("header.csv"), "Date,Payee,Memo,Amount\n"));
+        QVERIFY(!dialog.preview());
+        QCOMPARE(Messages::shown().last().kind, Messages::Shown::Error);
+        QCOMPARE(Messages::shown().last().text, QStringLiteral("The file header.csv has only a header line and no transactions."));
+    }
+
+    void anOpenLedgerShowsTheNewEntries()
+    {
+        TestBook book;
+        book.open();
+        TfmFlow ledger;
+        ledger.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ledger));
+        auto *grid = ledger.findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+        QCOMPARE(grid->model()->rowCount(), 0);
+        TfmImportStatement dialog(&ledger);
+        dialog.setFile(fixture("month-us.qif"));
+        QVERIFY(previewOf(dialog, [&](TfmImportPreview &preview) {
+            QTest::mouseClick(button(&preview, "BitBtn1"), Qt::LeftButton);
+        }));
+        QCOMPARE(grid->model()->rowCount(), 4);
+        QCOMPARE(book.value("SELECT Flx_ValorPrevisto FROM Fluxo WHERE Flx_Codigo = 4"), QStringLiteral("2447.4"));
+    }
+};
+
+QTEST_MAIN(TestImport)
+#include "test_import.moc"
