@@ -169,19 +169,29 @@ void ButtonBand::markLetters()
     static const QHash<QString, QChar> usual{{QStringLiteral("Copy"), QLatin1Char('o')},
                                              {QStringLiteral("Search"), QLatin1Char('r')},
                                              {QStringLiteral("Close"), QLatin1Char('l')}};
-    for (QPushButton *button : findChildren<QPushButton *>(Qt::FindDirectChildrenOnly)) {
-        QString caption = button->text();
-        if (!underlinedLetter(caption).isNull())
-            continue;
-        const QString choices = usual.value(caption) + caption.toLower();
+    auto mark = [&taken](QPushButton *button, const QString &choices) {
         for (const QChar letter : choices) {
             if (!letter.isLetter() || taken.contains(letter))
                 continue;
             taken << letter;
+            QString caption = button->text();
             button->setText(caption.insert(caption.indexOf(letter, 0, Qt::CaseInsensitive), QLatin1Char('&')));
-            break;
+            return true;
         }
-    }
+        return false;
+    };
+    QList<QPushButton *> unmarked;
+    for (QPushButton *button : findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+        if (underlinedLetter(button->text()).isNull())
+            unmarked << button;
+    // every button gets its first choice before any takes another letter of its caption: a
+    // button whose first letter is a box's must not take the only letter left to a later one
+    unmarked.removeIf([&](QPushButton *button) {
+        const QString caption = button->text();
+        return mark(button, usual.value(caption, caption.isEmpty() ? QChar() : caption[0].toLower()));
+    });
+    for (QPushButton *button : unmarked)
+        mark(button, button->text().toLower());
 }
 
 void ButtonBand::addStretch()

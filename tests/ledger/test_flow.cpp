@@ -346,7 +346,8 @@ private slots:
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("3"));
     }
 
-    // Alt and a command's underlined letter press it; no two commands or boxes share a letter.
+    // Alt and a command's underlined letter press it; every command has one, and no two commands
+    // or boxes share a letter.
     void altAndALetterPressesACommand()
     {
         QMap<QChar, QString> owners;
@@ -355,6 +356,7 @@ private slots:
             const auto *pushButton = qobject_cast<QPushButton *>(w);
             const QString text = label ? label->text() : pushButton ? pushButton->text() : QString();
             const qsizetype marker = text.indexOf(QLatin1Char('&'));
+            QVERIFY2(marker >= 0 || !w->objectName().startsWith(QLatin1String("BitBtn")), qPrintable(text + " has no letter"));
             if (marker < 0 || marker + 1 >= text.size())
                 continue;
             const QChar letter = text[marker + 1].toLower();
