@@ -89,12 +89,14 @@ private:
         auto *lookup = control<DBLookupComboBox>(list);
         lookup->setCurrentIndex(lookup->findText(name));
     }
-    void typeAmount()
+    // from a cent to ten thousand, as a person types it
+    QString someAmount() { return QString::number(m_random.bounded(1, 1000000) / 100.0, 'f', 2); }
+    void typeAmount(const QString &typed) const
     {
         auto *box = control<DBEdit>("DBEdit4");
         box->setFocus();
         box->selectAll();
-        QTest::keyClicks(box, QString::number(m_random.bounded(1, 1000000) / 100.0, 'f', 2));
+        QTest::keyClicks(box, typed);
     }
     qint64 current() const { return dm->tbFluxoFlx_Codigo->AsLargeInt(); }
     QString stored() const { return number(dm->tbFluxoFlx_Valor->AsFloat()); }
@@ -119,7 +121,7 @@ private:
             RunningBalance(dm->tbFluxo).recomputeAll();
             return say(QStringLiteral("refreshed"));
         }
-        if (pick < 84)
+        if (pick < 86)
             return copy();
         if (pick < 92 || !m_backedUp)
             return backup();
@@ -127,12 +129,13 @@ private:
     }
     void add()
     {
-        say(QStringLiteral("doing save"));
+        const QString typed = someAmount();
+        say(QStringLiteral("doing save ") + typed);
         click("BitBtn1");
         control<DBDateEdit>("JvDBDateEdit1")->setDate(QDate(2026, 1, 1).addDays(m_random.bounded(365)));
         choose("DBLookupComboBox1", m_random.bounded(2) ? QStringLiteral("Acme") : QStringLiteral("Bolt"));
         choose("DBLookupComboBox2", m_random.bounded(2) ? QStringLiteral("Grocery") : QStringLiteral("Salary"));
-        typeAmount();
+        typeAmount(typed);
         click("BitBtn6");
         say(QStringLiteral("saved %1 %2").arg(current()).arg(stored()));
     }
@@ -140,9 +143,10 @@ private:
     {
         if (!pickEntry())
             return;
-        say(QStringLiteral("doing edit %1").arg(current()));
+        const QString typed = someAmount();
+        say(QStringLiteral("doing edit %1 %2").arg(current()).arg(typed));
         click("BitBtn2");
-        typeAmount();
+        typeAmount(typed);
         click("BitBtn6");
         say(QStringLiteral("edited %1 %2").arg(current()).arg(stored()));
     }
@@ -199,6 +203,7 @@ struct Expectation {
     Amounts done;    // every step that returned
     Amounts backup;  // what the last backup of this run holds
     QString pending; // the step that was under way ("doing ..."), empty when none
+    QString wrong;   // a Save that stored another amount than the one typed
 
     void follow(const QString &line)
     {
@@ -207,8 +212,13 @@ struct Expectation {
             pending = line.mid(6);
             return;
         }
-        if (w[0] == QLatin1String("saved") || w[0] == QLatin1String("edited"))
+        if (w[0] == QLatin1String("saved") || w[0] == QLatin1String("edited")) {
+            // the sign is the account's: the figures are the ones typed
+            const QString typed = pending.section(QLatin1Char(' '), -1);
+            if (std::abs(w[2].toDouble()) != typed.toDouble())
+                wrong = QStringLiteral("%1 was typed, %2 stored").arg(typed, w[2]);
             done[w[1].toLongLong()] = w[2];
+        }
         else if (w[0] == QLatin1String("deleted"))
             done.remove(w[1].toLongLong());
         else if (w[0] == QLatin1String("copied")) {
@@ -234,7 +244,8 @@ QString disagreement(const Amounts &book, const Amounts &done, const QString &pe
     for (auto it = done.begin(); it != done.end(); ++it) {
         if (book.value(it.key()) == it.value())
             continue;
-        const bool maybe = (kind == QLatin1String("edit") && book.contains(it.key()))
+        // an entry being edited holds its amount before or after; one being deleted may be gone
+        const bool maybe = (kind == QLatin1String("edit") && std::abs(book.value(it.key()).toDouble()) == step.value(2).toDouble())
                            || (kind == QLatin1String("delete") && !book.contains(it.key()));
         if (!(maybe && it.key() == touched))
             return QStringLiteral("entry %1: %2 in the book, %3 saved").arg(it.key()).arg(book.value(it.key(), "none"), it.value());
@@ -342,25 +353,44 @@ private slots:
             worker.setProcessChannelMode(QProcess::SeparateChannels);
             worker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--work"), QString::number(random.generate())});
             QVERIFY(worker.waitForStarted());
-            // the kill falls anywhere from the start (opening, a hot journal) to a dozen steps in
-            QTest::qWait(int(random.bounded(400)));
+            QByteArray said;
+            // Two trials in three, the kill falls anywhere from the start (opening, a hot journal)
+            // to a dozen steps in; the third, soon after the worker begins one of the long steps,
+            // which a kill at any time would seldom meet.
+            const char *const longSteps[] = {"doing copies", "doing backup", "doing restore"};
+            const QByteArray awaited = trial % 3 == 2 ? QByteArray(longSteps[random.bounded(3)]) : QByteArray();
+            QElapsedTimer waited;
+            waited.start();
+            const qint64 delay = awaited.isEmpty() ? random.bounded(400) : 3000;
+            while (waited.elapsed() < delay && worker.state() == QProcess::Running && (awaited.isEmpty() || !said.contains(awaited))) {
+                worker.waitForReadyRead(10);
+                said += worker.readAllStandardOutput();
+            }
+            if (!awaited.isEmpty())
+                QTest::qWait(int(random.bounded(150)));
             const bool atWork = worker.state() == QProcess::Running;
             if (atWork) {
                 ::kill(pid_t(worker.processId()), SIGKILL);
                 ++kills;
             }
             worker.waitForFinished(10000);
-            const QStringList lines = QString::fromUtf8(worker.readAllStandardOutput()).split(QLatin1Char('\n'));
+            const QStringList lines = QString::fromUtf8(said + worker.readAllStandardOutput()).split(QLatin1Char('\n'));
             // the last piece has no line end: it was cut by the kill, or is empty
             for (int i = 0; i + 1 < lines.size(); ++i)
                 expected.follow(lines[i]);
             const QString last = lines.size() > 1 ? lines[lines.size() - 2] : QString();
             QString why = atWork ? QString() : QStringLiteral("the worker ended by itself: ") + last;
             if (why.isEmpty())
+                why = expected.wrong;
+            if (why.isEmpty())
                 why = check(expected);
             ++killedDuring[expected.pending.section(QLatin1Char(' '), 0, 0)];
             if (!why.isEmpty())
                 failures << QStringLiteral("trial %1 (after '%2'): %3").arg(trial).arg(expected.pending, why);
+            // a small book, so that copies go on being made and each trial stays short
+            if (entries().size() > 3000)
+                book->sql({QStringLiteral("DELETE FROM Fluxo WHERE Flx_Codigo > (SELECT Flx_Codigo FROM Fluxo "
+                                          "ORDER BY Flx_Codigo LIMIT 1 OFFSET 300)")});
         }
         QStringList during;
         for (auto it = killedDuring.begin(); it != killedDuring.end(); ++it)
