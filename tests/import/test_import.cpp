@@ -3,6 +3,7 @@
 #include "TestBook.h"
 
 #include "app/Principal.h"
+#include "data/Clock.h"
 #include "data/DataError.h"
 #include "import/ImportPlan.h"
 #include "import/ImportWindows.h"
@@ -94,6 +95,10 @@ private slots:
     {
         Messages::setScripted(true);
         Messages::clearShown();
+    }
+    void cleanup()
+    {
+        Clock::reset();
     }
     // --- readers -----------------------------------------------------------------------------
     void amounts_data()
@@ -606,13 +611,16 @@ private slots:
     {
         TestBook book;
         const QStringList before = book.rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        Clock::setNow(QDateTime(QDate(2031, 2, 3), QTime(4, 5, 6))); // the moment of the import is the program's own
         Tdm &data = book.open();
         ImportWriter::write(data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), "Grocery", "Salary"));
         QStringList after = book.rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
         QCOMPARE(after.size(), before.size() + 1);
         after.removeIf([](const QString &row) { return row.startsWith(QLatin1String("TillbookImported|")); });
         QCOMPARE(after, before);
-        QCOMPARE(book.value("SELECT count(*) FROM TillbookImported"), QStringLiteral("4"));
+        QCOMPARE(book.rows("SELECT Imp_BankId, Imp_Codigo, Imp_ImportedOn FROM TillbookImported ORDER BY Imp_Codigo"),
+                 QStringList({"ofx:123456789 00012345:T1|1|2031-02-03T04:05:06", "ofx:123456789 00012345:T2|2|2031-02-03T04:05:06",
+                              "ofx:123456789 00012345:T3|3|2031-02-03T04:05:06", "ofx:123456789 00012345:T4|4|2031-02-03T04:05:06"}));
     }
 
     // --- the command line ----------------------------------------------------------------------
