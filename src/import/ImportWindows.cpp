@@ -360,16 +360,17 @@ bool TfmImportStatement::preview()
     const StatementReader::Progress progress = [&reading](int done, int total) {
         reading.setValue(total > 0 ? int(qint64(done) * 100 / total) : 0);
     };
-    {
+    // with the date format chosen in the dialog
+    const auto read = [&] {
         BusyCursor busy;
         if (format == Statement::Kind::Ofx)
-            statement = StatementReader::readOfx(path, progress);
-        else if (format == Statement::Kind::Csv)
-            statement = StatementReader::readCsv(path, csvOptions(), progress);
-        else
-            statement = StatementReader::readQif(path, csvOptions().dateOrder, progress);
-    }
-    if (format == Statement::Kind::Qif && statement.datesAmbiguous) {
+            return StatementReader::readOfx(path, progress);
+        if (format == Statement::Kind::Csv)
+            return StatementReader::readCsv(path, csvOptions(), progress);
+        return StatementReader::readQif(path, csvOptions().dateOrder, progress);
+    };
+    statement = read();
+    if (statement.datesAmbiguous) {
         // the file cannot tell: the user says which order its dates are written in
         const bool monthFirst = Messages::ask(QStringLiteral("Date format"),
                                               QStringLiteral("The dates of %1 can be read month first or day first.\n\n"
@@ -378,8 +379,7 @@ bool TfmImportStatement::preview()
                                                   .arg(QFileInfo(path).fileName()),
                                               this);
         cbDateFormat->setCurrentIndex(monthFirst ? 1 : 2);
-        BusyCursor busy;
-        statement = StatementReader::readQif(path, monthFirst ? DateOrder::MonthFirst : DateOrder::DayFirst, progress);
+        statement = read();
     }
     reading.setLabelText(QStringLiteral("Matching the lines with the book..."));
     reading.setValue(100);

@@ -846,12 +846,19 @@ private slots:
         QCOMPARE(book.value("SELECT coalesce(Inf_Fluxo, 0) || '|' || coalesce(Inf_Fornecedor, 0) FROM Informativo"), QStringLiteral("0|0"));
     }
 
-    void ambiguousQifDatesAreAsked()
+    void ambiguousDatesAreAsked_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("qif") << fixture("ambiguous.qif");
+        QTest::newRow("csv") << fixture("ambiguous.csv");
+    }
+    void ambiguousDatesAreAsked()
+    {
+        QFETCH(QString, file);
         TestBook book;
         book.open();
         TfmImportStatement dialog;
-        dialog.setFile(fixture("ambiguous.qif"));
+        dialog.setFile(file);
         Messages::scriptAnswers({false}); // not month first: day first
         previewOf(dialog, [&](TfmImportPreview &preview) {
             QCOMPARE(cell(preview, 0, ImportPlanModel::Date), QStringLiteral("11/03/2026"));
@@ -868,6 +875,7 @@ private slots:
         book.open();
         TfmImportStatement dialog;
         dialog.setFile(fixture("malformed.csv"));
+        dialog.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->setCurrentText(QStringLiteral("MM/dd/yyyy"));
         Messages::scriptAnswers({false});
         previewOf(dialog, [&](TfmImportPreview &preview) {
             QCOMPARE(cell(preview, 1, ImportPlanModel::State), QStringLiteral("refused"));
