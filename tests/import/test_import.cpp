@@ -515,6 +515,28 @@ private slots:
         QCOMPARE(second.totals().added, 2);
     }
 
+    void oneFitidForTwoTransactions()
+    {
+        // a transaction listed twice is imported once; a bank that gives its id to another
+        // transaction of the same file does not lose that one, also on a second import
+        const QString file = write(QStringLiteral("fitid.ofx"),
+                                   "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM>"
+                                   "<BANKID>1<ACCTID>2</BANKACCTFROM><BANKTRANLIST>\n"
+                                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261103<TRNAMT>-45.10<FITID>T1<NAME>Corner Grocery</STMTTRN>\n"
+                                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261103<TRNAMT>-45.10<FITID>T1<NAME>Corner Grocery</STMTTRN>\n"
+                                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261104<TRNAMT>-9.99<FITID>T1<NAME>Book Store</STMTTRN>\n"
+                                   "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n");
+        TestBook book;
+        Tdm &data = book.open();
+        ImportPlan plan(data, StatementReader::readOfx(file), "Grocery", "Salary");
+        QCOMPARE(plan.lines()[1].reason, QStringLiteral("the same transaction as line 5 of this file"));
+        QCOMPARE(plan.lines()[2].state, ImportPlan::State::New);
+        QCOMPARE(ImportWriter::write(data, plan).added, 2);
+        QCOMPARE(book.rows("SELECT Flx_Destinatario, Flx_Valor FROM Fluxo ORDER BY Flx_Codigo"),
+                 QStringList({"Corner Grocery|-45.1", "Book Store|-9.99"}));
+        QCOMPARE(ImportPlan(data, StatementReader::readOfx(file), "Grocery", "Salary").totals().already, 3);
+    }
+
     void signRule()
     {
         TestBook book;
