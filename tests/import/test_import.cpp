@@ -903,6 +903,13 @@ private slots:
             QCOMPARE(cell(preview, 1, ImportPlanModel::State), QStringLiteral("refused"));
             QCOMPARE(cell(preview, 1, ImportPlanModel::Note),
                      QStringLiteral("'11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
+            // the whole note of the current line stands under the grid, where the keyboard reaches it
+            auto *view = preview.findChild<QTableView *>(QStringLiteral("tvLines"));
+            QTest::keyClick(view, Qt::Key_Down);
+            auto *note = preview.findChild<QLabel *>(QStringLiteral("lbNote"));
+            QVERIFY(note);
+            QCOMPARE(note->text(),
+                     QStringLiteral("Line 3: '11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
             QTest::mouseClick(button(&preview, "BitBtn1"), Qt::LeftButton); // answered No: stays
             QVERIFY(preview.isVisible());
             QCOMPARE(Messages::shown().last().text.left(36), QStringLiteral("3 lines could not be read and are le"));
