@@ -1,12 +1,12 @@
 #include "import/ImportPlan.h"
 
 #include "data/Base.h"
+#include "data/Clock.h"
 #include "data/DataError.h"
 #include "data/Format.h"
 #include "data/Sqlite.h"
 #include "ledger/RunningBalance.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -325,7 +325,7 @@ ImportWriter::Result ImportWriter::write(Tdm &data, const ImportPlan &plan, cons
                 "VALUES (?1, ?2, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"));
             SqliteStatement remember(h, QStringLiteral("INSERT INTO %1 (Imp_BankId, Imp_Codigo, Imp_ImportedOn) VALUES (?1, ?2, ?3)")
                                             .arg(table));
-            const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+            const QString now = Clock::now().toString(Qt::ISODate);
             for (int k = 0; k < todo.size(); ++k) {
                 const int i = todo[k];
                 const ImportPlan::Line &line = lines[i];

@@ -360,16 +360,17 @@ bool TfmImportStatement::preview()
     const StatementReader::Progress progress = [&reading](int done, int total) {
         reading.setValue(total > 0 ? int(qint64(done) * 100 / total) : 0);
     };
-    {
+    // with the date format chosen in the dialog
+    const auto read = [&] {
         BusyCursor busy;
         if (format == Statement::Kind::Ofx)
-            statement = StatementReader::readOfx(path, progress);
-        else if (format == Statement::Kind::Csv)
-            statement = StatementReader::readCsv(path, csvOptions(), progress);
-        else
-            statement = StatementReader::readQif(path, csvOptions().dateOrder, progress);
-    }
-    if (format == Statement::Kind::Qif && statement.datesAmbiguous) {
+            return StatementReader::readOfx(path, progress);
+        if (format == Statement::Kind::Csv)
+            return StatementReader::readCsv(path, csvOptions(), progress);
+        return StatementReader::readQif(path, csvOptions().dateOrder, progress);
+    };
+    statement = read();
+    if (statement.datesAmbiguous) {
         // the file cannot tell: the user says which order its dates are written in
         const bool monthFirst = Messages::ask(QStringLiteral("Date format"),
                                               QStringLiteral("The dates of %1 can be read month first or day first.\n\n"
@@ -378,8 +379,7 @@ bool TfmImportStatement::preview()
                                                   .arg(QFileInfo(path).fileName()),
                                               this);
         cbDateFormat->setCurrentIndex(monthFirst ? 1 : 2);
-        BusyCursor busy;
-        statement = StatementReader::readQif(path, monthFirst ? DateOrder::MonthFirst : DateOrder::DayFirst, progress);
+        statement = read();
     }
     reading.setLabelText(QStringLiteral("Matching the lines with the book..."));
     reading.setValue(100);
@@ -537,7 +537,7 @@ TfmImportPreview::TfmImportPreview(ImportPlan &plan, QWidget *parent)
     lbTotals->setFont(Look::labelFont());
 
     m_model = new ImportPlanModel(plan, this);
-    tvLines = Look::placed<QTableView>(area, "tvLines", QRect(12, 70, 876, 380), QStringLiteral("Statement &lines"));
+    tvLines = Look::placed<QTableView>(area, "tvLines", QRect(12, 70, 876, 356), QStringLiteral("Statement &lines"));
     tvLines->setAccessibleName(QStringLiteral("Statement lines"));
     tvLines->setModel(m_model);
     tvLines->setItemDelegateForColumn(ImportPlanModel::Account, new AccountDelegate(plan, tvLines));
@@ -549,11 +549,16 @@ TfmImportPreview::TfmImportPreview(ImportPlan &plan, QWidget *parent)
     tvLines->verticalHeader()->setDefaultSectionSize(20);
     tvLines->setAlternatingRowColors(true);
     tvLines->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    const int widths[] = {46, 80, 180, 60, 86, 130, 120};
+    const int widths[] = {46, 80, 160, 60, 86, 130, 140};
     for (int c = 0; c < ImportPlanModel::Note; ++c)
         tvLines->setColumnWidth(c, widths[c]);
     tvLines->horizontalHeader()->setStretchLastSection(true); // the note takes the rest; its tooltip shows it whole
     connect(m_model, &ImportPlanModel::accountChanged, this, &TfmImportPreview::showTotals);
+    lbNote = new QLabel(area);
+    lbNote->setObjectName(QStringLiteral("lbNote"));
+    lbNote->setGeometry(12, 430, 876, 20);
+    lbNote->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    connect(m_model, &ImportPlanModel::accountChanged, this, &TfmImportPreview::showNote);
 
     QStringList names;
     for (const LedgerAccount &a : plan.accounts())
@@ -568,6 +573,7 @@ TfmImportPreview::TfmImportPreview(ImportPlan &plan, QWidget *parent)
     connect(tvLines->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         if (current.isValid() && m_plan.lines()[current.row()].state != ImportPlan::State::Refused)
             cbAccount->setCurrentIndex(m_plan.lines()[current.row()].account);
+        showNote();
     });
 
     pbImport = new QProgressBar(area);
@@ -615,6 +621,15 @@ void TfmImportPreview::showTotals()
                              : QStringLiteral(" %1 lines have a sign that disagrees with their account.").arg(count(flagged));
     lbTotals->setText(text);
     lbTotals->setAccessibleName(text);
+}
+
+void TfmImportPreview::showNote()
+{
+    const QModelIndex current = tvLines->currentIndex();
+    const QString note = current.isValid() ? m_model->index(current.row(), ImportPlanModel::Note).data().toString() : QString();
+    const QString line = note.isEmpty() ? QString() : m_model->index(current.row(), ImportPlanModel::Line).data().toString();
+    lbNote->setText(line.isEmpty() ? note : QStringLiteral("Line %1: %2").arg(line, note));
+    lbNote->setAccessibleName(lbNote->text());
 }
 
 void TfmImportPreview::setChosenAccount()

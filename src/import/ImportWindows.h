@@ -105,6 +105,7 @@ public:
 
 private:
     void showTotals();
+    void showNote();
     void setChosenAccount();
 
     ImportPlan &m_plan;
@@ -112,6 +113,7 @@ private:
     ImportWriter::Result m_result;
     QLabel *lbTotals;
     QTableView *tvLines;
+    QLabel *lbNote; // the whole note of the current line, which the grid's column may cut
     QComboBox *cbAccount;
     QProgressBar *pbImport;
 };

@@ -284,6 +284,7 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
     };
 
     QHash<QString, int> seen;
+    QHash<QString, QString> firstWithId; // the content of the first line of each bank id
     auto identify = [&](StatementLine &line, const Found &f) {
         if (!line.refused.isEmpty())
             return;
@@ -291,6 +292,14 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
         const QString prefix = QStringLiteral("ofx:%1:").arg(f.account);
         if (!f.fitid.isEmpty()) {
             line.bankId = prefix + f.fitid;
+            // a bank that gives one id to two different transactions: the later one keeps an id of
+            // its own, so it is not taken for a repeat of the first
+            const QString content = StatementText::digest(line, 0);
+            const auto first = firstWithId.constFind(line.bankId);
+            if (first == firstWithId.constEnd())
+                firstWithId.insert(line.bankId, content);
+            else if (*first != content)
+                line.bankId += QLatin1Char(':') + content;
         } else {
             const QString key = StatementText::digest(line, 0);
             line.bankId = prefix + StatementText::digest(line, ++seen[key]);

@@ -3,6 +3,7 @@
 #include "TestBook.h"
 
 #include "app/Principal.h"
+#include "data/Clock.h"
 #include "data/DataError.h"
 #include "import/ImportPlan.h"
 #include "import/ImportWindows.h"
@@ -94,6 +95,10 @@ private slots:
     {
         Messages::setScripted(true);
         Messages::clearShown();
+    }
+    void cleanup()
+    {
+        Clock::reset();
     }
     // --- readers -----------------------------------------------------------------------------
     void amounts_data()
@@ -510,6 +515,28 @@ private slots:
         QCOMPARE(second.totals().added, 2);
     }
 
+    void oneFitidForTwoTransactions()
+    {
+        // a transaction listed twice is imported once; a bank that gives its id to another
+        // transaction of the same file does not lose that one, also on a second import
+        const QString file = write(QStringLiteral("fitid.ofx"),
+                                   "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM>"
+                                   "<BANKID>1<ACCTID>2</BANKACCTFROM><BANKTRANLIST>\n"
+                                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261103<TRNAMT>-45.10<FITID>T1<NAME>Corner Grocery</STMTTRN>\n"
+                                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261103<TRNAMT>-45.10<FITID>T1<NAME>Corner Grocery</STMTTRN>\n"
+                                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261104<TRNAMT>-9.99<FITID>T1<NAME>Book Store</STMTTRN>\n"
+                                   "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n");
+        TestBook book;
+        Tdm &data = book.open();
+        ImportPlan plan(data, StatementReader::readOfx(file), "Grocery", "Salary");
+        QCOMPARE(plan.lines()[1].reason, QStringLiteral("the same transaction as line 5 of this file"));
+        QCOMPARE(plan.lines()[2].state, ImportPlan::State::New);
+        QCOMPARE(ImportWriter::write(data, plan).added, 2);
+        QCOMPARE(book.rows("SELECT Flx_Destinatario, Flx_Valor FROM Fluxo ORDER BY Flx_Codigo"),
+                 QStringList({"Corner Grocery|-45.1", "Book Store|-9.99"}));
+        QCOMPARE(ImportPlan(data, StatementReader::readOfx(file), "Grocery", "Salary").totals().already, 3);
+    }
+
     void signRule()
     {
         TestBook book;
@@ -606,13 +633,16 @@ private slots:
     {
         TestBook book;
         const QStringList before = book.rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        Clock::setNow(QDateTime(QDate(2031, 2, 3), QTime(4, 5, 6))); // the moment of the import is the program's own
         Tdm &data = book.open();
         ImportWriter::write(data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), "Grocery", "Salary"));
         QStringList after = book.rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
         QCOMPARE(after.size(), before.size() + 1);
         after.removeIf([](const QString &row) { return row.startsWith(QLatin1String("TillbookImported|")); });
         QCOMPARE(after, before);
-        QCOMPARE(book.value("SELECT count(*) FROM TillbookImported"), QStringLiteral("4"));
+        QCOMPARE(book.rows("SELECT Imp_BankId, Imp_Codigo, Imp_ImportedOn FROM TillbookImported ORDER BY Imp_Codigo"),
+                 QStringList({"ofx:123456789 00012345:T1|1|2031-02-03T04:05:06", "ofx:123456789 00012345:T2|2|2031-02-03T04:05:06",
+                              "ofx:123456789 00012345:T3|3|2031-02-03T04:05:06", "ofx:123456789 00012345:T4|4|2031-02-03T04:05:06"}));
     }
 
     // --- the command line ----------------------------------------------------------------------
@@ -838,12 +868,19 @@ private slots:
         QCOMPARE(book.value("SELECT coalesce(Inf_Fluxo, 0) || '|' || coalesce(Inf_Fornecedor, 0) FROM Informativo"), QStringLiteral("0|0"));
     }
 
-    void ambiguousQifDatesAreAsked()
+    void ambiguousDatesAreAsked_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("qif") << fixture("ambiguous.qif");
+        QTest::newRow("csv") << fixture("ambiguous.csv");
+    }
+    void ambiguousDatesAreAsked()
+    {
+        QFETCH(QString, file);
         TestBook book;
         book.open();
         TfmImportStatement dialog;
-        dialog.setFile(fixture("ambiguous.qif"));
+        dialog.setFile(file);
         Messages::scriptAnswers({false}); // not month first: day first
         previewOf(dialog, [&](TfmImportPreview &preview) {
             QCOMPARE(cell(preview, 0, ImportPlanModel::Date), QStringLiteral("11/03/2026"));
@@ -860,11 +897,19 @@ private slots:
         book.open();
         TfmImportStatement dialog;
         dialog.setFile(fixture("malformed.csv"));
+        dialog.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->setCurrentText(QStringLiteral("MM/dd/yyyy"));
         Messages::scriptAnswers({false});
         previewOf(dialog, [&](TfmImportPreview &preview) {
             QCOMPARE(cell(preview, 1, ImportPlanModel::State), QStringLiteral("refused"));
             QCOMPARE(cell(preview, 1, ImportPlanModel::Note),
                      QStringLiteral("'11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
+            // the whole note of the current line stands under the grid, where the keyboard reaches it
+            auto *view = preview.findChild<QTableView *>(QStringLiteral("tvLines"));
+            QTest::keyClick(view, Qt::Key_Down);
+            auto *note = preview.findChild<QLabel *>(QStringLiteral("lbNote"));
+            QVERIFY(note);
+            QCOMPARE(note->text(),
+                     QStringLiteral("Line 3: '11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
             QTest::mouseClick(button(&preview, "BitBtn1"), Qt::LeftButton); // answered No: stays
             QVERIFY(preview.isVisible());
             QCOMPARE(Messages::shown().last().text.left(36), QStringLiteral("3 lines could not be read and are le"));
