@@ -46,7 +46,7 @@ const char *const kUsage =
     "                         (a known vendor's line takes the account of its latest entry)\n"
     "  --format F             ofx, qif or csv; else from the file's name or its first lines\n"
     "  --date-format F        the order of the file's dates: MM/dd/yyyy, dd/MM/yyyy or yyyy-MM-dd\n"
-    "                         (needed for a QIF file whose dates fit both of the first two)\n"
+    "                         (needed when the file's dates fit both of the first two)\n"
     "  --dry-run              shows what would be done and writes nothing\n"
     "A CSV file's first line names its columns: Date, Payee, Memo and Amount, or Debit and Credit.\n"
     "It prints the lines added, those skipped as already imported and those refused (with their\n"
@@ -237,8 +237,11 @@ int import(const QStringList &arguments)
         options.dateOrder = *order;
         statement = StatementReader::readCsv(file, options);
     }
-    if (statement.datesAmbiguous && kind == Statement::Kind::Qif)
-        return fail(statement.failure + QStringLiteral(" Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy."));
+    // a guess could write every entry in the wrong month, and a second import in the right order
+    // would add them all again
+    if (statement.datesAmbiguous)
+        return fail(QStringLiteral("the dates of %1 can be read month first or day first. "
+                                   "Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy.").arg(file));
     if (!statement.failure.isEmpty())
         return fail(statement.failure);
     const bool dryRun = parser.isSet(QStringLiteral("dry-run"));

@@ -28,6 +28,20 @@ QString fileName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
+// The decimal mark of a file's amounts, one for the whole file: the mark that ends more of them with
+// one or two decimals ("12,50" against "1,500.00").
+QChar decimalMarkOf(const QStringList &amounts)
+{
+    static const QRegularExpression comma(QStringLiteral(",\\d{1,2}\\)?-?$")), point(QStringLiteral("\\.\\d{1,2}\\)?-?$"));
+    int commas = 0, points = 0;
+    for (const QString &amount : amounts) {
+        const QString value = amount.trimmed();
+        commas += comma.match(value).hasMatch();
+        points += point.match(value).hasMatch();
+    }
+    return commas > points ? QLatin1Char(',') : QLatin1Char('.');
+}
+
 // The whole file, or why it cannot be read.
 QByteArray contents(const QString &path, QString *failure)
 {
@@ -424,6 +438,10 @@ Statement StatementReader::readQif(const QString &path, DateOrder order, const P
     }
     statement.dateOrder = order;
 
+    QStringList amounts;
+    for (const Record &r : records)
+        amounts << r.amount;
+    const QChar decimalMark = decimalMarkOf(amounts);
     for (const Record &r : records) {
         if (progress && statement.lines.size() % 5000 == 0)
             progress(int(statement.lines.size()), int(records.size()));
@@ -432,8 +450,7 @@ Statement StatementReader::readQif(const QString &path, DateOrder order, const P
         line.payee = r.payee.isEmpty() ? r.memo : r.payee;
         line.memo = r.memo;
         const auto date = StatementText::parseDate(r.date, order);
-        const auto amount = StatementText::parseAmount(r.amount);
-        const auto commaAmount = amount ? amount : StatementText::parseAmount(r.amount, QLatin1Char(','));
+        const auto amount = StatementText::parseAmount(r.amount, decimalMark);
         if (!r.closed)
             line.refused = QStringLiteral("the transaction is not closed with ^ (the file may be cut short)");
         else if (r.date.isEmpty())
@@ -443,14 +460,14 @@ Statement StatementReader::readQif(const QString &path, DateOrder order, const P
                                .arg(shown(r.date)).arg(kEarliestYear).arg(kLatestYear).arg(StatementText::formatOf(order));
         else if (!r.hasAmount)
             line.refused = QStringLiteral("no amount (a T line)");
-        else if (!commaAmount)
+        else if (!amount)
             line.refused = QStringLiteral("'%1' is not an amount").arg(shown(r.amount));
         else if (line.payee.trimmed().isEmpty())
             line.refused = QStringLiteral("no payee (a P line)");
         if (date)
             line.date = *date;
-        if (commaAmount)
-            line.amount = *commaAmount;
+        if (amount)
+            line.amount = *amount;
         statement.lines << line;
     }
     StatementText::digestLines(statement.lines);
@@ -641,27 +658,20 @@ Statement StatementReader::readCsv(const QString &path, const CsvOptions &option
     if (order == DateOrder::Automatic) {
         order = StatementText::orderOf(dates);
         if (order == DateOrder::Automatic) {
-            statement.datesAmbiguous = true;
+            statement.datesAmbiguous = true; // read month first until the user says
             order = DateOrder::MonthFirst;
-            statement.notes << QStringLiteral("The dates fit month first and day first; they were read month first "
-                                              "(MM/dd/yyyy). Choose the date format if the file writes the day first.");
         }
     }
     statement.dateOrder = order;
 
     QChar decimalMark = options.decimalMark;
     if (decimalMark.isNull()) {
-        // the mark that ends more of the amounts with one or two decimals
-        static const QRegularExpression comma(QStringLiteral(",\\d{1,2}\\)?-?$")), point(QStringLiteral("\\.\\d{1,2}\\)?-?$"));
-        int commas = 0, points = 0;
+        QStringList amounts;
         for (const CsvRecord &r : std::as_const(records))
             for (int column : {columns.amount, columns.debit, columns.credit})
-                if (column >= 0) {
-                    const QString value = r.fields.value(column).trimmed();
-                    commas += comma.match(value).hasMatch();
-                    points += point.match(value).hasMatch();
-                }
-        decimalMark = commas > points ? QLatin1Char(',') : QLatin1Char('.');
+                if (column >= 0)
+                    amounts << r.fields.value(column);
+        decimalMark = decimalMarkOf(amounts);
     }
 
     const int needed = std::max({columns.date, columns.payee, columns.memo, columns.amount, columns.debit, columns.credit}) + 1;

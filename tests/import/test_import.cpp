@@ -343,6 +343,17 @@ private slots:
         QVERIFY(StatementReader::readQif(write(QStringLiteral("header.qif"), "!Type:Bank\n")).failure.contains(QLatin1String("no bank")));
     }
 
+    // A file that writes decimals with a comma writes "-1,500" for one and a half, not for a thousand.
+    void qifDecimalCommaForTheWholeFile()
+    {
+        const Statement s = StatementReader::readQif(write(QStringLiteral("comma.qif"),
+                                                           "!Type:Bank\nD01/15/2026\nT-12,50\nPOne\n^\n"
+                                                           "D01/16/2026\nT-1,500\nPTwo\n^\n"
+                                                           "D01/17/2026\nT1.234,56\nPThree\n^\n"));
+        QCOMPARE(described(s), QStringList({"2|2026-01-15|-12.50|One||", "6|2026-01-16|-1.50|Two||",
+                                            "10|2026-01-17|1234.56|Three||"}));
+    }
+
     void csvAmountColumn()
     {
         const Statement s = StatementReader::readCsv(fixture("amount.csv"), CsvOptions());
@@ -663,11 +674,13 @@ private slots:
         QTest::newRow("dry run") << (QStringList{"import", fixture("amount.csv"), "--dry-run"} + accounts) << 0
                                  << QStringList{"Would add:", "Vendors to make:", "Dry run: nothing was written."} << 0;
         QTest::newRow("malformed lines named")
-            << (QStringList{"import", fixture("malformed.csv")} + accounts) << 0
+            << (QStringList{"import", fixture("malformed.csv"), "--date-format", "MM/dd/yyyy"} + accounts) << 0
             << QStringList{"Refused:", "  line 3: '11/31/2026' is not a date", "  line 4: '12.3.4' is not an amount",
                            "  line 5: it has 2 fields where 4 are needed", "Added 1, skipped 0, refused 3; 1 vendor made."}
             << 1;
         QTest::newRow("ambiguous qif dates") << (QStringList{"import", fixture("ambiguous.qif")} + accounts) << 2
+                                             << QStringList{"Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy"} << 0;
+        QTest::newRow("ambiguous csv dates") << (QStringList{"import", fixture("ambiguous.csv")} + accounts) << 2
                                              << QStringList{"Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy"} << 0;
         QTest::newRow("qif with its date format")
             << (QStringList{"import", fixture("ambiguous.qif"), "--date-format", "dd/MM/yyyy"} + accounts) << 0
