@@ -331,27 +331,33 @@ private slots:
         QCOMPARE(monthFirst.lines[0].date, QDate(2026, 3, 11));
     }
 
-    void qifBadInput()
+    // Each transaction with its line, or why it was refused.
+    void qifLines_data()
     {
-        const Statement s = StatementReader::readQif(write(QStringLiteral("bad.qif"),
-                                                           "!Type:Bank\nD01/15/2026\nT-1.00\nPOne\n^\n"
-                                                           "D01/16/2026\nTlots\nPTwo\n^\n"
-                                                           "D01/17/2026\nT-3.00\nPThree\n"));
-        QCOMPARE(described(s), QStringList({"2|2026-01-15|-1.00|One||", "6|2026-01-16|0.00|Two||'lots' is not an amount",
-                                            "10|2026-01-17|-3.00|Three||the transaction is not closed with ^ (the file may be cut short)"}));
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("bad lines") << QByteArray("!Type:Bank\nD01/15/2026\nT-1.00\nPOne\n^\n"
+                                                 "D01/16/2026\nTlots\nPTwo\n^\n"
+                                                 "D01/17/2026\nT-3.00\nPThree\n")
+                                   << QStringList{"2|2026-01-15|-1.00|One||", "6|2026-01-16|0.00|Two||'lots' is not an amount",
+                                                  "10|2026-01-17|-3.00|Three||the transaction is not closed with ^ (the file "
+                                                  "may be cut short)"};
+        // a file that writes decimals with a comma writes "-1,500" for one and a half, not a thousand
+        QTest::newRow("decimal comma for the whole file")
+            << QByteArray("!Type:Bank\nD01/15/2026\nT-12,50\nPOne\n^\nD01/16/2026\nT-1,500\nPTwo\n^\n"
+                          "D01/17/2026\nT1.234,56\nPThree\n^\n")
+            << QStringList{"2|2026-01-15|-12.50|One||", "6|2026-01-16|-1.50|Two||", "10|2026-01-17|1234.56|Three||"};
+    }
+    void qifLines()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(described(StatementReader::readQif(write(QStringLiteral("lines.qif"), text))), lines);
+    }
+    void qifNothingToRead()
+    {
         QVERIFY(StatementReader::readQif(write(QStringLiteral("empty.qif"), "")).failure.contains(QLatin1String("is empty")));
         QVERIFY(StatementReader::readQif(write(QStringLiteral("header.qif"), "!Type:Bank\n")).failure.contains(QLatin1String("no bank")));
-    }
-
-    // A file that writes decimals with a comma writes "-1,500" for one and a half, not for a thousand.
-    void qifDecimalCommaForTheWholeFile()
-    {
-        const Statement s = StatementReader::readQif(write(QStringLiteral("comma.qif"),
-                                                           "!Type:Bank\nD01/15/2026\nT-12,50\nPOne\n^\n"
-                                                           "D01/16/2026\nT-1,500\nPTwo\n^\n"
-                                                           "D01/17/2026\nT1.234,56\nPThree\n^\n"));
-        QCOMPARE(described(s), QStringList({"2|2026-01-15|-12.50|One||", "6|2026-01-16|-1.50|Two||",
-                                            "10|2026-01-17|1234.56|Three||"}));
     }
 
     void csvAmountColumn()
