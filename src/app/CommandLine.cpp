@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QGuiApplication>
 #include <cstdio>
+#include <optional>
 
 namespace {
 const char *const kUsage =
@@ -60,6 +61,20 @@ int fail(const QString &why)
     std::fflush(stdout); // what was printed comes first
     std::fprintf(stderr, "tillbook: %s\n", qPrintable(why));
     return 2;
+}
+
+// Parses a command's arguments, --help among them: the code to end with when that is all (help, or
+// arguments refused), none when the command goes on.
+std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments)
+{
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QString()});
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    return std::nullopt;
 }
 
 QDate dateArgument(const QCommandLineParser &parser, const QString &name)
@@ -113,13 +128,8 @@ int report(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("report"), QString());
     for (const char *option : {"from", "to", "account", "vendor", "pdf", "csv"})
         parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
-    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QString()});
-    if (!parser.parse(arguments))
-        return fail(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+    if (const auto done = parse(parser, arguments))
+        return *done;
     const QStringList names = parser.positionalArguments();
     // what each report takes beside its file
     const QMap<QString, QStringList> reports{{QStringLiteral("cashflow"), {"from", "to"}},
@@ -194,13 +204,8 @@ int import(const QStringList &arguments)
     for (const char *option : {"debit-account", "credit-account", "format", "date-format"})
         parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
     parser.addOption({QStringLiteral("dry-run"), QString()});
-    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QString()});
-    if (!parser.parse(arguments))
-        return fail(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+    if (const auto done = parse(parser, arguments))
+        return *done;
     const QStringList names = parser.positionalArguments();
     if (names.size() < 2)
         return fail(QStringLiteral("say which statement to import: tillbook import FILE --debit-account NAME "

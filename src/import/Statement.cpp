@@ -42,6 +42,16 @@ QChar decimalMarkOf(const QStringList &amounts)
     return commas > points ? QLatin1Char(',') : QLatin1Char('.');
 }
 
+// A line goes into the statement with what could be read of it, refused or not.
+void keep(Statement &statement, StatementLine &line, const std::optional<QDate> &date, const std::optional<double> &amount)
+{
+    if (date)
+        line.date = *date;
+    if (amount)
+        line.amount = *amount;
+    statement.lines << line;
+}
+
 // The whole file, or why it cannot be read.
 QByteArray contents(const QString &path, QString *failure)
 {
@@ -464,11 +474,7 @@ Statement StatementReader::readQif(const QString &path, DateOrder order, const P
             line.refused = QStringLiteral("'%1' is not an amount").arg(shown(r.amount));
         else if (line.payee.trimmed().isEmpty())
             line.refused = QStringLiteral("no payee (a P line)");
-        if (date)
-            line.date = *date;
-        if (amount)
-            line.amount = *amount;
-        statement.lines << line;
+        keep(statement, line, date, amount);
     }
     StatementText::digestLines(statement.lines);
     return statement;
@@ -722,11 +728,7 @@ Statement StatementReader::readCsv(const QString &path, const CsvOptions &option
             line.refused = QStringLiteral("no amount");
         else if (line.payee.isEmpty())
             line.refused = QStringLiteral("no payee");
-        if (date)
-            line.date = *date;
-        if (amount)
-            line.amount = *amount;
-        statement.lines << line;
+        keep(statement, line, date, amount);
     }
     StatementText::digestLines(statement.lines);
     return statement;
