@@ -677,6 +677,7 @@ void TfmImportPreview::import()
             b->setEnabled(true);
         throw; // nothing was written; the message says why
     }
+    pbImport->setFormat(QStringLiteral("Imported."));
     // an open ledger shows the new entries
     if (fmFlow)
         fmFlow->activationPass();
