@@ -122,7 +122,7 @@ void Book::createFresh(const QString &path)
                 book.exec(Schema::createStatement(t));
             book.insert(QStringLiteral("Parametros"), {QStringLiteral("Par_FirstTime")}, {qint64(0)});
 
-            const QString today = Clock::today().toString(Format::kStoredDate);
+            const QString today = Format::storedDate(Clock::today());
             qint64 code = 0;
             for (const StarterAccount &a : kStarterAccounts)
                 book.insert(QStringLiteral("Contas"),

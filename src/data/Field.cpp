@@ -175,7 +175,7 @@ QVariant Field::toStored(const QVariant &value) const
     }
     case FieldKind::Date: {
         const QDate d = dateOf(value);
-        return d.isValid() ? QVariant(d.toString(Format::kStoredDate)) : QVariant();
+        return d.isValid() ? QVariant(Format::storedDate(d)) : QVariant();
     }
     case FieldKind::Text:
         break;

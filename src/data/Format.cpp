@@ -24,6 +24,11 @@ QString Format::date(const QDate &date)
     return date.isValid() ? date.toString(kScreenDate) : QString();
 }
 
+QString Format::storedDate(const QDate &date)
+{
+    return date.isValid() ? date.toString(kStoredDate) : QString();
+}
+
 QDate Format::parseStoredDate(const QString &text)
 {
     return QDate::fromString(text.trimmed().left(10), kStoredDate);

@@ -11,6 +11,8 @@ inline constexpr const char *kStoredDate = "yyyy-MM-dd";
 
 QString amount(double value);
 QString date(const QDate &date);
+// A date as the book stores it, "yyyy-mm-dd"; empty for no date.
+QString storedDate(const QDate &date);
 
 // A stored date: "yyyy-mm-dd", leniently followed by a time part as other programs write it.
 QDate parseStoredDate(const QString &text);

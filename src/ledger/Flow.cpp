@@ -46,8 +46,7 @@ void colour(QWidget *box, bool red)
 // A due date as the book stores it, "yyyy-mm-dd"; empty when there is none.
 QString dayOf(const QVariant &stored)
 {
-    const QDate day = Format::parseStoredDate(stored.toString());
-    return day.isValid() ? day.toString(QString::fromLatin1(Format::kStoredDate)) : QString();
+    return Format::storedDate(Format::parseStoredDate(stored.toString()));
 }
 
 // The earlier of two stored dates; an entry without a date sorts first, so then every balance.

@@ -1,13 +1,13 @@
 #include "ledger/RecurringCopies.h"
 
 #include "data/Connection.h"
+#include "data/Counter.h"
 #include "data/DataError.h"
 #include "data/Format.h"
 #include "data/Sqlite.h"
 
 #include <QtNumeric>
 #include <cstdlib>
-#include <sqlite3.h>
 
 namespace {
 constexpr int kBatch = 500;
@@ -23,7 +23,7 @@ qint64 wholeNumber(const QString &typed)
 
 QVariant stored(const QDate &date)
 {
-    return date.isValid() ? QVariant(date.toString(QString::fromLatin1(Format::kStoredDate))) : QVariant();
+    return date.isValid() ? QVariant(Format::storedDate(date)) : QVariant();
 }
 }
 
@@ -58,23 +58,13 @@ void RecurringCopies::make(Connection &db, const std::function<void(int)> &progr
     for (int made = 0; made < m_times;) {
         db.StartTransaction();
         try {
-            db.exec(QStringLiteral("INSERT INTO Informativo (Inf_Fluxo) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM Informativo)"));
-            SqliteStatement raise(handle, QStringLiteral("UPDATE Informativo SET Inf_Fluxo = coalesce(Inf_Fluxo, 0) + 1 "
-                                                         "WHERE coalesce(Inf_Fluxo, 0) < 9223372036854775807 "
-                                                         "RETURNING Inf_Fluxo"));
+            const int batchEnd = std::min(m_times, made + kBatch);
+            qint64 code = Counter::raise(db, "Inf_Fluxo", batchEnd - made);
             SqliteStatement insert(handle, QStringLiteral(
                 "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataOriginal, Flx_Destinatario, Flx_DestinatarioCodigo, "
                 "Flx_DC, Flx_AccName, Flx_AccCodigo, Flx_Documento, Flx_Valor, Flx_Debito, Flx_Credito, Flx_Obs) "
                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"));
-            const int batchEnd = std::min(m_times, made + kBatch);
-            for (int k = made + 1; k <= batchEnd; ++k) {
-                raise.reset();
-                if (!raise.step())
-                    throw DataError(QStringLiteral("No new code can be given: the counter Inf_Fluxo of the book %1 "
-                                                   "has reached its highest value.").arg(db.Database()));
-                const qint64 code = sqlite3_column_int64(raise.get(), 0);
-                while (raise.step()) {
-                }
+            for (int k = made + 1; k <= batchEnd; ++k, ++code) {
                 const QDate due = m_source.due.addDays(k * m_days);
                 const QDate firstDue = m_source.firstDue.isValid() ? m_source.firstDue.addDays(k * m_days) : due;
                 const QVariantList values{code, stored(due), stored(firstDue), m_source.vendor, m_source.vendorCode,

@@ -120,6 +120,5 @@ void TfmRepete::apply()
         dm->tbFluxo.Refresh();
     }
     accept();
-    m_flow.balanceRefresh(copies.count() > 0 ? copies.earliest().toString(QString::fromLatin1(Format::kStoredDate))
-                                             : m_source.due.toString(QString::fromLatin1(Format::kStoredDate)));
+    m_flow.balanceRefresh(Format::storedDate(copies.count() > 0 ? copies.earliest() : m_source.due));
 }

@@ -25,7 +25,7 @@ void RelFluxo::select(Query &query, const QDate &from, const QDate &to)
     query.SQL().Add(QStringLiteral("Select * from Fluxo where Flx_Data between :pDataIni and :pDataFin"));
     // both days belong to the range: the book keeps days as "yyyy-mm-dd", which sorts before the
     // same day with a time
-    query.ParamByName(QStringLiteral("pDataIni")).SetAsString(from.toString(QString::fromLatin1(Format::kStoredDate)));
+    query.ParamByName(QStringLiteral("pDataIni")).SetAsString(Format::storedDate(from));
     query.ParamByName(QStringLiteral("pDataFin")).SetAsDateTime(QDateTime(to, QTime(23, 59, 59)));
     query.setIndexFieldNames(QStringLiteral("Flx_Data Asc;Flx_Mes Asc,Flx_DC Asc;Flx_Codigo Asc"));
     query.Open();

@@ -14,7 +14,7 @@ void RelTransaction::select(Query &query, Kind kind, qint64 code, const QDate &f
     query.SQL().Add(QStringLiteral(" order by Flx_data "));
     query.ParamByName(account ? QStringLiteral("pconta") : QStringLiteral("pcod")).SetAsInteger(code);
     // both days belong to the range (see the cash-flow report)
-    query.ParamByName(QStringLiteral("pDataIni")).SetAsString(from.toString(QString::fromLatin1(Format::kStoredDate)));
+    query.ParamByName(QStringLiteral("pDataIni")).SetAsString(Format::storedDate(from));
     query.ParamByName(QStringLiteral("pDataFin")).SetAsDateTime(QDateTime(to, QTime(23, 59, 59)));
     query.Open();
 }
