@@ -2,6 +2,7 @@
 
 #include "data/Base.h"
 #include "data/Clock.h"
+#include "data/Counter.h"
 #include "data/DataError.h"
 #include "data/Format.h"
 #include "data/Sqlite.h"
@@ -15,14 +16,12 @@
 const char *const ImportPlan::kTable = "TillbookImported";
 
 namespace {
-// Text sizes of the book count two per character (SchemaColumns.def).
-constexpr int kVendorChars = 50;  // For_Razao, Flx_Destinatario: 100
-constexpr int kNotesChars = 255;  // Flx_Obs: 510
 constexpr int kBatch = 1000;
 
-QString vendorName(const QString &payee)
+// A payee as a vendor name: one line, kept to the field's size as the vendors window keeps it.
+QString vendorName(const QString &payee, const Field &field)
 {
-    return Format::clipText(Format::oneLine(payee).simplified(), kVendorChars);
+    return Format::clipText(Format::oneLine(payee).simplified(), field.Size());
 }
 
 bool tableExists(sqlite3 *db, const QString &name)
@@ -37,32 +36,6 @@ QString text(sqlite3_stmt *statement, int column)
     return SqliteValues::column(statement, column).toString();
 }
 
-// Raises a counter of the first Informativo row by n inside the open transaction; the first of
-// the n codes. The row is made when Informativo is empty.
-qint64 raise(sqlite3 *db, const QString &bookPath, const char *counter, qint64 n)
-{
-    SqliteStatement make(db, QStringLiteral("INSERT INTO Informativo (%1) SELECT NULL WHERE NOT EXISTS "
-                                            "(SELECT 1 FROM Informativo)").arg(QLatin1String(counter)));
-    make.step();
-    SqliteStatement up(db, QStringLiteral("UPDATE Informativo SET %1 = coalesce(%1, 0) + ?1 "
-                                          "WHERE rowid = (SELECT min(rowid) FROM Informativo) "
-                                          "AND coalesce(%1, 0) <= 9223372036854775807 - ?1 RETURNING %1")
-                               .arg(QLatin1String(counter)));
-    up.bind(1, n);
-    if (!up.step())
-        throw DataError(QStringLiteral("No new code can be given: the counter %1 of the book %2 has reached its "
-                                       "highest value. Nothing was imported.")
-                            .arg(QLatin1String(counter), bookPath));
-    const qint64 last = sqlite3_column_int64(up.get(), 0);
-    while (up.step()) {
-    }
-    return last - n + 1;
-}
-
-QVariant stored(const QDate &date)
-{
-    return date.toString(QString::fromLatin1(Format::kStoredDate));
-}
 }
 
 ImportPlan::ImportPlan(Tdm &data, const Statement &statement, const QString &defaultDebit, const QString &defaultCredit)
@@ -133,7 +106,7 @@ ImportPlan::ImportPlan(Tdm &data, const Statement &statement, const QString &def
                 }
             }
         }
-        const QString name = vendorName(source.payee);
+        const QString name = vendorName(source.payee, *data.tbFornecedoresFor_Razao);
         if (const auto v = vendorExact.constFind(name); v != vendorExact.constEnd()) {
             line.vendor = v->first, line.vendorCode = v->second;
         } else if (const auto f = vendorFolded.constFind(name.toCaseFolded()); f != vendorFolded.constEnd()) {
@@ -304,7 +277,7 @@ ImportWriter::Result ImportWriter::write(Tdm &data, const ImportPlan &plan, cons
                 vendors << lines[i].vendor;
             }
         if (!vendors.isEmpty()) {
-            qint64 code = raise(h, db.Database(), "Inf_Fornecedor", vendors.size());
+            qint64 code = Counter::raise(db, "Inf_Fornecedor", vendors.size());
             SqliteStatement insert(h, QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (?1, ?2)"));
             for (const QString &name : std::as_const(vendors)) {
                 insert.reset();
@@ -318,7 +291,7 @@ ImportWriter::Result ImportWriter::write(Tdm &data, const ImportPlan &plan, cons
         }
 
         if (!todo.isEmpty()) {
-            qint64 code = raise(h, db.Database(), "Inf_Fluxo", todo.size());
+            qint64 code = Counter::raise(db, "Inf_Fluxo", todo.size());
             SqliteStatement insert(h, QStringLiteral(
                 "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataOriginal, Flx_AccCodigo, Flx_AccName, Flx_DC, Flx_PR, "
                 "Flx_DestinatarioCodigo, Flx_Destinatario, Flx_Mes, Flx_Valor, Flx_Debito, Flx_Credito, Flx_Obs) "
@@ -333,10 +306,10 @@ ImportWriter::Result ImportWriter::write(Tdm &data, const ImportPlan &plan, cons
                 const SignedAmount amount = plan.stored(i);
                 const qint64 vendorCode = line.newVendor ? madeCodes.value(line.vendor) : line.vendorCode;
                 // the month text is the first two characters of the due date as the ledger shows it
-                const QVariantList values{code, stored(line.source.date), account.code, account.name, account.dc,
+                const QVariantList values{code, Format::storedDate(line.source.date), account.code, account.name, account.dc,
                                           account.pr, vendorCode, line.vendor, line.source.date.toString(QStringLiteral("MM")),
                                           amount.amount, amount.debit, amount.credit,
-                                          line.source.memo.isEmpty() ? QVariant() : QVariant(Format::clipText(line.source.memo, kNotesChars))};
+                                          line.source.memo.isEmpty() ? QVariant() : QVariant(Format::clipText(line.source.memo, data.tbFluxoFlx_Obs->Size()))};
                 insert.reset();
                 for (int v = 0; v < values.size(); ++v)
                     insert.bind(v + 1, values[v]);

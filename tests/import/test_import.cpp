@@ -492,6 +492,20 @@ private slots:
         QCOMPARE(data.tbFornecedores.RecordCount(), 4);
     }
 
+    // A payee or memo longer than its field is kept to the field's size, as the windows keep what is typed.
+    void longTextsKeepToTheirFields()
+    {
+        TestBook book;
+        Tdm &data = book.open();
+        const QByteArray payee(130, 'P'), memo(600, 'm');
+        const Statement s = StatementReader::readCsv(
+            write(QStringLiteral("long.csv"), "Date,Payee,Memo,Amount\n11/20/2026," + payee + "," + memo + ",-1.00\n"), CsvOptions());
+        ImportWriter::write(data, ImportPlan(data, s, QStringLiteral("Grocery"), QStringLiteral("Salary")));
+        QCOMPARE(book.value("SELECT length(For_Razao) FROM Fornecedores"), QString::number(data.tbFornecedoresFor_Razao->Size()));
+        QCOMPARE(book.value("SELECT length(Flx_Destinatario) || '|' || length(Flx_Obs) FROM Fluxo"),
+                 QStringLiteral("%1|%2").arg(data.tbFluxoFlx_Destinatario->Size()).arg(data.tbFluxoFlx_Obs->Size()));
+    }
+
     void secondImportAddsNothing_data()
     {
         QTest::addColumn<QString>("file");
