@@ -6,13 +6,17 @@
 # are kept in the artefacts folder.
 #
 # Usage: end_to_end.sh TILLBOOK_EXECUTABLE ARTEFACTS_FOLDER. Exits 77 (skipped) when a tool it
-# needs is missing.
+# needs is missing, except in CI (CI=true), where a missing tool is the install script's fault.
 set -euo pipefail
 program=$1
 artefacts=$2
 
 for tool in Xvfb xdotool xwininfo xwd xwdtopnm pnmtopng sqlite3 pdftotext; do
   if ! command -v "$tool" >/dev/null; then
+    if [ "${CI:-}" = true ]; then
+      echo "FAILED: $tool is not installed, although bash scripts/install-deps should install it"
+      exit 1
+    fi
     echo "SKIPPED: $tool is not installed; bash scripts/install-deps installs it"
     exit 77
   fi
