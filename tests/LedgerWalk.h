@@ -1,18 +1,21 @@
 #pragma once
 // The running balance as a walk over the file gives it: each entry's stored balance beside the
-// sum of the amounts from the first entry through it, in ledger order, read straight from the
-// file with a connection of its own.
+// sum of the amounts from the first entry through it, in ledger order, each amount at its nearest
+// cent and the sum in whole cents, read straight from the file with a connection of its own.
 #include "TestBook.h"
+
+#include <cmath>
 
 inline QStringList balancesAndWalk(TestBook &book)
 {
     QStringList out;
-    double total = 0;
+    qint64 cents = 0;
     for (const QString &row : book.rows("SELECT coalesce(Flx_Valor, 0.0), Flx_ValorPrevisto FROM Fluxo ORDER BY "
                                         "Flx_Data COLLATE NOCASE, Flx_Mes COLLATE NOCASE, Flx_DC COLLATE NOCASE, "
                                         "Flx_Codigo, rowid")) {
-        total += row.section('|', 0, 0).toDouble();
-        out << QString::number(row.section('|', 1).toDouble(), 'g', 17) + QLatin1Char('=') + QString::number(total, 'g', 17);
+        cents += qint64(std::round(row.section('|', 0, 0).toDouble() * 100));
+        out << QString::number(row.section('|', 1).toDouble(), 'g', 17) + QLatin1Char('=')
+                + QString::number(double(cents) / 100.0, 'g', 17);
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include "data/DataError.h"
 #include "data/Dataset.h"
 #include "data/Format.h"
+#include "data/Money.h"
 
 #include <cmath>
 
@@ -38,7 +39,8 @@ qint64 wholeNumberOf(const QVariant &v)
 
 double numberOf(const QVariant &v)
 {
-    if (v.isNull())
+    // an amount another program stored as empty text is no amount
+    if (v.isNull() || (!isNumeric(v) && v.toString().trimmed().isEmpty()))
         return 0.0;
     if (isNumeric(v))
         return v.toDouble();
@@ -90,6 +92,11 @@ QString Field::textOf(const QVariant &stored) const
         return isNumeric(stored) ? QString::number(wholeNumberOf(stored)) : stored.toString();
     case FieldKind::Float:
         return isNumeric(stored) ? numberText(stored.toDouble()) : stored.toString();
+    case FieldKind::Money:
+        // an amount for editing: its cents without separators; text that is no amount as it is
+        if (const auto money = Money::fromStored(stored))
+            return money->plainText();
+        return stored.toString();
     case FieldKind::Date: {
         const QDate d = Format::parseStoredDate(stored.toString());
         return d.isValid() ? Format::date(d) : stored.toString();
@@ -104,6 +111,9 @@ QString Field::displayTextOf(const QVariant &stored) const
 {
     if (m_def.kind == FieldKind::Float && isNumeric(stored))
         return Format::amount(stored.toDouble());
+    if (m_def.kind == FieldKind::Money)
+        if (const auto money = Money::fromStored(stored))
+            return money->text();
     return textOf(stored);
 }
 
@@ -172,6 +182,14 @@ QVariant Field::toStored(const QVariant &value) const
         if (!isNumeric(value) && std::fabs(d) >= 1e13)
             throw DataError(QStringLiteral("'%1' is too large an amount").arg(value.toString()));
         return d;
+    }
+    case FieldKind::Money: {
+        if (blankText)
+            return QVariant();
+        // typed text is held to whole cents and the largest amount; a number from the program
+        // (an amount already stored) is put on its nearest cent
+        const Money money = isNumeric(value) ? Money::fromStored(value.toDouble()) : Money::typed(value.toString());
+        return money.toStored();
     }
     case FieldKind::Date: {
         const QDate d = dateOf(value);

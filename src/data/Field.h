@@ -5,7 +5,12 @@
 
 class Dataset;
 
-enum class FieldKind { Integer, Float, Text, Date };
+// Money: an amount kept in whole cents (Money), stored as a REAL; Float: any other number.
+enum class FieldKind { Integer, Float, Money, Text, Date };
+inline bool isNumberKind(FieldKind kind)
+{
+    return kind == FieldKind::Integer || kind == FieldKind::Float || kind == FieldKind::Money;
+}
 
 struct FieldDef {
     QString name;

@@ -1,5 +1,7 @@
 #include "data/Format.h"
 
+#include "data/Money.h"
+
 #include <QLocale>
 #include <QTextBoundaryFinder>
 
@@ -13,10 +15,7 @@ const QLocale &numbers()
 
 QString Format::amount(double value)
 {
-    // -0.00 would look like a debit of nothing
-    if (value > -0.005 && value < 0.005)
-        value = 0.0;
-    return numbers().toString(value, 'f', 2);
+    return Money::fromStored(value).text();
 }
 
 QString Format::date(const QDate &date)

@@ -41,6 +41,7 @@ QString Schema::createStatement(const TableDef &table)
             type = QStringLiteral("INTEGER");
             break;
         case FieldKind::Float:
+        case FieldKind::Money:
             type = QStringLiteral("DOUBLE");
             break;
         case FieldKind::Date:

@@ -4,8 +4,8 @@
 class Table;
 
 // The running balance of the ledger: every entry's Flx_ValorPrevisto is the sum of Flx_Valor of
-// all entries from the first through that one, in ledger order, added one after another from 0
-// exactly as a walk over the entries would add them.
+// all entries from the first through that one, in ledger order, from 0, each amount taken at its
+// nearest whole cent and the sum added in cents.
 //
 // It is computed by SQL over the file, never by walking the ledger through the dataset, and
 // only balances that differ from the stored ones are written. Each pass is one transaction; the

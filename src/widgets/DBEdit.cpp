@@ -39,7 +39,7 @@ void TextBinding::showField()
     if (!field.DataSet().Active())
         m_setText(QString());
     else
-        m_setText(field.Kind() == FieldKind::Float && !m_plainNumbers ? field.DisplayText() : field.AsString());
+        m_setText((field.Kind() == FieldKind::Float || field.Kind() == FieldKind::Money) && !m_plainNumbers ? field.DisplayText() : field.AsString());
     m_showing = false;
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/DatasetModel.h"
 
+#include "data/Money.h"
+
 #include "data/DataError.h"
 #include "data/Dataset.h"
 #include "widgets/Guard.h"
@@ -70,7 +72,9 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         if (!m_columns[index.column()].redBelowZero)
             return {};
         const auto value = stored(index.row(), field.Index());
-        return value && value->isValid() && value->toDouble() < 0 ? QVariant(QColor(Qt::red)) : QVariant(QColor(Qt::black));
+        // by the amount in cents: a leftover of binary arithmetic is no overdraft
+        const bool negative = value && Money::fromStored(*value).value_or(Money()).isNegative();
+        return QVariant(QColor(negative ? Qt::red : Qt::black));
     }
     case Qt::BackgroundRole:
         if (!m_alternate.isValid())
@@ -79,7 +83,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         if (const Qt::Alignment a = m_columns[index.column()].alignment)
             return QVariant(a);
-        return field.Kind() == FieldKind::Float ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+        return field.Kind() == FieldKind::Float || field.Kind() == FieldKind::Money ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};

@@ -1,0 +1,70 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <compare>
+#include <optional>
+
+// An amount of money as a whole number of cents. Every amount and balance the program adds,
+// compares or shows goes through it, so 0.10 + 0.20 - 0.30 is nothing at all and a sum never
+// carries a binary leftover. The book keeps REAL columns: each stores the double nearest to a
+// whole number of cents (toStored), so other programs read the same figures.
+struct ParsedMoney;
+
+class Money {
+public:
+    // The largest amount that may come in, typed, imported or copied: far below the point where a
+    // double stops holding every cent, and a million of them still sum within 64 bits.
+    static constexpr qint64 kLargestCents = 9'999'999'999'999; // 99,999,999,999.99
+
+    constexpr Money() = default;
+    static constexpr Money fromCents(qint64 cents) { return Money(cents); }
+    static Money largest() { return Money(kLargestCents); }
+
+    // A stored value (a REAL, an integer or numeric text another program wrote) at its nearest
+    // cent. No value for NULL, blank text or text that is no number.
+    static std::optional<Money> fromStored(const QVariant &stored);
+    static Money fromStored(double stored);
+
+    // An amount written as text: an optional sign, digits grouped by "," in threes or not at all,
+    // and "." before the decimals ("1,234.50", "-3", ".5").
+    enum class Decimals { RefuseMore, RoundMore };
+    // RefuseMore: an amount with more than two decimals is refused (what a person types);
+    // RoundMore: rounded to the cent, half away from zero (what a bank's file holds).
+    // Beyond kLargestCents it is refused either way.
+    static struct ParsedMoney parse(const QString &text, Decimals decimals);
+    // As a person types it; throws DataError saying why it is refused.
+    static Money typed(const QString &text);
+
+    constexpr qint64 cents() const { return m_cents; }
+    double toStored() const { return double(m_cents) / 100.0; }
+    QVariant toVariant() const { return toStored(); }
+    // "#,##0.00"; zero is "0.00", never "-0.00".
+    QString text() const;
+    // The same without thousands separators ("-1234.5" as "-1234.50"), as a box holds it for editing.
+    QString plainText() const;
+
+    constexpr bool isNegative() const { return m_cents < 0; }
+    constexpr bool isZero() const { return m_cents == 0; }
+    constexpr bool withinLargest() const { return m_cents >= -kLargestCents && m_cents <= kLargestCents; }
+    constexpr Money abs() const { return Money(m_cents < 0 ? -m_cents : m_cents); }
+    constexpr Money operator-() const { return Money(-m_cents); }
+    constexpr Money operator+(Money other) const { return Money(m_cents + other.m_cents); }
+    constexpr Money operator-(Money other) const { return Money(m_cents - other.m_cents); }
+    Money &operator+=(Money other)
+    {
+        m_cents += other.m_cents;
+        return *this;
+    }
+    constexpr auto operator<=>(const Money &) const = default;
+
+private:
+    constexpr explicit Money(qint64 cents) : m_cents(cents) {}
+    QString written(bool separators) const;
+    qint64 m_cents = 0;
+};
+
+struct ParsedMoney {
+    std::optional<Money> money; // no value: error says why
+    bool rounded = false;       // there were more than two decimals (only when rounding)
+    QString error;
+};
