@@ -6,6 +6,7 @@
 #include "data/DataError.h"
 #include "data/Format.h"
 #include "data/Sqlite.h"
+#include "ledger/LedgerEntry.h"
 #include "ledger/RunningBalance.h"
 
 #include <QJsonArray>
@@ -292,10 +293,7 @@ ImportWriter::Result ImportWriter::write(Tdm &data, const ImportPlan &plan, cons
 
         if (!todo.isEmpty()) {
             qint64 code = Counter::raise(db, "Inf_Fluxo", todo.size());
-            SqliteStatement insert(h, QStringLiteral(
-                "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataOriginal, Flx_AccCodigo, Flx_AccName, Flx_DC, Flx_PR, "
-                "Flx_DestinatarioCodigo, Flx_Destinatario, Flx_Mes, Flx_Valor, Flx_Debito, Flx_Credito, Flx_Obs) "
-                "VALUES (?1, ?2, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"));
+            LedgerWriter writer(db);
             SqliteStatement remember(h, QStringLiteral("INSERT INTO %1 (Imp_BankId, Imp_Codigo, Imp_ImportedOn) VALUES (?1, ?2, ?3)")
                                             .arg(table));
             const QString now = Clock::now().toString(Qt::ISODate);
@@ -303,17 +301,18 @@ ImportWriter::Result ImportWriter::write(Tdm &data, const ImportPlan &plan, cons
                 const int i = todo[k];
                 const ImportPlan::Line &line = lines[i];
                 const LedgerAccount &account = plan.accounts()[line.account];
-                const SignedAmount amount = plan.stored(i);
-                const qint64 vendorCode = line.newVendor ? madeCodes.value(line.vendor) : line.vendorCode;
-                // the month text is the first two characters of the due date as the ledger shows it
-                const QVariantList values{code, Format::storedDate(line.source.date), account.code, account.name, account.dc,
-                                          account.pr, vendorCode, line.vendor, line.source.date.toString(QStringLiteral("MM")),
-                                          amount.amount, amount.debit, amount.credit,
-                                          line.source.memo.isEmpty() ? QVariant() : QVariant(Format::clipText(line.source.memo, data.tbFluxoFlx_Obs->Size()))};
-                insert.reset();
-                for (int v = 0; v < values.size(); ++v)
-                    insert.bind(v + 1, values[v]);
-                insert.step();
+                LedgerEntry entry;
+                entry.due = line.source.date;
+                entry.vendorCode = line.newVendor ? madeCodes.value(line.vendor) : line.vendorCode;
+                entry.vendor = line.vendor;
+                entry.accountCode = account.code;
+                entry.account = account.name;
+                entry.kind = account.dc;
+                entry.pr = account.pr;
+                entry.amount = Money::fromStored(line.source.amount);
+                if (!line.source.memo.isEmpty())
+                    entry.notes = Format::clipText(line.source.memo, data.tbFluxoFlx_Obs->Size());
+                writer.insert(code, entry);
                 remember.reset();
                 remember.bind(1, line.source.bankId);
                 remember.bind(2, code);

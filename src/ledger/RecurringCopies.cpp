@@ -20,14 +20,9 @@ qint64 wholeNumber(const QString &typed)
         throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(typed));
     return *n;
 }
-
-QVariant stored(const QDate &date)
-{
-    return date.isValid() ? QVariant(Format::storedDate(date)) : QVariant();
-}
 }
 
-RecurringCopies::RecurringCopies(const Source &source, const QString &times, const QString &days)
+RecurringCopies::RecurringCopies(const LedgerEntry &source, const QString &times, const QString &days)
     : m_source(source)
 {
     const qint64 n = wholeNumber(times);
@@ -44,6 +39,10 @@ RecurringCopies::RecurringCopies(const Source &source, const QString &times, con
     const QDate last = inCalendar ? source.due.addDays(span) : QDate();
     if (!last.isValid() || last.year() < 1 || last.year() > 9999)
         throw DataError(QStringLiteral("The copies would fall outside the calendar."));
+    // what a copy stores is held to the rules of every entry: checked on the farthest copy
+    LedgerEntry farthest = source;
+    farthest.due = last;
+    farthest.check();
     m_times = int(n);
 }
 
@@ -54,26 +53,18 @@ QDate RecurringCopies::earliest() const
 
 void RecurringCopies::make(Connection &db, const std::function<void(int)> &progress) const
 {
-    sqlite3 *handle = db.handle();
     for (int made = 0; made < m_times;) {
         db.StartTransaction();
         try {
             const int batchEnd = std::min(m_times, made + kBatch);
             qint64 code = Counter::raise(db, "Inf_Fluxo", batchEnd - made);
-            SqliteStatement insert(handle, QStringLiteral(
-                "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataOriginal, Flx_Destinatario, Flx_DestinatarioCodigo, "
-                "Flx_DC, Flx_AccName, Flx_AccCodigo, Flx_Documento, Flx_Valor, Flx_Debito, Flx_Credito, Flx_Obs) "
-                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"));
+            LedgerWriter writer(db);
             for (int k = made + 1; k <= batchEnd; ++k, ++code) {
-                const QDate due = m_source.due.addDays(k * m_days);
-                const QDate firstDue = m_source.firstDue.isValid() ? m_source.firstDue.addDays(k * m_days) : due;
-                const QVariantList values{code, stored(due), stored(firstDue), m_source.vendor, m_source.vendorCode,
-                                          m_source.kind, m_source.account, m_source.accountCode, m_source.invoice,
-                                          m_source.amount, m_source.debit, m_source.credit, m_source.notes};
-                insert.reset();
-                for (int i = 0; i < values.size(); ++i)
-                    insert.bind(i + 1, values[i]);
-                insert.step();
+                LedgerEntry copy = m_source;
+                copy.due = m_source.due.addDays(k * m_days);
+                copy.firstDue = m_source.firstDue.isValid() ? m_source.firstDue.addDays(k * m_days) : copy.due;
+                copy.paid = QDate();
+                writer.insert(code, copy);
             }
             db.Commit();
             made = batchEnd;

@@ -1,29 +1,23 @@
 #pragma once
-#include <QDate>
-#include <QVariant>
+#include "ledger/LedgerEntry.h"
+
 #include <functional>
 
 class Connection;
 
 // Copies of one ledger entry, each a number of days after the one before: the k-th copy falls
 // k × days after the source (whole days, no month arithmetic). Each copy takes a new code from the
-// counter Inf_Fluxo and the source's vendor, account, kind, invoice, amount, debit, credit and
-// notes as they are stored; it has no month text, no paid date and no link to its source.
+// counter Inf_Fluxo and the source's vendor, account, kind, invoice, amount and notes; it has no
+// paid date and no link to its source.
 class RecurringCopies {
 public:
     static constexpr int kMostCopies = 100000;
-
-    struct Source {
-        QDate due;
-        QDate firstDue; // invalid: each copy's own due date is its first one
-        QVariant vendor, vendorCode, kind, account, accountCode, invoice, amount, debit, credit, notes;
-    };
 
     // Checks what the user typed before anything is written: throws DataError for a Times or a
     // Frequency that is not a whole number ("'x' is not a valid integer value"), for more copies
     // than kMostCopies, and for copies that would fall outside the calendar. Times of 0 or less
     // makes no copy.
-    RecurringCopies(const Source &source, const QString &times, const QString &days);
+    RecurringCopies(const LedgerEntry &source, const QString &times, const QString &days);
     int count() const { return m_times; }
     // The earliest due date among the source and its copies.
     QDate earliest() const;
@@ -33,7 +27,7 @@ public:
     void make(Connection &db, const std::function<void(int made)> &progress = {}) const;
 
 private:
-    Source m_source;
+    LedgerEntry m_source;
     int m_times = 0;
     qint64 m_days = 0;
 };

@@ -23,9 +23,9 @@ FrameStyle copyFrame()
     return style;
 }
 
-QString amountText(const QVariant &stored)
+QString amountText(const std::optional<Money> &amount)
 {
-    return stored.isNull() ? QString() : QString::number(stored.toDouble(), 'g', 15);
+    return amount ? amount->plainText() : QString();
 }
 }
 
@@ -41,13 +41,14 @@ TfmRepete::TfmRepete(TfmFlow &flow)
     // the snapshot of the entry, taken now: the copies are made from it
     m_source.due = Format::parseStoredDate(dm->tbFluxoFlx_Data->Value().toString());
     m_source.firstDue = Format::parseStoredDate(dm->tbFluxoFlx_DataOriginal->Value().toString());
-    m_source.vendor = dm->tbFluxoFlx_Destinatario->Value();
-    m_source.vendorCode = dm->tbFluxoFlx_DestinatarioCodigo->Value();
-    m_source.kind = dm->tbFluxoFlx_DC->Value();
-    m_source.account = dm->tbFluxoFlx_AccName->Value();
-    m_source.accountCode = dm->tbFluxoFlx_AccCodigo->Value();
+    m_source.vendor = dm->tbFluxoFlx_Destinatario->AsString();
+    m_source.vendorCode = dm->tbFluxoFlx_DestinatarioCodigo->AsLargeInt();
+    m_source.kind = dm->tbFluxoFlx_DC->AsString();
+    m_source.pr = dm->tbFluxoFlx_PR->AsString();
+    m_source.account = dm->tbFluxoFlx_AccName->AsString();
+    m_source.accountCode = dm->tbFluxoFlx_AccCodigo->AsLargeInt();
     m_source.invoice = dm->tbFluxoFlx_Documento->Value();
-    m_source.amount = dm->tbFluxoFlx_Valor->Value();
+    m_source.amount = Money::fromStored(dm->tbFluxoFlx_Valor->Value());
     m_source.debit = dm->tbFluxoFlx_Debito->Value();
     m_source.credit = dm->tbFluxoFlx_Credito->Value();
     m_source.notes = dm->tbFluxoFlx_Obs->Value();
@@ -65,8 +66,8 @@ TfmRepete::TfmRepete(TfmFlow &flow)
     Edit2 = Look::placed<QLineEdit>(group, "Edit2", QRect(160, 50, 120, 24), QStringLiteral("Frequency (Days)"));
 
     snapshotBox("Edit3", QStringLiteral("Due Date"), QRect(12, 26, 130, 24), Format::date(m_source.due));
-    snapshotBox("Edit4", QStringLiteral("Vendor"), QRect(160, 26, 438, 24), m_source.vendor.toString());
-    snapshotBox("Edit5", QStringLiteral("Account"), QRect(12, 72, 300, 24), m_source.account.toString());
+    snapshotBox("Edit4", QStringLiteral("Vendor"), QRect(160, 26, 438, 24), m_source.vendor);
+    snapshotBox("Edit5", QStringLiteral("Account"), QRect(12, 72, 300, 24), m_source.account);
     snapshotBox("Edit6", QStringLiteral("Invoice/Doc #"), QRect(330, 72, 268, 24), m_source.invoice.toString());
     snapshotBox("Edit7", QStringLiteral("$Amount"), QRect(12, 118, 130, 24), amountText(m_source.amount));
 

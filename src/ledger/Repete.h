@@ -19,7 +19,7 @@ private:
     QLineEdit *snapshotBox(const char *name, const QString &caption, const QRect &place, const QString &text);
 
     TfmFlow &m_flow;
-    RecurringCopies::Source m_source;
+    LedgerEntry m_source;
     QPlainTextEdit *DBMemo1;
     QLineEdit *Edit1; // Times
     QLineEdit *Edit2; // Frequency (Days)

@@ -1,15 +1,15 @@
 #include "ledger/SignRule.h"
 
-#include <cmath>
+#include "data/Money.h"
 
 SignedAmount SignedAmount::of(const QString &kind, const SignedAmount &stored)
 {
-    const double entered = stored.amount.toDouble();
+    const Money entered = Money::fromStored(stored.amount).value_or(Money());
     if (kind == QLatin1String("D")) {
-        const double debit = entered == 0 ? 0.0 : -std::fabs(entered); // no "-0" is stored
+        const QVariant debit = (-entered.abs()).toVariant(); // whole cents, and no "-0"
         return {debit, debit, QVariant()};
     }
     if (kind == QLatin1String("C"))
-        return {entered, QVariant(), entered};
+        return {entered.toVariant(), QVariant(), entered.toVariant()};
     return stored;
 }

@@ -1,0 +1,79 @@
+#include "ledger/LedgerEntry.h"
+
+#include "data/Connection.h"
+#include "data/DataError.h"
+#include "data/Format.h"
+#include "data/Sqlite.h"
+#include "ledger/SignRule.h"
+
+#include <QStringList>
+
+namespace {
+// The earliest due date the book takes: an entry dated before it (year 1, the zero date of a
+// date box) would sort before every other and shift every balance after it.
+const QDate kEarliestDue(1900, 1, 1);
+
+QVariant stored(const QDate &date)
+{
+    return date.isValid() ? QVariant(Format::storedDate(date)) : QVariant();
+}
+}
+
+void LedgerEntry::check() const
+{
+    if (!due.isValid())
+        throw DataError(QStringLiteral("Please, inform the Due Date!"));
+    if (due < kEarliestDue)
+        throw DataError(QStringLiteral("'%1' is not a valid due date: the book keeps due dates from %2 on.")
+                            .arg(Format::date(due), Format::date(kEarliestDue)));
+    if (amount && !amount->withinLargest())
+        throw DataError(QStringLiteral("'%1' is too large an amount: the largest is %2")
+                            .arg(amount->text(), Money::largest().text()));
+}
+
+QList<QPair<const char *, QVariant>> LedgerEntry::columns() const
+{
+    const SignedAmount signedAmount = SignedAmount::of(
+        kind, {amount ? amount->toVariant() : QVariant(), debit, credit});
+    return {{"Flx_Data", stored(due)},
+            {"Flx_DataOriginal", stored(firstDue.isValid() ? firstDue : due)},
+            {"Flx_Mes", due.isValid() ? QVariant(due.toString(QStringLiteral("MM"))) : QVariant()},
+            {"Flx_DestinatarioCodigo", vendorCode},
+            {"Flx_Destinatario", vendor},
+            {"Flx_AccCodigo", accountCode},
+            {"Flx_AccName", account},
+            {"Flx_DC", kind},
+            {"Flx_PR", pr.isEmpty() ? QVariant() : QVariant(pr)},
+            {"Flx_Valor", signedAmount.amount},
+            {"Flx_Debito", signedAmount.debit},
+            {"Flx_Credito", signedAmount.credit},
+            {"Flx_Documento", invoice},
+            {"Flx_Obs", notes},
+            {"Flx_DataPagto", stored(paid)}};
+}
+
+LedgerWriter::LedgerWriter(Connection &db)
+{
+    QStringList names{QStringLiteral("Flx_Codigo")}, places{QStringLiteral("?1")};
+    const auto columns = LedgerEntry().columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        names << QLatin1String(columns[i].first);
+        places << QStringLiteral("?%1").arg(i + 2);
+    }
+    m_insert = std::make_unique<SqliteStatement>(
+        db.handle(), QStringLiteral("INSERT INTO Fluxo (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")),
+                                                                            places.join(QStringLiteral(", "))));
+}
+
+LedgerWriter::~LedgerWriter() = default;
+
+void LedgerWriter::insert(qint64 code, const LedgerEntry &entry)
+{
+    entry.check();
+    const auto columns = entry.columns();
+    m_insert->reset();
+    m_insert->bind(1, code);
+    for (int i = 0; i < columns.size(); ++i)
+        m_insert->bind(i + 2, columns[i].second);
+    m_insert->step();
+}
