@@ -94,7 +94,7 @@ ParsedMoney Money::parse(const QString &text, Decimals decimals)
             grouped = true;
             groupDigits = 0;
         } else {
-            result.error = refusal(text, QStringLiteral("is not a valid amount"));
+            result.error = refusal(text, QStringLiteral("is not a valid floating point value"));
             return result;
         }
     }
@@ -102,14 +102,14 @@ ParsedMoney Money::parse(const QString &text, Decimals decimals)
     if (at < t.size()) {
         for (++at; at < t.size(); ++at) {
             if (!isDigit(t[at])) {
-                result.error = refusal(text, QStringLiteral("is not a valid amount"));
+                result.error = refusal(text, QStringLiteral("is not a valid floating point value"));
                 return result;
             }
             fraction += t[at];
         }
     }
     if ((grouped && groupDigits != 3) || (whole.isEmpty() && fraction.isEmpty())) {
-        result.error = refusal(text, QStringLiteral("is not a valid amount"));
+        result.error = refusal(text, QStringLiteral("is not a valid floating point value"));
         return result;
     }
     if (fraction.size() > 2 && decimals == Decimals::RefuseMore

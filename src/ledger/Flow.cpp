@@ -3,7 +3,9 @@
 #include "app/HelpWindows.h"
 #include "data/Base.h"
 #include "data/Clock.h"
+#include "data/DataError.h"
 #include "data/Format.h"
+#include "data/Money.h"
 #include "ledger/ProcuraTransaction.h"
 #include "ledger/Repete.h"
 #include "ledger/SignRule.h"
@@ -49,6 +51,11 @@ QString dayOf(const QVariant &stored)
     return Format::storedDate(Format::parseStoredDate(stored.toString()));
 }
 
+QDate dateOf(const Field *field)
+{
+    return Format::parseStoredDate(field->Value().toString());
+}
+
 // The earlier of two stored dates; an entry without a date sorts first, so then every balance.
 QString earlier(const QString &a, const QString &b)
 {
@@ -84,12 +91,20 @@ TfmFlow::TfmFlow(QWidget *parent)
     JvDBDateEdit1->setDataField(dm->dsFluxo, QStringLiteral("Flx_Data"));
     DBLookupComboBox1 = Look::placed<DBLookupComboBox>(area, "DBLookupComboBox1", QRect(12, 72, 313, 24),
                                                        QStringLiteral("Vendor"));
-    DBLookupComboBox1->setListSource(&dm->dsfornecedores, QStringLiteral("For_Razao"), QStringLiteral("For_Razao"));
-    DBLookupComboBox1->setDataField(dm->dsFluxo, QStringLiteral("Flx_Destinatario"));
+    // an entry's vendor and account are their codes: names need not be unique, and a renamed
+    // vendor's entries show its new name
+    DBLookupComboBox1->setListSource(&dm->dsfornecedores, QStringLiteral("For_Codigo"), QStringLiteral("For_Razao"));
+    DBLookupComboBox1->setTellApart(QStringLiteral("For_Cidade"));
+    DBLookupComboBox1->setDataField(dm->dsFluxo, QStringLiteral("Flx_DestinatarioCodigo"));
     DBLookupComboBox2 = Look::placed<DBLookupComboBox>(area, "DBLookupComboBox2", QRect(12, 118, 313, 24),
                                                        QStringLiteral("Account"));
-    DBLookupComboBox2->setListSource(&dm->dsContas, QStringLiteral("Acc_Name"), QStringLiteral("Acc_Name"));
-    DBLookupComboBox2->setDataField(dm->dsFluxo, QStringLiteral("Flx_AccName"));
+    DBLookupComboBox2->setListSource(&dm->dsContas, QStringLiteral("Acc_Codigo"), QStringLiteral("Acc_Name"));
+    DBLookupComboBox2->setTellApart(QStringLiteral("Acc_DC"), [](const QString &kind) {
+        return kind == QLatin1String("D") ? QStringLiteral("Payable")
+             : kind == QLatin1String("C") ? QStringLiteral("Receivable")
+                                          : kind;
+    });
+    DBLookupComboBox2->setDataField(dm->dsFluxo, QStringLiteral("Flx_AccCodigo"));
     DBEdit4 = Look::placed<DBEdit>(area, "DBEdit4", QRect(12, 164, 130, 24), QStringLiteral("$ Amount"));
     DBEdit4->setDataField(dm->dsFluxo, QStringLiteral("Flx_Valor"));
     DBEdit4->setAlignment(Qt::AlignRight);
@@ -163,7 +178,9 @@ TfmFlow::TfmFlow(QWidget *parent)
     setTabOrder(previous, JvDBDateEdit1);
 
     connect(JvDBDateEdit1, &DBDateEdit::left, this, [this] { guarded(this, [this] { keepFirstDueDate(); }); });
-    connect(DBEdit4, &DBEdit::left, this, [this] { guarded(this, [this] { amountLeft(); }); });
+    connect(DBEdit4, &QLineEdit::textEdited, this, [this] { m_amountTyped = true; });
+    connect(DBEdit4, &DBEdit::left, this, [this] { guarded(this, [this] { applySignRule(); }); });
+    connect(DBLookupComboBox2, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { applySignRule(); }); });
     Dataset &ledger = dm->tbFluxo;
     for (auto signal : {&Dataset::scrolled, &Dataset::stateChanged, &Dataset::rowsChanged})
         connect(&ledger, signal, this, &TfmFlow::colourAmounts);
@@ -226,11 +243,6 @@ void TfmFlow::balanceRefresh(const QString &fromDate)
     LMDProgressFill1->setFormat(QStringLiteral("Balance successfully updated!"));
 }
 
-QString TfmFlow::monthText() const
-{
-    return JvDBDateEdit1->isEmpty() ? QString() : JvDBDateEdit1->text().left(2);
-}
-
 void TfmFlow::Hab_Edits()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{JvDBDateEdit1, DBLookupComboBox1, DBLookupComboBox2, DBEdit6,
@@ -259,6 +271,7 @@ void TfmFlow::Desab_Edits()
 
 void TfmFlow::setControlsEditing(bool editing)
 {
+    m_amountTyped = false;
     editing ? Hab_Edits() : Desab_Edits();
     button(Role::Help)->setEnabled(!editing);
 }
@@ -275,30 +288,64 @@ void TfmFlow::focusForEdit()
 
 bool TfmFlow::readyToSave()
 {
-    // a name that matches no vendor or account (one deleted since) shows nothing
-    if (DBLookupComboBox1->currentIndex() >= 0 && DBLookupComboBox2->currentIndex() >= 0)
-        return true;
-    Messages::inform(QStringLiteral("Please, inform Vendor name and Account name!"), this);
-    DBLookupComboBox1->setFocus();
-    return false;
+    // a code that matches no vendor or account (one deleted since) shows nothing
+    if (DBLookupComboBox1->currentIndex() < 0 || DBLookupComboBox2->currentIndex() < 0) {
+        Messages::inform(QStringLiteral("Please, inform Vendor name and Account name!"), this);
+        DBLookupComboBox1->setFocus();
+        return false;
+    }
+    table().UpdateRecord(); // what is typed in the boxes counts
+    const LedgerEntry entry = entryToSave();
+    try {
+        entry.check();
+    } catch (const DataError &e) {
+        Messages::error(e.message(), this);
+        (entry.amount && !entry.amount->withinLargest() ? static_cast<QWidget *>(DBEdit4) : JvDBDateEdit1)->setFocus();
+        return false;
+    }
+    return true;
+}
+
+std::optional<Money> TfmFlow::enteredAmount() const
+{
+    const std::optional<Money> amount = Money::fromStored(dm->tbFluxoFlx_Valor->Value());
+    // a payable entry moved to a receivable account, its amount untouched: what went out as a
+    // debit now comes in, so its sign goes with the account's kind
+    const bool toReceivable = unchangedValues().value(dm->tbFluxoFlx_DC->Index()).toString() == QLatin1String("D")
+                           && dm->tbContasAcc_DC->AsString() == QLatin1String("C");
+    if (amount && !m_amountTyped && toReceivable)
+        return amount->abs();
+    return amount;
+}
+
+LedgerEntry TfmFlow::entryToSave() const
+{
+    LedgerEntry entry;
+    entry.due = dateOf(dm->tbFluxoFlx_Data);
+    entry.firstDue = dateOf(dm->tbFluxoFlx_DataOriginal);
+    // the current rows of the lists: the vendor and the account chosen, by code
+    entry.vendorCode = dm->tbFornecedoresFor_Codigo->AsLargeInt();
+    entry.vendor = dm->tbFornecedoresFor_Razao->AsString();
+    entry.accountCode = dm->tbContasAcc_Codigo->AsLargeInt();
+    entry.account = dm->tbContasAcc_Name->AsString();
+    entry.kind = dm->tbContasAcc_DC->AsString();
+    entry.pr = dm->tbContasAcc_PR->AsString();
+    entry.amount = enteredAmount();
+    entry.debit = dm->tbFluxoFlx_Debito->Value();
+    entry.credit = dm->tbFluxoFlx_Credito->Value();
+    entry.invoice = dm->tbFluxoFlx_Documento->Value();
+    entry.notes = dm->tbFluxoFlx_Obs->Value();
+    entry.paid = dateOf(dm->tbFluxoFlx_DataPagto);
+    return entry;
 }
 
 void TfmFlow::beforePost()
 {
     Table &ledger = table();
-    ledger.UpdateRecord(); // what is typed in the boxes counts
     const QString oldDate = dayOf(unchangedValues().value(dm->tbFluxoFlx_Data->Index()));
     const bool adding = ledger.state() == Dataset::dsInsert;
-
-    dm->tbFluxoFlx_AccCodigo->SetAsLargeInt(dm->tbContasAcc_Codigo->AsLargeInt());
-    dm->tbFluxoFlx_AccName->SetAsString(DBLookupComboBox2->currentText());
-    dm->tbFluxoFlx_DC->SetAsString(dm->tbContasAcc_DC->AsString());
-    dm->tbFluxoFlx_PR->SetAsString(dm->tbContasAcc_PR->AsString());
-    dm->tbFluxoFlx_DestinatarioCodigo->SetAsLargeInt(dm->tbFornecedoresFor_Codigo->AsLargeInt());
-    dm->tbFluxoFlx_Destinatario->SetAsString(DBLookupComboBox1->currentText());
-    dm->tbFluxoFlx_Mes->SetAsString(monthText());
-    applySignRule();
-
+    for (const auto &[column, value] : entryToSave().columns())
+        ledger.FieldByName(QLatin1String(column))->SetValue(value);
     const QString newDate = dayOf(dm->tbFluxoFlx_Data->Value());
     m_refreshFrom = adding ? newDate : earlier(oldDate, newDate);
 }
@@ -339,31 +386,18 @@ void TfmFlow::beforeCommand(Role role)
 
 void TfmFlow::applySignRule()
 {
-    Table &ledger = table();
-    if (!ledger.Active() || (ledger.IsEmpty() && !ledger.editing()))
+    // browsing writes nothing: a saved entry changes only through Edit and Save
+    if (!isEditing() || !table().editing())
         return;
     if (DBLookupComboBox2->currentIndex() < 0)
-        return; // an account that is no longer in the book gives no kind: the amount stays as it is
+        return; // no account chosen yet gives no kind: the amount stays as typed
+    const std::optional<Money> amount = enteredAmount();
     const SignedAmount stored{dm->tbFluxoFlx_Valor->Value(), dm->tbFluxoFlx_Debito->Value(),
                               dm->tbFluxoFlx_Credito->Value()};
-    const SignedAmount signedAmount = SignedAmount::of(dm->tbContasAcc_DC->AsString(), stored);
-    if (signedAmount == stored)
-        return; // nothing to change: a browsed entry is not put into editing
-    ledger.Edit();
-    dm->tbFluxoFlx_Valor->SetValue(signedAmount.amount);
-    dm->tbFluxoFlx_Debito->SetValue(signedAmount.debit);
-    dm->tbFluxoFlx_Credito->SetValue(signedAmount.credit);
-}
-
-void TfmFlow::amountLeft()
-{
-    Table &ledger = table();
-    applySignRule();
-    if (isEditing() || !ledger.editing())
-        return;
-    // browsing, an entry whose sign its account no longer gives is put right and saved at once
-    ledger.Post();
-    balanceRefresh(dayOf(dm->tbFluxoFlx_Data->Value()));
+    const SignedAmount signedAmount = SignedAmount::of(
+        dm->tbContasAcc_DC->AsString(), {amount ? amount->toVariant() : QVariant(), stored.debit, stored.credit});
+    if (signedAmount.amount != stored.amount)
+        dm->tbFluxoFlx_Valor->SetValue(signedAmount.amount); // the box shows the sign Save will store
 }
 
 void TfmFlow::keepFirstDueDate()
@@ -378,8 +412,12 @@ void TfmFlow::colourAmounts()
 {
     const Table &ledger = dm->tbFluxo;
     const bool active = ledger.Active();
-    colour(DBEdit4, active && dm->tbFluxoFlx_Valor->AsFloat() < 0);
-    colour(DBEdit5, active && dm->tbFluxoFlx_ValorPrevisto->AsFloat() < 0);
+    // by the amount in cents: a leftover of binary arithmetic is no overdraft
+    const auto negative = [active](const Field *field) {
+        return active && Money::fromStored(field->Value()).value_or(Money()).isNegative();
+    };
+    colour(DBEdit4, negative(dm->tbFluxoFlx_Valor));
+    colour(DBEdit5, negative(dm->tbFluxoFlx_ValorPrevisto));
 }
 
 void TfmFlow::hideProgress(bool clearCaption)

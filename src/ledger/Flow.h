@@ -1,4 +1,5 @@
 #pragma once
+#include "ledger/LedgerEntry.h"
 #include "ledger/RunningBalance.h"
 #include "masterdata/MasterForm.h"
 
@@ -27,7 +28,6 @@ public:
     // The balances from the day of the given stored date on (all for an empty one), with the
     // progress bar's captions.
     void balanceRefresh(const QString &fromDate);
-    QString monthText() const; // the first two characters of the Due Date box
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -50,8 +50,12 @@ private:
     void copy() override;
     void print() override;
 
+    // The amount as entered: an untouched amount of a payable entry moved to a receivable
+    // account loses its minus.
+    std::optional<Money> enteredAmount() const;
+    LedgerEntry entryToSave() const;
+    // While editing: the amount shows the sign its account gives, as Save will store it.
     void applySignRule();
-    void amountLeft();
     void keepFirstDueDate();
     void colourAmounts();
     void hideProgress(bool clearCaption = true);
@@ -62,6 +66,7 @@ private:
     bool m_activated = false;
     bool m_positioned = false;
     QString m_refreshFrom; // the earliest day the change being saved touches
+    bool m_amountTyped = false; // in this edit
 
     DBDateEdit *JvDBDateEdit1;
     DBLookupComboBox *DBLookupComboBox1;

@@ -81,9 +81,16 @@ TfmFornecedores::TfmFornecedores(QWidget *parent)
     DBNavigator1 = Look::placed<DBNavigator>(area, "DBNavigator1", QRect(530, 310, 120, 25));
     DBNavigator1->setDataSource(dm->dsfornecedores);
 
-    // the list-entry rule: reaching a list while editing picks Florida, or the USA
-    connect(DBComboBox1, &DBComboBox::entered, this, [this] { DBComboBox1->chooseItem(Places::kFlorida); });
-    connect(DBComboBox2, &DBComboBox::entered, this, [this] { DBComboBox2->chooseItem(Places::kUsa); });
+    // the list-entry rule: reaching an empty list while editing picks Florida, or the USA; a
+    // stored state or country is never replaced by it
+    const auto preset = [](DBComboBox *list, Field *field, int item) {
+        if (field->AsString().trimmed().isEmpty())
+            list->chooseItem(item);
+    };
+    connect(DBComboBox1, &DBComboBox::entered, this,
+            [this, preset] { preset(DBComboBox1, dm->tbFornecedoresFor_Estado, Places::kFlorida); });
+    connect(DBComboBox2, &DBComboBox::entered, this,
+            [this, preset] { preset(DBComboBox2, dm->tbFornecedoresFor_Country, Places::kUsa); });
 
     // tab order is the order in which the controls were made above
     setEditing(false);

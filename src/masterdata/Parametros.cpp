@@ -171,15 +171,24 @@ void TfmParametros::keepNumberInStep(Field &number, Field &counter)
 {
     if (!isEditing())
         return; // browsing, leaving the box changes nothing
-    const qint64 typed = number.AsLargeInt();
-    const qint64 last = counter.AsLargeInt();
-    if (last < typed) {
-        // inside the edit's transaction: Cancel gives the counter back
-        dm->tbInformativo.Edit();
-        counter.SetAsLargeInt(typed - 1);
-        dm->tbInformativo.Post();
-    } else {
-        number.SetAsLargeInt(last);
+    // the counter is raised only by Save, so a number corrected within the edit is taken
+    if (number.AsLargeInt() <= counter.AsLargeInt())
+        number.SetAsLargeInt(counter.AsLargeInt());
+}
+
+void TfmParametros::beforePost()
+{
+    table().UpdateRecord(); // what is typed in the boxes counts
+    for (auto [number, counter] : {std::pair{dm->tbParametrosPar_NrPedido, dm->tbInformativoInf_Pedidos},
+                                   std::pair{dm->tbParametrosPar_NrInvoice, dm->tbInformativoInf_Nota}}) {
+        keepNumberInStep(*number, *counter);
+        const qint64 typed = number->AsLargeInt();
+        if (counter->AsLargeInt() < typed) {
+            // inside the edit's transaction: it is committed with the setup row
+            dm->tbInformativo.Edit();
+            counter->SetAsLargeInt(typed - 1);
+            dm->tbInformativo.Post();
+        }
     }
 }
 

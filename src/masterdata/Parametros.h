@@ -20,10 +20,11 @@ private:
     void focusForAdd() override {}
     void focusForEdit() override;
     void help() override;
+    void beforePost() override;
 
     DBEdit *addEdit(const char *name, const QString &caption, const char *field, const QRect &place);
-    // A number typed above its counter moves the counter to one below it; one that is not above
-    // the counter becomes the counter's value.
+    // A number typed that is not above its counter becomes the counter's value; one above it
+    // moves the counter to one below it when the setup is saved.
     void keepNumberInStep(Field &number, Field &counter);
     void chooseLogo();
     void showLogo();

@@ -7,9 +7,22 @@
 #include "widgets/Guard.h"
 #include "widgets/Look.h"
 
+#include <QHash>
 #include <QTimer>
 
 namespace {
+// Texts that more than one line shares get what tells them apart beside them.
+void markShared(QStringList &names, const std::function<QString(int line)> &difference)
+{
+    QHash<QString, int> uses;
+    for (const QString &name : std::as_const(names))
+        ++uses[name];
+    for (int i = 0; i < names.size(); ++i)
+        if (uses.value(names[i]) > 1)
+            if (const QString text = difference(i); !text.isEmpty())
+                names[i] += QStringLiteral(" (%1)").arg(text);
+}
+
 // A key as its field stores it; a value the field cannot hold (a foreign book) stays as it is.
 QVariant keyOf(const Field &field, const QVariant &value)
 {
@@ -68,6 +81,13 @@ void DBLookupComboBox::setListSource(DataSource *list, const QString &keyField, 
     reload();
 }
 
+void DBLookupComboBox::setTellApart(const QString &field, const std::function<QString(const QString &)> &wording)
+{
+    m_tellApartField = field;
+    m_tellApartWording = wording;
+    reload();
+}
+
 void DBLookupComboBox::reload()
 {
     QStringList names;
@@ -80,6 +100,14 @@ void DBLookupComboBox::reload()
             for (int row = 0; row < list.RecordCount(); ++row) {
                 names << shown->textOf(list.valueAtNoWait(row, shown->Index()));
                 keys << keyOf(*key, list.valueAtNoWait(row, key->Index()));
+            }
+            if (!m_tellApartField.isEmpty()) {
+                const Field *apart = list.FieldByName(m_tellApartField);
+                markShared(names, [&](int row) {
+                    const QString text = apart->textOf(list.valueAtNoWait(row, apart->Index()));
+                    return m_tellApartWording ? m_tellApartWording(text) : text;
+                });
+                markShared(names, [&](int row) { return QStringLiteral("code %1").arg(keys[row].toString()); });
             }
         }
     } catch (const DataError &e) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QComboBox>
 #include <QVariant>
+#include <functional>
 
 class DataSource;
 class FieldLink;
@@ -16,6 +17,10 @@ public:
     explicit DBLookupComboBox(QWidget *parent = nullptr);
 
     void setListSource(DataSource *list, const QString &keyField, const QString &listField);
+    // Rows that share their ListField text show, beside it, how they differ: the text of another
+    // field in the wording given (an account's kind, a vendor's city), and their key where that
+    // is the same too.
+    void setTellApart(const QString &field, const std::function<QString(const QString &)> &wording = {});
     void setDataField(DataSource &source, const QString &fieldName);
     QVariant keyValue() const { return m_key; }
     void setKeyValue(const QVariant &key);
@@ -34,6 +39,8 @@ private:
     FieldLink *m_link = nullptr;
     QString m_keyField;
     QString m_listField;
+    QString m_tellApartField;
+    std::function<QString(const QString &)> m_tellApartWording;
     QVariantList m_keys;
     QVariant m_key;
 };

@@ -63,7 +63,9 @@ class TestFlow : public QObject {
         QStringList statements;
         for (const QString &e : entries)
             statements << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, "
-                                         "Flx_Destinatario, Flx_AccName) VALUES (%1, 'Acme', 'Grocery')").arg(e);
+                                         "Flx_Destinatario, Flx_DestinatarioCodigo, Flx_AccName, Flx_AccCodigo) VALUES "
+                                         "(%1, 'Acme', 1, 'Grocery', (SELECT Acc_Codigo FROM Contas WHERE Acc_Name = 'Grocery'))")
+                              .arg(e);
         statements << QStringLiteral("UPDATE Informativo SET Inf_Fluxo = %1").arg(entries.size());
         book->sql(statements);
         book->open();
@@ -131,18 +133,189 @@ private slots:
         QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC", 1), QStringLiteral("80|<null>|80|C"));
     }
 
-    void leavingTheAmountPutsABrowsedEntrysSignRight()
+    // Browsing writes nothing: a saved receipt whose account has since become payable keeps its
+    // amount, its columns and its kind when the focus passes through the amount.
+    void movingThroughASavedAmountRewritesNothing()
     {
-        ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', 4"}); // a debit stored positive
-        dm->tbFluxo.Last();
+        addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Salary"), QStringLiteral("1000"));
+        book->sql({QStringLiteral("UPDATE Contas SET Acc_DC = 'D', Acc_PR = 'P' WHERE Acc_Name = 'Salary'")});
+        dm->tbContas.Refresh();
+        openWindow();
+        const QString before = entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_ValorPrevisto", 1);
+        QCOMPARE(before, QStringLiteral("1000|<null>|1000|C|1000"));
         auto *amount = control<DBEdit>("DBEdit4");
-        amount->setFocus();
+        QTest::mouseClick(amount, Qt::LeftButton);
+        QVERIFY(amount->hasFocus());
+        QTest::keyClick(amount, Qt::Key_Tab);
         control<DBGrid>("DBGrid1")->setFocus();
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
-        QCOMPARE(entry("Flx_Valor, Flx_Debito", 2), QStringLiteral("-4|-4"));
+        QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_ValorPrevisto", 1), before);
         QCOMPARE(dm->tbFluxo.state(), Dataset::dsBrowse);
-        QCOMPARE(balancesAndWalk(*book), (QStringList{"10=10", "6=6"}));
+        QCOMPARE(amount->text(), QStringLiteral("1,000.00"));
         QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    // Save gives the amount the sign of the account being saved: an untouched expense moved to a
+    // receivable account comes in, a receipt moved to a payable account goes out, and an amount
+    // typed in the same edit is taken as typed.
+    void movingAnEntryToAnAccountOfTheOtherKind_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("retyped"); // empty: the amount is not touched
+        QTest::addColumn<QString>("stored");  // Flx_Valor|Flx_Debito|Flx_Credito|Flx_DC|Flx_PR
+        QTest::newRow("expense to receivable") << "Grocery" << "55" << "Salary" << "" << "55|<null>|55|C|R";
+        QTest::newRow("receipt to payable") << "Salary" << "55" << "Grocery" << "" << "-55|-55|<null>|D|P";
+        QTest::newRow("refund to payable") << "Salary" << "-55" << "Grocery" << "" << "-55|-55|<null>|D|P";
+        QTest::newRow("expense to receivable, retyped as a refund") << "Grocery" << "55" << "Salary" << "-55"
+                                                                     << "-55|<null>|-55|C|R";
+    }
+    void movingAnEntryToAnAccountOfTheOtherKind()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, typed);
+        QFETCH(QString, to);
+        QFETCH(QString, retyped);
+        QFETCH(QString, stored);
+        addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), from, typed);
+        click("BitBtn2");
+        choose("DBLookupComboBox2", to);
+        if (!retyped.isEmpty())
+            type(control<DBEdit>("DBEdit4"), retyped);
+        click("BitBtn6");
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_PR", 1), stored);
+        QCOMPARE(balancesAndWalk(*book), QStringList{QStringLiteral("%1=%1").arg(stored.section('|', 0, 0))});
+    }
+
+    // Names need not be unique: the list tells lines of one name apart, and the entry stores the
+    // one chosen, by its code.
+    void theSecondOfTwoEqualNamesIsTheOneStored()
+    {
+        book->sql({QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR) VALUES "
+                                  "(60, 'Rent', 'D', 'P'), (61, 'Rent', 'C', 'R')"),
+                   QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Cidade) VALUES "
+                                  "(3, 'Bolt', 'Austin'), (4, 'Bolt', 'Boston')")});
+        dm->tbContas.Refresh();
+        dm->tbFornecedores.Refresh();
+        openWindow();
+        auto *accounts = control<DBLookupComboBox>("DBLookupComboBox2");
+        auto *vendors = control<DBLookupComboBox>("DBLookupComboBox1");
+        QVERIFY(accounts->findText(QStringLiteral("Rent (Payable)")) >= 0);
+        QVERIFY(vendors->findText(QStringLiteral("Bolt (Austin)")) >= 0);
+        addEntry(QDate(2026, 3, 2), QStringLiteral("Bolt (Boston)"), QStringLiteral("Rent (Receivable)"), QStringLiteral("700"));
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(entry("Flx_AccCodigo, Flx_AccName, Flx_DC, Flx_Valor, Flx_Credito, Flx_DestinatarioCodigo, Flx_Destinatario", 1),
+                 QStringLiteral("61|Rent|C|700|700|4|Bolt"));
+        QCOMPARE(accounts->currentText(), QStringLiteral("Rent (Receivable)"));
+        QCOMPARE(vendors->currentText(), QStringLiteral("Bolt (Boston)"));
+    }
+
+    // An entry's vendor is its code: a renamed vendor's entries show the new name and save.
+    void aRenamedVendorsEntriesShowItsNewName()
+    {
+        addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("5"));
+        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'Acme Corp' WHERE For_Codigo = 1")});
+        dm->tbFornecedores.Refresh();
+        openWindow();
+        QCOMPARE(control<DBLookupComboBox>("DBLookupComboBox1")->currentText(), QStringLiteral("Acme Corp"));
+        click("BitBtn2");
+        click("BitBtn6");
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(entry("Flx_DestinatarioCodigo, Flx_Destinatario", 1), QStringLiteral("1|Acme Corp"));
+    }
+
+    // Amounts are whole cents: no binary leftover in a balance, no red zero, nothing beyond the
+    // cent or the largest amount taken as typed.
+    void amountsAreWholeCents_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // into Salary when positive, else Grocery
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("balances");
+        QTest::newRow("0.30 in, 0.10 and 0.20 out") << QStringList{"0.30", "-0.10", "-0.20"} << ""
+                                                    << QStringList{"0.3", "0.2", "0"};
+        QTest::newRow("a thousand of 0.10") << QStringList{"1,000.10", "-1,000.00", "-0.10"} << ""
+                                            << QStringList{"1000.1", "0.1", "0"};
+        QTest::newRow("the largest amount") << QStringList{"99,999,999,999.99"} << ""
+                                            << QStringList{"99999999999.99"};
+        QTest::newRow("trailing zeros") << QStringList{"12.500"} << "" << QStringList{"12.5"};
+        QTest::newRow("beyond the largest") << QStringList{"100,000,000,000"}
+                                            << "'100,000,000,000' is too large an amount: the largest is 99,999,999,999.99"
+                                            << QStringList{};
+        QTest::newRow("a part of a cent") << QStringList{"0.005"}
+                                          << "'0.005' has more than two decimals: amounts are kept in whole cents"
+                                          << QStringList{};
+    }
+    void amountsAreWholeCents()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(QStringList, balances);
+        for (int i = 0; i < typed.size(); ++i)
+            addEntry(QDate(2026, 3, 2 + i), QStringLiteral("Acme"),
+                     typed[i].startsWith('-') ? QStringLiteral("Grocery") : QStringLiteral("Salary"), typed[i]);
+        if (!message.isEmpty()) {
+            QCOMPARE(Messages::shown().value(0).text, message);
+            QVERIFY(window->isEditing());
+            click("BitBtn7");
+        }
+        QCOMPARE(book->rows("SELECT Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Data"), balances);
+        for (const QString &stepped : balancesAndWalk(*book))
+            QCOMPARE(stepped.section('=', 0, 0), stepped.section('=', 1)); // to the last bit
+        if (!balances.isEmpty()) {
+            dm->tbFluxo.Last();
+            auto *balance = control<DBEdit>("DBEdit5");
+            QVERIFY(!balance->text().startsWith('-'));
+            QCOMPARE(balance->palette().color(QPalette::Text), QColor(Qt::black));
+            const QModelIndex last = control<DBGrid>("DBGrid1")->model()->index(balances.size() - 1, 3);
+            QCOMPARE(last.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        }
+    }
+
+    // Save stores no entry without a real due date: it would sort before every other entry and
+    // shift every balance, and no date range would ever list it.
+    void anEntryWithoutADueDateIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "Please, inform the Due Date!";
+        QTest::newRow("year 1") << "01010001"
+                                << "'01/01/0001' is not a valid due date: the book keeps due dates from 01/01/1900 on.";
+    }
+    void anEntryWithoutADueDateIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        click("BitBtn1");
+        auto *due = control<DBDateEdit>("JvDBDateEdit1");
+        QTest::keyClicks(due, typed);
+        choose("DBLookupComboBox1", QStringLiteral("Acme"));
+        choose("DBLookupComboBox2", QStringLiteral("Grocery"));
+        type(control<DBEdit>("DBEdit4"), QStringLiteral("10"));
+        click("BitBtn6");
+        QCOMPARE(Messages::shown().value(0).text, message);
+        QVERIFY(window->isEditing());
+        QVERIFY(due->hasFocus());
+        click("BitBtn7");
+        QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
+    }
+
+    // Every way to save writes the first due date, also Alt+S with the focus still in Due Date.
+    void saveFromTheDueDateWritesTheFirstDueDate()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        click("BitBtn1");
+        choose("DBLookupComboBox1", QStringLiteral("Acme"));
+        choose("DBLookupComboBox2", QStringLiteral("Grocery"));
+        type(control<DBEdit>("DBEdit4"), QStringLiteral("10"));
+        auto *due = control<DBDateEdit>("JvDBDateEdit1");
+        due->setFocus();
+        QTest::keyClicks(due, QStringLiteral("03092026"));
+        QTest::keyClick(due, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!window->isEditing());
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(entry("Flx_Data, Flx_DataOriginal, Flx_Mes", 1), QStringLiteral("2026-03-09|2026-03-09|03"));
     }
 
     void aLongSeriesIsMadeWhole()
@@ -260,7 +433,7 @@ private slots:
         QFETCH(QString, account);
         if (vendor == "Gone") { // an entry naming a vendor that is no longer in the book
             ledger({"1, '2026-03-01', '03', 'D', -5"});
-            book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Gone'")});
+            book->sql({QStringLiteral("UPDATE Fluxo SET Flx_DestinatarioCodigo = 99")});
             dm->tbFluxo.Refresh();
             click("BitBtn2");
         } else {
@@ -279,7 +452,7 @@ private slots:
         QVERIFY(control<DBLookupComboBox>("DBLookupComboBox1")->hasFocus());
         click("BitBtn7");
         QVERIFY(!dm->BancoDados.InTransaction());
-        QCOMPARE(book->value("SELECT count(*) FROM Fluxo WHERE Flx_Destinatario <> 'Gone'"), QStringLiteral("0"));
+        QCOMPARE(book->value("SELECT count(*) FROM Fluxo WHERE Flx_DestinatarioCodigo IS NOT 99"), QStringLiteral("0"));
     }
 
     void anAmountThatIsNotANumberIsRefusedOnce_data()
@@ -289,7 +462,7 @@ private slots:
         QTest::newRow("letters") << "abc" << "'abc' is not a valid floating point value";
         QTest::newRow("a decimal comma") << "12,34" << "'12,34' is not a valid floating point value";
         QTest::newRow("too many digits") << "1e400" << "'1e400' is not a valid floating point value";
-        QTest::newRow("too large to keep its cents") << "1e308" << "'1e308' is too large an amount";
+        QTest::newRow("too large") << "1e308" << "'1e308' is not a valid floating point value";
     }
     void anAmountThatIsNotANumberIsRefusedOnce()
     {
@@ -386,7 +559,6 @@ private slots:
         QTest::newRow("month 13") << "13452026" << "'13/45/2026' is not a valid date" << "";
         QTest::newRow("30 February") << "02302026" << "'02/30/2026' is not a valid date" << "";
         QTest::newRow("partly typed") << "031" << "'03/1/' is not a valid date" << "";
-        QTest::newRow("empty") << "" << "" << "<null>";
     }
     void theDueDateBoxTakesOnlyDates()
     {
@@ -421,7 +593,6 @@ private slots:
         QVERIFY(calendar && calendar->isVisible());
         emit calendar->activated(QDate(2026, 7, 4));
         QCOMPARE(due->text(), QStringLiteral("07/04/2026"));
-        QCOMPARE(window->monthText(), QStringLiteral("07"));
         click("BitBtn7");
     }
 
@@ -489,9 +660,9 @@ private slots:
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QStringList copies;
         for (int k = 0; k < dates.size(); ++k)
-            copies << QStringLiteral("%1|%2|%2|Acme|1|D|Grocery|2|A-1|-12.5|-12.5|<null>|rent|<null>|<null>|<null>")
+            copies << QStringLiteral("%1|%2|%2|Acme|1|D|Grocery|2|A-1|-12.5|-12.5|<null>|rent|%3|P|<null>")
                           .arg(k + 2)
-                          .arg(dates[k]);
+                          .arg(dates[k], dates[k].mid(5, 2));
         QCOMPARE(book->rows("SELECT Flx_Codigo, Flx_Data, Flx_DataOriginal, Flx_Destinatario, Flx_DestinatarioCodigo, "
                             "Flx_DC, Flx_AccName, Flx_AccCodigo, Flx_Documento, Flx_Valor, Flx_Debito, Flx_Credito, "
                             "Flx_Obs, Flx_Mes, Flx_PR, Flx_DataPagto FROM Fluxo WHERE Flx_Codigo > 1 ORDER BY Flx_Codigo"),

@@ -102,13 +102,23 @@ private slots:
                  QStringLiteral("FL|USA"));
     }
 
-    void passingThroughTheStateListWhileEditingMakesItFlorida()
+    // The preset is for an empty field: passing through the lists never replaces what is stored.
+    void passingThroughTheListsKeepsAStoredStateAndCountry()
     {
+        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Country = 'Canada' WHERE For_Codigo = 1")});
+        dm->tbFornecedores.Refresh();
         click("BitBtn2"); // Acme, of NY
-        QVERIFY(control("DBEdit2")->hasFocus());
-        control<DBComboBox>("DBComboBox1")->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window->focusWidget(), control<DBComboBox>("DBComboBox1"));
+        QCOMPARE(control<DBComboBox>("DBComboBox1")->currentText(), QStringLiteral("NY"));
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window->focusWidget(), control<DBComboBox>("DBComboBox2"));
+        QCOMPARE(control<DBComboBox>("DBComboBox2")->currentText(), QStringLiteral("Canada"));
         click("BitBtn6");
-        QCOMPARE(book->value("SELECT For_Estado FROM Fornecedores WHERE For_Razao = 'Acme'"), QStringLiteral("FL"));
+        QCOMPARE(book->value("SELECT For_Estado, For_Country FROM Fornecedores WHERE For_Codigo = 1"),
+                 QStringLiteral("NY|Canada"));
     }
 
     void boxesConvertAndLimitWhatIsTyped_data()
@@ -295,7 +305,9 @@ private slots:
 
     void theStateRuleIsForEnteringNotForTheFocusComingBack()
     {
-        click("BitBtn2"); // Acme, of NY
+        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Estado = NULL WHERE For_Codigo = 1")});
+        dm->tbFornecedores.Refresh();
+        click("BitBtn2"); // Acme, of no state
         auto *state = control<DBComboBox>("DBComboBox1");
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);

@@ -43,8 +43,8 @@ private slots:
         book.reset();
     }
 
-    // A number typed above its counter moves the counter to one below it; one that is not above
-    // it becomes the counter's value. Cancel gives the counter back.
+    // A number typed above its counter moves the counter to one below it when saved; one that is
+    // not above it becomes the counter's value. Cancel leaves the counter as it was.
     void numbersKeepInStepWithTheirCounters_data()
     {
         QTest::addColumn<QString>("numberBox");
@@ -59,6 +59,7 @@ private slots:
         QTest::newRow("estimate above") << "DBEdit18" << "Inf_Pedidos" << "25" << "25" << "24";
         QTest::newRow("estimate below") << "DBEdit18" << "Inf_Pedidos" << "3" << "20" << "20";
         QTest::newRow("letters are refused as typed") << "DBEdit17" << "Inf_Nota" << "1a2" << "12" << "11";
+        QTest::newRow("a correction in the same edit is taken") << "DBEdit17" << "Inf_Nota" << "150\t15" << "15" << "14";
     }
     void numbersKeepInStepWithTheirCounters()
     {
@@ -67,10 +68,12 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, counted);
+        const QString before = dm->tbInformativo.FieldByName(counter)->AsString();
         click("BitBtn2");
-        type(box(qPrintable(numberBox)), typed);
+        for (const QString &text : typed.split('\t'))
+            type(box(qPrintable(numberBox)), text);
         QCOMPARE(box(qPrintable(numberBox))->text(), shown);
-        QCOMPARE(dm->tbInformativo.FieldByName(counter)->AsString(), counted);
+        QCOMPARE(dm->tbInformativo.FieldByName(counter)->AsString(), before); // raised by Save only
         click("BitBtn6");
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM Informativo").arg(counter)), counted);
@@ -82,7 +85,6 @@ private slots:
     {
         click("BitBtn2");
         type(box("DBEdit17"), QStringLiteral("15"));
-        QCOMPARE(dm->tbInformativoInf_Nota->AsInteger(), 14);
         click("BitBtn7");
         QCOMPARE(book->value("SELECT Inf_Nota FROM Informativo"), QStringLiteral("10"));
         QCOMPARE(dm->tbInformativoInf_Nota->AsInteger(), 10);
