@@ -47,7 +47,7 @@ public:
 
     // The amount, debit and credit the entry of a line stores under the sign rule.
     SignedAmount stored(int line) const;
-    Money storedAmount(int line) const;
+    Money storedAmount(int line) const; // the amount of stored(), in cents
     // The line's sign disagrees with its account's kind (money in on a payable account, money
     // out on a receivable one); the text says what the sign rule makes of it. Empty when it agrees.
     QString signNote(int line) const;

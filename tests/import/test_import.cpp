@@ -155,7 +155,7 @@ private slots:
         QTest::newRow("other mark") << "1.234,50" << "." << "" << "";
         QTest::newRow("letters") << "abc" << "." << "" << "";
         QTest::newRow("empty") << "" << "." << "" << "";
-        // more decimals than cents: rounded half away from zero, and said in the file's own figures
+        // more decimals than cents: rounded half away from zero, and said with the figures as read
         QTest::newRow("zeros past the cent") << "12.500" << "." << "12.50" << "";
         QTest::newRow("rounded in parentheses") << "(1,234.565)" << "." << "-1234.57"
                                                 << "amount -1,234.565 rounded to -1,234.57";
