@@ -51,8 +51,9 @@ const char *const kUsage =
     "  --dry-run              shows what would be done and writes nothing\n"
     "A CSV file's first line names its columns: Date, Payee, Memo and Amount, or Debit and Credit.\n"
     "It prints the lines added, those skipped as already imported and those refused (with their\n"
-    "line numbers and why), and the vendors made. It exits with 0 when the file was read, with 2\n"
-    "on a bad argument or a file of which no line could be read.\n"
+    "line numbers and why), and the vendors made. Amounts are kept in whole cents: one with more\n"
+    "decimals is rounded to the cent, and its line says so. It exits with 0 when the file was read,\n"
+    "with 2 on a bad argument or a file of which no line could be read.\n"
     "\n"
     "The book is tillbook.db in $TILLBOOK_HOME, or in $XDG_DATA_HOME/Tillbook (~/.local/share/Tillbook).\n";
 
@@ -191,8 +192,8 @@ QString listed(const ImportPlan &plan, int i)
     const ImportPlan::Line &line = plan.lines()[i];
     QString text = QStringLiteral("  %1  %2  %3  %4  %5")
                        .arg(lineNumber(line.source), Format::date(line.source.date), line.vendor,
-                            Format::amount(plan.stored(i).amount.toDouble()), plan.accounts()[line.account].name);
-    if (const QString note = plan.signNote(i); !note.isEmpty())
+                            plan.storedAmount(i).text(), plan.accounts()[line.account].name);
+    if (const QString note = plan.note(i); !note.isEmpty())
         text += QStringLiteral("  (%1)").arg(note);
     return text;
 }
@@ -290,7 +291,7 @@ int import(const QStringList &arguments)
         section(ImportPlan::State::AlreadyImported, QStringLiteral("Skipped:"), [&](int i) {
             return QStringLiteral("  %1  %2  %3  %4: %5")
                 .arg(lineNumber(lines[i].source), Format::date(lines[i].source.date), lines[i].vendor,
-                     Format::amount(lines[i].source.amount), lines[i].reason);
+                     lines[i].source.amount.text(), lines[i].reason);
         });
         section(ImportPlan::State::Refused, QStringLiteral("Refused:"),
                 [&](int i) { return QStringLiteral("  %1: %2").arg(lineNumber(lines[i].source), lines[i].reason); });

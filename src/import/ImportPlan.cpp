@@ -86,7 +86,7 @@ ImportPlan::ImportPlan(Tdm &data, const Statement &statement, const QString &def
     for (const StatementLine &source : statement.lines) {
         Line line;
         line.source = source;
-        line.account = source.amount < 0 ? debit : credit;
+        line.account = source.amount.isNegative() ? debit : credit;
         if (!source.refused.isEmpty()) {
             line.state = State::Refused;
             line.reason = source.refused;
@@ -189,7 +189,12 @@ void ImportPlan::setAccount(int line, int account)
 SignedAmount ImportPlan::stored(int line) const
 {
     const Line &l = m_lines[line];
-    return SignedAmount::of(accountOf(l).dc, {l.source.amount, QVariant(), QVariant()});
+    return SignedAmount::of(accountOf(l).dc, {l.source.amount.toVariant(), QVariant(), QVariant()});
+}
+
+Money ImportPlan::storedAmount(int line) const
+{
+    return Money::fromStored(stored(line).amount).value_or(Money());
 }
 
 QString ImportPlan::signNote(int line) const
@@ -198,11 +203,18 @@ QString ImportPlan::signNote(int line) const
     if (l.state == State::Refused)
         return QString();
     const QString kind = accountOf(l).dc;
-    if (l.source.amount > 0 && kind == QLatin1String("D"))
-        return QStringLiteral("money in on a payable account: it is stored as %1").arg(Format::amount(stored(line).amount.toDouble()));
-    if (l.source.amount < 0 && kind == QLatin1String("C"))
+    if (l.source.amount > Money() && kind == QLatin1String("D"))
+        return QStringLiteral("money in on a payable account: it is stored as %1").arg(storedAmount(line).text());
+    if (l.source.amount.isNegative() && kind == QLatin1String("C"))
         return QStringLiteral("money out on a receivable account");
     return QString();
+}
+
+QString ImportPlan::note(int line) const
+{
+    QStringList notes{m_lines[line].source.note, signNote(line)};
+    notes.removeAll(QString());
+    return notes.join(QStringLiteral("; "));
 }
 
 ImportPlan::Totals ImportPlan::totals() const
@@ -212,8 +224,8 @@ ImportPlan::Totals ImportPlan::totals() const
         switch (m_lines[i].state) {
         case State::New: {
             ++t.added;
-            const double amount = stored(i).amount.toDouble();
-            (amount < 0 ? t.moneyOut : t.moneyIn) += amount;
+            const Money amount = storedAmount(i);
+            (amount.isNegative() ? t.moneyOut : t.moneyIn) += amount;
             break;
         }
         case State::AlreadyImported:
@@ -309,7 +321,7 @@ ImportWriter::Result ImportWriter::write(Tdm &data, const ImportPlan &plan, cons
                 entry.account = account.name;
                 entry.kind = account.dc;
                 entry.pr = account.pr;
-                entry.amount = Money::fromStored(line.source.amount);
+                entry.amount = line.source.amount;
                 if (!line.source.memo.isEmpty())
                     entry.notes = Format::clipText(line.source.memo, data.tbFluxoFlx_Obs->Size());
                 writer.insert(code, entry);

@@ -32,7 +32,7 @@ public:
     };
     struct Totals {
         int added = 0, already = 0, refused = 0, newVendors = 0;
-        double moneyIn = 0, moneyOut = 0; // of the lines to add, as the book will store them
+        Money moneyIn, moneyOut; // of the lines to add, as the book will store them
     };
 
     // Reads the accounts, the vendors, the account of each vendor's latest entry and the ids of
@@ -47,9 +47,12 @@ public:
 
     // The amount, debit and credit the entry of a line stores under the sign rule.
     SignedAmount stored(int line) const;
+    Money storedAmount(int line) const; // the amount of stored(), in cents
     // The line's sign disagrees with its account's kind (money in on a payable account, money
     // out on a receivable one); the text says what the sign rule makes of it. Empty when it agrees.
     QString signNote(int line) const;
+    // All that a user should know of a line to add: what reading made of it and its sign note.
+    QString note(int line) const;
     Totals totals() const;
     QStringList newVendors() const; // in the order of their first line
 

@@ -448,7 +448,7 @@ QVariant ImportPlanModel::data(const QModelIndex &index, int role) const
         case Vendor:
             return refused ? QString() : line.newVendor ? QStringLiteral("new") : QStringLiteral("existing");
         case Amount:
-            return refused && line.source.amount == 0 ? QString() : Format::amount(line.source.amount);
+            return refused && line.source.amount.isZero() ? QString() : line.source.amount.text();
         case Account:
             return refused ? QString() : m_plan.accounts()[line.account].name;
         case State:
@@ -464,7 +464,7 @@ QVariant ImportPlanModel::data(const QModelIndex &index, int role) const
         case Note:
             if (refused || line.state == ImportPlan::State::AlreadyImported)
                 return line.reason;
-            return m_plan.signNote(row);
+            return m_plan.note(row);
         }
     }
     if (role == Qt::ForegroundRole) {
@@ -472,9 +472,9 @@ QVariant ImportPlanModel::data(const QModelIndex &index, int role) const
             return QColor(Qt::red);
         if (line.state == ImportPlan::State::AlreadyImported)
             return QColor(Qt::gray);
-        if (index.column() == Amount && line.source.amount < 0)
+        if (index.column() == Amount && line.source.amount.isNegative())
             return QColor(Qt::red);
-        if (index.column() == Note && !m_plan.signNote(row).isEmpty())
+        if (index.column() == Note && !m_plan.note(row).isEmpty())
             return QColor(180, 90, 0);
     }
     if (role == Qt::ToolTipRole && index.column() == Note)
@@ -613,7 +613,7 @@ void TfmImportPreview::showTotals()
     QString text = QStringLiteral("%1 new: money in %2, money out %3, net %4. %5 already in the book, %6 refused; "
                                   "%7 new %8.")
                        .arg(count(t.added))
-                       .arg(Format::amount(t.moneyIn), Format::amount(t.moneyOut), Format::amount(t.moneyIn + t.moneyOut))
+                       .arg(t.moneyIn.text(), t.moneyOut.text(), (t.moneyIn + t.moneyOut).text())
                        .arg(count(t.already), count(t.refused), count(t.newVendors))
                        .arg(t.newVendors == 1 ? QStringLiteral("vendor") : QStringLiteral("vendors"));
     if (flagged > 0)

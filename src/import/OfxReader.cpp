@@ -142,7 +142,7 @@ QList<Found> parse(const QString &path, int *result)
     return found;
 }
 
-std::optional<double> amountOf(const QByteArray &raw)
+StatementAmount amountOf(const QByteArray &raw)
 {
     const QString text = QString::fromLatin1(raw).trimmed();
     static const QRegularExpression commaDecimal(QStringLiteral("^[-+]?\\d+,\\d{1,2}$"));
@@ -254,11 +254,11 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
             line.payee = f->payee.isEmpty() ? f->memo : f->payee;
             line.memo = f->memo;
         }
-        std::optional<double> amount;
+        StatementAmount amount;
         if (b && !b->amount.isEmpty())
             amount = amountOf(b->amount);
-        else if (f && f->hasAmount)
-            amount = f->amount;
+        else if (f && f->hasAmount) // only libofx's double: at its nearest cent
+            amount = StatementText::parseAmount(QString::number(f->amount, 'f', 2));
         QDate date;
         if (b && b->date.size() >= 8)
             date = QDate::fromString(QString::fromLatin1(b->date.left(8)), QStringLiteral("yyyyMMdd"));
@@ -272,14 +272,17 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
             line.refused = QStringLiteral("no date (DTPOSTED)");
         else if (!date.isValid() || date.year() < 1900 || date.year() > 2199)
             line.refused = QStringLiteral("'%1' is not a date in the range 1900 to 2199 (DTPOSTED)").arg(b ? shown(b->date) : QString());
-        else if (b && !b->amount.isEmpty() && !amount)
+        else if (!amount.refused.isEmpty())
+            line.refused = amount.refused;
+        else if (b && !b->amount.isEmpty() && !amount.money)
             line.refused = QStringLiteral("'%1' is not an amount (TRNAMT)").arg(shown(b->amount));
-        else if (!amount)
+        else if (!amount.money)
             line.refused = QStringLiteral("no amount (TRNAMT)");
         else if (line.payee.isEmpty())
             line.refused = QStringLiteral("no payee (NAME)");
         line.date = date;
-        line.amount = amount.value_or(0);
+        line.amount = amount.money.value_or(Money());
+        line.note = amount.note;
         return line;
     };
 

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cmath>
 
 int Statement::readRight() const
 {
@@ -43,12 +42,14 @@ QChar decimalMarkOf(const QStringList &amounts)
 }
 
 // A line goes into the statement with what could be read of it, refused or not.
-void keep(Statement &statement, StatementLine &line, const std::optional<QDate> &date, const std::optional<double> &amount)
+void keep(Statement &statement, StatementLine &line, const std::optional<QDate> &date, const StatementAmount &amount)
 {
     if (date)
         line.date = *date;
-    if (amount)
-        line.amount = *amount;
+    if (amount.money) {
+        line.amount = *amount.money;
+        line.note = amount.note;
+    }
     statement.lines << line;
 }
 
@@ -153,7 +154,7 @@ QString StatementText::decode(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
-std::optional<double> StatementText::parseAmount(const QString &text, QChar decimalMark)
+StatementAmount StatementText::parseAmount(const QString &text, QChar decimalMark)
 {
     QString t = text.trimmed();
     bool negative = false;
@@ -177,49 +178,48 @@ std::optional<double> StatementText::parseAmount(const QString &text, QChar deci
     }
     if (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) { // "$(45.00)", "-(3)" is nonsense
         if (negative)
-            return std::nullopt;
+            return {};
         negative = true;
         t = t.mid(1, t.size() - 2);
     }
-    // thousands grouped by three (with the other mark or an apostrophe), or not grouped at all
+    // thousands grouped by three (with the other mark or an apostrophe), or not grouped at all;
+    // written again as Money reads an amount: "," between the groups and "." before the decimals
     const QChar point = decimalMark == QLatin1Char(',') ? QLatin1Char(',') : QLatin1Char('.');
     const QChar group = point == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-    QString plain;
-    plain.reserve(t.size());
-    qsizetype firstGroup = -1, digitsInGroup = 0, decimals = -1;
+    QString written = negative ? QStringLiteral("-") : QString();
+    qsizetype digitsInGroup = 0, decimals = -1, digits = 0;
     bool grouped = false;
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t[i];
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            plain += c;
+            written += c;
+            ++digits;
             if (decimals >= 0)
                 ++decimals;
             else
                 ++digitsInGroup;
         } else if (c == point && decimals < 0) {
             if (grouped && digitsInGroup != 3)
-                return std::nullopt;
-            plain += QLatin1Char('.');
+                return {};
+            written += QLatin1Char('.');
             decimals = 0;
         } else if ((c == group || c == QLatin1Char('\'')) && decimals < 0) {
             if (grouped ? digitsInGroup != 3 : (digitsInGroup < 1 || digitsInGroup > 3))
-                return std::nullopt;
-            if (!grouped)
-                firstGroup = digitsInGroup;
+                return {};
+            written += QLatin1Char(',');
             grouped = true;
             digitsInGroup = 0;
         } else {
-            return std::nullopt;
+            return {};
         }
     }
-    Q_UNUSED(firstGroup);
-    if ((grouped && decimals < 0 && digitsInGroup != 3) || plain.isEmpty() || plain == QLatin1String("."))
-        return std::nullopt;
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) >= 1e15)
-        return std::nullopt;
-    return negative && value != 0 ? -value : value;
+    if ((grouped && decimals < 0 && digitsInGroup != 3) || digits == 0)
+        return {};
+    const ParsedMoney parsed = Money::parse(written, Money::Decimals::RoundMore);
+    StatementAmount amount{parsed.money, parsed.error, QString()};
+    if (parsed.rounded)
+        amount.note = QStringLiteral("amount %1 rounded to %2").arg(written, parsed.money->text());
+    return amount;
 }
 
 std::optional<QDate> StatementText::parseDate(const QString &text, DateOrder order)
@@ -289,8 +289,10 @@ QString StatementText::formatOf(DateOrder order)
 
 QString StatementText::digest(const StatementLine &line, int occurrence)
 {
+    // the amount with two decimals and no separators, as every earlier version wrote it: a file
+    // imported before must be known again
     const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(line.date.toString(Qt::ISODate), QString::number(line.amount, 'f', 2),
+                            .arg(line.date.toString(Qt::ISODate), line.amount.plainText(),
                                  line.payee.trimmed(), line.memo.trimmed(), QString::number(occurrence));
     return QStringLiteral("line:")
         + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
@@ -470,7 +472,9 @@ Statement StatementReader::readQif(const QString &path, DateOrder order, const P
                                .arg(shown(r.date)).arg(kEarliestYear).arg(kLatestYear).arg(StatementText::formatOf(order));
         else if (!r.hasAmount)
             line.refused = QStringLiteral("no amount (a T line)");
-        else if (!amount)
+        else if (!amount.refused.isEmpty())
+            line.refused = amount.refused;
+        else if (!amount.money)
             line.refused = QStringLiteral("'%1' is not an amount").arg(shown(r.amount));
         else if (line.payee.trimmed().isEmpty())
             line.refused = QStringLiteral("no payee (a P line)");
@@ -693,22 +697,28 @@ Statement StatementReader::readCsv(const QString &path, const CsvOptions &option
         line.memo = field(columns.memo);
         if (line.payee.isEmpty())
             line.payee = line.memo;
-        std::optional<double> amount;
+        StatementAmount amount;
         QString badAmount;
         if (columns.amount >= 0) {
             amount = StatementText::parseAmount(field(columns.amount), decimalMark);
-            if (!amount)
+            if (!amount.money)
                 badAmount = field(columns.amount);
         } else {
             const QString debit = field(columns.debit), credit = field(columns.credit);
-            const auto out = debit.isEmpty() ? std::optional<double>(0) : StatementText::parseAmount(debit, decimalMark);
-            const auto in = credit.isEmpty() ? std::optional<double>(0) : StatementText::parseAmount(credit, decimalMark);
-            if (!out)
+            const StatementAmount none{Money(), QString(), QString()};
+            const StatementAmount out = debit.isEmpty() ? none : StatementText::parseAmount(debit, decimalMark);
+            const StatementAmount in = credit.isEmpty() ? none : StatementText::parseAmount(credit, decimalMark);
+            if (!out.money) {
+                amount = out;
                 badAmount = debit;
-            else if (!in)
+            } else if (!in.money) {
+                amount = in;
                 badAmount = credit;
-            else if (!debit.isEmpty() || !credit.isEmpty())
-                amount = std::fabs(*in) - std::fabs(*out);
+            } else if (!debit.isEmpty() || !credit.isEmpty()) {
+                QStringList notes{out.note, in.note};
+                notes.removeAll(QString());
+                amount = {in.money->abs() - out.money->abs(), QString(), notes.join(QStringLiteral("; "))};
+            }
         }
         const auto date = StatementText::parseDate(field(columns.date), order);
         if (r.unclosedQuote)
@@ -722,9 +732,11 @@ Statement StatementReader::readCsv(const QString &path, const CsvOptions &option
         else if (!date)
             line.refused = QStringLiteral("'%1' is not a date in the range %2 to %3 (%4)")
                                .arg(shown(field(columns.date))).arg(kEarliestYear).arg(kLatestYear).arg(StatementText::formatOf(order));
+        else if (!amount.refused.isEmpty())
+            line.refused = amount.refused;
         else if (!badAmount.isEmpty())
             line.refused = QStringLiteral("'%1' is not an amount").arg(shown(badAmount));
-        else if (!amount)
+        else if (!amount.money)
             line.refused = QStringLiteral("no amount");
         else if (line.payee.isEmpty())
             line.refused = QStringLiteral("no payee");

@@ -1,4 +1,6 @@
 #pragma once
+#include "data/Money.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -12,11 +14,19 @@
 struct StatementLine {
     int lineNumber = 0; // 1-based line of the file where the transaction begins
     QDate date;
-    double amount = 0;  // as the bank writes it: money out is negative, money in positive
+    Money amount;       // as the bank writes it: money out is negative, money in positive
     QString payee;
     QString memo;
     QString bankId;     // what makes the line the same one on a second import
     QString refused;    // empty when the line was read right
+    QString note;       // what reading made of it: an amount rounded to the cent
+};
+
+// An amount read from a statement's text.
+struct StatementAmount {
+    std::optional<Money> money; // no value: not an amount, or one the book cannot hold
+    QString refused;            // why an amount is refused (beyond the largest); empty when it is no amount at all
+    QString note;               // "amount 12.345 rounded to 12.35" when it had more than two decimals
 };
 
 // How the day, month and year of a date text stand.
@@ -53,8 +63,9 @@ namespace StatementText {
 // BOM, else Latin-1.
 QString decode(const QByteArray &bytes);
 // An amount as banks write them: "1,234.50", "-12", "(45.00)" (negative), "$ 3.10", "12.5-".
-// Thousands separated in groups of three or not at all. No value when it is not an amount.
-std::optional<double> parseAmount(const QString &text, QChar decimalMark = QLatin1Char('.'));
+// Thousands separated in groups of three or not at all. Read in whole cents: more than two
+// decimals are rounded to the cent, half away from zero, and the amount says so.
+StatementAmount parseAmount(const QString &text, QChar decimalMark = QLatin1Char('.'));
 // A date of three numbers in the given order ("12/31/2026", "31.12.26", "2026-12-31",
 // "1/ 5'26"). Two-digit years are 2000-2049 or 1950-1999.
 std::optional<QDate> parseDate(const QString &text, DateOrder order);

@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -42,7 +43,7 @@ QStringList described(const Statement &s)
     for (const StatementLine &l : s.lines)
         out << QStringLiteral("%1|%2|%3|%4|%5|%6")
                    .arg(l.lineNumber)
-                   .arg(l.date.toString(Qt::ISODate), QString::number(l.amount, 'f', 2), l.payee, l.memo, l.refused);
+                   .arg(l.date.toString(Qt::ISODate), l.amount.plainText(), l.payee, l.memo, l.refused);
     return out;
 }
 
@@ -80,6 +81,38 @@ private:
             qWarning("the preview window was not shown: %s", qPrintable(Messages::shown().value(0).text));
         return imported;
     }
+    // A statement of two lines: a small one, then one whose amount is written as given, on line 6
+    // of an OFX or QIF file and on line 3 of a CSV file.
+    QString statementWith(const QString &kind, const QString &amount)
+    {
+        QString text;
+        if (kind == QLatin1String("ofx"))
+            text = "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM><BANKID>1<ACCTID>2"
+                   "</BANKACCTFROM><BANKTRANLIST>\n"
+                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261113<TRNAMT>-1.00<FITID>A<NAME>Bakery</STMTTRN>\n"
+                   "<STMTTRN><TRNTYPE>OTHER<DTPOSTED>20261105<TRNAMT>%1<FITID>B<NAME>Tested</STMTTRN>\n"
+                   "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+        else if (kind == QLatin1String("qif"))
+            text = "!Type:Bank\nD11/13/2026\nT-1.00\nPBakery\n^\nD11/05/2026\nT%1\nPTested\n^\n";
+        else
+            text = "Date,Payee,Memo,Amount\n11/13/2026,Bakery,,-1.00\n11/05/2026,Tested,,\"%1\"\n";
+        return write(QStringLiteral("amount.") + kind, text.arg(amount).toUtf8());
+    }
+    static Statement read(const QString &kind, const QString &file)
+    {
+        return kind == QLatin1String("ofx")   ? StatementReader::readOfx(file)
+               : kind == QLatin1String("qif") ? StatementReader::readQif(file)
+                                              : StatementReader::readCsv(file, CsvOptions());
+    }
+    // What the program printed, and its exit code.
+    static QString ran(const QStringList &arguments, int *exitCode)
+    {
+        QProcess program;
+        program.start(QStringLiteral(TILLBOOK_EXECUTABLE), arguments);
+        program.waitForFinished(60000);
+        *exitCode = program.exitCode();
+        return QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+    }
     static QPushButton *button(QWidget *window, const char *name)
     {
         return window->findChild<QPushButton *>(QString::fromLatin1(name));
@@ -105,30 +138,47 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("mark");
-        QTest::addColumn<QString>("value"); // empty: not an amount
-        QTest::newRow("plain") << "12.5" << "." << "12.50";
-        QTest::newRow("negative") << "-45.10" << "." << "-45.10";
-        QTest::newRow("thousands") << "1,234.50" << "." << "1234.50";
-        QTest::newRow("millions") << "-1,234,567.89" << "." << "-1234567.89";
-        QTest::newRow("parentheses") << "(1,234.50)" << "." << "-1234.50";
-        QTest::newRow("currency in parentheses") << "$(3.10)" << "." << "-3.10";
-        QTest::newRow("currency sign") << "$ 3.10" << "." << "3.10";
-        QTest::newRow("trailing minus") << "12.00-" << "." << "-12.00";
-        QTest::newRow("comma decimal") << "2.500,00" << "," << "2500.00";
-        QTest::newRow("comma decimal negative") << "-45,10" << "," << "-45.10";
-        QTest::newRow("bad grouping") << "12,34.5" << "." << "";
-        QTest::newRow("two points") << "12.3.4" << "." << "";
-        QTest::newRow("other mark") << "1.234,50" << "." << "";
-        QTest::newRow("letters") << "abc" << "." << "";
-        QTest::newRow("empty") << "" << "." << "";
+        QTest::addColumn<QString>("value"); // empty: not an amount, or refused
+        QTest::addColumn<QString>("said");  // the note of a rounded amount, or why it is refused
+        QTest::newRow("plain") << "12.5" << "." << "12.50" << "";
+        QTest::newRow("negative") << "-45.10" << "." << "-45.10" << "";
+        QTest::newRow("thousands") << "1,234.50" << "." << "1234.50" << "";
+        QTest::newRow("millions") << "-1,234,567.89" << "." << "-1234567.89" << "";
+        QTest::newRow("parentheses") << "(1,234.50)" << "." << "-1234.50" << "";
+        QTest::newRow("currency in parentheses") << "$(3.10)" << "." << "-3.10" << "";
+        QTest::newRow("currency sign") << "$ 3.10" << "." << "3.10" << "";
+        QTest::newRow("trailing minus") << "12.00-" << "." << "-12.00" << "";
+        QTest::newRow("comma decimal") << "2.500,00" << "," << "2500.00" << "";
+        QTest::newRow("comma decimal negative") << "-45,10" << "," << "-45.10" << "";
+        QTest::newRow("bad grouping") << "12,34.5" << "." << "" << "";
+        QTest::newRow("two points") << "12.3.4" << "." << "" << "";
+        QTest::newRow("other mark") << "1.234,50" << "." << "" << "";
+        QTest::newRow("letters") << "abc" << "." << "" << "";
+        QTest::newRow("empty") << "" << "." << "" << "";
+        // more decimals than cents: rounded half away from zero, and said with the figures as read
+        QTest::newRow("zeros past the cent") << "12.500" << "." << "12.50" << "";
+        QTest::newRow("rounded in parentheses") << "(1,234.565)" << "." << "-1234.57"
+                                                << "amount -1,234.565 rounded to -1,234.57";
+        QTest::newRow("rounded, comma decimal, trailing minus") << "0,125-" << "," << "-0.13"
+                                                                << "amount -0.125 rounded to -0.13";
+        QTest::newRow("rounded, apostrophe groups") << "1'000.004 €" << "." << "1000.00"
+                                                    << "amount 1,000.004 rounded to 1,000.00";
+        QTest::newRow("too large") << "$ 900,000,000,000,000.07" << "." << ""
+                                   << "'900,000,000,000,000.07' is too large an amount: the largest is 99,999,999,999.99";
+        QTest::newRow("too large once rounded") << "99.999.999.999,995" << "," << ""
+                                                << "'99,999,999,999.995' is too large an amount: the largest is 99,999,999,999.99";
+        QTest::newRow("too many digits") << "-12345678901234567890123" << "." << ""
+                                         << "'-12345678901234567890123' is too large an amount: the largest is 99,999,999,999.99";
     }
     void amounts()
     {
         QFETCH(QString, text);
         QFETCH(QString, mark);
         QFETCH(QString, value);
-        const auto amount = StatementText::parseAmount(text, mark.front());
-        QCOMPARE(amount ? QString::number(*amount, 'f', 2) : QString(), value);
+        QFETCH(QString, said);
+        const StatementAmount amount = StatementText::parseAmount(text, mark.front());
+        QCOMPARE(amount.money ? amount.money->plainText() : QString(), value);
+        QCOMPARE(amount.money ? amount.note : amount.refused, said);
     }
 
     void dates_data()
@@ -232,7 +282,7 @@ private slots:
         QCOMPARE(s.lines.size(), 4500);
         QCOMPARE(s.readRight(), 4500);
         QCOMPARE(s.lines[4499].lineNumber, 4506);
-        QCOMPARE(s.lines[4499].amount, -4499.25);
+        QCOMPARE(s.lines[4499].amount.plainText(), QStringLiteral("-4499.25"));
         QCOMPARE(s.lines[4499].bankId, QStringLiteral("ofx:1 2:F4499"));
     }
 
@@ -379,6 +429,55 @@ private slots:
         QCOMPARE(described(s), QStringList({"2|2026-11-03|-45.10|Corner Grocery||", "3|2026-11-05|2500.00|ACME Payroll||"}));
     }
 
+    void csvDebitAndCreditRounded()
+    {
+        const Statement s = StatementReader::readCsv(
+            write(QStringLiteral("rounded.csv"), "Date,Payee,Debit,Credit\n11/03/2026,Out,1.005,\n11/04/2026,In,,0.125\n"
+                                                 "11/05/2026,Huge,,\"900,000,000,000,000.07\"\n"),
+            CsvOptions());
+        QCOMPARE(described(s), QStringList({"2|2026-11-03|-1.01|Out||", "3|2026-11-04|0.13|In||",
+                                            "4|2026-11-05|0.00|Huge||'900,000,000,000,000.07' is too large an amount: "
+                                            "the largest is 99,999,999,999.99"}));
+        QCOMPARE(s.lines[0].note, QStringLiteral("amount 1.005 rounded to 1.01"));
+        QCOMPARE(s.lines[1].note, QStringLiteral("amount 0.125 rounded to 0.13"));
+    }
+
+    // The id of a QIF or CSV line is what the program gave it before amounts were read in cents,
+    // so a book that imported a file then does not import it again. These ids are the ones the
+    // program stored when it read amounts as doubles.
+    void lineIdsStayAsTheyWere()
+    {
+        CsvOptions monthFirst;
+        monthFirst.dateOrder = DateOrder::MonthFirst;
+        const Statement csv = StatementReader::readCsv(
+            write(QStringLiteral("ids.csv"), "Date,Payee,Memo,Amount\n11/03/2026,Corner Grocery,weekly shop,-45.10\n"
+                                             "11/04/2026,Bakery,,12.5\n11/05/2026,Rent,,\"-1,234.5\"\n11/06/2026,Coffee,,-3\n"
+                                             "11/07/2026,Refund,,0.10\n11/07/2026,Refund,,0.10\n"
+                                             "11/08/2026,Big,,\"99,999,999,999.99\"\n"),
+            monthFirst);
+        const Statement qif = StatementReader::readQif(fixture("month-us.qif"));
+        QStringList ids;
+        for (const Statement *s : {&csv, &qif})
+            for (const StatementLine &line : s->lines)
+                ids << line.bankId;
+        QCOMPARE(ids, QStringList({"line:0ac3080d8fa07051d08dc0db2abd83facbd736c7", "line:33065f7695ad251bfb494a8f543c36073eb074ce",
+                                   "line:cf9c692be719d0fb69f316a8f148f719ae7152d0", "line:5b2aedb3ffb69cc9b4cb31d1253805676d58755c",
+                                   "line:c12bb8bf260c36505ec5230723d7feab1361855e", "line:63b60b0c93e1507ed1adba29526fd5231a727543",
+                                   "line:b6bf03537ceec470ee07abc0c93f72bd39f5ab65",
+                                   // month-us.qif: its first line is the same transaction as the first above
+                                   "line:0ac3080d8fa07051d08dc0db2abd83facbd736c7", "line:c584abf851087b8ce2af77d840df68bd35d9fda7",
+                                   "line:850698c4fb460b8323ef69d79a306e3228d015ab", "line:fb58dab450a4f74a656c7b2cf355c2ebced12cee"}));
+        // the digest itself: the amount written with two decimals, "-45.10"
+        StatementLine known;
+        known.date = QDate(2026, 11, 3);
+        known.amount = Money::fromCents(-4510);
+        known.payee = QStringLiteral("Corner Grocery");
+        known.memo = QStringLiteral("weekly shop");
+        const QByteArray key = "2026-11-03|-45.10|Corner Grocery|weekly shop|1";
+        QCOMPARE(StatementText::digest(known, 1),
+                 QStringLiteral("line:") + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()));
+    }
+
     void csvChosenColumns()
     {
         CsvOptions o;
@@ -470,8 +569,8 @@ private slots:
         const ImportPlan::Totals t = plan.totals();
         QCOMPARE(t.added, 5);
         QCOMPARE(t.newVendors, 4);
-        QCOMPARE(t.moneyIn, 2500.0);
-        QCOMPARE(t.moneyOut, -45.10 - 1234.50 - 3.75 - 3.75);
+        QCOMPARE(t.moneyIn.text(), QStringLiteral("2,500.00"));
+        QCOMPARE(t.moneyOut.text(), QStringLiteral("-1,287.10"));
 
         const ImportWriter::Result r = ImportWriter::write(data, plan);
         QCOMPARE(r.added, 5);
@@ -674,6 +773,100 @@ private slots:
         QCOMPARE(book.rows("SELECT Imp_BankId, Imp_Codigo, Imp_ImportedOn FROM TillbookImported ORDER BY Imp_Codigo"),
                  QStringList({"ofx:123456789 00012345:T1|1|2031-02-03T04:05:06", "ofx:123456789 00012345:T2|2|2031-02-03T04:05:06",
                               "ofx:123456789 00012345:T3|3|2031-02-03T04:05:06", "ofx:123456789 00012345:T4|4|2031-02-03T04:05:06"}));
+    }
+
+    // An amount as each kind of file writes it: read, shown in the preview, listed by the command
+    // line and written by it, then read back from the book.
+    void amountsThroughEachWay_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");   // as the file writes it
+        QTest::addColumn<QString>("amount"); // as it is shown; empty when the line is refused
+        QTest::addColumn<QString>("stored"); // Flx_Valor as the book holds it: the double nearest the cents
+        QTest::addColumn<QString>("said");   // the line's note, or why it is refused
+        const QString tooLarge = QStringLiteral("'900,000,000,000,000.07' is too large an amount: the largest is 99,999,999,999.99");
+        for (const char *kind : {"ofx", "qif", "csv"}) {
+            QTest::addRow("%s rounded", kind) << kind << "12.345" << "12.35" << "12.35" << "amount 12.345 rounded to 12.35";
+            QTest::addRow("%s half a cent", kind) << kind << "0.005" << "0.01" << "0.01" << "amount 0.005 rounded to 0.01";
+            QTest::addRow("%s half a cent out", kind) << kind << "-0.005" << "-0.01" << "-0.01" << "amount -0.005 rounded to -0.01";
+            QTest::addRow("%s largest", kind) << kind << "99,999,999,999.99" << "99,999,999,999.99" << "99999999999.99" << "";
+            QTest::addRow("%s too large", kind) << kind << "900,000,000,000,000.07" << "" << "" << tooLarge;
+        }
+    }
+    void amountsThroughEachWay()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, amount);
+        QFETCH(QString, stored);
+        QFETCH(QString, said);
+        const bool refused = amount.isEmpty();
+        const int lineNumber = kind == QLatin1String("csv") ? 3 : 6;
+        const QString file = statementWith(kind, text);
+        const Statement s = read(kind, file);
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(s.lines.size(), 2);
+        QCOMPARE(s.lines[1].lineNumber, lineNumber);
+        QCOMPARE(refused ? s.lines[1].refused : s.lines[1].note, said);
+
+        TestBook book;
+        {
+            Tdm &data = book.open();
+            ImportPlan plan(data, s, QStringLiteral("Grocery"), QStringLiteral("Salary"));
+            ImportPlanModel preview(plan);
+            QCOMPARE(preview.index(1, ImportPlanModel::Line).data().toInt(), lineNumber);
+            QCOMPARE(preview.index(1, ImportPlanModel::Amount).data().toString(), amount);
+            QCOMPARE(preview.index(1, ImportPlanModel::Note).data().toString(), said);
+            book.close();
+        }
+        const QString account = amount.startsWith(QLatin1Char('-')) ? QStringLiteral("Grocery") : QStringLiteral("Salary");
+        const QString listed = refused ? QStringLiteral("  line %1: %2\n").arg(lineNumber).arg(said)
+                                       : QStringLiteral("  line %1  11/05/2026  Tested  %2  %3%4\n")
+                                             .arg(lineNumber)
+                                             .arg(amount, account, said.isEmpty() ? QString() : "  (" + said + ")");
+        const QStringList arguments{"import", file, "--debit-account", "Grocery", "--credit-account", "Salary"};
+        int exitCode = -1;
+        for (const QStringList &run : {arguments + QStringList{"--dry-run"}, arguments}) {
+            const QString output = ran(run, &exitCode);
+            QVERIFY2(exitCode == 0, qPrintable(output));
+            QVERIFY2(output.contains(listed), qPrintable(listed + QStringLiteral(" not in:\n") + output));
+        }
+        // nothing of a refused line is written; the other line is
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), refused ? QStringLiteral("1") : QStringLiteral("2"));
+        QCOMPARE(book.rows("SELECT typeof(Flx_Valor), Flx_Valor FROM Fluxo WHERE Flx_Destinatario = 'Tested'"),
+                 refused ? QStringList() : QStringList{QStringLiteral("real|") + stored});
+    }
+
+    // The totals are sums of cents: nothing is left over, however many or large the amounts.
+    void totalsAreSumsOfCents_data()
+    {
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("totals"); // as the preview says them
+        QTest::newRow("tenths in") << QStringList{"0.10", "0.20", "-0.30"} << "3 new: money in 0.30, money out -0.30, net 0.00.";
+        QTest::newRow("tenths out") << QStringList{"-0.10", "-0.20", "0.30"} << "3 new: money in 0.30, money out -0.30, net 0.00.";
+        QStringList large(2000, QStringLiteral("99,999,999,999.99"));
+        large << QStringLiteral("0.01") << QStringLiteral("-99,999,999,999.99");
+        QTest::newRow("many of the largest") << large
+                                             << "2,002 new: money in 199,999,999,999,980.01, money out -99,999,999,999.99, "
+                                                "net 199,899,999,999,980.02.";
+    }
+    void totalsAreSumsOfCents()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, totals);
+        QByteArray text = "Date,Payee,Memo,Amount\n";
+        for (const QString &amount : amounts)
+            text += "11/05/2026,Tested,,\"" + amount.toLatin1() + "\"\n";
+        TestBook book;
+        book.open();
+        TfmImportStatement dialog;
+        dialog.setFile(write(QStringLiteral("totals.csv"), text));
+        QString said;
+        previewOf(dialog, [&](TfmImportPreview &preview) {
+            said = preview.findChild<QLabel *>(QStringLiteral("lbTotals"))->text();
+            QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+        });
+        QVERIFY2(said.startsWith(totals), qPrintable(said));
     }
 
     // --- the command line ----------------------------------------------------------------------
