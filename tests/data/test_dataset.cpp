@@ -71,8 +71,10 @@ private slots:
         QTest::addColumn<double>("asFloat");
         QTest::addColumn<QDate>("asDate");
         QTest::newRow("integer") << "Flx_Codigo" << "9007199254740993" << "9007199254740993" << 9007199254740993.0 << QDate();
-        QTest::newRow("real") << "Flx_Valor" << "-1234.5" << "-1234.5" << -1234.5 << QDate();
-        QTest::newRow("integer in a real column") << "Flx_Valor" << "12" << "12" << 12.0 << QDate();
+        QTest::newRow("real") << "Flx_Valor" << "-1234.5" << "-1234.50" << -1234.5 << QDate();
+        QTest::newRow("integer in a real column") << "Flx_Valor" << "12" << "12.00" << 12.0 << QDate();
+        QTest::newRow("empty text in an amount column") << "Flx_Valor" << "''" << "" << 0.0 << QDate();
+        QTest::newRow("a part of a cent") << "Flx_Valor" << "0.005" << "0.01" << 0.005 << QDate();
         QTest::newRow("number kept as text") << "Flx_Valor" << "'7.25'" << "7.25" << 7.25 << QDate();
         QTest::newRow("null real") << "Flx_Valor" << "NULL" << "" << 0.0 << QDate(1899, 12, 30);
         QTest::newRow("date") << "Flx_Data" << "'2024-02-29'" << "02/29/2024" << 0.0 << QDate(2024, 2, 29);

@@ -624,6 +624,39 @@ private slots:
     }
 
     // The copy dialog: k copies, k × D days after the source, each with its own code.
+    // A copy stores whole cents as every other way in: an amount another program left with a part
+    // of a cent is copied at its nearest cent, and one beyond the largest is copied nowhere.
+    void copiesAreWholeCents_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("message"); // empty: copied
+        QTest::addColumn<QStringList>("amounts");
+        QTest::newRow("0.10 three times") << "0.1" << "" << QStringList{"0.1", "0.1", "0.1", "0.1"};
+        QTest::newRow("a part of a cent") << "0.005" << "" << QStringList{"0.005", "0.01", "0.01", "0.01"};
+        QTest::newRow("beyond the largest") << "1e14" << "'100,000,000,000,000.00' is too large an amount: the largest is "
+                                                         "99,999,999,999.99"
+                                            << QStringList{"1e+14"};
+    }
+    void copiesAreWholeCents()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        QFETCH(QStringList, amounts);
+        ledger({QStringLiteral("1, '2026-03-01', '03', 'C', %1").arg(stored)});
+        QTimer::singleShot(0, this, [&] {
+            fmRepete->findChild<QLineEdit *>("Edit1")->setText(QStringLiteral("3"));
+            fmRepete->findChild<QLineEdit *>("Edit2")->setText(QStringLiteral("1"));
+            QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+            if (fmRepete)
+                fmRepete->reject();
+        });
+        click("BitBtn5");
+        QCOMPARE(Messages::shown().value(0).text, message);
+        QCOMPARE(book->rows("SELECT Flx_Valor FROM Fluxo ORDER BY Flx_Codigo"), amounts);
+        for (const QString &stepped : balancesAndWalk(*book))
+            QCOMPARE(stepped.section('=', 0, 0), stepped.section('=', 1));
+    }
+
     void copiesFallEveryFewDays_data()
     {
         QTest::addColumn<QString>("source");

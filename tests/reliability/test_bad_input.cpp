@@ -168,12 +168,15 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: taken
         QTest::addColumn<QString>("stored");  // Flx_Valor|Flx_Debito|Flx_Credito
         QTest::addColumn<QString>("shown");   // in the ledger, and as the copy dialog shows it
-        QTest::newRow("minus zero, a debit") << "-0" << "Grocery" << "" << "0|0|<null>" << "0.00 0";
-        QTest::newRow("minus zero, a credit") << "-0" << "Salary" << "" << "0|<null>|0" << "0.00 0";
+        QTest::newRow("minus zero, a debit") << "-0" << "Grocery" << "" << "0|0|<null>" << "0.00 0.00";
+        QTest::newRow("minus zero, a credit") << "-0" << "Salary" << "" << "0|<null>|0" << "0.00 0.00";
         QTest::newRow("thousands grouped") << "1,234.56" << "Grocery" << "" << "-1234.56|-1234.56|<null>"
                                            << "-1,234.56 -1234.56";
         QTest::newRow("twenty digits") << "12345678901234567890" << "Grocery"
-                                       << "'12345678901234567890' is too large an amount" << "" << "";
+                                       << "'12345678901234567890' is too large an amount: the largest is 99,999,999,999.99"
+                                       << "" << "";
+        QTest::newRow("a part of a cent") << "0.125" << "Salary"
+                                          << "'0.125' has more than two decimals: amounts are kept in whole cents" << "" << "";
         QTest::newRow("letters") << "abc" << "Salary" << "'abc' is not a valid floating point value" << "" << "";
         QTest::newRow("past the largest number") << "1e400" << "Grocery"
                                                  << "'1e400' is not a valid floating point value" << "" << "";
