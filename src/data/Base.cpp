@@ -1,10 +1,10 @@
 #include "data/Base.h"
 
+#include "data/Counter.h"
 #include "data/DataError.h"
 #include "data/Sqlite.h"
 
 #include <QSysInfo>
-#include <limits>
 #include <sqlite3.h>
 
 Tdm *dm = nullptr;
@@ -102,15 +102,8 @@ QString Tdm::LockBook()
 
 qint64 Tdm::DrawCode(Field &counter)
 {
-    Table &counters = tbInformativo;
-    counters.Refresh();
-    const qint64 last = counter.AsLargeInt();
-    if (last == std::numeric_limits<qint64>::max())
-        throw DataError(QStringLiteral("No new code can be given: the counter %1 of the book %2 has reached its "
-                                       "highest value. Nothing was saved.")
-                            .arg(counter.FieldName(), BancoDados.Database()));
-    counters.Edit(); // on an empty Informativo this begins its row
-    counter.SetAsLargeInt(last + 1);
-    counters.Post();
-    return last + 1;
+    const qint64 code = Counter::raise(BancoDados, counter.FieldName().toLatin1().constData(), 1);
+    BancoDados.noteWrite(&tbInformativo); // a rollback shows the counter as it was again
+    tbInformativo.Refresh();
+    return code;
 }

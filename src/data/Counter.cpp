@@ -19,7 +19,7 @@ qint64 Counter::raise(Connection &db, const char *counter, qint64 n)
     up.bind(1, n);
     if (!up.step())
         throw DataError(QStringLiteral("No new code can be given: the counter %1 of the book %2 has reached its "
-                                       "highest value.").arg(column, db.Database()));
+                                       "highest value. Nothing was saved.").arg(column, db.Database()));
     const qint64 last = sqlite3_column_int64(up.get(), 0);
     while (up.step()) {
     }

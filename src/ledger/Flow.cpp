@@ -392,10 +392,12 @@ void TfmFlow::applySignRule()
     if (DBLookupComboBox2->currentIndex() < 0)
         return; // no account chosen yet gives no kind: the amount stays as typed
     const std::optional<Money> amount = enteredAmount();
+    if (!amount)
+        return; // nothing typed yet
     const SignedAmount stored{dm->tbFluxoFlx_Valor->Value(), dm->tbFluxoFlx_Debito->Value(),
                               dm->tbFluxoFlx_Credito->Value()};
     const SignedAmount signedAmount = SignedAmount::of(
-        dm->tbContasAcc_DC->AsString(), {amount ? amount->toVariant() : QVariant(), stored.debit, stored.credit});
+        dm->tbContasAcc_DC->AsString(), {amount->toVariant(), stored.debit, stored.credit});
     if (signedAmount.amount != stored.amount)
         dm->tbFluxoFlx_Valor->SetValue(signedAmount.amount); // the box shows the sign Save will store
 }

@@ -331,7 +331,7 @@ private slots:
         book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Acme'), (2, 'Bolt')"),
                    QStringLiteral("UPDATE Informativo SET Inf_Fornecedor = 2"),
                    QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR) "
-                                  "SELECT max(Acc_Codigo) + 1, 'Salary', 'C', 'R' FROM Contas "
+                                  "SELECT (SELECT max(Acc_Codigo) + 1 FROM Contas), 'Salary', 'C', 'R' "
                                   "WHERE NOT EXISTS (SELECT 1 FROM Contas WHERE Acc_Name = 'Salary')"),
                    QStringLiteral("UPDATE Informativo SET Inf_Contas = (SELECT max(Acc_Codigo) FROM Contas)")});
     }
