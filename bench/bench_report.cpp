@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     for (int run = 0; run < runs; ++run) {
         QList<Report::Page> laid;
         layouts.push_back(timed([&] {
-            RelFluxo::select(query, QDate(2000, 1, 1), QDate(2030, 12, 31));
+            RelFluxo::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31));
             laid = RelFluxo::layout(QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030"), QImage())
                        .run(query, QDateTime::currentDateTime());
         }));

@@ -2,6 +2,9 @@
 
 #include "data/Format.h"
 #include "data/Query.h"
+#include "data/Schema.h"
+#include "data/Table.h"
+#include "reports/engine/Mask.h"
 
 namespace {
 using Report::Align;
@@ -15,19 +18,39 @@ const Report::Font kRow{QStringLiteral("Tahoma"), 8, false};
 const Report::Font kRowArial{QStringLiteral("Arial"), 8, false};
 const Report::Font kEquals{QStringLiteral("Arial"), 10, false};
 const Report::Font kSystem{QStringLiteral("Arial"), 8, false};
-const QString kSigned = QStringLiteral("#,##0.00;-#,##0.00");
+const QString &kSigned = Mask::kSigned;
 }
 
-void RelFluxo::select(Query &query, const QDate &from, const QDate &to)
+namespace {
+// An entry's balance as the ledger's running sum, whatever the book's stored balances hold (a
+// balance update cut short, or a book another program wrote): the sum, in whole cents, of every
+// amount before the range (entries without a date come first), then of the range's own amounts
+// up to the entry, in ledger order.
+QString balanceOf(const QString &ledgerOrder)
 {
+    const QString cents = QStringLiteral("CAST(round(coalesce(Flx_Valor, 0) * 100) AS INTEGER)");
+    return QStringLiteral("((SELECT coalesce(sum(%1), 0) FROM Fluxo WHERE Flx_Data IS NULL OR Flx_Data COLLATE NOCASE < :pDataIni)"
+                          " + sum(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING)) / 100.0")
+        .arg(cents, ledgerOrder);
+}
+}
+
+void RelFluxo::select(Query &query, const Table &ledger, const QDate &from, const QDate &to)
+{
+    QStringList columns;
+    for (const FieldDef &column : Schema::fieldsOf("Fluxo"))
+        columns << (column.name == QLatin1String("Flx_ValorPrevisto") ? balanceOf(ledger.orderClause()) + QStringLiteral(" AS ")
+                                                                          : QString())
+                       + column.name;
     query.Close();
     query.SQL().Clear();
-    query.SQL().Add(QStringLiteral("Select * from Fluxo where Flx_Data between :pDataIni and :pDataFin"));
+    query.SQL().Add(QStringLiteral("Select %1 from Fluxo").arg(columns.join(QStringLiteral(", "))));
+    query.SQL().Add(QStringLiteral("where Flx_Data COLLATE NOCASE between :pDataIni and :pDataFin"));
+    query.SQL().Add(QStringLiteral("order by %1").arg(ledger.orderClause()));
     // both days belong to the range: the book keeps days as "yyyy-mm-dd", which sorts before the
     // same day with a time
     query.ParamByName(QStringLiteral("pDataIni")).SetAsString(Format::storedDate(from));
     query.ParamByName(QStringLiteral("pDataFin")).SetAsDateTime(QDateTime(to, QTime(23, 59, 59)));
-    query.setIndexFieldNames(QStringLiteral("Flx_Data Asc;Flx_Mes Asc,Flx_DC Asc;Flx_Codigo Asc"));
     query.Open();
 }
 

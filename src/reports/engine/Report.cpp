@@ -105,6 +105,33 @@ QString valueText(const Item &item, Dataset &rows, bool noRow)
     return noRow ? QString() : field->displayTextOf(stored);
 }
 
+bool isFigure(const Item &item, Dataset *rows)
+{
+    if (item.kind == Item::Sum)
+        return true;
+    const ::Field *field = rows && item.kind == Item::Field ? rows->FindField(item.text) : nullptr;
+    return field && isNumberKind(field->Kind());
+}
+
+// A text's natural width in millimetres, measured at a resolution of 72 dots an inch (a point a dot).
+double widthOf(const Font &font, const QString &text)
+{
+    QImage ruler(1, 1, QImage::Format_RGB32);
+    ruler.setDotsPerMeterX(int(72 / 0.0254));
+    ruler.setDotsPerMeterY(int(72 / 0.0254));
+    return QFontMetricsF(qfont(font), &ruler).horizontalAdvance(text) * 25.4 / 72.0;
+}
+
+// A figure is never cut: one wider than its box is printed in type small enough to fit.
+void fitFigure(Placed &p)
+{
+    // a little room for the painting devices, whose type is not measured quite alike
+    constexpr double kSlack = 0.97;
+    const double needed = widthOf(p.font, p.text);
+    if (needed > p.box.width() * kSlack)
+        p.font.points *= p.box.width() * kSlack / needed;
+}
+
 Placed rule(double y, Band::Kind band)
 {
     Placed p;
@@ -157,7 +184,7 @@ public:
             case Item::Field:
                 // a value is one line, kept to its column
                 p.text = rows ? Format::oneLine(valueText(item, *rows, noRow)) : QString();
-                p.clipped = true;
+                p.clipped = !isFigure(item, rows);
                 break;
             case Item::Sum:
                 p.text = Mask::format(item.mask, m_sums.value(item.name));
@@ -176,15 +203,11 @@ public:
                 p.image = item.image;
                 break;
             }
+            if (isFigure(item, rows))
+                fitFigure(p);
             if (item.growsWithText && p.kind == Placed::Text) {
-                // the text's natural width, measured at a resolution of 72 dots an inch (a point a dot)
-                const QFont font = qfont(item.font);
-                QImage ruler(1, 1, QImage::Format_RGB32);
-                ruler.setDotsPerMeterX(int(72 / 0.0254));
-                ruler.setDotsPerMeterY(int(72 / 0.0254));
-                const double needed = QFontMetricsF(font, &ruler).horizontalAdvance(p.text) * 25.4 / 72.0;
                 // a label grows away from the side it is aligned to
-                const double growth = std::max(0.0, needed - p.box.width());
+                const double growth = std::max(0.0, widthOf(item.font, p.text) - p.box.width());
                 if (item.align == Align::Right)
                     p.box.setLeft(p.box.left() - growth);
                 else if (item.align == Align::Centre)
@@ -205,8 +228,9 @@ public:
         for (const Item &item : summary.items) {
             if (item.kind != Item::Sum || noRow)
                 continue;
+            // in whole cents; an amount stored as blank text is no amount
             if (const ::Field *field = rows.FindField(item.text))
-                m_sums[item.name] = m_sums.value(item.name).toDouble() + field->AsFloat();
+                m_sums[item.name] += Money::fromStored(field->Value()).value_or(Money());
         }
     }
 
@@ -217,7 +241,7 @@ private:
     double m_y = 0;
     double m_bottom = 0;
     int m_rowsPlaced = 0;
-    QHash<QString, QVariant> m_sums;
+    QHash<QString, Money> m_sums;
 };
 }
 
