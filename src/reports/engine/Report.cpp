@@ -113,23 +113,35 @@ bool isFigure(const Item &item, Dataset *rows)
     return field && isNumberKind(field->Kind());
 }
 
-// A text's natural width in millimetres, measured at a resolution of 72 dots an inch (a point a dot).
-double widthOf(const Font &font, const QString &text)
+// A font's measures at a resolution of 72 dots an inch: a point a dot.
+QFontMetricsF metricsOf(const Font &font)
 {
     QImage ruler(1, 1, QImage::Format_RGB32);
     ruler.setDotsPerMeterX(int(72 / 0.0254));
     ruler.setDotsPerMeterY(int(72 / 0.0254));
-    return QFontMetricsF(qfont(font), &ruler).horizontalAdvance(text) * 25.4 / 72.0;
+    return QFontMetricsF(qfont(font), &ruler);
 }
 
-// A figure is never cut: one wider than its box is printed in type small enough to fit.
+constexpr double kMmPerPoint = 25.4 / 72.0;
+
+// A text's natural width in millimetres.
+double widthOf(const Font &font, const QString &text)
+{
+    return metricsOf(font).horizontalAdvance(text) * kMmPerPoint;
+}
+
+// A figure is never cut: one wider than its box is printed in type small enough to fit, on the
+// same base line as its row.
 void fitFigure(Placed &p)
 {
     // a little room for the painting devices, whose type is not measured quite alike
     constexpr double kSlack = 0.97;
     const double needed = widthOf(p.font, p.text);
-    if (needed > p.box.width() * kSlack)
-        p.font.points *= p.box.width() * kSlack / needed;
+    if (needed <= p.box.width() * kSlack)
+        return;
+    const double ascent = metricsOf(p.font).ascent();
+    p.font.points *= p.box.width() * kSlack / needed;
+    p.box.translate(0, (ascent - metricsOf(p.font).ascent()) * kMmPerPoint);
 }
 
 Placed rule(double y, Band::Kind band)
