@@ -94,23 +94,14 @@ Band *Layout::band(Band::Kind kind)
 }
 
 namespace {
-QString valueText(const Item &item, Dataset &rows, bool noRow)
+QString valueText(const Item &item, const ::Field *field, bool noRow)
 {
-    const ::Field *field = rows.FindField(item.text);
     if (!field)
         return QString();
     const QVariant stored = noRow ? QVariant() : field->Value();
     if (!item.mask.isEmpty())
         return Mask::format(item.mask, stored);
     return noRow ? QString() : field->displayTextOf(stored);
-}
-
-bool isFigure(const Item &item, Dataset *rows)
-{
-    if (item.kind == Item::Sum)
-        return true;
-    const ::Field *field = rows && item.kind == Item::Field ? rows->FindField(item.text) : nullptr;
-    return field && isNumberKind(field->Kind());
 }
 
 // A font's measures at a resolution of 72 dots an inch: a point a dot.
@@ -180,6 +171,8 @@ public:
         if (band.ruleTop)
             page.placed.append(rule(m_y, band.kind));
         for (const Item &item : band.items) {
+            const ::Field *field = item.kind == Item::Field && rows ? rows->FindField(item.text) : nullptr;
+            const bool figure = item.kind == Item::Sum || (field && isNumberKind(field->Kind()));
             Placed p;
             p.name = item.name;
             p.title = item.title;
@@ -195,8 +188,8 @@ public:
                 break;
             case Item::Field:
                 // a value is one line, kept to its column
-                p.text = rows ? Format::oneLine(valueText(item, *rows, noRow)) : QString();
-                p.clipped = !isFigure(item, rows);
+                p.text = Format::oneLine(valueText(item, field, noRow));
+                p.clipped = !figure;
                 break;
             case Item::Sum:
                 p.text = Mask::format(item.mask, m_sums.value(item.name));
@@ -215,7 +208,7 @@ public:
                 p.image = item.image;
                 break;
             }
-            if (isFigure(item, rows))
+            if (figure)
                 fitFigure(p);
             if (item.growsWithText && p.kind == Placed::Text) {
                 // a label grows away from the side it is aligned to
