@@ -78,6 +78,20 @@ class TestReportWindows : public QObject {
                    QString::fromUtf8(command.readAllStandardError())};
         return ran;
     }
+    // What the date-range dialog's report prints in one column, over the range it offers.
+    QStringList printedByTheDialog(const char *column)
+    {
+        TfmSelecionaDataFluxo dialog;
+        dialog.show();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return {QStringLiteral("<the dialog did not show>")};
+        QStringList texts;
+        for (const Report::Page &page : dialog.run())
+            for (const Report::Placed &p : page.placed)
+                if (p.name == QLatin1String(column))
+                    texts << p.text;
+        return texts;
+    }
     QString fileText(const QString &path)
     {
         QFile file(path);
@@ -129,15 +143,7 @@ private slots:
 
     void bothEndsOfTheDefaultRangeArePrinted()
     {
-        TfmSelecionaDataFluxo dialog;
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QStringList vendors;
-        for (const Report::Page &page : dialog.run())
-            for (const Report::Placed &p : page.placed)
-                if (p.name == QLatin1String("Flx_Destinatario"))
-                    vendors << p.text;
-        QCOMPARE(vendors, (QStringList{"Acme", "Zeta"}));
+        QCOMPARE(printedByTheDialog("Flx_Destinatario"), (QStringList{"Acme", "Zeta"}));
     }
 
     void thePreviewSavesAPdf()
@@ -406,15 +412,7 @@ private slots:
     void balancesAreRunningSumsWhateverIsStored()
     {
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_ValorPrevisto = NULL")});
-        TfmSelecionaDataFluxo dialog;
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QStringList balances;
-        for (const Report::Page &page : dialog.run())
-            for (const Report::Placed &p : page.placed)
-                if (p.name == QLatin1String("Flx_ValorPrevisto"))
-                    balances << p.text;
-        QCOMPARE(balances, (QStringList{"-40.00", "-42.00"}));
+        QCOMPARE(printedByTheDialog("Flx_ValorPrevisto"), (QStringList{"-40.00", "-42.00"}));
 
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_ValorPrevisto = 0")});
         const QString csv = book->folder() + QStringLiteral("/cashflow.csv");
