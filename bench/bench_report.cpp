@@ -24,12 +24,12 @@ int main(int argc, char *argv[])
     Tdm data(path);
     data.DataModuleCreate();
     Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
-    std::vector<double> layouts, pdfs;
+    std::vector<double> queries, layouts, pdfs;
     int pages = 0;
     for (int run = 0; run < runs; ++run) {
         QList<Report::Page> laid;
+        queries.push_back(timed([&] { RelFluxo::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31)); }));
         layouts.push_back(timed([&] {
-            RelFluxo::select(query, QDate(2000, 1, 1), QDate(2030, 12, 31));
             laid = RelFluxo::layout(QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030"), QImage())
                        .run(query, QDateTime::currentDateTime());
         }));
@@ -37,7 +37,8 @@ int main(int argc, char *argv[])
         pages = int(laid.size());
     }
     std::printf("cash-flow report of %d rows, %d pages, medians over %d runs:\n", rows, pages, runs);
-    std::printf("  query and layout: %.3f s\n", median(layouts));
+    std::printf("  query:            %.3f s\n", median(queries));
+    std::printf("  layout:           %.3f s\n", median(layouts));
     std::printf("  PDF:              %.3f s\n", median(pdfs));
     return 0;
 }

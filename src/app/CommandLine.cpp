@@ -108,7 +108,7 @@ QList<Report::Page> pagesOf(const QString &report, const QCommandLineParser &par
     const QDate from = dateArgument(parser, QStringLiteral("from"));
     const QDate to = dateArgument(parser, QStringLiteral("to"));
     if (report == QLatin1String("cashflow")) {
-        RelFluxo::select(query, from, to);
+        RelFluxo::select(query, data.tbFluxo, from, to);
         return RelFluxo::layout(Format::date(from), Format::date(to), logo).run(query, now);
     }
     const bool account = report == QLatin1String("account");

@@ -16,7 +16,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 TfmAccountsTotalsGraph *fmAccountsTotalsGraph = nullptr;
 
@@ -82,10 +81,11 @@ void TfmAccountsTotalsGraph::readTotals()
     m_series->clear();
     for (int row = 0; row < totals.RecordCount(); ++row) {
         const QString account = dm->qryAccountstotalsFlx_AccName->textOf(totals.valueAt(row, dm->qryAccountstotalsFlx_AccName->Index()));
-        const double total = totals.valueAt(row, dm->qryAccountstotalstotalamount->Index()).toDouble();
-        if (std::fabs(total) < 0.005)
+        // at its nearest cent: the sum of many stored doubles carries a binary leftover
+        const Money total = Money::fromStored(totals.valueAt(row, dm->qryAccountstotalstotalamount->Index())).value_or(Money());
+        if (total.isZero())
             continue; // debits that add up to nothing make no slice
-        QPieSlice *slice = m_series->append(account, std::fabs(total));
+        QPieSlice *slice = m_series->append(account, total.abs().toStored());
         slice->setLabel(QStringLiteral("%1: %2").arg(account, Mask::format(QStringLiteral("#,##0.00;(#,##0.00)"), total)));
         slice->setLabelVisible(true);
         slice->setLabelPosition(QPieSlice::LabelOutside); // joined to its slice by a line

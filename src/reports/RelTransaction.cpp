@@ -2,6 +2,7 @@
 
 #include "data/Format.h"
 #include "data/Query.h"
+#include "reports/engine/Mask.h"
 
 void RelTransaction::select(Query &query, Kind kind, qint64 code, const QDate &from, const QDate &to)
 {
@@ -29,7 +30,6 @@ Report::Layout RelTransaction::layout(Kind kind, const QString &fromText, const 
     const Font heading{QStringLiteral("Arial"), 10, true};
     const Font row{QStringLiteral("Arial"), 8, false};
     const Font small{QStringLiteral("Arial"), 7, false};
-    const QString magnitude = QStringLiteral("#,##0.00;#,##0.00"); // no sign: every amount a magnitude
     // the vendor's heading sits a little to the left
     const double shift = account ? 0.0 : -1.8;
 
@@ -50,13 +50,13 @@ Report::Layout RelTransaction::layout(Kind kind, const QString &fromText, const 
     Band rows{Band::Row, 3.7, false, false, {}};
     rows.items << field("Flx_Data", 0.5, 0, 15.9, row, Align::Right, {}, "Date")
                << field("Flx_Destinatario", 17.5, 0, 46.3, row, Align::Left, {}, "Vendor")
-               << field("Flx_Valor", 65.1, 0, 28.8, row, Align::Right, magnitude, "Amount")
+               << field("Flx_Valor", 65.1, 0, 28.8, row, Align::Right, Mask::kSigned, "Amount")
                << field("Flx_DataPagto", 95.5, 0, 24.6, row, Align::Right, {}, "Paid Date")
                << field("Flx_Documento", 121.4, 0, 26.7, row, Align::Right, {}, "Invoice #")
                << field("Flx_Obs", 149.2, 0, 39.7, row, Align::Left, {}, "Notes");
     Band summary{Band::Summary, 4.8, false, false, {}};
     summary.items << label("QRLabel11", "Total :", 47.4, 0.0, 9.3, {QStringLiteral("Arial"), 10, false}, Align::Right)
-                  << sum("QRExpr1", "Flx_Valor", 57.4, 0.0, 36.8, heading, magnitude, "Total");
+                  << sum("QRExpr1", "Flx_Valor", 57.4, 0.0, 36.8, heading, Mask::kSigned, "Total");
     Band footer{Band::PageFooter, 4.0, true, false, {}};
     footer.items << label("QRLabel14", "Tillbook", 0.0, 0.5, 13.0, {QStringLiteral("Arial"), 7, true}, Align::Left)
                  << system("QRSysData1", Item::DateTime, 174.4, 0.3, 13.2, small, Align::Right, true)

@@ -5,8 +5,9 @@
 
 class Query;
 
-// The transactions of one account or one vendor within two dates (both included), amounts as
-// magnitudes, with their total: one piece of code for the two reports, told apart by Kind.
+// The transactions of one account or one vendor within two dates (both included), each amount
+// with its sign (a debit is stored negative), and their total: one piece of code for the two
+// reports, told apart by Kind.
 namespace RelTransaction {
 enum class Kind { Account, Vendor };
 void select(Query &query, Kind kind, qint64 code, const QDate &from, const QDate &to);

@@ -68,7 +68,7 @@ QList<Report::Page> TfmSelecionaDataFluxo::run()
     const QDate from = dateOf(JvDateEdit1);
     const QDate to = dateOf(JvDateEdit2);
     BusyCursor busy;
-    RelFluxo::select(ZQuery1, from, to);
+    RelFluxo::select(ZQuery1, dm->tbFluxo, from, to);
     Report::Layout layout = RelFluxo::layout(JvDateEdit1->text(), JvDateEdit2->text(), Pictures::reportLogo());
     return Report::runShowingProgress(layout, ZQuery1, this);
 }

@@ -6,6 +6,8 @@
 
 #include "widgets/TextValidator.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -13,9 +15,26 @@
 #include <QStyledItemDelegate>
 #include <QShortcut>
 #include <QToolButton>
+#include <cmath>
 
 namespace {
-// A cell editor that keeps to its field as the bound edit box does.
+// The font in which a text fits into room pixels: the font itself, or a smaller one (in whole
+// sizes, the first guess in proportion).
+QFont fitted(QFont font, const QString &text, int room)
+{
+    const bool pixels = font.pixelSize() > 0;
+    double size = pixels ? font.pixelSize() : font.pointSizeF();
+    for (double width; size > 1 && (width = QFontMetricsF(font).horizontalAdvance(text)) > room;) {
+        size = std::max(1.0, std::min(size - 1, std::floor(size * room / width)));
+        if (pixels)
+            font.setPixelSize(int(size));
+        else
+            font.setPointSizeF(size);
+    }
+    return font;
+}
+
+// A cell editor that keeps to its field as the bound edit box does; a figure is painted whole.
 class FieldDelegate : public QStyledItemDelegate {
 public:
     FieldDelegate(DatasetModel &model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
@@ -23,7 +42,7 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        const Field &field = *m_model.dataset().Fields()[size_t(m_model.fieldOf(index.column()))];
+        const Field &field = fieldAt(index);
         if (auto *line = qobject_cast<QLineEdit *>(editor); line && field.Kind() == FieldKind::Text) {
             auto *rules = new TextValidator(line);
             rules->setMaxChars(field.Size());
@@ -32,7 +51,26 @@ public:
         return editor;
     }
 
+protected:
+    // A figure is never cut: one wider than its cell is painted in type small enough to fit.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!isNumberKind(fieldAt(index).Kind()) || option->text.isEmpty())
+            return;
+        const QStyle *style = option->widget ? option->widget->style() : QApplication::style();
+        // the room the style leaves for the text between the cell's edges
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
+        option->font = fitted(option->font, option->text, option->rect.width() - 2 * margin);
+        option->textElideMode = Qt::ElideNone;
+    }
+
 private:
+    const Field &fieldAt(const QModelIndex &index) const
+    {
+        return *m_model.dataset().Fields()[size_t(m_model.fieldOf(index.column()))];
+    }
+
     DatasetModel &m_model;
 };
 }

@@ -467,7 +467,7 @@ private slots:
         Query &q = dm->qryAccountstotals;
         QCOMPARE(q.SQL().Text(),
                  QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, sum(Flx_Valor) as totalamount from Fluxo\n"
-                                "Where Flx_DC=\"D\"\nGroup By Flx_AccCodigo, Flx_AccName\nOrder By Flx_AccName"));
+                                "Where Flx_DC='D'\nGroup By Flx_AccCodigo, Flx_AccName\nOrder By Flx_AccName"));
         q.Open();
         QStringList rows;
         for (q.First(); !q.Eof(); q.Next())

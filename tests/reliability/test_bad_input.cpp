@@ -634,8 +634,8 @@ private slots:
         QTest::newRow("month 13") << cashflow + QStringList{"13/45/2026"} << 2 << "'13/45/2026' is not a valid date";
         QTest::newRow("an empty date") << cashflow + QStringList{""} << 2 << "'' is not a valid date";
         QTest::newRow("a partly typed date") << cashflow + QStringList{"03/1"} << 2 << "'03/1' is not a valid date";
-        QTest::newRow("a name with quotes") << vendor + QStringList{kQuoted} << 0 << "\"O'Brien \"\"Bob\"\"\",6.00";
-        QTest::newRow("a name right to left") << vendor + QStringList{kRightToLeft} << 0 << kRightToLeft + ",7.00";
+        QTest::newRow("a name with quotes") << vendor + QStringList{kQuoted} << 0 << "\"O'Brien \"\"Bob\"\"\",-6.00";
+        QTest::newRow("a name right to left") << vendor + QStringList{kRightToLeft} << 0 << kRightToLeft + ",-7.00";
         QTest::newRow("a percent sign is no pattern") << vendor + QStringList{"100%"} << 2
                                                       << "there is no vendor named '100%'";
         QTest::newRow("an underscore is no pattern")

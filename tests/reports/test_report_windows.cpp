@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QPieSeries>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -47,6 +48,54 @@ class TestReportWindows : public QObject {
         });
         QTest::mouseClick(dialog.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
         return pages;
+    }
+
+    struct Ran {
+        int exitCode = -1;
+        QString output;
+        QString errors;
+    };
+    // Runs the program's command where there is no display at all, its files limited to
+    // fileLimitKb kilobytes when given (a write beyond fails as on a full disk).
+    Ran tillbook(const QStringList &arguments, int fileLimitKb = 0)
+    {
+        QProcess command;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        command.setProcessEnvironment(environment);
+        const QString program = QStringLiteral(TILLBOOK_EXECUTABLE);
+        if (fileLimitKb > 0)
+            command.start(QStringLiteral("bash"),
+                          QStringList{"-c", QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(fileLimitKb), program}
+                              + arguments);
+        else
+            command.start(program, arguments);
+        Ran ran;
+        if (command.waitForFinished(30000))
+            ran = {command.exitCode(), QString::fromUtf8(command.readAllStandardOutput()),
+                   QString::fromUtf8(command.readAllStandardError())};
+        return ran;
+    }
+    // What the date-range dialog's report prints in one column, over the range it offers.
+    QStringList printedByTheDialog(const char *column)
+    {
+        TfmSelecionaDataFluxo dialog;
+        dialog.show();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return {QStringLiteral("<the dialog did not show>")};
+        QStringList texts;
+        for (const Report::Page &page : dialog.run())
+            for (const Report::Placed &p : page.placed)
+                if (p.name == QLatin1String(column))
+                    texts << p.text;
+        return texts;
+    }
+    QString fileText(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<no file>");
     }
 
 private slots:
@@ -94,15 +143,7 @@ private slots:
 
     void bothEndsOfTheDefaultRangeArePrinted()
     {
-        TfmSelecionaDataFluxo dialog;
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QStringList vendors;
-        for (const Report::Page &page : dialog.run())
-            for (const Report::Placed &p : page.placed)
-                if (p.name == QLatin1String("Flx_Destinatario"))
-                    vendors << p.text;
-        QCOMPARE(vendors, (QStringList{"Acme", "Zeta"}));
+        QCOMPARE(printedByTheDialog("Flx_Destinatario"), (QStringList{"Acme", "Zeta"}));
     }
 
     void thePreviewSavesAPdf()
@@ -210,7 +251,10 @@ private slots:
     {
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_AccName = 'Grocery' WHERE Flx_Codigo < 3"),
                    QStringLiteral("UPDATE Fluxo SET Flx_AccName = 'Rent', Flx_AccCodigo = 9 WHERE Flx_Codigo = 3"),
-                   QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccName) VALUES (4, '2026-03-01', 'C', 500, 'Salary')")});
+                   QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccName) VALUES (4, '2026-03-01', 'C', 500, 'Salary')"),
+                   // an amount another program stored as empty text is no amount
+                   QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccName, Flx_AccCodigo) "
+                                  "VALUES (6, '2026-03-03', 'D', '', 'Rent', 9)")});
         auto slices = [](TfmAccountsTotalsGraph &graph) {
             QStringList out;
             for (QPieSlice *slice : graph.series()->slices())
@@ -312,17 +356,9 @@ private slots:
         QFETCH(QString, says);
         const QString pdf = book->folder() + QStringLiteral("/cashflow.pdf");
         arguments.replaceInStrings(QStringLiteral("%PDF%"), pdf);
-        QProcess command;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        command.setProcessEnvironment(environment);
-        command.start(QStringLiteral(TILLBOOK_EXECUTABLE), arguments);
-        QVERIFY(command.waitForFinished(30000));
-        const QString errors = QString::fromUtf8(command.readAllStandardError());
-        QCOMPARE(command.exitCode(), exitCode);
-        QVERIFY2(errors.contains(says), qPrintable(errors));
+        const Ran command = tillbook(arguments);
+        QCOMPARE(command.exitCode, exitCode);
+        QVERIFY2(command.errors.contains(says), qPrintable(command.errors));
         const bool csv = arguments.contains(QStringLiteral("--csv"));
         if (exitCode == 0 && csv) {
             QFile written(pdf);
@@ -342,8 +378,79 @@ private slots:
             QVERIFY2(said.contains(QStringLiteral("Late")) && said.contains(QStringLiteral("Acme")), qPrintable(said));
         }
         if (arguments.contains(QStringLiteral("--help")))
-            QVERIFY(QString::fromUtf8(command.readAllStandardOutput())
+            QVERIFY(command.output
                         .contains(QStringLiteral("tillbook report account --from MM/dd/yyyy --to MM/dd/yyyy --account NAME")));
+    }
+
+    // Each amount keeps its sign (a debit is stored negative) and the total is their signed sum.
+    void theTransactionReportsKeepTheSigns_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("by account") << QStringList{"--account", "Grocery"};
+        QTest::newRow("by vendor") << QStringList{"--vendor", "Acme"};
+    }
+    void theTransactionReportsKeepTheSigns()
+    {
+        QFETCH(QStringList, arguments);
+        book->sql({QStringLiteral("DELETE FROM Fluxo"),
+                   QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, Flx_Credito, Flx_Debito, "
+                                  "Flx_AccCodigo, Flx_DestinatarioCodigo, Flx_Destinatario) VALUES "
+                                  "(1, '2026-03-02', '03', 'C', 100, 100, NULL, 2, 1, 'Acme'), "
+                                  "(2, '2026-03-09', '03', 'D', -30, NULL, -30, 2, 1, 'Acme')")});
+        const QString csv = book->folder() + QStringLiteral("/transactions.csv");
+        const QString kind = arguments.first().mid(2);
+        const Ran command = tillbook(QStringList{"report", kind, "--from", "03/01/2026", "--to", "03/31/2026", "--csv", csv} + arguments);
+        QVERIFY2(command.exitCode == 0, qPrintable(command.errors));
+        QCOMPARE(fileText(csv), QStringLiteral("Date,Vendor,Amount,Paid Date,Invoice #,Notes\n"
+                                               "03/02/2026,Acme,100.00,,,\n"
+                                               "03/09/2026,Acme,-30.00,,,\n"
+                                               "Total,70.00\n"));
+    }
+
+    // A balance update cut short, or another program, may leave any balance in the book: the
+    // window's report and the command's print the running sum all the same.
+    void balancesAreRunningSumsWhateverIsStored()
+    {
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_ValorPrevisto = NULL")});
+        QCOMPARE(printedByTheDialog("Flx_ValorPrevisto"), (QStringList{"-40.00", "-42.00"}));
+
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_ValorPrevisto = 0")});
+        const QString csv = book->folder() + QStringLiteral("/cashflow.csv");
+        const Ran command = tillbook({"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--csv", csv});
+        QVERIFY2(command.exitCode == 0, qPrintable(command.errors));
+        QCOMPARE(fileText(csv).split('\n').mid(1, 3),
+                 (QStringList{"03/08/2026,Acme,-40.00,-40.00,,", "03/15/2026,Zeta,-2.00,-42.00,,", "03/16/2026,Late,-1.00,-43.00,,"}));
+    }
+
+    // A report that cannot be written whole (here the disk takes no more) leaves the file it
+    // was to replace as it was, and nothing beside it.
+    void aFailedWriteLeavesTheEarlierFileWhole_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("PDF") << "pdf";
+        QTest::newRow("CSV") << "csv";
+    }
+    void aFailedWriteLeavesTheEarlierFileWhole()
+    {
+        QFETCH(QString, format);
+        QStringList many{QStringLiteral("BEGIN")};
+        for (int i = 10; i < 400; ++i)
+            many << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor, Flx_Destinatario) "
+                                   "VALUES (%1, '2026-03-10', 1, 'A vendor with a long name %1')").arg(i);
+        many << QStringLiteral("COMMIT");
+        book->sql(many);
+        const QString file = book->folder() + QStringLiteral("/report.") + format;
+        QFile earlier(file);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the earlier report");
+        earlier.close();
+        const Ran command = tillbook({"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--" + format, file}, 16);
+        QCOMPARE(command.exitCode, 2);
+        QVERIFY2(command.errors.contains(QStringLiteral("cannot be written")), qPrintable(command.errors));
+        QCOMPARE(fileText(file), QStringLiteral("the earlier report"));
+        QCOMPARE(QDir(book->folder()).entryList({QStringLiteral("report.*")}, QDir::Files), QStringList{"report." + format});
+        QCOMPARE(tillbook({"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--" + format, file}).exitCode, 0);
+        QVERIFY(QFile(file).size() > 16 * 1024); // beyond the limit: the limit was what failed
     }
 };
 

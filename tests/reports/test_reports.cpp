@@ -8,6 +8,7 @@
 #include "reports/engine/Mask.h"
 #include "reports/engine/Painter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -75,7 +76,7 @@ class TestReports : public QObject {
     {
         Tdm &data = book->open();
         Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
-        RelFluxo::select(query, from, to);
+        RelFluxo::select(query, data.tbFluxo, from, to);
         Report::Layout layout = RelFluxo::layout(from.toString("MM/dd/yyyy"), to.toString("MM/dd/yyyy"), QImage());
         return layout.run(query, kMoment);
     }
@@ -98,6 +99,9 @@ private slots:
         QTest::newRow("rounded up") << "#,##0.00" << QVariant(0.005) << "0.01";
         QTest::newRow("no grouping") << "0.00" << QVariant(1234.5) << "1234.50";
         QTest::newRow("whole") << "#,##0" << QVariant(1234.4) << "1,234";
+        QTest::newRow("a double sum's leftover") << "#,##0.00;-#,##0.00" << QVariant(0.1 + 0.2 - 0.3) << "0.00";
+        QTest::newRow("blank text") << "#,##0.00;-#,##0.00" << QVariant(QStringLiteral(" ")) << "0.00";
+        QTest::newRow("the largest amount") << "#,##0.00;-#,##0.00" << QVariant(-99999999999.99) << "-99,999,999,999.99";
     }
     void masks()
     {
@@ -166,7 +170,7 @@ private slots:
         compareWithReference(Report::dump(cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31))), QStringLiteral("cashflow.txt"));
     }
 
-    // Transactions of one account: 59 rows a page, amounts and total as magnitudes.
+    // Transactions of one account: 59 rows a page, each amount with its sign, and their signed total.
     void transactionsPages_data()
     {
         QTest::addColumn<int>("entries");
@@ -192,10 +196,44 @@ private slots:
             QCOMPARE(column(pages[p], QStringLiteral("Flx_Valor")).size(), rowsPerPage[p]);
         QCOMPARE(textOf(pages, QStringLiteral("QRLabel13")), QStringLiteral("Grocery"));
         const double total = book->value("SELECT coalesce(sum(Flx_Valor), 0) FROM Fluxo WHERE Flx_AccCodigo = 2").toDouble();
-        QCOMPARE(textOf(pages, QStringLiteral("QRExpr1")), Mask::format("#,##0.00;#,##0.00", total));
+        QCOMPARE(textOf(pages, QStringLiteral("QRExpr1")), Mask::format(Mask::kSigned, total));
+        int belowZero = 0;
         for (const Report::Page &page : pages)
             for (const QString &amount : column(page, QStringLiteral("Flx_Valor")))
-                QVERIFY2(!amount.startsWith('-'), qPrintable(amount)); // magnitudes
+                belowZero += amount.startsWith('-');
+        QCOMPARE(belowZero, (entries + 1) / 2); // the debits
+    }
+
+    // Every sum is of whole cents, each amount taken at its nearest cent as the book keeps it
+    // (another program may have stored a fraction of a cent).
+    void sumsAreOfWholeCents_data()
+    {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("0.10 + 0.20 - 0.30") << QList<double>{0.10, 0.20, -0.30} << "0.00";
+        QTest::newRow("fractions of a cent below half") << QList<double>{0.004, 0.004, 0.004} << "0.00";
+        QTest::newRow("half cents") << QList<double>{0.005, 0.005} << "0.02";
+        QTest::newRow("many cents") << QList<double>(1000, 0.01) << "10.00";
+    }
+    void sumsAreOfWholeCents()
+    {
+        QFETCH(QList<double>, amounts);
+        QFETCH(QString, total);
+        QStringList statements{QStringLiteral("BEGIN")};
+        for (int i = 0; i < amounts.size(); ++i)
+            statements << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_AccCodigo, Flx_DC, Flx_Valor, Flx_Credito) "
+                                         "VALUES (%1, '2026-03-05', 2, 'C', %2, %2)")
+                              .arg(i + 1)
+                              .arg(amounts[i], 0, 'g', 17);
+        statements << QStringLiteral("COMMIT");
+        book->sql(statements);
+        const QList<Report::Page> cash = cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31));
+        QCOMPARE(textOf(cash, QStringLiteral("QRExpr2")), total); // the credits
+        QCOMPARE(column(cash.last(), QStringLiteral("Flx_ValorPrevisto")).last(), total); // the last balance
+        Query query(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        RelTransaction::select(query, RelTransaction::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
+        const auto byAccount = RelTransaction::layout(RelTransaction::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
+        QCOMPARE(textOf(byAccount, QStringLiteral("QRExpr1")), total);
     }
 
     void transactionsLayoutsAreTheReference()
@@ -263,9 +301,9 @@ private slots:
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Smith, Jones & \"Co\"' WHERE Flx_Codigo = 2")});
         const QString csv = Report::csv(cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31)));
         QCOMPARE(csv, QStringLiteral("Date,Vendor,Amount,Balance,Paid Date,Invoice/Doc #\n"
-                                     "03/01/2026,Vendor 1,-10.25,0.00,,INV-1\n"
-                                     "03/02/2026,\"Smith, Jones & \"\"Co\"\"\",21.00,1.50,,INV-2\n"
-                                     "03/03/2026,Vendor 3,-12.25,3.00,,INV-3\n"
+                                     "03/01/2026,Vendor 1,-10.25,-10.25,,INV-1\n"
+                                     "03/02/2026,\"Smith, Jones & \"\"Co\"\"\",21.00,10.75,,INV-2\n"
+                                     "03/03/2026,Vendor 3,-12.25,-1.50,,INV-3\n"
                                      "Expenses,-22.50\n"
                                      "Credits,21.00\n"));
     }
@@ -277,7 +315,8 @@ private slots:
                  QStringLiteral("Date,Vendor,Amount,Balance,Paid Date,Invoice/Doc #\nExpenses,0.00\nCredits,0.00\n"));
     }
 
-    // A value with line breaks or too long for its column stays one line in its box.
+    // A text with line breaks or too long for its column stays one line in its box; a figure is
+    // never cut.
     void valuesStayInTheirColumns()
     {
         ledger(2);
@@ -285,11 +324,94 @@ private slots:
                                   "Flx_Documento = 'a' || char(13) || 'b' WHERE Flx_Codigo = 1")});
         const QList<Report::Page> pages = cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31));
         QCOMPARE(column(pages[0], QStringLiteral("Flx_Destinatario")).first(), QStringLiteral("two lines"));
+        const QStringList figures{"Flx_Valor", "Flx_ValorPrevisto"};
         for (const Report::Page &page : pages)
             for (const Report::Placed &p : page.placed)
                 if (p.band == Report::Band::Row)
-                    QVERIFY(p.clipped);
-        QCOMPARE(Report::csv(pages).section('\n', 1, 1), QStringLiteral("03/01/2026,two lines,-10.25,0.00,,a b"));
+                    QCOMPARE(p.clipped, !figures.contains(p.name));
+        QCOMPARE(Report::csv(pages).section('\n', 1, 1), QStringLiteral("03/01/2026,two lines,-10.25,-10.25,,a b"));
+    }
+
+    // The balance printed is the ledger's running sum in ledger order (entries without a date
+    // first, then by day, month text, debit/credit and code), whatever the stored balances hold.
+    void balancesAreTheRunningSumWhateverIsStored_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("balances");
+        const QStringList right{"15.75", "13.75", "1.50"};
+        QTest::newRow("stored balances right") << QString() << right;
+        QTest::newRow("update killed after an amount changed")
+            << "UPDATE Fluxo SET Flx_Valor = -110.25, Flx_Debito = -110.25 WHERE Flx_Codigo = 2"
+            << QStringList{"-84.25", "-86.25", "-98.50"};
+        QTest::newRow("update killed after an entry without a date was added")
+            << "INSERT INTO Fluxo (Flx_Codigo, Flx_DC, Flx_Valor, Flx_Credito) VALUES (7, 'C', 1000, 1000)"
+            << QStringList{"1,015.75", "1,013.75", "1,001.50"};
+        QTest::newRow("every balance empty") << "UPDATE Fluxo SET Flx_ValorPrevisto = NULL" << right;
+        QTest::newRow("every balance blank text") << "UPDATE Fluxo SET Flx_ValorPrevisto = ''" << right;
+    }
+    void balancesAreTheRunningSumWhateverIsStored()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, balances);
+        // balances as a finished update left them: 5.00, -5.25, 15.75, 13.75, 1.50, 101.50
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, Flx_ValorPrevisto) VALUES "
+                                  "(1, NULL, NULL, 'C', 5, 5), (2, '2026-03-01', '03', 'D', -10.25, -5.25), "
+                                  "(3, '2026-03-02', '03', 'D', -2, 13.75), (4, '2026-03-02', '03', 'C', 21, 15.75), "
+                                  "(5, '2026-03-03', '03', 'D', -12.25, 1.5), (6, '2026-03-04', '03', 'C', 100, 101.5)")});
+        if (!change.isEmpty())
+            book->sql({change});
+        const QList<Report::Page> pages = cashFlow(QDate(2026, 3, 2), QDate(2026, 3, 3));
+        QCOMPARE(column(pages[0], QStringLiteral("Flx_Valor")), (QStringList{"21.00", "-2.00", "-12.25"})); // ledger order
+        QCOMPARE(column(pages[0], QStringLiteral("Flx_ValorPrevisto")), balances);
+    }
+
+    // Another program may store an amount as empty text: it is no amount, in the rows, the
+    // balances and every sum.
+    void anAmountStoredAsEmptyTextIsNoAmount()
+    {
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_AccCodigo, Flx_DC, Flx_Valor, Flx_Debito, Flx_Credito) VALUES "
+                                  "(1, '2026-03-01', 2, 'D', -10.25, -10.25, NULL), (2, '2026-03-02', 2, 'D', '', '', NULL), "
+                                  "(3, '2026-03-03', 2, 'C', '', NULL, ''), (4, '2026-03-04', 2, 'C', 21, NULL, 21)")});
+        QCOMPARE(Report::csv(cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31))),
+                 QStringLiteral("Date,Vendor,Amount,Balance,Paid Date,Invoice/Doc #\n"
+                                "03/01/2026,,-10.25,-10.25,,\n"
+                                "03/02/2026,,0.00,-10.25,,\n"
+                                "03/03/2026,,0.00,-10.25,,\n"
+                                "03/04/2026,,21.00,10.75,,\n"
+                                "Expenses,-10.25\n"
+                                "Credits,21.00\n"));
+        Query query(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        RelTransaction::select(query, RelTransaction::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
+        const auto byAccount = RelTransaction::layout(RelTransaction::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
+        QCOMPARE(textOf(byAccount, QStringLiteral("QRExpr1")), QStringLiteral("10.75"));
+    }
+
+    // A figure is never cut, up to the largest amount the book takes and balances beyond it: in
+    // the PDF each one reads whole.
+    void figuresArePrintedWhole()
+    {
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_AccCodigo, Flx_Valor, Flx_Debito, Flx_Credito) VALUES "
+                                  "(1, '2026-03-02', '03', 'C', 2, 1234567.89, NULL, 1234567.89), "
+                                  "(2, '2026-03-03', '03', 'C', 2, 9000000, NULL, 9000000), "
+                                  "(3, '2026-03-04', '03', 'D', 2, -99999999999.99, -99999999999.99, NULL)")});
+        const QList<Report::Page> cash = cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31));
+        Query query(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        RelTransaction::select(query, RelTransaction::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
+        const auto byAccount = RelTransaction::layout(RelTransaction::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
+        const QList<std::pair<QList<Report::Page>, QStringList>> reports{
+            {cash, {"1,234,567.89", "10,234,567.89", "-99,999,999,999.99", "-99,989,765,432.10"}},
+            {byAccount, {"1,234,567.89", "9,000,000.00", "-99,999,999,999.99", "-99,989,765,432.10"}}};
+        for (const auto &[pages, figures] : reports) {
+            const QString pdf = book->folder() + QStringLiteral("/figures.pdf");
+            QVERIFY(Report::writePdf(pages, pdf));
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            QVERIFY(text.waitForFinished(20000));
+            const QString said = QString::fromUtf8(text.readAllStandardOutput());
+            for (const QString &figure : figures)
+                QVERIFY2(said.contains(figure), qPrintable(figure + QStringLiteral(" in:\n") + said));
+            QVERIFY2(!said.contains(QChar(0x2026)), qPrintable(said)); // nothing ends in "…"
+        }
     }
 
     void aPdfThatCannotBeWrittenLeavesTheOldOne()
@@ -304,7 +426,7 @@ private slots:
         QVERIFY(!Report::writePdf({}, QStringLiteral("/nonexistent-folder/x.pdf")));
         QVERIFY(Report::writePdf(cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31)), pdf));
         QVERIFY(QFile(pdf).size() > 3);
-        QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
+        QCOMPARE(QDir(book->folder()).entryList({QStringLiteral("kept.pdf*")}, QDir::Files), QStringList{"kept.pdf"}); // nothing left beside
     }
 
     void thePdfSaysWhatThePagesSay()

@@ -1,8 +1,11 @@
-// The grid model over a table: consistent for views, and it reads only the rows a view paints.
+// The grid model over a table: consistent for views, and it reads only the rows a view paints;
+// the grid paints every figure whole.
 #include "TestBook.h"
+#include "widgets/DBGrid.h"
 #include "widgets/DatasetModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QPaintEngine>
 #include <QTableView>
 #include <sqlite3.h>
 
@@ -16,6 +19,56 @@ int countRowFetches(unsigned, void *, void *statement, void *)
         ++rowFetches;
     return 0;
 }
+
+// A paint device that keeps the texts painted on it, as they were painted (cut or whole).
+class PaintedTexts : public QPaintDevice {
+public:
+    explicit PaintedTexts(QSize size) : m_size(size) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const QStringList &texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        default:
+            return m_size.width() * 254 / 960; // millimetres at 96 dots an inch
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+        Type type() const override { return User; }
+        QStringList texts;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
 }
 
 class TestDatasetModel : public QObject {
@@ -66,6 +119,28 @@ private slots:
         QCOMPARE(model.index(19999, 1).data().toString(), QStringLiteral("-20,000.00"));
         QVERIFY2(rowFetches > 0 && rowFetches < 20, qPrintable(QString::number(rowFetches)));
         sqlite3_trace_v2(data.BancoDados.handle(), 0, nullptr, nullptr);
+    }
+
+    // In the ledger's type and column widths, the largest amount the book takes and a balance of
+    // millions are painted whole, never ending in "…".
+    void aGridPaintsEveryFigureWhole()
+    {
+        TestBook book;
+        book.sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor, Flx_ValorPrevisto) VALUES "
+                                 "(1, '2026-03-01', -99999999999.99, 1234567.89), (2, '2026-03-02', 12.5, 1234580.39)")});
+        Tdm &data = book.open();
+        DBGrid grid;
+        QFont type(QStringLiteral("Liberation Sans"));
+        type.setPixelSize(15);
+        grid.setFont(type);
+        grid.setDataSource(data.dsFluxo, {{QStringLiteral("Flx_Valor"), QStringLiteral("US$"), {}, true},
+                                          {QStringLiteral("Flx_ValorPrevisto"), QStringLiteral("$ Balance"), {}, true}});
+        grid.setColumnWidth(0, 72);
+        grid.setColumnWidth(1, 72);
+        grid.resize(200, 120);
+        PaintedTexts painted(grid.viewport()->size());
+        grid.viewport()->render(&painted);
+        QCOMPARE(painted.texts(), (QStringList{"-99,999,999,999.99", "1,234,567.89", "12.50", "1,234,580.39"}));
     }
 };
 

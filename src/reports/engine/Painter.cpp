@@ -1,17 +1,12 @@
 #include "reports/engine/Painter.h"
 
 #include <QPainter>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <functional>
 
 namespace Report {
-namespace {
-bool writePdfTo(const QList<Page> &pages, const QString &file);
-}
-
 void paint(QPainter &painter, const Page &page)
 {
     painter.save();
@@ -39,7 +34,7 @@ void paint(QPainter &painter, const Page &page)
                                          : p.align == Align::Right ? Qt::AlignRight
                                                                    : Qt::AlignHCenter)
                                         | Qt::AlignTop;
-            // a field's value ends with "…" where its column ends; a label may run on
+            // a text value ends with "…" where its column ends; a label or a figure may run on
             const QString text = p.clipped
                                      ? QFontMetricsF(font, painter.device()).elidedText(p.text, Qt::ElideRight, p.box.width())
                                      : p.text;
@@ -64,25 +59,24 @@ QImage image(const Page &page, double dotsPerInch)
     return picture;
 }
 
-bool writePdf(const QList<Page> &pages, const QString &file)
+namespace {
+// The file is written beside its target and renamed onto it only when whole: a failure at any
+// step leaves an earlier file as it was.
+bool replaceWhole(const QString &file, const std::function<bool(QIODevice &)> &write)
 {
-    // written beside the target and renamed onto it: a failure leaves an earlier file whole
-    const QFileInfo target(file);
-    if (target.fileName().isEmpty() || target.isDir() || !QFileInfo(target.absolutePath()).isWritable())
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
         return false;
-    const QString part = file + QStringLiteral(".part");
-    if (!writePdfTo(pages, part)) {
-        QFile::remove(part);
+    if (!write(out)) {
+        out.cancelWriting();
         return false;
     }
-    QFile::remove(file);
-    return QFile::rename(part, file);
+    return out.commit();
 }
 
-namespace {
-bool writePdfTo(const QList<Page> &pages, const QString &file)
+bool writePdfTo(const QList<Page> &pages, QIODevice &out)
 {
-    QPdfWriter pdf(file);
+    QPdfWriter pdf(&out);
     pdf.setPageSize(QPageSize(QPageSize::Letter));
     pdf.setPageOrientation(QPageLayout::Portrait);
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -105,15 +99,17 @@ bool writePdfTo(const QList<Page> &pages, const QString &file)
 }
 }
 
+bool writePdf(const QList<Page> &pages, const QString &file)
+{
+    return replaceWhole(file, [&](QIODevice &out) { return writePdfTo(pages, out); });
 }
 
-namespace Report {
 bool writeCsv(const QList<Page> &pages, const QString &file)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(csv(pages).toUtf8());
-    return out.commit();
+    return replaceWhole(file, [&](QIODevice &out) {
+        const QByteArray text = csv(pages).toUtf8();
+        return out.write(text) == text.size(); // a full disk may take a part of it and say nothing
+    });
 }
+
 }

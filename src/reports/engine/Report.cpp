@@ -94,15 +94,45 @@ Band *Layout::band(Band::Kind kind)
 }
 
 namespace {
-QString valueText(const Item &item, Dataset &rows, bool noRow)
+QString valueText(const Item &item, const ::Field *field, bool noRow)
 {
-    const ::Field *field = rows.FindField(item.text);
     if (!field)
         return QString();
     const QVariant stored = noRow ? QVariant() : field->Value();
     if (!item.mask.isEmpty())
         return Mask::format(item.mask, stored);
     return noRow ? QString() : field->displayTextOf(stored);
+}
+
+// A font's measures at a resolution of 72 dots an inch: a point a dot.
+QFontMetricsF metricsOf(const Font &font)
+{
+    QImage ruler(1, 1, QImage::Format_RGB32);
+    ruler.setDotsPerMeterX(int(72 / 0.0254));
+    ruler.setDotsPerMeterY(int(72 / 0.0254));
+    return QFontMetricsF(qfont(font), &ruler);
+}
+
+constexpr double kMmPerPoint = 25.4 / 72.0;
+
+// A text's natural width in millimetres.
+double widthOf(const Font &font, const QString &text)
+{
+    return metricsOf(font).horizontalAdvance(text) * kMmPerPoint;
+}
+
+// A figure is never cut: one wider than its box is printed in type small enough to fit, on the
+// same base line as its row.
+void fitFigure(Placed &p)
+{
+    // a little room for the painting devices, whose type is not measured quite alike
+    constexpr double kSlack = 0.97;
+    const double needed = widthOf(p.font, p.text);
+    if (needed <= p.box.width() * kSlack)
+        return;
+    const double ascent = metricsOf(p.font).ascent();
+    p.font.points *= p.box.width() * kSlack / needed;
+    p.box.translate(0, (ascent - metricsOf(p.font).ascent()) * kMmPerPoint);
 }
 
 Placed rule(double y, Band::Kind band)
@@ -141,6 +171,8 @@ public:
         if (band.ruleTop)
             page.placed.append(rule(m_y, band.kind));
         for (const Item &item : band.items) {
+            const ::Field *field = item.kind == Item::Field && rows ? rows->FindField(item.text) : nullptr;
+            const bool figure = item.kind == Item::Sum || (field && isNumberKind(field->Kind()));
             Placed p;
             p.name = item.name;
             p.title = item.title;
@@ -156,8 +188,8 @@ public:
                 break;
             case Item::Field:
                 // a value is one line, kept to its column
-                p.text = rows ? Format::oneLine(valueText(item, *rows, noRow)) : QString();
-                p.clipped = true;
+                p.text = Format::oneLine(valueText(item, field, noRow));
+                p.clipped = !figure;
                 break;
             case Item::Sum:
                 p.text = Mask::format(item.mask, m_sums.value(item.name));
@@ -176,15 +208,11 @@ public:
                 p.image = item.image;
                 break;
             }
+            if (figure)
+                fitFigure(p);
             if (item.growsWithText && p.kind == Placed::Text) {
-                // the text's natural width, measured at a resolution of 72 dots an inch (a point a dot)
-                const QFont font = qfont(item.font);
-                QImage ruler(1, 1, QImage::Format_RGB32);
-                ruler.setDotsPerMeterX(int(72 / 0.0254));
-                ruler.setDotsPerMeterY(int(72 / 0.0254));
-                const double needed = QFontMetricsF(font, &ruler).horizontalAdvance(p.text) * 25.4 / 72.0;
                 // a label grows away from the side it is aligned to
-                const double growth = std::max(0.0, needed - p.box.width());
+                const double growth = std::max(0.0, widthOf(item.font, p.text) - p.box.width());
                 if (item.align == Align::Right)
                     p.box.setLeft(p.box.left() - growth);
                 else if (item.align == Align::Centre)
@@ -205,8 +233,9 @@ public:
         for (const Item &item : summary.items) {
             if (item.kind != Item::Sum || noRow)
                 continue;
+            // in whole cents; an amount stored as blank text is no amount
             if (const ::Field *field = rows.FindField(item.text))
-                m_sums[item.name] = m_sums.value(item.name).toDouble() + field->AsFloat();
+                m_sums[item.name] += Money::fromStored(field->Value()).value_or(Money());
         }
     }
 
@@ -217,7 +246,7 @@ private:
     double m_y = 0;
     double m_bottom = 0;
     int m_rowsPlaced = 0;
-    QHash<QString, QVariant> m_sums;
+    QHash<QString, Money> m_sums;
 };
 }
 

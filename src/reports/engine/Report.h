@@ -60,7 +60,7 @@ struct Placed {
     QString title;      // the item's title in a CSV file
     int band = -1;      // Band::Kind of the band it was printed in
     int row = -1;       // in the row band: which printed row (-1: the empty row of a report without rows)
-    bool clipped = false; // a field's value stays inside its box
+    bool clipped = false; // a text value stays inside its box; a figure is never cut, it is fitted
     QRectF box;
     QString text;
     Font font;
