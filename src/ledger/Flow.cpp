@@ -51,11 +51,6 @@ QString dayOf(const QVariant &stored)
     return Format::storedDate(Format::parseStoredDate(stored.toString()));
 }
 
-QDate dateOf(const Field *field)
-{
-    return Format::parseStoredDate(field->Value().toString());
-}
-
 // The earlier of two stored dates; an entry without a date sorts first, so then every balance.
 QString earlier(const QString &a, const QString &b)
 {
@@ -320,10 +315,8 @@ std::optional<Money> TfmFlow::enteredAmount() const
 
 LedgerEntry TfmFlow::entryToSave() const
 {
-    LedgerEntry entry;
-    entry.due = dateOf(dm->tbFluxoFlx_Data);
-    entry.firstDue = dateOf(dm->tbFluxoFlx_DataOriginal);
-    // the current rows of the lists: the vendor and the account chosen, by code
+    LedgerEntry entry = LedgerEntry::current(*dm);
+    // the current rows of the lists: the vendor and the account chosen, by code, as they are now
     entry.vendorCode = dm->tbFornecedoresFor_Codigo->AsLargeInt();
     entry.vendor = dm->tbFornecedoresFor_Razao->AsString();
     entry.accountCode = dm->tbContasAcc_Codigo->AsLargeInt();
@@ -331,11 +324,6 @@ LedgerEntry TfmFlow::entryToSave() const
     entry.kind = dm->tbContasAcc_DC->AsString();
     entry.pr = dm->tbContasAcc_PR->AsString();
     entry.amount = enteredAmount();
-    entry.debit = dm->tbFluxoFlx_Debito->Value();
-    entry.credit = dm->tbFluxoFlx_Credito->Value();
-    entry.invoice = dm->tbFluxoFlx_Documento->Value();
-    entry.notes = dm->tbFluxoFlx_Obs->Value();
-    entry.paid = dateOf(dm->tbFluxoFlx_DataPagto);
     return entry;
 }
 

@@ -1,5 +1,6 @@
 #include "ledger/LedgerEntry.h"
 
+#include "data/Base.h"
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/Format.h"
@@ -17,6 +18,31 @@ QVariant stored(const QDate &date)
 {
     return date.isValid() ? QVariant(Format::storedDate(date)) : QVariant();
 }
+
+QDate dateOf(const Field *field)
+{
+    return Format::parseStoredDate(field->Value().toString());
+}
+}
+
+LedgerEntry LedgerEntry::current(const Tdm &data)
+{
+    LedgerEntry entry;
+    entry.due = dateOf(data.tbFluxoFlx_Data);
+    entry.firstDue = dateOf(data.tbFluxoFlx_DataOriginal);
+    entry.vendorCode = data.tbFluxoFlx_DestinatarioCodigo->AsLargeInt();
+    entry.vendor = data.tbFluxoFlx_Destinatario->AsString();
+    entry.accountCode = data.tbFluxoFlx_AccCodigo->AsLargeInt();
+    entry.account = data.tbFluxoFlx_AccName->AsString();
+    entry.kind = data.tbFluxoFlx_DC->AsString();
+    entry.pr = data.tbFluxoFlx_PR->AsString();
+    entry.amount = Money::fromStored(data.tbFluxoFlx_Valor->Value());
+    entry.debit = data.tbFluxoFlx_Debito->Value();
+    entry.credit = data.tbFluxoFlx_Credito->Value();
+    entry.invoice = data.tbFluxoFlx_Documento->Value();
+    entry.notes = data.tbFluxoFlx_Obs->Value();
+    entry.paid = dateOf(data.tbFluxoFlx_DataPagto);
+    return entry;
 }
 
 void LedgerEntry::check() const

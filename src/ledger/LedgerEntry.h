@@ -9,6 +9,7 @@
 
 class Connection;
 class SqliteStatement;
+class Tdm;
 
 // One entry of the ledger as the program writes it, and the one place where what it stores is
 // worked out: the amount at whole cents with the sign its account's kind gives, the debit or the
@@ -27,6 +28,9 @@ struct LedgerEntry {
     QVariant debit, credit;      // as stored: an account of neither kind leaves them so
     QVariant invoice, notes;
     QDate paid;
+
+    // The ledger's current entry as it is held now.
+    static LedgerEntry current(const Tdm &data);
 
     // Throws DataError when the entry may not be stored: no due date, or an amount beyond the
     // largest one.

@@ -39,19 +39,7 @@ TfmRepete::TfmRepete(TfmFlow &flow)
     QWidget *area = body();
 
     // the snapshot of the entry, taken now: the copies are made from it
-    m_source.due = Format::parseStoredDate(dm->tbFluxoFlx_Data->Value().toString());
-    m_source.firstDue = Format::parseStoredDate(dm->tbFluxoFlx_DataOriginal->Value().toString());
-    m_source.vendor = dm->tbFluxoFlx_Destinatario->AsString();
-    m_source.vendorCode = dm->tbFluxoFlx_DestinatarioCodigo->AsLargeInt();
-    m_source.kind = dm->tbFluxoFlx_DC->AsString();
-    m_source.pr = dm->tbFluxoFlx_PR->AsString();
-    m_source.account = dm->tbFluxoFlx_AccName->AsString();
-    m_source.accountCode = dm->tbFluxoFlx_AccCodigo->AsLargeInt();
-    m_source.invoice = dm->tbFluxoFlx_Documento->Value();
-    m_source.amount = Money::fromStored(dm->tbFluxoFlx_Valor->Value());
-    m_source.debit = dm->tbFluxoFlx_Debito->Value();
-    m_source.credit = dm->tbFluxoFlx_Credito->Value();
-    m_source.notes = dm->tbFluxoFlx_Obs->Value();
+    m_source = LedgerEntry::current(*dm);
 
     DBMemo1 = Look::placed<QPlainTextEdit>(area, "DBMemo1", QRect(12, 164, 586, 60), QStringLiteral("Notes"));
     DBMemo1->setPlainText(m_source.notes.toString());
