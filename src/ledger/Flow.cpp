@@ -45,6 +45,18 @@ void colour(QWidget *box, bool red)
     box->setPalette(p);
 }
 
+// A figure is never cut: its box's font is made smaller, from the given size down, until the
+// whole text fits.
+void fitFigure(QLineEdit *box, int pixels)
+{
+    QFont font = box->font();
+    const int room = box->contentsRect().width() - 8; // the frame's and the text's margins
+    for (font.setPixelSize(pixels); font.pixelSize() > 8; font.setPixelSize(font.pixelSize() - 1))
+        if (QFontMetrics(font).horizontalAdvance(box->text()) <= room)
+            break;
+    box->setFont(font);
+}
+
 // A due date as the book stores it, "yyyy-mm-dd"; empty when there is none.
 QString dayOf(const QVariant &stored)
 {
@@ -103,6 +115,8 @@ TfmFlow::TfmFlow(QWidget *parent)
     DBEdit4 = Look::placed<DBEdit>(area, "DBEdit4", QRect(12, 164, 130, 24), QStringLiteral("$ Amount"));
     DBEdit4->setDataField(dm->dsFluxo, QStringLiteral("Flx_Valor"));
     DBEdit4->setAlignment(Qt::AlignRight);
+    const int amountPixels = QFontInfo(DBEdit4->font()).pixelSize();
+    connect(DBEdit4, &QLineEdit::textChanged, this, [this, amountPixels] { fitFigure(DBEdit4, amountPixels); });
     DBEdit6 = Look::placed<DBEdit>(area, "DBEdit6", QRect(160, 164, 165, 24), QStringLiteral("Invoice #"));
     DBEdit6->setDataField(dm->dsFluxo, QStringLiteral("Flx_Documento"));
     DBMemo1 = Look::placed<DBMemo>(area, "DBMemo1", QRect(12, 210, 313, 49), QStringLiteral("Notes"));
@@ -118,6 +132,7 @@ TfmFlow::TfmFlow(QWidget *parent)
     DBEdit5 = Look::placed<DBEdit>(area, "DBEdit5", QRect(12, 354, 313, 44));
     DBEdit5->setDataField(dm->dsFluxo, QStringLiteral("Flx_ValorPrevisto"));
     DBEdit5->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 32, true));
+    connect(DBEdit5, &QLineEdit::textChanged, this, [this] { fitFigure(DBEdit5, 32); });
     DBEdit5->setFrame(false);
     DBEdit5->setReadOnly(true);
     DBEdit5->setFocusPolicy(Qt::ClickFocus);
@@ -152,8 +167,11 @@ TfmFlow::TfmFlow(QWidget *parent)
     DBGrid1->setShowGrid(false);
     DBGrid1->setStaysWhileEditing(true);
     DBGrid1->setAccessibleName(QStringLiteral("Ledger entries"));
+    // the amount columns wide enough for a million at full size (a larger figure is drawn
+    // smaller, never cut); the balance takes what the grid has left
     for (int c : {0, 1, 2})
-        DBGrid1->setColumnWidth(c, std::array{88, 161, 72}[size_t(c)]);
+        DBGrid1->setColumnWidth(c, std::array{88, 125, 105}[size_t(c)]);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->installEventFilter(this);
 
     for (QLabel *label : area->findChildren<QLabel *>())

@@ -268,6 +268,8 @@ private slots:
             auto *balance = control<DBEdit>("DBEdit5");
             QVERIFY(!balance->text().startsWith('-'));
             QCOMPARE(balance->palette().color(QPalette::Text), QColor(Qt::black));
+            QVERIFY2(QFontMetrics(balance->font()).horizontalAdvance(balance->text()) <= balance->contentsRect().width(),
+                     "the balance is shown whole");
             const QModelIndex last = control<DBGrid>("DBGrid1")->model()->index(balances.size() - 1, 3);
             QCOMPARE(last.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
         }
