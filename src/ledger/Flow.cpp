@@ -15,6 +15,7 @@
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/Guard.h"
+#include "widgets/LookupLists.h"
 #include "widgets/Messages.h"
 #include "widgets/Pictures.h"
 
@@ -100,17 +101,11 @@ TfmFlow::TfmFlow(QWidget *parent)
                                                        QStringLiteral("Vendor"));
     // an entry's vendor and account are their codes: names need not be unique, and a renamed
     // vendor's entries show its new name
-    DBLookupComboBox1->setListSource(&dm->dsfornecedores, QStringLiteral("For_Codigo"), QStringLiteral("For_Razao"));
-    DBLookupComboBox1->setTellApart(QStringLiteral("For_Cidade"));
+    LookupLists::vendors(DBLookupComboBox1);
     DBLookupComboBox1->setDataField(dm->dsFluxo, QStringLiteral("Flx_DestinatarioCodigo"));
     DBLookupComboBox2 = Look::placed<DBLookupComboBox>(area, "DBLookupComboBox2", QRect(12, 118, 313, 24),
                                                        QStringLiteral("Account"));
-    DBLookupComboBox2->setListSource(&dm->dsContas, QStringLiteral("Acc_Codigo"), QStringLiteral("Acc_Name"));
-    DBLookupComboBox2->setTellApart(QStringLiteral("Acc_DC"), [](const QString &kind) {
-        return kind == QLatin1String("D") ? QStringLiteral("Payable")
-             : kind == QLatin1String("C") ? QStringLiteral("Receivable")
-                                          : kind;
-    });
+    LookupLists::accounts(DBLookupComboBox2);
     DBLookupComboBox2->setDataField(dm->dsFluxo, QStringLiteral("Flx_AccCodigo"));
     DBEdit4 = Look::placed<DBEdit>(area, "DBEdit4", QRect(12, 164, 130, 24), QStringLiteral("$ Amount"));
     DBEdit4->setDataField(dm->dsFluxo, QStringLiteral("Flx_Valor"));

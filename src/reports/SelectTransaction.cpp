@@ -6,6 +6,7 @@
 #include "widgets/DBDateEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/Guard.h"
+#include "widgets/LookupLists.h"
 #include "widgets/Messages.h"
 #include "widgets/Pictures.h"
 
@@ -36,10 +37,7 @@ TfmTransactionX::TfmTransactionX(Kind kind, QWidget *parent)
     m_list = Look::placed<DBLookupComboBox>(area, account ? "DBLookupComboBox1" : "DBLookupComboBox2",
                                             QRect(20, 124, account ? 280 : 225, 24),
                                             account ? QStringLiteral("Account ") : QStringLiteral("Vendor"));
-    if (account)
-        m_list->setListSource(&dm->dsContas, QStringLiteral("Acc_Codigo"), QStringLiteral("Acc_Name"));
-    else
-        m_list->setListSource(&dm->dsfornecedores, QStringLiteral("For_Codigo"), QStringLiteral("For_Razao"));
+    account ? LookupLists::accounts(m_list) : LookupLists::vendors(m_list);
 
     m_search = buttons()->addButton(account ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn2"),
                                     QStringLiteral("Search"), QSize(75, 25));

@@ -1,0 +1,20 @@
+#include "widgets/LookupLists.h"
+
+#include "data/Base.h"
+#include "widgets/DBLookupComboBox.h"
+
+void LookupLists::accounts(DBLookupComboBox *list)
+{
+    list->setListSource(&dm->dsContas, QStringLiteral("Acc_Codigo"), QStringLiteral("Acc_Name"));
+    list->setTellApart(QStringLiteral("Acc_DC"), [](const QString &kind) {
+        return kind == QLatin1String("D") ? QStringLiteral("Payable")
+             : kind == QLatin1String("C") ? QStringLiteral("Receivable")
+                                          : kind;
+    });
+}
+
+void LookupLists::vendors(DBLookupComboBox *list)
+{
+    list->setListSource(&dm->dsfornecedores, QStringLiteral("For_Codigo"), QStringLiteral("For_Razao"));
+    list->setTellApart(QStringLiteral("For_Cidade"));
+}
