@@ -186,7 +186,7 @@ TfmFlow::TfmFlow(QWidget *parent)
     setTabOrder(previous, JvDBDateEdit1);
 
     connect(JvDBDateEdit1, &DBDateEdit::left, this, [this] { guarded(this, [this] { keepFirstDueDate(); }); });
-    connect(DBEdit4, &QLineEdit::textEdited, this, [this] { m_amountTyped = true; });
+    connect(DBEdit4, &QLineEdit::textEdited, this, [this] { m_amountEdited = true; });
     connect(DBEdit4, &DBEdit::left, this, [this] { guarded(this, [this] { applySignRule(); }); });
     connect(DBLookupComboBox2, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { applySignRule(); }); });
     Dataset &ledger = dm->tbFluxo;
@@ -279,7 +279,8 @@ void TfmFlow::Desab_Edits()
 
 void TfmFlow::setControlsEditing(bool editing)
 {
-    m_amountTyped = false;
+    m_amountEdited = false;
+    m_typedAmount.reset();
     editing ? Hab_Edits() : Desab_Edits();
     button(Role::Help)->setEnabled(!editing);
 }
@@ -314,19 +315,23 @@ bool TfmFlow::readyToSave()
     return true;
 }
 
-std::optional<Money> TfmFlow::enteredAmount() const
+std::optional<Money> TfmFlow::enteredAmount()
 {
-    const std::optional<Money> amount = Money::fromStored(dm->tbFluxoFlx_Valor->Value());
-    // a payable entry moved to a receivable account, its amount untouched: what went out as a
-    // debit now comes in, so its sign goes with the account's kind
+    // the amount as typed, before any sign rule made it a debit: the rule applies to the
+    // account that is saved, not to one chosen on the way
+    if (std::exchange(m_amountEdited, false))
+        m_typedAmount = Money::fromStored(dm->tbFluxoFlx_Valor->Value());
+    if (m_typedAmount)
+        return *m_typedAmount;
+    // untouched, the amount is the one saved; a payable entry moved to a receivable account: what
+    // went out as a debit now comes in
+    const std::optional<Money> saved = Money::fromStored(unchangedValues().value(dm->tbFluxoFlx_Valor->Index()));
     const bool toReceivable = unchangedValues().value(dm->tbFluxoFlx_DC->Index()).toString() == QLatin1String("D")
                            && dm->tbContasAcc_DC->AsString() == QLatin1String("C");
-    if (amount && !m_amountTyped && toReceivable)
-        return amount->abs();
-    return amount;
+    return saved && toReceivable ? saved->abs() : saved;
 }
 
-LedgerEntry TfmFlow::entryToSave() const
+LedgerEntry TfmFlow::entryToSave()
 {
     LedgerEntry entry = LedgerEntry::current(*dm);
     // the current rows of the lists: the vendor and the account chosen, by code, as they are now

@@ -52,8 +52,8 @@ private:
 
     // The amount as entered: an untouched amount of a payable entry moved to a receivable
     // account loses its minus.
-    std::optional<Money> enteredAmount() const;
-    LedgerEntry entryToSave() const;
+    std::optional<Money> enteredAmount();
+    LedgerEntry entryToSave();
     // While editing: the amount shows the sign its account gives, as Save will store it.
     void applySignRule();
     void keepFirstDueDate();
@@ -66,7 +66,8 @@ private:
     bool m_activated = false;
     bool m_positioned = false;
     QString m_refreshFrom; // the earliest day the change being saved touches
-    bool m_amountTyped = false; // in this edit
+    bool m_amountEdited = false;                // typed into since it was last taken
+    std::optional<std::optional<Money>> m_typedAmount; // what was typed in this edit, once typed
 
     DBDateEdit *JvDBDateEdit1;
     DBLookupComboBox *DBLookupComboBox1;

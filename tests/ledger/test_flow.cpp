@@ -164,12 +164,17 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("retyped"); // empty: the amount is not touched
+        QTest::addColumn<bool>("typedFirst"); // retyped and left before the account is switched
         QTest::addColumn<QString>("stored");  // Flx_Valor|Flx_Debito|Flx_Credito|Flx_DC|Flx_PR
-        QTest::newRow("expense to receivable") << "Grocery" << "55" << "Salary" << "" << "55|<null>|55|C|R";
-        QTest::newRow("receipt to payable") << "Salary" << "55" << "Grocery" << "" << "-55|-55|<null>|D|P";
-        QTest::newRow("refund to payable") << "Salary" << "-55" << "Grocery" << "" << "-55|-55|<null>|D|P";
-        QTest::newRow("expense to receivable, retyped as a refund") << "Grocery" << "55" << "Salary" << "-55"
+        QTest::newRow("expense to receivable") << "Grocery" << "55" << "Salary" << "" << false << "55|<null>|55|C|R";
+        QTest::newRow("receipt to payable") << "Salary" << "55" << "Grocery" << "" << false << "-55|-55|<null>|D|P";
+        QTest::newRow("refund to payable") << "Salary" << "-55" << "Grocery" << "" << false << "-55|-55|<null>|D|P";
+        QTest::newRow("expense to receivable, retyped as a refund") << "Grocery" << "55" << "Salary" << "-55" << false
                                                                      << "-55|<null>|-55|C|R";
+        QTest::newRow("retyped on the payable, then receivable") << "Grocery" << "10" << "Salary" << "55" << true
+                                                                 << "55|<null>|55|C|R";
+        QTest::newRow("new entry typed on a payable, then receivable") << "" << "" << "Salary" << "55" << true
+                                                                       << "55|<null>|55|C|R";
     }
     void movingAnEntryToAnAccountOfTheOtherKind()
     {
@@ -177,12 +182,26 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, to);
         QFETCH(QString, retyped);
+        QFETCH(bool, typedFirst);
         QFETCH(QString, stored);
-        addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), from, typed);
-        click("BitBtn2");
+        auto *amount = control<DBEdit>("DBEdit4");
+        if (from.isEmpty()) {
+            click("BitBtn1");
+            control<DBDateEdit>("JvDBDateEdit1")->setDate(QDate(2026, 3, 2));
+            choose("DBLookupComboBox1", QStringLiteral("Acme"));
+            choose("DBLookupComboBox2", QStringLiteral("Grocery"));
+        } else {
+            addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), from, typed);
+            click("BitBtn2");
+        }
+        if (typedFirst) {
+            type(amount, retyped);
+            QTest::keyClick(amount, Qt::Key_Tab);
+            QCOMPARE(amount->text(), QStringLiteral("-%1.00").arg(retyped)); // the payable's sign, for now
+        }
         choose("DBLookupComboBox2", to);
-        if (!retyped.isEmpty())
-            type(control<DBEdit>("DBEdit4"), retyped);
+        if (!retyped.isEmpty() && !typedFirst)
+            type(amount, retyped);
         click("BitBtn6");
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_PR", 1), stored);
