@@ -81,10 +81,10 @@ TfmFornecedores::TfmFornecedores(QWidget *parent)
     DBNavigator1 = Look::placed<DBNavigator>(area, "DBNavigator1", QRect(530, 310, 120, 25));
     DBNavigator1->setDataSource(dm->dsfornecedores);
 
-    // the list-entry rule: reaching an empty list while editing picks Florida, or the USA; a
-    // stored state or country is never replaced by it
+    // the list-entry rule: reaching an empty list of a new vendor picks Florida, or the USA; a
+    // vendor already stored keeps its state and country, or their absence
     const auto preset = [](DBComboBox *list, Field *field, int item) {
-        if (field->AsString().trimmed().isEmpty())
+        if (field->DataSet().state() == Dataset::dsInsert && field->AsString().trimmed().isEmpty())
             list->chooseItem(item);
     };
     connect(DBComboBox1, &DBComboBox::entered, this,

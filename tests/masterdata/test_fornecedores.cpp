@@ -102,23 +102,31 @@ private slots:
                  QStringLiteral("FL|USA"));
     }
 
-    // The preset is for an empty field: passing through the lists never replaces what is stored.
-    void passingThroughTheListsKeepsAStoredStateAndCountry()
+    // The preset is for a new vendor: passing through the lists of one already stored never
+    // changes its state and country, nor fills them in.
+    void passingThroughTheListsKeepsAStoredVendorsStateAndCountry_data()
     {
-        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Country = 'Canada' WHERE For_Codigo = 1")});
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("country");
+        QTest::newRow("NY, Canada") << "'NY'" << "'Canada'";
+        QTest::newRow("none") << "NULL" << "NULL";
+    }
+    void passingThroughTheListsKeepsAStoredVendorsStateAndCountry()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, country);
+        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Estado = %1, For_Country = %2 WHERE For_Codigo = 1").arg(state, country)});
         dm->tbFornecedores.Refresh();
-        click("BitBtn2"); // Acme, of NY
+        click("BitBtn2"); // Acme
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QCOMPARE(window->focusWidget(), control<DBComboBox>("DBComboBox1"));
-        QCOMPARE(control<DBComboBox>("DBComboBox1")->currentText(), QStringLiteral("NY"));
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QCOMPARE(window->focusWidget(), control<DBComboBox>("DBComboBox2"));
-        QCOMPARE(control<DBComboBox>("DBComboBox2")->currentText(), QStringLiteral("Canada"));
         click("BitBtn6");
-        QCOMPARE(book->value("SELECT For_Estado, For_Country FROM Fornecedores WHERE For_Codigo = 1"),
-                 QStringLiteral("NY|Canada"));
+        const QString stored = QString(state + '|' + country).remove('\'').replace("NULL", "<null>");
+        QCOMPARE(book->value("SELECT For_Estado, For_Country FROM Fornecedores WHERE For_Codigo = 1"), stored);
     }
 
     void boxesConvertAndLimitWhatIsTyped_data()
@@ -305,11 +313,10 @@ private slots:
 
     void theStateRuleIsForEnteringNotForTheFocusComingBack()
     {
-        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Estado = NULL WHERE For_Codigo = 1")});
-        dm->tbFornecedores.Refresh();
-        click("BitBtn2"); // Acme, of no state
+        click("BitBtn1");
+        typeText(control("DBEdit1"), "Sunshine Supply");
         auto *state = control<DBComboBox>("DBComboBox1");
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QCOMPARE(window->focusWidget(), state);
         QCOMPARE(state->currentText(), QStringLiteral("FL"));
@@ -325,7 +332,7 @@ private slots:
         QTRY_VERIFY(state->hasFocus());
         QCOMPARE(state->currentText(), QStringLiteral("GA"));
         click("BitBtn6");
-        QCOMPARE(book->value("SELECT For_Estado FROM Fornecedores WHERE For_Codigo = 1"), QStringLiteral("GA"));
+        QCOMPARE(book->value("SELECT For_Estado FROM Fornecedores WHERE For_Razao = 'Sunshine Supply'"), QStringLiteral("GA"));
     }
 
     // Another program holding the book while the list paints: the cells stay empty, one error is
