@@ -99,6 +99,26 @@ QString Tdm::LockBook()
         .arg(path);
 }
 
+void Tdm::carryNameToLedger(Table &names)
+{
+    const bool vendors = &names == &tbFornecedores;
+    const Field *code = vendors ? tbFornecedoresFor_Codigo : tbContasAcc_Codigo;
+    const Field *name = vendors ? tbFornecedoresFor_Razao : tbContasAcc_Name;
+    if (code->IsNull())
+        return;
+    SqliteStatement rename(BancoDados.handle(), vendors
+        ? QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = ?2 WHERE Flx_DestinatarioCodigo = ?1 AND Flx_Destinatario IS NOT ?2")
+        : QStringLiteral("UPDATE Fluxo SET Flx_AccName = ?2 WHERE Flx_AccCodigo = ?1 AND Flx_AccName IS NOT ?2"));
+    rename.bind(1, code->Value());
+    rename.bind(2, name->Value());
+    rename.step();
+    if (sqlite3_changes(BancoDados.handle()) == 0)
+        return;
+    BancoDados.noteWrite(&tbFluxo); // a rollback shows the names as they were again
+    if (tbFluxo.Active())
+        tbFluxo.RefreshValues();
+}
+
 qint64 Tdm::DrawCode(Field &counter)
 {
     const qint64 code = Counter::raise(BancoDados, counter.FieldName().toLatin1().constData(), 1);

@@ -34,6 +34,11 @@ public:
     // any further is refused before anything is written.
     qint64 DrawCode(Field &counter);
 
+    // An entry carries the name of its vendor and of its account beside their codes, for the
+    // grid, the reports and the searches: the current row of tbFornecedores (or tbContas) being
+    // saved under a new name writes that name into its entries, inside the open transaction.
+    void carryNameToLedger(Table &names);
+
     Connection BancoDados;
 
 #define TB_TABLE(table, sortKeys) \

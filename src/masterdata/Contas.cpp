@@ -125,6 +125,8 @@ bool TfmContas::readyToSave()
 void TfmContas::beforePost()
 {
     dm->tbContasAcc_Savings->SetAsInteger(0);
+    table().UpdateRecord();
+    dm->carryNameToLedger(table());
 }
 
 void TfmContas::afterDelete(bool deleted)

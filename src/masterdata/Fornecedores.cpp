@@ -155,3 +155,9 @@ void TfmFornecedores::help()
 {
     showHelp<TfmHelpVendors>(this);
 }
+
+void TfmFornecedores::beforePost()
+{
+    table().UpdateRecord();
+    dm->carryNameToLedger(table());
+}

@@ -22,6 +22,7 @@ private:
     void focusForEdit() override;
     void help() override;
     void search() override;
+    void beforePost() override;
     DBEdit *addEdit(const char *name, const QString &caption, const char *field, const QRect &place);
 
     QList<DBEdit *> m_edits;

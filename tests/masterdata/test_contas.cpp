@@ -56,6 +56,23 @@ private slots:
         Clock::reset();
     }
 
+    // An account's entries carry its name: a rename saved reaches them all, and nothing else of
+    // them changes (a change of kind is never carried to saved entries).
+    void aRenameReachesTheAccountsEntries()
+    {
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_AccCodigo, Flx_AccName, Flx_DC, Flx_Valor) VALUES "
+                                  "(1, 1, 'Bills', 'D', -5), (2, 3, 'Rent', 'D', -7)")});
+        dm->tbFluxo.Refresh();
+        click("BitBtn2"); // Bills
+        description()->setFocus();
+        description()->selectAll();
+        QTest::keyClicks(description(), QStringLiteral("Utility Bills"));
+        click("BitBtn6");
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(book->rows("SELECT Flx_AccName, Flx_DC, Flx_Valor FROM Fluxo ORDER BY Flx_Codigo"),
+                 (QStringList{"Utility Bills|D|-5", "Rent|D|-7"}));
+    }
+
     void statesOfTheControls()
     {
         QCOMPARE(window->focusWidget(), button("BitBtn1"));

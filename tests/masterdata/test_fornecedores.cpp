@@ -311,6 +311,34 @@ private slots:
         QCOMPARE(book->value("SELECT count(*) FROM Fornecedores WHERE For_CGC IS NOT NULL"), QStringLiteral("0"));
     }
 
+    // A vendor's entries carry its name: a rename saved reaches them all, a rename cancelled none.
+    void aRenameReachesTheVendorsEntries_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("saved") << true << QStringList{"Acme Corp", "Acme Tools", "Acme Corp"};
+        QTest::newRow("cancelled") << false << QStringList{"Acme", "Acme Tools", "Acme"};
+    }
+    void aRenameReachesTheVendorsEntries()
+    {
+        QFETCH(bool, save);
+        QFETCH(QStringList, names);
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_DestinatarioCodigo, Flx_Destinatario) VALUES "
+                                  "(1, 1, 'Acme'), (2, 2, 'Acme Tools'), (3, 1, 'Acme')")});
+        dm->tbFluxo.Refresh();
+        click("BitBtn2"); // Acme
+        auto *name = control("DBEdit1");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_End);
+        typeText(name, " Corp");
+        click(save ? "BitBtn6" : "BitBtn7");
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(book->rows("SELECT Flx_Destinatario FROM Fluxo ORDER BY Flx_Codigo"), names);
+        dm->tbFluxo.First();
+        QCOMPARE(dm->tbFluxoFlx_Destinatario->AsString(), names.first());
+        QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
     void theStateRuleIsForEnteringNotForTheFocusComingBack()
     {
         click("BitBtn1");
