@@ -105,13 +105,15 @@ int main(int argc, char *argv[])
             QFile::copy(base, path);
             Tdm data(path);
             data.DataModuleCreate();
+            const qint64 debit = data.codeNamed(data.tbContas, QStringLiteral("Account 01"));
+            const qint64 credit = data.codeNamed(data.tbContas, QStringLiteral("Account 05"));
             Statement statement;
             const double read = timed([&] {
                 statement = isOfx ? StatementReader::readOfx(ofx) : StatementReader::readCsv(csv, CsvOptions());
             });
             std::unique_ptr<ImportPlan> plan;
             const double planned = timed([&] {
-                plan = std::make_unique<ImportPlan>(data, statement, QStringLiteral("Account 01"), QStringLiteral("Account 05"));
+                plan = std::make_unique<ImportPlan>(data, statement, debit, credit);
             });
             const double written = timed([&] { added = ImportWriter::write(data, *plan).added; });
             reads.push_back(read);
@@ -121,7 +123,7 @@ int main(int argc, char *argv[])
             // the same file again: read and planned, nothing to write
             again.push_back(timed([&] {
                 const Statement second = isOfx ? StatementReader::readOfx(ofx) : StatementReader::readCsv(csv, CsvOptions());
-                ImportPlan(data, second, QStringLiteral("Account 01"), QStringLiteral("Account 05"));
+                ImportPlan(data, second, debit, credit);
             }));
         }
         std::printf("%s: read %.3f s, plan %.3f s, write with balances %.3f s; whole import median %.3f s "

@@ -39,6 +39,7 @@ const char *const kUsage =
     "  vendor     the entries of the vendor --vendor NAME from --from to --to\n"
     "  accounts   the chart of accounts\n"
     "  vendors    the vendors\n"
+    "An account or vendor is given by its name, or by its code where several share the name.\n"
     "It exits with 2, saying why, on a bad argument or a file that cannot be written.\n"
     "\n"
     "import adds the lines of a bank statement (OFX, QIF or CSV) to the ledger, each line once:\n"
@@ -90,13 +91,6 @@ QDate dateArgument(const QCommandLineParser &parser, const QString &name)
 }
 
 // The code of the first row of a table with that name (the first in the table's order).
-qint64 codeOf(Table &table, const QString &nameField, const QString &codeField, const QString &name, const char *what)
-{
-    if (!table.Locate(nameField, name))
-        throw DataError(QStringLiteral("there is no %1 named '%2'").arg(QString::fromLatin1(what), name));
-    return table.FieldByName(codeField)->AsLargeInt();
-}
-
 QList<Report::Page> pagesOf(const QString &report, const QCommandLineParser &parser, Tdm &data, Query &query)
 {
     const QImage logo = Pictures::reportLogo();
@@ -116,11 +110,13 @@ QList<Report::Page> pagesOf(const QString &report, const QCommandLineParser &par
     if (!parser.isSet(option))
         throw DataError(QStringLiteral("this report needs --%1 NAME").arg(option));
     const QString name = parser.value(option);
-    const qint64 code = account ? codeOf(data.tbContas, QStringLiteral("Acc_Name"), QStringLiteral("Acc_Codigo"), name, "account")
-                                : codeOf(data.tbFornecedores, QStringLiteral("For_Razao"), QStringLiteral("For_Codigo"), name, "vendor");
+    Table &names = account ? data.tbContas : data.tbFornecedores;
+    const qint64 code = data.codeNamed(names, name);
+    names.Locate(account ? QStringLiteral("Acc_Codigo") : QStringLiteral("For_Codigo"), code);
+    const QString heading = (account ? data.tbContasAcc_Name : data.tbFornecedoresFor_Razao)->AsString();
     const auto kind = account ? RelTransaction::Kind::Account : RelTransaction::Kind::Vendor;
     RelTransaction::select(query, kind, code, from, to);
-    return RelTransaction::layout(kind, Format::date(from), Format::date(to), name, logo).run(query, now);
+    return RelTransaction::layout(kind, Format::date(from), Format::date(to), heading, logo).run(query, now);
 }
 
 int report(const QStringList &arguments)
@@ -192,7 +188,7 @@ QString listed(const ImportPlan &plan, int i)
     const ImportPlan::Line &line = plan.lines()[i];
     QString text = QStringLiteral("  %1  %2  %3  %4  %5")
                        .arg(lineNumber(line.source), Format::date(line.source.date), line.vendor,
-                            plan.storedAmount(i).text(), plan.accounts()[line.account].name);
+                            plan.storedAmount(i).text(), plan.accountNames()[line.account]);
     if (const QString note = plan.note(i); !note.isEmpty())
         text += QStringLiteral("  (%1)").arg(note);
     return text;
@@ -263,8 +259,8 @@ int import(const QStringList &arguments)
                 throw DataError(held);
         if (const QString failure = data.DataModuleCreate(); !failure.isEmpty())
             throw DataError(failure);
-        const ImportPlan plan(data, statement, parser.value(QStringLiteral("debit-account")),
-                              parser.value(QStringLiteral("credit-account")));
+        const ImportPlan plan(data, statement, data.codeNamed(data.tbContas, parser.value(QStringLiteral("debit-account"))),
+                              data.codeNamed(data.tbContas, parser.value(QStringLiteral("credit-account"))));
         const char *const kinds[] = {"OFX", "QIF", "CSV"};
         print(QStringLiteral("%1 (%2): %3 lines").arg(file, QLatin1String(kinds[int(kind)])).arg(statement.lines.size()));
         for (const QString &note : std::as_const(statement.notes))

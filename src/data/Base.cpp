@@ -119,6 +119,32 @@ void Tdm::carryNameToLedger(Table &names)
         tbFluxo.RefreshValues();
 }
 
+qint64 Tdm::codeNamed(Table &names, const QString &text)
+{
+    const bool vendors = &names == &tbFornecedores;
+    const QString what = vendors ? QStringLiteral("vendor") : QStringLiteral("account");
+    SqliteStatement named(BancoDados.handle(), vendors
+        ? QStringLiteral("SELECT For_Codigo FROM Fornecedores WHERE For_Razao = ?1 ORDER BY For_Codigo")
+        : QStringLiteral("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = ?1 ORDER BY Acc_Codigo"));
+    named.bind(1, text);
+    QStringList codes;
+    while (named.step())
+        codes << QString::number(sqlite3_column_int64(named.get(), 0));
+    if (codes.size() == 1)
+        return codes.first().toLongLong();
+    if (codes.size() > 1)
+        throw DataError(QStringLiteral("%1 %2s are named '%3' (codes %4): give the code of the one meant")
+                            .arg(codes.size()).arg(what, text, codes.join(QStringLiteral(", "))));
+    bool isCode = false;
+    const qint64 code = text.trimmed().toLongLong(&isCode);
+    SqliteStatement coded(BancoDados.handle(), vendors ? QStringLiteral("SELECT 1 FROM Fornecedores WHERE For_Codigo = ?1")
+                                                       : QStringLiteral("SELECT 1 FROM Contas WHERE Acc_Codigo = ?1"));
+    coded.bind(1, code);
+    if (isCode && coded.step())
+        return code;
+    throw DataError(QStringLiteral("there is no %1 named '%2'").arg(what, text));
+}
+
 qint64 Tdm::DrawCode(Field &counter)
 {
     const qint64 code = Counter::raise(BancoDados, counter.FieldName().toLatin1().constData(), 1);

@@ -6,6 +6,7 @@
 #include "data/DataError.h"
 #include "data/Format.h"
 #include "data/Sqlite.h"
+#include "data/ToldApart.h"
 #include "ledger/LedgerEntry.h"
 #include "ledger/RunningBalance.h"
 
@@ -39,7 +40,7 @@ QString text(sqlite3_stmt *statement, int column)
 
 }
 
-ImportPlan::ImportPlan(Tdm &data, const Statement &statement, const QString &defaultDebit, const QString &defaultCredit)
+ImportPlan::ImportPlan(Tdm &data, const Statement &statement, qint64 defaultDebit, qint64 defaultCredit)
     : m_statement(statement)
 {
     Connection &db = data.BancoDados;
@@ -53,12 +54,17 @@ ImportPlan::ImportPlan(Tdm &data, const Statement &statement, const QString &def
         while (q.step())
             m_accounts << LedgerAccount{sqlite3_column_int64(q.get(), 0), text(q.get(), 1), text(q.get(), 2), text(q.get(), 3)};
     }
+    for (const LedgerAccount &a : std::as_const(m_accounts))
+        m_accountNames << a.name;
+    m_accountNames = toldApart(
+        m_accountNames, [this](int i) { return accountKindName(m_accounts[i].dc); },
+        [this](int i) { return QString::number(m_accounts[i].code); });
     const int debit = accountIndex(defaultDebit);
     const int credit = accountIndex(defaultCredit);
     if (debit < 0)
-        throw DataError(QStringLiteral("There is no account named '%1' for the money going out.").arg(defaultDebit));
+        throw DataError(QStringLiteral("There is no account of code %1 for the money going out.").arg(defaultDebit));
     if (credit < 0)
-        throw DataError(QStringLiteral("There is no account named '%1' for the money coming in.").arg(defaultCredit));
+        throw DataError(QStringLiteral("There is no account of code %1 for the money coming in.").arg(defaultCredit));
 
     QHash<QString, QPair<QString, qint64>> vendorExact, vendorFolded;
     {
@@ -132,14 +138,14 @@ ImportPlan::ImportPlan(Tdm &data, const Statement &statement, const QString &def
             keys << term.section(QLatin1Char(' '), 0, 0);
             noCase << term.contains(QLatin1String("NOCASE"), Qt::CaseInsensitive);
         }
-        SqliteStatement q(h, QStringLiteral("SELECT Flx_Destinatario, Flx_AccName, %1 FROM Fluxo "
+        SqliteStatement q(h, QStringLiteral("SELECT Flx_Destinatario, Flx_AccCodigo, %1 FROM Fluxo "
                                             "WHERE Flx_Destinatario IN (SELECT value FROM json_each(?1))")
                                  .arg(keys.join(QStringLiteral(", "))));
         q.bind(1, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(QStringList(wantedVendors.begin(), wantedVendors.end())))
                                         .toJson(QJsonDocument::Compact)));
         struct Latest {
             QVector<QVariant> key;
-            QString account;
+            qint64 account;
         };
         QHash<QString, Latest> latest;
         QVector<QVariant> key(keys.size());
@@ -157,7 +163,7 @@ ImportPlan::ImportPlan(Tdm &data, const Statement &statement, const QString &def
                 }
             }
             if (later)
-                latest.insert(vendor, Latest{key, text(q.get(), 1)});
+                latest.insert(vendor, Latest{key, sqlite3_column_int64(q.get(), 1)});
         }
         for (Line &line : m_lines) {
             if (line.state == State::Refused || line.newVendor)
@@ -172,13 +178,14 @@ ImportPlan::ImportPlan(Tdm &data, const Statement &statement, const QString &def
     }
 }
 
-int ImportPlan::accountIndex(const QString &name) const
+int ImportPlan::accountIndex(qint64 code) const
 {
     for (int i = 0; i < m_accounts.size(); ++i)
-        if (m_accounts[i].name == name)
+        if (m_accounts[i].code == code)
             return i;
     return -1;
 }
+
 
 void ImportPlan::setAccount(int line, int account)
 {

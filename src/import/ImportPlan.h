@@ -36,12 +36,14 @@ public:
     };
 
     // Reads the accounts, the vendors, the account of each vendor's latest entry and the ids of
-    // the lines imported before. Throws DataError when a default account is not in the book.
-    ImportPlan(Tdm &data, const Statement &statement, const QString &defaultDebit, const QString &defaultCredit);
+    // the lines imported before. The default accounts are given by code. Throws DataError when a
+    // default account is not in the book.
+    ImportPlan(Tdm &data, const Statement &statement, qint64 defaultDebit, qint64 defaultCredit);
 
     const Statement &statement() const { return m_statement; }
     const QList<LedgerAccount> &accounts() const { return m_accounts; }
-    int accountIndex(const QString &name) const; // the first account of that name; -1 when none
+    int accountIndex(qint64 code) const; // -1 when none
+    const QStringList &accountNames() const { return m_accountNames; } // shared names told apart
     const QList<Line> &lines() const { return m_lines; }
     void setAccount(int line, int account);
 
@@ -64,6 +66,7 @@ private:
 
     Statement m_statement;
     QList<LedgerAccount> m_accounts;
+    QStringList m_accountNames;
     QList<Line> m_lines;
 };
 

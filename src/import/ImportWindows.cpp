@@ -4,7 +4,9 @@
 #include "data/DataError.h"
 #include "data/Format.h"
 #include "ledger/Flow.h"
+#include "widgets/DBLookupComboBox.h"
 #include "widgets/Guard.h"
+#include "widgets/LookupLists.h"
 #include "widgets/Messages.h"
 #include "widgets/Pictures.h"
 
@@ -49,19 +51,24 @@ QComboBox *combo(QWidget *area, const char *name, const QRect &place, const QStr
     return box;
 }
 
-QStringList accountNames()
+// An account list of the window, by code; a remembered account is its code (or, remembered by an
+// older Tillbook, its name).
+DBLookupComboBox *accountList(QWidget *area, const char *name, const QRect &place, const QString &caption)
 {
-    QStringList names;
-    Table &accounts = dm->tbContas;
-    if (!accounts.Active())
-        return names;
-    const auto mark = accounts.GetBookmark();
-    accounts.DisableControls();
-    for (accounts.First(); !accounts.Eof(); accounts.Next())
-        names << dm->tbContasAcc_Name->AsString();
-    accounts.GotoBookmark(mark);
-    accounts.EnableControls();
-    return names;
+    auto *list = Look::placed<DBLookupComboBox>(area, name, place, caption);
+    list->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    LookupLists::accounts(list);
+    return list;
+}
+
+void chooseAccount(DBLookupComboBox *list, const QVariant &remembered)
+{
+    bool isCode = false;
+    const qint64 code = remembered.toLongLong(&isCode);
+    if (isCode)
+        list->setKeyValue(code);
+    else if (const int i = list->findText(remembered.toString()); i >= 0)
+        list->setCurrentIndex(i);
 }
 
 // Where the column choices for files with these columns are remembered: each bank's layout keeps its own.
@@ -106,11 +113,10 @@ TfmImportStatement::TfmImportStatement(QWidget *parent)
     cbDateFormat = combo(area, "cbDateFormat", QRect(180, 72, 150, 24), QStringLiteral("Date forma&t"),
                          {QStringLiteral("Automatic"), QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd/MM/yyyy"),
                           QStringLiteral("yyyy-MM-dd")});
-    const QStringList accounts = accountNames();
-    cbDebit = combo(area, "cbDebit", QRect(12, 118, 360, 24), QStringLiteral("Account for money going &out"), accounts);
-    cbCredit = combo(area, "cbCredit", QRect(388, 118, 360, 24), QStringLiteral("Account for money coming &in"), accounts);
-    choose(cbDebit, QStringLiteral("Grocery"));
-    choose(cbCredit, QStringLiteral("Salary"));
+    cbDebit = accountList(area, "cbDebit", QRect(12, 118, 360, 24), QStringLiteral("Account for money going &out"));
+    cbCredit = accountList(area, "cbCredit", QRect(388, 118, 360, 24), QStringLiteral("Account for money coming &in"));
+    chooseAccount(cbDebit, QStringLiteral("Grocery"));
+    chooseAccount(cbCredit, QStringLiteral("Salary"));
 
     gbCsv = new QGroupBox(QStringLiteral("CSV file"), area);
     gbCsv->setObjectName(QStringLiteral("gbCsv"));
@@ -163,7 +169,7 @@ TfmImportStatement::TfmImportStatement(QWidget *parent)
     for (QComboBox *box : {cbFormat, cbSeparator, cbDecimal})
         connect(box, &QComboBox::currentIndexChanged, this, &TfmImportStatement::csvChoicesChanged);
     connect(chHeader, &QCheckBox::toggled, this, &TfmImportStatement::csvChoicesChanged);
-    for (QComboBox *box : {cbDateFormat, cbDebit, cbCredit})
+    for (QComboBox *box : std::initializer_list<QComboBox *>{cbDateFormat, cbDebit, cbCredit})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { remember(); });
 
     setTabOrder(edFile, browse);
@@ -303,8 +309,8 @@ void TfmImportStatement::remember() const
     QSettings &s = *m_settings;
     s.setValue(QStringLiteral("format"), cbFormat->currentIndex());
     s.setValue(QStringLiteral("dateFormat"), cbDateFormat->currentText());
-    s.setValue(QStringLiteral("debitAccount"), cbDebit->currentText());
-    s.setValue(QStringLiteral("creditAccount"), cbCredit->currentText());
+    s.setValue(QStringLiteral("debitAccount"), cbDebit->keyValue());
+    s.setValue(QStringLiteral("creditAccount"), cbCredit->keyValue());
     s.setValue(QStringLiteral("csv/separator"), cbSeparator->currentIndex());
     s.setValue(QStringLiteral("csv/decimalMark"), cbDecimal->currentIndex());
     s.setValue(QStringLiteral("csv/header"), chHeader->isChecked());
@@ -325,8 +331,8 @@ void TfmImportStatement::recall()
     const QSettings &s = *m_settings;
     cbFormat->setCurrentIndex(s.value(QStringLiteral("format"), 0).toInt());
     choose(cbDateFormat, s.value(QStringLiteral("dateFormat")).toString());
-    choose(cbDebit, s.value(QStringLiteral("debitAccount")).toString());
-    choose(cbCredit, s.value(QStringLiteral("creditAccount")).toString());
+    chooseAccount(cbDebit, s.value(QStringLiteral("debitAccount")));
+    chooseAccount(cbCredit, s.value(QStringLiteral("creditAccount")));
     cbSeparator->setCurrentIndex(s.value(QStringLiteral("csv/separator"), 0).toInt());
     cbDecimal->setCurrentIndex(s.value(QStringLiteral("csv/decimalMark"), 0).toInt());
     chHeader->setChecked(s.value(QStringLiteral("csv/header"), true).toBool());
@@ -391,7 +397,8 @@ bool TfmImportStatement::preview()
     std::unique_ptr<ImportPlan> plan;
     {
         BusyCursor busy;
-        plan = std::make_unique<ImportPlan>(*dm, statement, cbDebit->currentText(), cbCredit->currentText());
+        plan = std::make_unique<ImportPlan>(*dm, statement, cbDebit->keyValue().toLongLong(),
+                                            cbCredit->keyValue().toLongLong());
     }
     TfmImportPreview window(*plan, this);
     if (window.exec() != QDialog::Accepted)
@@ -450,7 +457,7 @@ QVariant ImportPlanModel::data(const QModelIndex &index, int role) const
         case Amount:
             return refused && line.source.amount.isZero() ? QString() : line.source.amount.text();
         case Account:
-            return refused ? QString() : m_plan.accounts()[line.account].name;
+            return refused ? QString() : m_plan.accountNames()[line.account];
         case State:
             switch (line.state) {
             case ImportPlan::State::New:
@@ -488,7 +495,7 @@ bool ImportPlanModel::setData(const QModelIndex &index, const QVariant &value, i
 {
     if (role != Qt::EditRole || index.column() != Account)
         return false;
-    const int account = value.typeId() == QMetaType::Int ? value.toInt() : m_plan.accountIndex(value.toString());
+    const int account = value.toInt();
     if (account < 0 || m_plan.lines()[index.row()].state == ImportPlan::State::Refused)
         return false;
     m_plan.setAccount(index.row(), account);
@@ -504,8 +511,7 @@ QWidget *AccountDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
     auto *box = new QComboBox(parent);
     box->setObjectName(QStringLiteral("cbLineAccount"));
     box->setAccessibleName(QStringLiteral("Account of the line"));
-    for (const LedgerAccount &a : m_plan.accounts())
-        box->addItem(a.name);
+    box->addItems(m_plan.accountNames());
     return box;
 }
 

@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 #include <memory>
 
+class DBLookupComboBox;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -48,8 +49,8 @@ private:
     QLineEdit *edFile;
     QComboBox *cbFormat;
     QComboBox *cbDateFormat;
-    QComboBox *cbDebit;
-    QComboBox *cbCredit;
+    DBLookupComboBox *cbDebit;
+    DBLookupComboBox *cbCredit;
     QGroupBox *gbCsv;
     QComboBox *cbSeparator;
     QComboBox *cbDecimal;

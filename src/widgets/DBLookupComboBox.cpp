@@ -3,26 +3,14 @@
 #include "data/DataError.h"
 #include "data/DataSource.h"
 #include "data/Dataset.h"
+#include "data/ToldApart.h"
 #include "widgets/FieldLink.h"
 #include "widgets/Guard.h"
 #include "widgets/Look.h"
 
-#include <QHash>
 #include <QTimer>
 
 namespace {
-// Texts that more than one line shares get what tells them apart beside them.
-void markShared(QStringList &names, const std::function<QString(int line)> &difference)
-{
-    QHash<QString, int> uses;
-    for (const QString &name : std::as_const(names))
-        ++uses[name];
-    for (int i = 0; i < names.size(); ++i)
-        if (uses.value(names[i]) > 1)
-            if (const QString text = difference(i); !text.isEmpty())
-                names[i] += QStringLiteral(" (%1)").arg(text);
-}
-
 // A key as its field stores it; a value the field cannot hold (a foreign book) stays as it is.
 QVariant keyOf(const Field &field, const QVariant &value)
 {
@@ -103,11 +91,13 @@ void DBLookupComboBox::reload()
             }
             if (!m_tellApartField.isEmpty()) {
                 const Field *apart = list.FieldByName(m_tellApartField);
-                markShared(names, [&](int row) {
-                    const QString text = apart->textOf(list.valueAtNoWait(row, apart->Index()));
-                    return m_tellApartWording ? m_tellApartWording(text) : text;
-                });
-                markShared(names, [&](int row) { return QStringLiteral("code %1").arg(keys[row].toString()); });
+                names = toldApart(
+                    names,
+                    [&](int row) {
+                        const QString text = apart->textOf(list.valueAtNoWait(row, apart->Index()));
+                        return m_tellApartWording ? m_tellApartWording(text) : text;
+                    },
+                    [&](int row) { return keys[row].toString(); });
             }
         }
     } catch (const DataError &e) {

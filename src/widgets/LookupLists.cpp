@@ -1,16 +1,13 @@
 #include "widgets/LookupLists.h"
 
 #include "data/Base.h"
+#include "data/ToldApart.h"
 #include "widgets/DBLookupComboBox.h"
 
 void LookupLists::accounts(DBLookupComboBox *list)
 {
     list->setListSource(&dm->dsContas, QStringLiteral("Acc_Codigo"), QStringLiteral("Acc_Name"));
-    list->setTellApart(QStringLiteral("Acc_DC"), [](const QString &kind) {
-        return kind == QLatin1String("D") ? QStringLiteral("Payable")
-             : kind == QLatin1String("C") ? QStringLiteral("Receivable")
-                                          : kind;
-    });
+    list->setTellApart(QStringLiteral("Acc_DC"), accountKindName);
 }
 
 void LookupLists::vendors(DBLookupComboBox *list)

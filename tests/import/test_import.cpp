@@ -47,6 +47,11 @@ QStringList described(const Statement &s)
     return out;
 }
 
+qint64 code(Tdm &data, const QString &account)
+{
+    return data.codeNamed(data.tbContas, account);
+}
+
 const char *const kEntries = "SELECT Flx_Codigo, Flx_Data, Flx_DataOriginal, Flx_Destinatario, Flx_DestinatarioCodigo, "
                              "Flx_AccName, Flx_AccCodigo, Flx_DC, Flx_PR, Flx_Mes, Flx_Valor, Flx_Debito, Flx_Credito, "
                              "Flx_Obs, Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Codigo";
@@ -564,7 +569,7 @@ private slots:
         TestBook book;
         Tdm &data = book.open();
         const Statement s = StatementReader::readCsv(fixture("amount.csv"), CsvOptions());
-        ImportPlan plan(data, s, QStringLiteral("Grocery"), QStringLiteral("Salary"));
+        ImportPlan plan(data, s, code(data, "Grocery"), code(data, "Salary"));
         QCOMPARE(plan.newVendors(), QStringList({"Corner Grocery", "ACME Payroll, Inc.", "City Mortgage", "Coffee House"}));
         const ImportPlan::Totals t = plan.totals();
         QCOMPARE(t.added, 5);
@@ -599,7 +604,7 @@ private slots:
         const QByteArray payee(130, 'P'), memo(600, 'm');
         const Statement s = StatementReader::readCsv(
             write(QStringLiteral("long.csv"), "Date,Payee,Memo,Amount\n11/20/2026," + payee + "," + memo + ",-1.00\n"), CsvOptions());
-        ImportWriter::write(data, ImportPlan(data, s, QStringLiteral("Grocery"), QStringLiteral("Salary")));
+        ImportWriter::write(data, ImportPlan(data, s, code(data, "Grocery"), code(data, "Salary")));
         QCOMPARE(book.value("SELECT length(For_Razao) FROM Fornecedores"), QString::number(data.tbFornecedoresFor_Razao->Size()));
         QCOMPARE(book.value("SELECT length(Flx_Destinatario) || '|' || length(Flx_Obs) FROM Fluxo"),
                  QStringLiteral("%1|%2").arg(data.tbFluxoFlx_Destinatario->Size()).arg(data.tbFluxoFlx_Obs->Size()));
@@ -626,8 +631,8 @@ private slots:
                    : kind == Statement::Kind::Qif ? StatementReader::readQif(file)
                                                   : StatementReader::readCsv(file, CsvOptions());
         };
-        QCOMPARE(ImportWriter::write(data, ImportPlan(data, read(), "Grocery", "Salary")).added, lines);
-        ImportPlan again(data, read(), "Grocery", "Salary");
+        QCOMPARE(ImportWriter::write(data, ImportPlan(data, read(), code(data, "Grocery"), code(data, "Salary"))).added, lines);
+        ImportPlan again(data, read(), code(data, "Grocery"), code(data, "Salary"));
         QCOMPARE(again.totals().added, 0);
         QCOMPARE(again.totals().already, lines);
         QCOMPARE(again.lines()[0].reason, QStringLiteral("already in the book"));
@@ -640,8 +645,8 @@ private slots:
         TestBook book;
         Tdm &data = book.open();
         // both fixtures use FITIDs T1 and T2, on different bank accounts
-        ImportWriter::write(data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), "Grocery", "Salary"));
-        ImportPlan second(data, StatementReader::readOfx(fixture("month2.ofx")), "Grocery", "Salary");
+        ImportWriter::write(data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), code(data, "Grocery"), code(data, "Salary")));
+        ImportPlan second(data, StatementReader::readOfx(fixture("month2.ofx")), code(data, "Grocery"), code(data, "Salary"));
         QCOMPARE(second.totals().added, 2);
     }
 
@@ -658,31 +663,31 @@ private slots:
                                    "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n");
         TestBook book;
         Tdm &data = book.open();
-        ImportPlan plan(data, StatementReader::readOfx(file), "Grocery", "Salary");
+        ImportPlan plan(data, StatementReader::readOfx(file), code(data, "Grocery"), code(data, "Salary"));
         QCOMPARE(plan.lines()[1].reason, QStringLiteral("the same transaction as line 5 of this file"));
         QCOMPARE(plan.lines()[2].state, ImportPlan::State::New);
         QCOMPARE(ImportWriter::write(data, plan).added, 2);
         QCOMPARE(book.rows("SELECT Flx_Destinatario, Flx_Valor FROM Fluxo ORDER BY Flx_Codigo"),
                  QStringList({"Corner Grocery|-45.1", "Book Store|-9.99"}));
-        QCOMPARE(ImportPlan(data, StatementReader::readOfx(file), "Grocery", "Salary").totals().already, 3);
+        QCOMPARE(ImportPlan(data, StatementReader::readOfx(file), code(data, "Grocery"), code(data, "Salary")).totals().already, 3);
     }
 
     void signRule()
     {
         TestBook book;
         Tdm &data = book.open();
-        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), "Grocery", "Salary");
+        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), code(data, "Grocery"), code(data, "Salary"));
         // the defaults: money out to the debit account, money in to the credit account
         QCOMPARE(plan.accounts()[plan.lines()[0].account].name, QStringLiteral("Grocery"));
         QCOMPARE(plan.accounts()[plan.lines()[1].account].name, QStringLiteral("Salary"));
         QVERIFY(plan.signNote(0).isEmpty());
         QVERIFY(plan.signNote(1).isEmpty());
         // money in on a payable account is turned around, and flagged
-        plan.setAccount(1, plan.accountIndex("Mortgage"));
+        plan.setAccount(1, plan.accountIndex(code(data, "Mortgage")));
         QCOMPARE(plan.stored(1), (SignedAmount{-2500.0, -2500.0, QVariant()}));
         QCOMPARE(plan.signNote(1), QStringLiteral("money in on a payable account: it is stored as -2,500.00"));
         // money out on a receivable account stays negative, and is flagged
-        plan.setAccount(0, plan.accountIndex("Sales"));
+        plan.setAccount(0, plan.accountIndex(code(data, "Sales")));
         QCOMPARE(plan.stored(0), (SignedAmount{-45.10, QVariant(), -45.10}));
         QCOMPARE(plan.signNote(0), QStringLiteral("money out on a receivable account"));
         ImportWriter::write(data, plan);
@@ -695,12 +700,12 @@ private slots:
         TestBook book;
         book.sql({"INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (7, 'City Mortgage')",
                   "INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (8, 'coffee house')",
-                  "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_AccName, Flx_Valor) VALUES "
-                  "(1, '2026-01-01', 'City Mortgage', 'Utilities', -1), (2, '2026-02-01', 'City Mortgage', 'Mortgage', -1), "
-                  "(3, '2025-12-01', 'City Mortgage', 'Insurance', -1)",
+                  "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_AccName, Flx_AccCodigo, Flx_Valor) "
+                  "SELECT column1, column2, 'City Mortgage', column3, (SELECT Acc_Codigo FROM Contas WHERE Acc_Name = column3), -1 "
+                  "FROM (VALUES (1, '2026-01-01', 'Utilities'), (2, '2026-02-01', 'Mortgage'), (3, '2025-12-01', 'Insurance'))",
                   "UPDATE Informativo SET Inf_Fluxo = 3, Inf_Fornecedor = 8"});
         Tdm &data = book.open();
-        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), "Grocery", "Salary");
+        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), code(data, "Grocery"), code(data, "Salary"));
         QCOMPARE(plan.accounts()[plan.lines()[2].account].name, QStringLiteral("Mortgage"));
         QCOMPARE(plan.lines()[2].vendorCode, 7);
         QVERIFY(!plan.lines()[2].newVendor);
@@ -719,14 +724,14 @@ private slots:
         TestBook book;
         Tdm &data = book.open();
         QVERIFY_THROWS_EXCEPTION(DataError, ImportPlan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()),
-                                                       "Nowhere", "Salary"));
+                                                       9999, code(data, "Salary")));
     }
 
     void refusedLinesAreLeftOut()
     {
         TestBook book;
         Tdm &data = book.open();
-        ImportPlan plan(data, StatementReader::readCsv(fixture("malformed.csv"), CsvOptions()), "Grocery", "Salary");
+        ImportPlan plan(data, StatementReader::readCsv(fixture("malformed.csv"), CsvOptions()), code(data, "Grocery"), code(data, "Salary"));
         QCOMPARE(plan.totals().refused, 3);
         QCOMPARE(plan.lines()[1].reason, QStringLiteral("'11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
         QCOMPARE(ImportWriter::write(data, plan).added, 1);
@@ -740,7 +745,7 @@ private slots:
                   "(1, '2026-10-01', '10', 'C', 1000, 5), (2, '2026-12-01', '12', 'D', -100, 7)",
                   "UPDATE Informativo SET Inf_Fluxo = 2"});
         Tdm &data = book.open();
-        ImportWriter::write(data, ImportPlan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), "Grocery", "Salary"));
+        ImportWriter::write(data, ImportPlan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), code(data, "Grocery"), code(data, "Salary")));
         QCOMPARE(book.rows("SELECT Flx_Codigo, Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Data, Flx_Mes, Flx_DC, Flx_Codigo"),
                  QStringList({"1|1000", "3|954.9", "4|3454.9", "5|2220.4", "6|2216.65", "7|2212.9", "2|2112.9"}));
     }
@@ -749,7 +754,7 @@ private slots:
     {
         TestBook book;
         Tdm &data = book.open();
-        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), "Grocery", "Salary");
+        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), code(data, "Grocery"), code(data, "Salary"));
         // the last insert fails: a trigger refuses the fifth entry
         book.sql({"CREATE TRIGGER refuse BEFORE INSERT ON Fluxo WHEN NEW.Flx_Codigo = 5 BEGIN SELECT RAISE(ABORT, 'no'); END"});
         QVERIFY_THROWS_EXCEPTION(DataError, ImportWriter::write(data, plan));
@@ -765,7 +770,7 @@ private slots:
         const QStringList before = book.rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
         Clock::setNow(QDateTime(QDate(2031, 2, 3), QTime(4, 5, 6))); // the moment of the import is the program's own
         Tdm &data = book.open();
-        ImportWriter::write(data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), "Grocery", "Salary"));
+        ImportWriter::write(data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), code(data, "Grocery"), code(data, "Salary")));
         QStringList after = book.rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
         QCOMPARE(after.size(), before.size() + 1);
         after.removeIf([](const QString &row) { return row.startsWith(QLatin1String("TillbookImported|")); });
@@ -812,7 +817,7 @@ private slots:
         TestBook book;
         {
             Tdm &data = book.open();
-            ImportPlan plan(data, s, QStringLiteral("Grocery"), QStringLiteral("Salary"));
+            ImportPlan plan(data, s, code(data, "Grocery"), code(data, "Salary"));
             ImportPlanModel preview(plan);
             QCOMPARE(preview.index(1, ImportPlanModel::Line).data().toInt(), lineNumber);
             QCOMPARE(preview.index(1, ImportPlanModel::Amount).data().toString(), amount);
@@ -906,7 +911,7 @@ private slots:
                                           << QStringList{"import needs --debit-account NAME"} << 0;
         QTest::newRow("unknown account") << QStringList{"import", fixture("amount.csv"), "--debit-account", "Nowhere",
                                                         "--credit-account", "Salary"}
-                                         << 2 << QStringList{"There is no account named 'Nowhere'"} << 0;
+                                         << 2 << QStringList{"there is no account named 'Nowhere'"} << 0;
         QTest::newRow("bad date format") << (QStringList{"import", fixture("amount.csv"), "--date-format", "soon"} + accounts)
                                          << 2 << QStringList{"'soon' is not a date format"} << 0;
         QTest::newRow("no file") << (QStringList{"import", "/nowhere/statement.csv"} + accounts) << 2
@@ -929,6 +934,40 @@ private slots:
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QString::number(entries));
         if (entries == 0)
             QCOMPARE(book.value("SELECT count(*) FROM Fornecedores"), QStringLiteral("0"));
+    }
+
+    // Accounts that share a name: the command line takes the one meant by its code, and a known
+    // vendor's line goes to the very account of its latest entry, not the first of that name.
+    void accountsThatShareANameAreToldApart()
+    {
+        TestBook book;
+        book.sql({"INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR) VALUES (20, 'Rent', 'D', 'P'), (21, 'Rent', 'C', 'R')",
+                  "INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (7, 'Bolt')",
+                  "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_DestinatarioCodigo, Flx_AccName, Flx_AccCodigo, "
+                  "Flx_DC, Flx_Valor, Flx_Credito) VALUES (1, '2026-01-01', 'Bolt', 7, 'Rent', 21, 'C', 700, 700)",
+                  "UPDATE Informativo SET Inf_Fluxo = 1, Inf_Fornecedor = 7"});
+        const QString csv = book.folder() + QStringLiteral("/rent.csv");
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Date,Payee,Amount\n02/01/2026,Bolt,700.00\n02/02/2026,NewCo,25.50\n");
+        file.close();
+        const auto run = [&](const QString &credit) {
+            QProcess program;
+            program.start(QStringLiteral(TILLBOOK_EXECUTABLE),
+                          {"import", csv, "--debit-account", "Grocery", "--credit-account", credit, "--date-format", "MM/dd/yyyy"});
+            program.waitForFinished(60000);
+            return qMakePair(program.exitCode(), QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError()));
+        };
+        const auto shared = run(QStringLiteral("Rent"));
+        QCOMPARE(shared.first, 2);
+        QVERIFY2(shared.second.contains("2 accounts are named 'Rent' (codes 20, 21): give the code of the one meant"),
+                 qPrintable(shared.second));
+        const auto byCode = run(QStringLiteral("21"));
+        QVERIFY2(byCode.first == 0, qPrintable(byCode.second));
+        QVERIFY2(byCode.second.contains("Bolt  700.00  Rent (Receivable)"), qPrintable(byCode.second));
+        QCOMPARE(book.rows("SELECT Flx_Destinatario, Flx_AccCodigo, Flx_DC, Flx_Valor FROM Fluxo WHERE Flx_Codigo > 1 "
+                           "ORDER BY Flx_Codigo"),
+                 (QStringList{"Bolt|21|C|700", "NewCo|21|C|25.5"}));
     }
 
     void commandLineSecondImportSkips()
