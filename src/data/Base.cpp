@@ -2,6 +2,7 @@
 
 #include "data/Counter.h"
 #include "data/DataError.h"
+#include "data/Money.h"
 #include "data/Sqlite.h"
 
 #include <QSysInfo>
@@ -21,12 +22,15 @@ bool holdsNoTable(Connection &db)
 Tdm::Tdm(const QString &bookPath, QObject *parent) : QObject(parent)
 {
     BancoDados.setDatabase(bookPath);
-    for (const char *line : {"Select  Flx_AccCodigo, Flx_AccName, sum(Flx_Valor) as totalamount from Fluxo",
-                             "Where Flx_DC='D'", "Group By Flx_AccCodigo, Flx_AccName", "Order By Flx_AccName"})
-        qryAccountstotals.SQL().Add(QString::fromLatin1(line));
-    for (const char *line : {"Select  Flx_AccCodigo, Flx_AccName, Flx_Valor, sum(Flx_Valor) as totalamount from Fluxo",
-                             "Group By Flx_AccCodigo, Flx_AccName, Flx_Valor", "Order By Flx_AccName"})
-        qryAllAccounts.SQL().Add(QString::fromLatin1(line));
+    // the totals are sums of whole cents
+    const QString total = QStringLiteral("sum(%1) / 100.0 as totalamount").arg(Money::sqlCents(QStringLiteral("Flx_Valor")));
+    for (const QString &line : {QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, %1 from Fluxo").arg(total),
+                                QStringLiteral("Where Flx_DC='D'"), QStringLiteral("Group By Flx_AccCodigo, Flx_AccName"),
+                                QStringLiteral("Order By Flx_AccName")})
+        qryAccountstotals.SQL().Add(line);
+    for (const QString &line : {QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, Flx_Valor, %1 from Fluxo").arg(total),
+                                QStringLiteral("Group By Flx_AccCodigo, Flx_AccName, Flx_Valor"), QStringLiteral("Order By Flx_AccName")})
+        qryAllAccounts.SQL().Add(line);
 }
 
 Tdm::~Tdm()

@@ -44,6 +44,13 @@ QString refusal(const QString &text, const QString &why)
 }
 }
 
+QString Money::sqlCents(const QString &column)
+{
+    return QStringLiteral("CAST(round(coalesce(CASE WHEN typeof(%1) = 'text' THEN replace(%1, ',', '') ELSE %1 END, 0)"
+                          " * 100) AS INTEGER)")
+        .arg(column);
+}
+
 Money Money::fromStored(double stored)
 {
     if (!std::isfinite(stored))

@@ -35,6 +35,10 @@ public:
     // As a person types it; throws DataError saying why it is refused.
     static Money typed(const QString &text);
 
+    // The SQL expression of a stored amount column in whole cents, read as fromStored reads it
+    // (NULL and blank text as nothing, numeric text with its "," groups), for sums in the book.
+    static QString sqlCents(const QString &column);
+
     constexpr qint64 cents() const { return m_cents; }
     double toStored() const { return double(m_cents) / 100.0; }
     QVariant toVariant() const { return toStored(); }

@@ -19,9 +19,10 @@ QVariant stored(const QDate &date)
     return date.isValid() ? QVariant(Format::storedDate(date)) : QVariant();
 }
 
+// A stored date, also as another program may have written it (with a time, or as shown).
 QDate dateOf(const Field *field)
 {
-    return Format::parseStoredDate(field->Value().toString());
+    return Format::parseDate(field->Value().toString()).value_or(QDate());
 }
 }
 

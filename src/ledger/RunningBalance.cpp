@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DataError.h"
+#include "data/Money.h"
 #include "data/Sqlite.h"
 #include "data/Table.h"
 
@@ -50,17 +51,16 @@ void RunningBalance::run(const QString &fromDate)
         // 0.20 is 0, not -2.8e-17); each balance is stored as the double nearest to its cents.
         // Going on from an earlier balance, that balance (in cents) is the first value added. Only
         // balances that differ from the stored ones are written.
-        const QString cents = QStringLiteral("CAST(round(coalesce(%1, 0) * 100) AS INTEGER)");
         const QString sums =
             before.isNull()
                 ? QStringLiteral("SELECT rowid AS id, Flx_ValorPrevisto AS old, sum(%2) OVER "
                                  "(ORDER BY %1 ROWS UNBOUNDED PRECEDING) / 100.0 AS balance FROM Fluxo")
-                      .arg(order, cents.arg(QStringLiteral("Flx_Valor")))
+                      .arg(order, Money::sqlCents(QStringLiteral("Flx_Valor")))
                 : QStringLiteral("SELECT id, old, sum(amount) OVER (ORDER BY place ROWS UNBOUNDED PRECEDING) / 100.0 AS balance "
                                  "FROM (SELECT NULL AS id, NULL AS old, %2 AS amount, 0 AS place UNION ALL "
                                  "SELECT rowid, Flx_ValorPrevisto, %3, row_number() OVER (ORDER BY %1) "
                                  "FROM Fluxo WHERE Flx_Data COLLATE NOCASE >= ?1)")
-                      .arg(order, cents.arg(QStringLiteral("?2")), cents.arg(QStringLiteral("Flx_Valor")));
+                      .arg(order, Money::sqlCents(QStringLiteral("?2")), Money::sqlCents(QStringLiteral("Flx_Valor")));
         SqliteStatement update(db.handle(), QStringLiteral("UPDATE Fluxo SET Flx_ValorPrevisto = changed.balance FROM "
                                                            "(SELECT id, balance FROM (%1) WHERE id IS NOT NULL AND "
                                                            "old IS NOT balance) AS changed WHERE Fluxo.rowid = changed.id")

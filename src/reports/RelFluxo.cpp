@@ -1,6 +1,7 @@
 #include "reports/RelFluxo.h"
 
 #include "data/Format.h"
+#include "data/Money.h"
 #include "data/Query.h"
 #include "data/Schema.h"
 #include "data/Table.h"
@@ -25,7 +26,7 @@ const Report::Font kSystem{QStringLiteral("Arial"), 8, false};
 // up to the entry, in ledger order.
 QString balanceOf(const QString &ledgerOrder)
 {
-    const QString cents = QStringLiteral("CAST(round(coalesce(Flx_Valor, 0) * 100) AS INTEGER)");
+    const QString cents = Money::sqlCents(QStringLiteral("Flx_Valor"));
     return QStringLiteral("((SELECT coalesce(sum(%1), 0) FROM Fluxo WHERE Flx_Data IS NULL OR Flx_Data COLLATE NOCASE < :pDataIni)"
                           " + sum(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING)) / 100.0")
         .arg(cents, ledgerOrder);

@@ -462,17 +462,15 @@ private slots:
         book->close();
         book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_AccCodigo, Flx_AccName, Flx_DC, Flx_Valor) VALUES "
                                   "(1, 1, 'Rent', 'D', -100), (2, 1, 'Rent', 'D', -50.5), (3, 2, 'Salary', 'C', 900), "
-                                  "(4, 3, 'Food', 'D', -20)")});
+                                  "(4, 3, 'Food', 'D', -20), (5, 3, 'Food', 'D', -0.1), (6, 3, 'Food', 'D', -0.2), "
+                                  "(7, 1, 'Rent', 'D', '-1,000.00'), (8, 1, 'Rent', 'D', '')")});
         book->open();
         Query &q = dm->qryAccountstotals;
-        QCOMPARE(q.SQL().Text(),
-                 QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, sum(Flx_Valor) as totalamount from Fluxo\n"
-                                "Where Flx_DC='D'\nGroup By Flx_AccCodigo, Flx_AccName\nOrder By Flx_AccName"));
         q.Open();
         QStringList rows;
         for (q.First(); !q.Eof(); q.Next())
             rows << dm->qryAccountstotalsFlx_AccName->AsString() + "=" + dm->qryAccountstotalstotalamount->AsString();
-        QCOMPARE(rows, (QStringList{"Food=-20", "Rent=-150.5"}));
+        QCOMPARE(rows, (QStringList{"Food=-20.3", "Rent=-1150.5"})); // sums of whole cents
         QVERIFY_THROWS_EXCEPTION(DataError, q.Edit());
     }
 

@@ -61,9 +61,9 @@ private slots:
         QCOMPARE(Money::fromStored(QVariant(0.29)).value().cents(), 29);
         QCOMPARE(Money::fromStored(QVariant(-0.29)).value().cents(), -29);
         QCOMPARE(Money::fromStored(QVariant(QStringLiteral("7.25"))).value().cents(), 725);
+        QCOMPARE(Money::fromStored(QVariant(QStringLiteral("-1,234.50"))).value().cents(), -123450);
         QVERIFY(!Money::fromStored(QVariant(QStringLiteral(" "))).has_value());
         QVERIFY(!Money::fromStored(QVariant()).has_value());
-        QVERIFY(0.30 - 0.10 - 0.20 != 0.0); // what a sum of doubles leaves over
         const Money sum = Money::fromStored(0.30) - Money::fromStored(0.10) - Money::fromStored(0.20);
         QVERIFY(sum.isZero());
         QCOMPARE(sum.toStored(), 0.0);

@@ -51,6 +51,22 @@ private slots:
         QCOMPARE(book.value("SELECT Flx_ValorPrevisto FROM Fluxo WHERE Flx_Codigo = 6"), QStringLiteral("-20"));
     }
 
+    // Balances are sums of whole cents, each amount read as the windows read it: 0.30 - 0.10 - 0.20
+    // leaves nothing over, a part of a cent goes to its nearest cent, and amounts another program
+    // stored as text (with "," groups, or blank) count as they are shown.
+    void balancesAreSumsOfWholeCents()
+    {
+        TestBook book;
+        book.sql({entry(1, "2026-03-01", "C", 0.30), entry(2, "2026-03-02", "D", -0.10), entry(3, "2026-03-03", "D", -0.20),
+                  entry(4, "2026-03-04", "C", 0.005), entry(5, "2026-03-05", "C", 1), entry(6, "2026-03-06", "C", 1),
+                  QStringLiteral("UPDATE Fluxo SET Flx_Valor = '1,234.50' WHERE Flx_Codigo = 5"),
+                  QStringLiteral("UPDATE Fluxo SET Flx_Valor = ' ' WHERE Flx_Codigo = 6")});
+        Tdm &data = book.open();
+        RunningBalance(data.tbFluxo).recomputeAll();
+        QCOMPARE(book.rows("SELECT Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Codigo"),
+                 (QStringList{"0.3", "0.2", "0", "0.01", "1234.51", "1234.51"}));
+    }
+
     // A ledger with fractions that do not add up exactly, entries sharing days, entries without a
     // date or an amount: after every kind of change, the balances are the walk's to the last bit,
     // and only the balances that change are written.
