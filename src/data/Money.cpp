@@ -46,8 +46,8 @@ QString refusal(const QString &text, const QString &why)
 
 QString Money::sqlCents(const QString &column)
 {
-    return QStringLiteral("CAST(round(coalesce(CASE WHEN typeof(%1) = 'text' THEN replace(%1, ',', '') ELSE %1 END, 0)"
-                          " * 100) AS INTEGER)")
+    // a number sorts before any text, so only text (and NULL) has its "," groups taken out
+    return QStringLiteral("CAST(round(coalesce(CASE WHEN %1 < '' THEN %1 ELSE replace(%1, ',', '') END, 0) * 100) AS INTEGER)")
         .arg(column);
 }
 
