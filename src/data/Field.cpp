@@ -178,7 +178,7 @@ QVariant Field::toStored(const QVariant &value) const
         const double d = numberOf(value);
         if (!std::isfinite(d))
             throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
-        // typed amounts stay where a double still holds every cent, so no sum can overflow
+        // a typed number stays where a double still holds it whole
         if (!isNumeric(value) && std::fabs(d) >= 1e13)
             throw DataError(QStringLiteral("'%1' is too large an amount").arg(value.toString()));
         return d;

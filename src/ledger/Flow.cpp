@@ -185,7 +185,6 @@ TfmFlow::TfmFlow(QWidget *parent)
     }
     setTabOrder(previous, JvDBDateEdit1);
 
-    connect(JvDBDateEdit1, &DBDateEdit::left, this, [this] { guarded(this, [this] { keepFirstDueDate(); }); });
     connect(DBEdit4, &QLineEdit::textEdited, this, [this] { m_amountEdited = true; });
     connect(DBEdit4, &DBEdit::left, this, [this] { guarded(this, [this] { applySignRule(); }); });
     connect(DBLookupComboBox2, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { applySignRule(); }); });
@@ -406,14 +405,6 @@ void TfmFlow::applySignRule()
         dm->tbContasAcc_DC->AsString(), {amount->toVariant(), stored.debit, stored.credit});
     if (signedAmount.amount != stored.amount)
         dm->tbFluxoFlx_Valor->SetValue(signedAmount.amount); // the box shows the sign Save will store
-}
-
-void TfmFlow::keepFirstDueDate()
-{
-    Table &ledger = table();
-    if (!ledger.editing() || !dm->tbFluxoFlx_DataOriginal->IsNull() || dm->tbFluxoFlx_Data->IsNull())
-        return;
-    dm->tbFluxoFlx_DataOriginal->SetValue(dm->tbFluxoFlx_Data->Value());
 }
 
 void TfmFlow::colourAmounts()

@@ -56,7 +56,6 @@ private:
     LedgerEntry entryToSave();
     // While editing: the amount shows the sign its account gives, as Save will store it.
     void applySignRule();
-    void keepFirstDueDate();
     void colourAmounts();
     void hideProgress(bool clearCaption = true);
     // Opens a dialog of the ledger modally; the activation pass follows when it closes.
