@@ -90,8 +90,17 @@ private slots:
         QCOMPARE(digest(book.path()), before);
     }
 
+    // Also while the ended program is not yet reaped (a zombie, as a number taken over by an
+    // ended process that nobody reaps would be): it holds nothing.
+    void aLockLeftByAnEndedProgramDoesNotBlock_data()
+    {
+        QTest::addColumn<bool>("reaped");
+        QTest::newRow("reaped") << true;
+        QTest::newRow("not yet reaped") << false;
+    }
     void aLockLeftByAnEndedProgramDoesNotBlock()
     {
+        QFETCH(bool, reaped);
         TestBook book;
         const pid_t child = fork();
         if (child == 0) {
@@ -99,11 +108,20 @@ private slots:
             _exit(crashed.LockBook().isEmpty() ? 0 : 1); // ends without letting go of its lock
         }
         int status = -1;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QCOMPARE(WEXITSTATUS(status), 0);
+        if (reaped) {
+            QCOMPARE(waitpid(child, &status, 0), child);
+            QCOMPARE(WEXITSTATUS(status), 0);
+        } else {
+            QTRY_VERIFY(QFile::exists(QStringLiteral("/proc/%1/stat").arg(child))
+                        && QFile(QStringLiteral("/proc/%1/exe").arg(child)).symLinkTarget().isEmpty()); // ended
+        }
         QVERIFY(QFile::exists(book.path() + QStringLiteral(".lock")));
         Tdm data(book.path());
         openBook(data);
+        if (!reaped) {
+            QCOMPARE(waitpid(child, &status, 0), child);
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QVERIFY(data.tbContas.Active());
         Tdm second(book.path());
