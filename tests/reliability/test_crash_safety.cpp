@@ -198,6 +198,19 @@ private:
 
 using Amounts = QMap<qint64, QString>; // entry code -> stored amount
 
+// The book's lock file and the state of the process it names, as the system shows them.
+QString lockHolder()
+{
+    QFile lock(Book::path() + QStringLiteral(".lock"));
+    const QList<QByteArray> info = lock.open(QIODevice::ReadOnly) ? lock.readAll().split('\n') : QList<QByteArray>();
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(info.value(0))));
+    const QByteArray state = stat.open(QIODevice::ReadOnly) ? stat.readAll().trimmed() : QByteArray("(no such process)");
+    const QFileInfo rmlock(lock.fileName() + QStringLiteral(".rmlock"));
+    return QStringLiteral(" [lock file: %1; its process: %2%3]")
+        .arg(QString::fromLatin1(info.mid(0, 3).join(' ')), QString::fromLatin1(state.left(80)),
+             rmlock.exists() ? QStringLiteral("; a .rmlock file is there") : QString());
+}
+
 // What the book must hold after a kill, from what the worker said it had done.
 struct Expectation {
     Amounts done;    // every step that returned
@@ -380,6 +393,8 @@ private slots:
                 expected.follow(lines[i]);
             const QString last = lines.size() > 1 ? lines[lines.size() - 2] : QString();
             QString why = atWork ? QString() : QStringLiteral("the worker ended by itself: ") + last;
+            if (last.startsWith(QLatin1String("lock: ")))
+                why += lockHolder(); // what the program took for a running holder
             if (why.isEmpty())
                 why = expected.wrong;
             if (why.isEmpty())
