@@ -110,6 +110,12 @@ void Tdm::carryNameToLedger(Table &names)
     const Field *name = vendors ? tbFornecedoresFor_Razao : tbContasAcc_Name;
     if (code->IsNull())
         return;
+    // the row as the book holds it before this save: an unchanged name leaves the ledger unread
+    SqliteStatement stored(BancoDados.handle(), vendors ? QStringLiteral("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = ?1")
+                                                        : QStringLiteral("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = ?1"));
+    stored.bind(1, code->Value());
+    if (!stored.step() || SqliteValues::column(stored.get(), 0) == name->Value())
+        return; // a new row has no entries; the same name needs no change
     SqliteStatement rename(BancoDados.handle(), vendors
         ? QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = ?2 WHERE Flx_DestinatarioCodigo = ?1 AND Flx_Destinatario IS NOT ?2")
         : QStringLiteral("UPDATE Fluxo SET Flx_AccName = ?2 WHERE Flx_AccCodigo = ?1 AND Flx_AccName IS NOT ?2"));

@@ -19,12 +19,23 @@
 
 class TestFlow : public QObject {
     Q_OBJECT
+    using Role = MasterForm::Role;
 
     std::unique_ptr<TestBook> book;
     TfmFlow *window = nullptr;
 
     QPushButton *button(const char *name) { return window->findChild<QPushButton *>(name); }
     void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void press(MasterForm::Role role) { QTest::mouseClick(window->button(role), Qt::LeftButton); }
+    // the window's controls by what they are
+    DBDateEdit *dueDateBox() { return control<DBDateEdit>("JvDBDateEdit1"); }
+    DBLookupComboBox *vendorList() { return control<DBLookupComboBox>("DBLookupComboBox1"); }
+    DBLookupComboBox *accountList() { return control<DBLookupComboBox>("DBLookupComboBox2"); }
+    DBEdit *amountBox() { return control<DBEdit>("DBEdit4"); }
+    DBEdit *balanceBox() { return control<DBEdit>("DBEdit5"); }
+    DBGrid *ledgerGrid() { return control<DBGrid>("DBGrid1"); }
+    void chooseVendor(const QString &name) { vendorList()->setCurrentIndex(vendorList()->findText(name)); }
+    void chooseAccount(const QString &name) { accountList()->setCurrentIndex(accountList()->findText(name)); }
     template<typename T>
     T *control(const char *name) { return window->findChild<T *>(name); }
     void choose(const char *list, const QString &name)
@@ -41,12 +52,12 @@ class TestFlow : public QObject {
     // An entry through the window, as a person makes it.
     void addEntry(const QDate &due, const QString &vendor, const QString &account, const QString &amount)
     {
-        click("BitBtn1");
-        control<DBDateEdit>("JvDBDateEdit1")->setDate(due);
-        choose("DBLookupComboBox1", vendor);
-        choose("DBLookupComboBox2", account);
-        type(control<DBEdit>("DBEdit4"), amount);
-        click("BitBtn6");
+        press(Role::Add);
+        dueDateBox()->setDate(due);
+        chooseVendor(vendor);
+        chooseAccount(account);
+        type(amountBox(), amount);
+        press(Role::Save);
     }
     void openWindow()
     {
@@ -126,10 +137,10 @@ private slots:
     void aChangeOfKindLeavesNoAmountOnTheOtherSide()
     {
         addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("80"));
-        click("BitBtn2");
-        choose("DBLookupComboBox2", QStringLiteral("Salary"));
-        type(control<DBEdit>("DBEdit4"), QStringLiteral("80"));
-        click("BitBtn6");
+        press(Role::Edit);
+        chooseAccount(QStringLiteral("Salary"));
+        type(amountBox(), QStringLiteral("80"));
+        press(Role::Save);
         QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC", 1), QStringLiteral("80|<null>|80|C"));
     }
 
@@ -143,11 +154,11 @@ private slots:
         openWindow();
         const QString before = entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_ValorPrevisto", 1);
         QCOMPARE(before, QStringLiteral("1000|<null>|1000|C|1000"));
-        auto *amount = control<DBEdit>("DBEdit4");
+        auto *amount = amountBox();
         QTest::mouseClick(amount, Qt::LeftButton);
         QVERIFY(amount->hasFocus());
         QTest::keyClick(amount, Qt::Key_Tab);
-        control<DBGrid>("DBGrid1")->setFocus();
+        ledgerGrid()->setFocus();
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_ValorPrevisto", 1), before);
         QCOMPARE(dm->tbFluxo.state(), Dataset::dsBrowse);
@@ -184,25 +195,25 @@ private slots:
         QFETCH(QString, retyped);
         QFETCH(bool, typedFirst);
         QFETCH(QString, stored);
-        auto *amount = control<DBEdit>("DBEdit4");
+        auto *amount = amountBox();
         if (from.isEmpty()) {
-            click("BitBtn1");
-            control<DBDateEdit>("JvDBDateEdit1")->setDate(QDate(2026, 3, 2));
-            choose("DBLookupComboBox1", QStringLiteral("Acme"));
-            choose("DBLookupComboBox2", QStringLiteral("Grocery"));
+            press(Role::Add);
+            dueDateBox()->setDate(QDate(2026, 3, 2));
+            chooseVendor(QStringLiteral("Acme"));
+            chooseAccount(QStringLiteral("Grocery"));
         } else {
             addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), from, typed);
-            click("BitBtn2");
+            press(Role::Edit);
         }
         if (typedFirst) {
             type(amount, retyped);
             QTest::keyClick(amount, Qt::Key_Tab);
             QCOMPARE(amount->text(), QStringLiteral("-%1.00").arg(retyped)); // the payable's sign, for now
         }
-        choose("DBLookupComboBox2", to);
+        chooseAccount(to);
         if (!retyped.isEmpty() && !typedFirst)
             type(amount, retyped);
-        click("BitBtn6");
+        press(Role::Save);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_PR", 1), stored);
         QCOMPARE(balancesAndWalk(*book), QStringList{QStringLiteral("%1=%1").arg(stored.section('|', 0, 0))});
@@ -219,8 +230,8 @@ private slots:
         dm->tbContas.Refresh();
         dm->tbFornecedores.Refresh();
         openWindow();
-        auto *accounts = control<DBLookupComboBox>("DBLookupComboBox2");
-        auto *vendors = control<DBLookupComboBox>("DBLookupComboBox1");
+        auto *accounts = accountList();
+        auto *vendors = vendorList();
         QVERIFY(accounts->findText(QStringLiteral("Rent (Payable)")) >= 0);
         QVERIFY(vendors->findText(QStringLiteral("Bolt (Austin)")) >= 0);
         addEntry(QDate(2026, 3, 2), QStringLiteral("Bolt (Boston)"), QStringLiteral("Rent (Receivable)"), QStringLiteral("700"));
@@ -238,9 +249,9 @@ private slots:
         book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'Acme Corp' WHERE For_Codigo = 1")});
         dm->tbFornecedores.Refresh();
         openWindow();
-        QCOMPARE(control<DBLookupComboBox>("DBLookupComboBox1")->currentText(), QStringLiteral("Acme Corp"));
-        click("BitBtn2");
-        click("BitBtn6");
+        QCOMPARE(vendorList()->currentText(), QStringLiteral("Acme Corp"));
+        press(Role::Edit);
+        press(Role::Save);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(entry("Flx_DestinatarioCodigo, Flx_Destinatario", 1), QStringLiteral("1|Acme Corp"));
     }
@@ -277,19 +288,19 @@ private slots:
         if (!message.isEmpty()) {
             QCOMPARE(Messages::shown().value(0).text, message);
             QVERIFY(window->isEditing());
-            click("BitBtn7");
+            press(Role::Cancel);
         }
         QCOMPARE(book->rows("SELECT Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Data"), balances);
         for (const QString &stepped : balancesAndWalk(*book))
             QCOMPARE(stepped.section('=', 0, 0), stepped.section('=', 1)); // to the last bit
         if (!balances.isEmpty()) {
             dm->tbFluxo.Last();
-            auto *balance = control<DBEdit>("DBEdit5");
+            auto *balance = balanceBox();
             QVERIFY(!balance->text().startsWith('-'));
             QCOMPARE(balance->palette().color(QPalette::Text), QColor(Qt::black));
             QVERIFY2(QFontMetrics(balance->font()).horizontalAdvance(balance->text()) <= balance->contentsRect().width(),
                      "the balance is shown whole");
-            const QModelIndex last = control<DBGrid>("DBGrid1")->model()->index(balances.size() - 1, 3);
+            const QModelIndex last = ledgerGrid()->model()->index(balances.size() - 1, 3);
             QCOMPARE(last.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
         }
     }
@@ -308,17 +319,17 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        click("BitBtn1");
-        auto *due = control<DBDateEdit>("JvDBDateEdit1");
+        press(Role::Add);
+        auto *due = dueDateBox();
         QTest::keyClicks(due, typed);
-        choose("DBLookupComboBox1", QStringLiteral("Acme"));
-        choose("DBLookupComboBox2", QStringLiteral("Grocery"));
-        type(control<DBEdit>("DBEdit4"), QStringLiteral("10"));
-        click("BitBtn6");
+        chooseVendor(QStringLiteral("Acme"));
+        chooseAccount(QStringLiteral("Grocery"));
+        type(amountBox(), QStringLiteral("10"));
+        press(Role::Save);
         QCOMPARE(Messages::shown().value(0).text, message);
         QVERIFY(window->isEditing());
         QVERIFY(due->hasFocus());
-        click("BitBtn7");
+        press(Role::Cancel);
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
     }
 
@@ -326,11 +337,11 @@ private slots:
     void saveFromTheDueDateWritesTheFirstDueDate()
     {
         QVERIFY(QTest::qWaitForWindowActive(window));
-        click("BitBtn1");
-        choose("DBLookupComboBox1", QStringLiteral("Acme"));
-        choose("DBLookupComboBox2", QStringLiteral("Grocery"));
-        type(control<DBEdit>("DBEdit4"), QStringLiteral("10"));
-        auto *due = control<DBDateEdit>("JvDBDateEdit1");
+        press(Role::Add);
+        chooseVendor(QStringLiteral("Acme"));
+        chooseAccount(QStringLiteral("Grocery"));
+        type(amountBox(), QStringLiteral("10"));
+        auto *due = dueDateBox();
         due->setFocus();
         QTest::keyClicks(due, QStringLiteral("03092026"));
         QTest::keyClick(due, Qt::Key_S, Qt::AltModifier);
@@ -347,7 +358,7 @@ private slots:
             fmRepete->findChild<QLineEdit *>("Edit2")->setText(QStringLiteral("1"));
             QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
         });
-        click("BitBtn5");
+        press(Role::Copy);
         QCOMPARE(book->value("SELECT count(*), count(DISTINCT Flx_Codigo), max(Flx_Data), max(Flx_Codigo) FROM Fluxo"),
                  QStringLiteral("10001|10001|2027-05-19|10001"));
         QCOMPARE(book->value("SELECT Inf_Fluxo FROM Informativo"), QStringLiteral("10001"));
@@ -362,7 +373,7 @@ private slots:
         addEntry(QDate(2026, 3, 1), QStringLiteral("Acme"), QStringLiteral("Salary"), QStringLiteral("100"));
         addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("30"));
         addEntry(QDate(2026, 3, 3), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("50"));
-        auto *balance = control<DBEdit>("DBEdit5");
+        auto *balance = balanceBox();
         QCOMPARE(balance->text(), QStringLiteral("20.00"));
         QCOMPARE(balance->palette().color(QPalette::Text), QColor(Qt::black));
         auto *progress = control<QProgressBar>("LMDProgressFill1");
@@ -372,12 +383,12 @@ private slots:
         addEntry(QDate(2026, 3, 4), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("40"));
         QCOMPARE(balance->text(), QStringLiteral("-20.00"));
         QCOMPARE(balance->palette().color(QPalette::Text), QColor(Qt::red));
-        QCOMPARE(control<DBEdit>("DBEdit4")->palette().color(QPalette::Text), QColor(Qt::red));
+        QCOMPARE(amountBox()->palette().color(QPalette::Text), QColor(Qt::red));
         const QStringList balances = balancesAndWalk(*book);
         QCOMPARE(balances, (QStringList{"100=100", "70=70", "20=20", "-20=-20"}));
 
         // the grid: amounts below 0 red, rows alternating white and the program's pale colour
-        const DatasetModel *grid = control<DBGrid>("DBGrid1")->datasetModel();
+        const DatasetModel *grid = ledgerGrid()->datasetModel();
         QCOMPARE(grid->data(grid->index(3, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
         QCOMPARE(grid->data(grid->index(0, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
         QCOMPARE(grid->data(grid->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
@@ -385,9 +396,9 @@ private slots:
 
         // moving an entry to an earlier day changes the balances from there on
         dm->tbFluxo.Last();
-        click("BitBtn2");
-        control<DBDateEdit>("JvDBDateEdit1")->setDate(QDate(2026, 2, 27));
-        click("BitBtn6");
+        press(Role::Edit);
+        dueDateBox()->setDate(QDate(2026, 2, 27));
+        press(Role::Save);
         QCOMPARE(balancesAndWalk(*book), (QStringList{"-40=-40", "60=60", "30=30", "-20=-20"}));
         QCOMPARE(entry("Flx_DataOriginal, Flx_Mes", 4), QStringLiteral("2026-03-04|02")); // the first due date stays
     }
@@ -424,7 +435,7 @@ private slots:
         QFETCH(int, current);
         ledger(entries);
         QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), current);
-        QCOMPARE(control<DBGrid>("DBGrid1")->currentIndex().row(), dm->tbFluxo.RecNo());
+        QCOMPARE(ledgerGrid()->currentIndex().row(), dm->tbFluxo.RecNo());
         QCOMPARE(balancesAndWalk(*book).size(), entries.size());
         for (const QString &b : balancesAndWalk(*book))
             QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
@@ -432,9 +443,9 @@ private slots:
 
     void addThenCancelUsesUpACode()
     {
-        click("BitBtn1");
+        press(Role::Add);
         QCOMPARE(book->value("SELECT Inf_Fluxo FROM Informativo"), QStringLiteral("1"));
-        click("BitBtn7");
+        press(Role::Cancel);
         QVERIFY(!dm->BancoDados.InTransaction());
         addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("1"));
         QCOMPARE(book->value("SELECT Flx_Codigo FROM Fluxo"), QStringLiteral("2"));
@@ -456,22 +467,22 @@ private slots:
             ledger({"1, '2026-03-01', '03', 'D', -5"});
             book->sql({QStringLiteral("UPDATE Fluxo SET Flx_DestinatarioCodigo = 99")});
             dm->tbFluxo.Refresh();
-            click("BitBtn2");
+            press(Role::Edit);
         } else {
-            click("BitBtn1");
-            control<DBDateEdit>("JvDBDateEdit1")->setDate(QDate(2026, 3, 2));
+            press(Role::Add);
+            dueDateBox()->setDate(QDate(2026, 3, 2));
             if (!vendor.isEmpty())
-                choose("DBLookupComboBox1", vendor);
+                chooseVendor(vendor);
             if (!account.isEmpty())
-                choose("DBLookupComboBox2", account);
+                chooseAccount(account);
         }
-        click("BitBtn6");
+        press(Role::Save);
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Please, inform Vendor name and Account name!"));
         QVERIFY(window->isEditing());
         QVERIFY(dm->BancoDados.InTransaction());
-        QVERIFY(control<DBLookupComboBox>("DBLookupComboBox1")->hasFocus());
-        click("BitBtn7");
+        QVERIFY(vendorList()->hasFocus());
+        press(Role::Cancel);
         QVERIFY(!dm->BancoDados.InTransaction());
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo WHERE Flx_DestinatarioCodigo IS NOT 99"), QStringLiteral("0"));
     }
@@ -489,18 +500,18 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        click("BitBtn1");
-        control<DBDateEdit>("JvDBDateEdit1")->setDate(QDate(2026, 3, 2));
-        choose("DBLookupComboBox1", QStringLiteral("Acme"));
-        choose("DBLookupComboBox2", QStringLiteral("Grocery"));
-        type(control<DBEdit>("DBEdit4"), typed);
-        click("BitBtn6");
+        press(Role::Add);
+        dueDateBox()->setDate(QDate(2026, 3, 2));
+        chooseVendor(QStringLiteral("Acme"));
+        chooseAccount(QStringLiteral("Grocery"));
+        type(amountBox(), typed);
+        press(Role::Save);
         QCOMPARE(Messages::shown().size(), 1); // said once, when the box was left
         QCOMPARE(Messages::shown().first().text, message);
-        QCOMPARE(control<DBEdit>("DBEdit4")->text(), typed); // what was typed is not lost
+        QCOMPARE(amountBox()->text(), typed); // what was typed is not lost
         QVERIFY(window->isEditing());
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
-        click("BitBtn7");
+        press(Role::Cancel);
         QVERIFY(!dm->BancoDados.InTransaction());
     }
 
@@ -511,8 +522,8 @@ private slots:
         dm->tbFluxo.Refresh();
         dm->tbFluxo.First(); // the accounts table is left on Grocery, a payable account
         dm->tbFluxo.Last();
-        control<DBEdit>("DBEdit4")->setFocus();
-        control<DBGrid>("DBGrid1")->setFocus();
+        amountBox()->setFocus();
+        ledgerGrid()->setFocus();
         QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito", 2), QStringLiteral("100|<null>|100"));
         QCOMPARE(dm->tbFluxo.state(), Dataset::dsBrowse);
     }
@@ -529,7 +540,7 @@ private slots:
         QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 3);
         QTest::keyClick(add, Qt::Key_Space); // Add
         QVERIFY(window->isEditing());
-        auto *due = control<DBDateEdit>("JvDBDateEdit1");
+        auto *due = dueDateBox();
         QTest::keyClick(due, Qt::Key_Home, Qt::ControlModifier); // no move while editing
         QTest::keyClick(due, Qt::Key_D, Qt::AltModifier);
         QVERIFY(control<DBDateEdit>("JvDBDateEdit2")->hasFocus());
@@ -561,11 +572,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(window->isEditing()); // a button pressed by its letter is shown pressed first
-        control<DBDateEdit>("JvDBDateEdit1")->setDate(QDate(2026, 3, 20));
-        choose("DBLookupComboBox1", QStringLiteral("Acme"));
-        choose("DBLookupComboBox2", QStringLiteral("Grocery"));
-        type(control<DBEdit>("DBEdit4"), QStringLiteral("12.50"));
-        QTest::keyClick(control<DBEdit>("DBEdit4"), Qt::Key_S, Qt::AltModifier);
+        dueDateBox()->setDate(QDate(2026, 3, 20));
+        chooseVendor(QStringLiteral("Acme"));
+        chooseAccount(QStringLiteral("Grocery"));
+        type(amountBox(), QStringLiteral("12.50"));
+        QTest::keyClick(amountBox(), Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY(!window->isEditing());
         QCOMPARE(book->value("SELECT Flx_Valor FROM Fluxo"), QStringLiteral("-12.5"));
     }
@@ -586,35 +597,35 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QFETCH(QString, stored);
-        click("BitBtn1");
-        auto *due = control<DBDateEdit>("JvDBDateEdit1");
+        press(Role::Add);
+        auto *due = dueDateBox();
         QVERIFY(due->hasFocus());
         QTest::keyClicks(due, typed);
         QTest::keyClick(due, Qt::Key_Tab);
         if (!message.isEmpty()) {
             QCOMPARE(Messages::shown().value(0).text, message);
             QTRY_VERIFY(due->hasFocus()); // the box keeps the focus to be put right
-            click("BitBtn7");
+            press(Role::Cancel);
             QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
             return;
         }
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
-        choose("DBLookupComboBox1", QStringLiteral("Acme"));
-        choose("DBLookupComboBox2", QStringLiteral("Grocery"));
-        click("BitBtn6");
+        chooseVendor(QStringLiteral("Acme"));
+        chooseAccount(QStringLiteral("Grocery"));
+        press(Role::Save);
         QCOMPARE(entry("Flx_Data", 1), stored);
     }
 
     void theCalendarGivesADate()
     {
-        click("BitBtn1");
-        auto *due = control<DBDateEdit>("JvDBDateEdit1");
+        press(Role::Add);
+        auto *due = dueDateBox();
         QTest::keyClick(due, Qt::Key_Down, Qt::AltModifier);
         auto *calendar = due->findChild<QCalendarWidget *>();
         QVERIFY(calendar && calendar->isVisible());
         emit calendar->activated(QDate(2026, 7, 4));
         QCOMPARE(due->text(), QStringLiteral("07/04/2026"));
-        click("BitBtn7");
+        press(Role::Cancel);
     }
 
     void deleteAsksAndRefreshesWhateverTheAnswer()
@@ -622,13 +633,13 @@ private slots:
         ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', -3", "3, '2026-03-03', '03', 'D', -4"});
         dm->tbFluxo.Locate(QStringLiteral("Flx_Codigo"), 2);
         Messages::scriptAnswers({false});
-        click("BitBtn3");
+        press(Role::Delete);
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete"));
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Delete this register?"));
         QCOMPARE(control<QProgressBar>("LMDProgressFill1")->format(), QStringLiteral("Balance successfully updated!"));
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("3"));
         Messages::scriptAnswers({true});
-        click("BitBtn3");
+        press(Role::Delete);
         QCOMPARE(balancesAndWalk(*book), (QStringList{"10=10", "6=6"}));
     }
 
@@ -636,12 +647,12 @@ private slots:
     {
         ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', -3"});
         dm->tbFluxo.First();
-        click("BitBtn2");
-        auto *grid = control<DBGrid>("DBGrid1");
+        press(Role::Edit);
+        auto *grid = ledgerGrid();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
         QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 1);
         QCOMPARE(dm->tbFluxo.state(), Dataset::dsEdit);
-        click("BitBtn7");
+        press(Role::Cancel);
     }
 
     // The copy dialog: k copies, k × D days after the source, each with its own code.
@@ -671,7 +682,7 @@ private slots:
             if (fmRepete)
                 fmRepete->reject();
         });
-        click("BitBtn5");
+        press(Role::Copy);
         QCOMPARE(Messages::shown().value(0).text, message);
         QCOMPARE(book->rows("SELECT Flx_Valor FROM Fluxo ORDER BY Flx_Codigo"), amounts);
         for (const QString &stepped : balancesAndWalk(*book))
@@ -709,7 +720,7 @@ private slots:
             fmRepete->findChild<QLineEdit *>("Edit2")->setText(days);
             QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
         });
-        click("BitBtn5");
+        press(Role::Copy);
         QVERIFY(!fmRepete);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QStringList copies;
@@ -753,7 +764,7 @@ private slots:
             QVERIFY(fmRepete->isVisible()); // the dialog stays open
             QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
         });
-        click("BitBtn5");
+        press(Role::Copy);
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, message);
         QCOMPARE(book->value("SELECT count(*) || '|' || (SELECT Inf_Fluxo FROM Informativo) FROM Fluxo"), QStringLiteral("1|1"));
@@ -788,7 +799,7 @@ private slots:
             QVERIFY(!search->isVisible());
         });
         Clock::setNow(QDateTime(QDate(2030, 6, 1), QTime(9, 0))); // no entry of today or this month
-        click("BitBtn11");
+        press(Role::Search);
         QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 4);
     }
 };

@@ -13,12 +13,14 @@
 
 class TestContas : public QObject {
     Q_OBJECT
+    using Role = MasterForm::Role;
 
     std::unique_ptr<TestBook> book;
     TfmContas *window = nullptr;
 
     QPushButton *button(const char *name) { return window->findChild<QPushButton *>(name); }
     void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void press(MasterForm::Role role) { QTest::mouseClick(window->button(role), Qt::LeftButton); }
     DBEdit *description() { return window->findChild<DBEdit *>("DBEdit2"); }
     DBRadioGroup *choice() { return window->findChild<DBRadioGroup *>("DBRadioGroup1"); }
     void openWindow()
@@ -63,11 +65,11 @@ private slots:
         book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_AccCodigo, Flx_AccName, Flx_DC, Flx_Valor) VALUES "
                                   "(1, 1, 'Bills', 'D', -5), (2, 3, 'Rent', 'D', -7)")});
         dm->tbFluxo.Refresh();
-        click("BitBtn2"); // Bills
+        press(Role::Edit); // Bills
         description()->setFocus();
         description()->selectAll();
         QTest::keyClicks(description(), QStringLiteral("Utility Bills"));
-        click("BitBtn6");
+        press(Role::Save);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(book->rows("SELECT Flx_AccName, Flx_DC, Flx_Valor FROM Fluxo ORDER BY Flx_Codigo"),
                  (QStringList{"Utility Bills|D|-5", "Rent|D|-7"}));

@@ -17,12 +17,15 @@
 
 class TestFornecedores : public QObject {
     Q_OBJECT
+    using Role = MasterForm::Role;
 
     std::unique_ptr<TestBook> book;
     TfmFornecedores *window = nullptr;
 
     QPushButton *button(const char *name) { return window->findChild<QPushButton *>(name); }
     void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void press(MasterForm::Role role) { QTest::mouseClick(window->button(role), Qt::LeftButton); }
+    DBEdit *nameBox() { return control("DBEdit1"); } // the vendor's name
     template<typename T = DBEdit>
     T *control(const char *name) { return window->findChild<T *>(name); }
     void vendors(const QStringList &rows)
@@ -117,14 +120,14 @@ private slots:
         QFETCH(QString, country);
         book->sql({QStringLiteral("UPDATE Fornecedores SET For_Estado = %1, For_Country = %2 WHERE For_Codigo = 1").arg(state, country)});
         dm->tbFornecedores.Refresh();
-        click("BitBtn2"); // Acme
+        press(Role::Edit); // Acme
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QCOMPARE(window->focusWidget(), control<DBComboBox>("DBComboBox1"));
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QCOMPARE(window->focusWidget(), control<DBComboBox>("DBComboBox2"));
-        click("BitBtn6");
+        press(Role::Save);
         const QString stored = QString(state + '|' + country).remove('\'').replace("NULL", "<null>");
         QCOMPARE(book->value("SELECT For_Estado, For_Country FROM Fornecedores WHERE For_Codigo = 1"), stored);
     }
@@ -326,12 +329,12 @@ private slots:
         book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_DestinatarioCodigo, Flx_Destinatario) VALUES "
                                   "(1, 1, 'Acme'), (2, 2, 'Acme Tools'), (3, 1, 'Acme')")});
         dm->tbFluxo.Refresh();
-        click("BitBtn2"); // Acme
-        auto *name = control("DBEdit1");
+        press(Role::Edit); // Acme
+        auto *name = nameBox();
         name->setFocus();
         QTest::keyClick(name, Qt::Key_End);
         typeText(name, " Corp");
-        click(save ? "BitBtn6" : "BitBtn7");
+        press(save ? Role::Save : Role::Cancel);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(book->rows("SELECT Flx_Destinatario FROM Fluxo ORDER BY Flx_Codigo"), names);
         dm->tbFluxo.First();
@@ -341,8 +344,8 @@ private slots:
 
     void theStateRuleIsForEnteringNotForTheFocusComingBack()
     {
-        click("BitBtn1");
-        typeText(control("DBEdit1"), "Sunshine Supply");
+        press(Role::Add);
+        typeText(nameBox(), "Sunshine Supply");
         auto *state = control<DBComboBox>("DBComboBox1");
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
@@ -359,7 +362,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTRY_VERIFY(state->hasFocus());
         QCOMPARE(state->currentText(), QStringLiteral("GA"));
-        click("BitBtn6");
+        press(Role::Save);
         QCOMPARE(book->value("SELECT For_Estado FROM Fornecedores WHERE For_Razao = 'Sunshine Supply'"), QStringLiteral("GA"));
     }
 
