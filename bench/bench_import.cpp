@@ -1,6 +1,6 @@
-// Importing a large bank statement into a book: a generated CSV file and a generated OFX file of
-// the same lines, each read, planned and written (with every balance) into a fresh copy of a
-// generated book.
+// Importing a large bank statement into a book: a generated CSV file and generated OFX files of
+// the same lines (one line per transaction, and indented with tabs and new lines as banks write
+// them), each read, planned and written (with every balance) into a fresh copy of a generated book.
 //   bench_import [lines=100000] [runs=3] [ledger entries of the book=100000] [book to start from, made when missing]
 #include "LedgerGenerator.h"
 #include "Measure.h"
@@ -55,8 +55,11 @@ void writeCsv(const QString &path, const QList<Line> &lines)
                     .toUtf8());
 }
 
-void writeOfx(const QString &path, const QList<Line> &lines)
+void writeOfx(const QString &path, const QList<Line> &lines, bool indented)
 {
+    // a bank's indentation: each element on a line of its own, tabs to its depth
+    const QString in = indented ? QStringLiteral("\n\t\t\t\t\t\t\t") : QString();
+    const QString out = indented ? QStringLiteral("\n\t\t\t\t\t\t") : QString();
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n"
@@ -65,11 +68,11 @@ void writeOfx(const QString &path, const QList<Line> &lines)
             "<ACCTID>00012345<ACCTTYPE>CHECKING</BANKACCTFROM>\n<BANKTRANLIST><DTSTART>20250101<DTEND>20251231\n");
     int id = 0;
     for (const Line &l : lines)
-        f.write(QStringLiteral("<STMTTRN><TRNTYPE>%1<DTPOSTED>%2<TRNAMT>%3<FITID>F%4<NAME>%5<MEMO>%6</STMTTRN>\n")
+        f.write(QStringLiteral("%7<STMTTRN>%8<TRNTYPE>%1%8<DTPOSTED>%2%8<TRNAMT>%3%8<FITID>F%4%8<NAME>%5%8<MEMO>%6%7</STMTTRN>\n")
                     .arg(l.amount < 0 ? QStringLiteral("DEBIT") : QStringLiteral("CREDIT"),
                          l.date.toString(QStringLiteral("yyyyMMdd")), QString::number(l.amount, 'f', 2))
                     .arg(++id)
-                    .arg(l.payee, l.memo)
+                    .arg(l.payee, l.memo, out, in)
                     .toLatin1());
     f.write("</BANKTRANLIST>\n<LEDGERBAL><BALAMT>0<DTASOF>20251231</LEDGERBAL>\n</STMTRS></STMTTRNRS></BANKMSGSRSV1>\n</OFX>\n");
 }
@@ -91,12 +94,17 @@ int main(int argc, char *argv[])
     }
     const QList<Line> lines = statementLines(n);
     const QString csv = dir.path() + QStringLiteral("/statement.csv");
-    const QString ofx = dir.path() + QStringLiteral("/statement.ofx");
+    const QString flatOfx = dir.path() + QStringLiteral("/statement.ofx");
+    const QString indentedOfx = dir.path() + QStringLiteral("/indented.ofx");
     writeCsv(csv, lines);
-    writeOfx(ofx, lines);
+    writeOfx(flatOfx, lines, false);
+    writeOfx(indentedOfx, lines, true);
     std::printf("a book of %d entries; statements of %d lines\n", entries, n);
 
-    for (const bool isOfx : {false, true}) {
+    const char *const names[] = {"CSV", "OFX", "OFX indented"};
+    for (int kind = 0; kind < 3; ++kind) {
+        const bool isOfx = kind > 0;
+        const QString &ofx = kind == 1 ? flatOfx : indentedOfx;
         std::vector<double> reads, plans, writes, totals, again;
         int added = 0;
         for (int run = 0; run < runs; ++run) {
@@ -128,7 +136,7 @@ int main(int argc, char *argv[])
         }
         std::printf("%s: read %.3f s, plan %.3f s, write with balances %.3f s; whole import median %.3f s "
                     "(%d added); the same file again %.3f s (medians of %d runs)\n",
-                    isOfx ? "OFX" : "CSV", median(reads), median(plans), median(writes), median(totals), added,
+                    names[kind], median(reads), median(plans), median(writes), median(totals), added,
                     median(again), runs);
     }
     std::printf("peak memory: %.0f MB\n", peakMegabytes());

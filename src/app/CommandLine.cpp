@@ -5,6 +5,7 @@
 #include "data/Book.h"
 #include "data/DataError.h"
 #include "data/Format.h"
+#include "import/CsvLayout.h"
 #include "import/ImportPlan.h"
 #include "import/Statement.h"
 #include "reports/RelFluxo.h"
@@ -16,8 +17,10 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QMap>
 #include <QGuiApplication>
+#include <QMap>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <optional>
 
@@ -29,7 +32,7 @@ const char *const kUsage =
     "       tillbook report vendor --from MM/dd/yyyy --to MM/dd/yyyy --vendor NAME (--pdf FILE | --csv FILE)\n"
     "       tillbook report (accounts | vendors) (--pdf FILE | --csv FILE)\n"
     "       tillbook import FILE --debit-account NAME --credit-account NAME [--format ofx|qif|csv]\n"
-    "                            [--date-format FORMAT] [--dry-run]\n"
+    "                            [--date-format FORMAT] [CSV OPTIONS] [--dry-run]\n"
     "\n"
     "Without arguments Tillbook opens its window on your book.\n"
     "\n"
@@ -48,13 +51,29 @@ const char *const kUsage =
     "                         (a known vendor's line takes the account of its latest entry)\n"
     "  --format F             ofx, qif or csv; else from the file's name or its first lines\n"
     "  --date-format F        the order of the file's dates: MM/dd/yyyy, dd/MM/yyyy or yyyy-MM-dd\n"
-    "                         (needed when the file's dates fit both of the first two)\n"
+    "                         (needed when the file's dates fit both of the first two, unless they\n"
+    "                         are written with dots: 03.02.2026 is read day first; dates with the\n"
+    "                         month's name, and with a time of day, are read as well)\n"
     "  --dry-run              shows what would be done and writes nothing\n"
-    "A CSV file's first line names its columns: Date, Payee, Memo and Amount, or Debit and Credit.\n"
+    "A CSV file's first line names its columns: Date, Payee, Memo and Amount (or Debit and Credit),\n"
+    "in English or as banks name them in German, French, Spanish, Portuguese, Italian or Dutch\n"
+    "(Buchungstag, Betrag, Montant, Importe, Valor, Bedrag...); an Indicator column (debit/credit,\n"
+    "DR/CR, S/H, Af/Bij) gives the sign of an unsigned amount. The columns chosen in the window for\n"
+    "a file of the same columns are used here too. CSV OPTIONS say what the file does not:\n"
+    "  --date-column C, --payee-column C, --memo-column C, --amount-column C,\n"
+    "  --debit-column C, --credit-column C, --indicator-column C\n"
+    "                         which column holds what: its number (the first is 1) or its name\n"
+    "  --no-header            the first line is a transaction, not the columns' names\n"
+    "  --separator S          , or ; or tab or |; else the most frequent in the first line\n"
+    "  --decimal-mark M       . or ,; else as the amounts are written\n"
+    "  --money-out-positive   amounts are charges: money out is positive, money in negative\n"
+    "                         (as card statements write them)\n"
     "It prints the lines added, those skipped as already imported and those refused (with their\n"
     "line numbers and why), and the vendors made. Amounts are kept in whole cents: one with more\n"
-    "decimals is rounded to the cent, and its line says so. It exits with 0 when the file was read,\n"
-    "with 2 on a bad argument or a file of which no line could be read.\n"
+    "decimals is rounded to the cent, and its line says so. Trades of an investment statement are\n"
+    "left out and counted. Where there is no book yet, a fresh one is made, as the window makes\n"
+    "it. It exits with 0 when the file was read, with 2 on a bad argument or a file of which no\n"
+    "line could be read.\n"
     "\n"
     "The book is tillbook.db in $TILLBOOK_HOME, or in $XDG_DATA_HOME/Tillbook (~/.local/share/Tillbook).\n";
 
@@ -194,13 +213,80 @@ QString listed(const ImportPlan &plan, int i)
     return text;
 }
 
+const char *const kColumnOptions[kCsvColumns] = {"date-column",   "payee-column",  "memo-column",     "amount-column",
+                                                  "debit-column", "credit-column", "indicator-column"};
+const char *const kCsvOnly[] = {"no-header", "separator", "decimal-mark", "money-out-positive"};
+
+// A column given on the command line: its number from 1, or its name as the file's first line writes it.
+int columnOf(const QString &given, const QStringList &names, const QString &option)
+{
+    bool isNumber = false;
+    const int number = given.toInt(&isNumber);
+    if (isNumber) {
+        if (number < 1 || number > names.size())
+            throw DataError(QStringLiteral("--%1 %2: the file has %3 columns").arg(option, given).arg(names.size()));
+        return number - 1;
+    }
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(given.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    throw DataError(QStringLiteral("--%1: the file has no column '%2'; its columns are: %3")
+                        .arg(option, given, names.join(QStringLiteral(", "))));
+}
+
+// How to read a CSV file: the options given, else the columns the window chose for a file of the
+// same columns, else the names of its first line. Throws DataError on a bad option.
+CsvOptions csvOptionsOf(const QCommandLineParser &parser, const QString &file, DateOrder order, QStringList *notes)
+{
+    CsvOptions options;
+    options.dateOrder = order;
+    options.headerRow = !parser.isSet(QStringLiteral("no-header"));
+    if (parser.isSet(QStringLiteral("separator"))) {
+        const QString given = parser.value(QStringLiteral("separator"));
+        const QMap<QString, QChar> separators{{",", ','}, {";", ';'}, {"tab", '\t'}, {"\t", '\t'}, {"|", '|'}};
+        if (!separators.contains(given.toLower()))
+            throw DataError(QStringLiteral("'%1' is not a separator; give , or ; or tab or |").arg(given));
+        options.separator = separators.value(given.toLower());
+    }
+    if (parser.isSet(QStringLiteral("decimal-mark"))) {
+        const QString given = parser.value(QStringLiteral("decimal-mark"));
+        if (given != QLatin1String(".") && given != QLatin1String(","))
+            throw DataError(QStringLiteral("'%1' is not a decimal mark; give . or ,").arg(given));
+        options.decimalMark = given.front();
+    }
+    const QList<QStringList> rows = StatementReader::csvRows(file, options, 1);
+    const QStringList names = StatementReader::columnNames(options.headerRow ? rows.value(0) : QStringList(),
+                                                           int(rows.value(0).size()));
+    const QSettings layouts(CsvLayout::settingsPath(Book::path()), QSettings::IniFormat);
+    if (CsvLayout::recall(layouts, names, options))
+        *notes << QStringLiteral("The columns chosen in the window for a file of these columns are used.");
+    bool given = false;
+    for (int c = 0; c < kCsvColumns; ++c) {
+        const QString option = QString::fromLatin1(kColumnOptions[c]);
+        if (!parser.isSet(option))
+            continue;
+        if (!given && options.columnsFromHeader && options.headerRow) // start from what the header names
+            options.columns = StatementReader::columnsNamed(rows.value(0), {});
+        given = true;
+        options.columns[c] = columnOf(parser.value(option), names, option);
+    }
+    if (given || !options.headerRow)
+        options.columnsFromHeader = false;
+    if (parser.isSet(QStringLiteral("money-out-positive")))
+        options.moneyOutPositive = true;
+    return options;
+}
+
 int import(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("import"), QString());
-    for (const char *option : {"debit-account", "credit-account", "format", "date-format"})
+    for (const char *option : {"debit-account", "credit-account", "format", "date-format", "separator", "decimal-mark"})
         parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
-    parser.addOption({QStringLiteral("dry-run"), QString()});
+    for (const char *option : kColumnOptions)
+        parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
+    for (const char *option : {"dry-run", "no-header", "money-out-positive"})
+        parser.addOption({QString::fromLatin1(option), QString()});
     if (const auto done = parse(parser, arguments))
         return *done;
     const QStringList names = parser.positionalArguments();
@@ -228,6 +314,14 @@ int import(const QStringList &arguments)
                         .arg(parser.value(QStringLiteral("date-format"))));
     if (kind == Statement::Kind::Ofx && parser.isSet(QStringLiteral("date-format")))
         return fail(QStringLiteral("an OFX file writes its dates in one way: it takes no --date-format"));
+    if (kind != Statement::Kind::Csv) {
+        QStringList csvOnly(std::begin(kCsvOnly), std::end(kCsvOnly));
+        for (const char *option : kColumnOptions)
+            csvOnly << QString::fromLatin1(option);
+        for (const QString &option : std::as_const(csvOnly))
+            if (parser.isSet(option))
+                return fail(QStringLiteral("--%1 is for CSV files; %2 is not one").arg(option, file));
+    }
 
     Statement statement;
     if (kind == Statement::Kind::Ofx) {
@@ -235,9 +329,14 @@ int import(const QStringList &arguments)
     } else if (kind == Statement::Kind::Qif) {
         statement = StatementReader::readQif(file, *order);
     } else {
-        CsvOptions options;
-        options.dateOrder = *order;
-        statement = StatementReader::readCsv(file, options);
+        QStringList notes;
+        try {
+            const CsvOptions options = csvOptionsOf(parser, file, *order, &notes);
+            statement = StatementReader::readCsv(file, options);
+        } catch (const DataError &e) {
+            return fail(e.message());
+        }
+        statement.notes = notes + statement.notes;
     }
     // a guess could write every entry in the wrong month, and a second import in the right order
     // would add them all again
@@ -248,10 +347,21 @@ int import(const QStringList &arguments)
         return fail(statement.failure);
     const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
     try {
-        const QString path = Book::path();
+        QString path = Book::path();
         Book::checkAbsolute(path);
-        if (!QFileInfo::exists(path))
-            throw DataError(QStringLiteral("There is no book at %1.").arg(path));
+        // no book yet: an import makes it as the window does; a dry run reads against a fresh one
+        // and leaves none behind
+        QTemporaryDir scratch;
+        if (!QFileInfo::exists(path)) {
+            if (dryRun) {
+                print(QStringLiteral("There is no book at %1 yet: the dry run reads against a fresh one.").arg(path));
+                path = scratch.filePath(QStringLiteral("tillbook.db"));
+                Book::createFresh(path);
+            } else {
+                Book::prepare(path);
+                print(QStringLiteral("Made a fresh book at %1, with the starter accounts.").arg(path));
+            }
+        }
         Tdm data(path);
         dm = &data;
         if (!dryRun)
@@ -304,14 +414,17 @@ int import(const QStringList &arguments)
         }
         const int added = dryRun ? totals.added : written.added;
         const int vendors = dryRun ? totals.newVendors : int(written.vendorsMade.size());
-        print(QStringLiteral("%1 %2, skipped %3, refused %4; %5 %6 %7.")
+        QString summary = QStringLiteral("%1 %2, skipped %3, refused %4; %5 %6 %7.")
                   .arg(dryRun ? QStringLiteral("Would add") : QStringLiteral("Added"))
                   .arg(added)
                   .arg(totals.already + written.skipped)
                   .arg(totals.refused)
                   .arg(vendors)
                   .arg(vendors == 1 ? QStringLiteral("vendor") : QStringLiteral("vendors"),
-                       dryRun ? QStringLiteral("to make") : QStringLiteral("made")));
+                       dryRun ? QStringLiteral("to make") : QStringLiteral("made"));
+        if (statement.investmentLeftOut > 0)
+            summary += QStringLiteral(" Left out: %1 investment transactions.").arg(statement.investmentLeftOut);
+        print(summary);
         if (dryRun)
             print(QStringLiteral("Dry run: nothing was written."));
         if (statement.readRight() == 0)
@@ -341,6 +454,11 @@ int runCommandLine(int argc, char *argv[])
         return fail(QStringLiteral("unknown argument '%1'; see tillbook --help").arg(first));
     // no display is needed: the report is painted off the screen
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // a terminal command prints its own words only, not Qt's notes on the session it runs in
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "tillbook: %s\n", qPrintable(message));
+    });
     QGuiApplication app(argc, argv);
     if (first == QLatin1String("import"))
         return import(QGuiApplication::arguments());

@@ -3,6 +3,7 @@
 #include "data/Base.h"
 #include "data/DataError.h"
 #include "data/Format.h"
+#include "import/CsvLayout.h"
 #include "ledger/Flow.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/Guard.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -30,17 +30,12 @@ TfmImportStatement *fmImportStatement = nullptr;
 TfmImportPreview *fmImportPreview = nullptr;
 
 namespace {
-const QStringList kColumnCaptions{QStringLiteral("Date"),   QStringLiteral("Payee"), QStringLiteral("Memo"),
-                                  QStringLiteral("Amount"), QStringLiteral("Debit"), QStringLiteral("Credit")};
-const QStringList kColumnKeys{QStringLiteral("date"),   QStringLiteral("payee"), QStringLiteral("memo"),
-                              QStringLiteral("amount"), QStringLiteral("debit"), QStringLiteral("credit")};
 constexpr int kShownRows = 8;
 
 // Remembered beside the book, so that each book keeps its own bank's layout.
 QString settingsPath()
 {
-    const QString book = dm ? dm->BancoDados.Database() : QString();
-    return QFileInfo(book).absolutePath() + QStringLiteral("/import.ini");
+    return CsvLayout::settingsPath(dm ? dm->BancoDados.Database() : QString());
 }
 
 QComboBox *combo(QWidget *area, const char *name, const QRect &place, const QString &caption, const QStringList &items)
@@ -69,13 +64,6 @@ void chooseAccount(DBLookupComboBox *list, const QVariant &remembered)
         list->setKeyValue(code);
     else if (const int i = list->findText(remembered.toString()); i >= 0)
         list->setCurrentIndex(i);
-}
-
-// Where the column choices for files with these columns are remembered: each bank's layout keeps its own.
-QString layoutKey(const QStringList &columns)
-{
-    const QByteArray digest = QCryptographicHash::hash(columns.join(QLatin1Char('|')).toUtf8(), QCryptographicHash::Sha1);
-    return QStringLiteral("csv/columns-%1/").arg(QString::fromLatin1(digest.toHex().left(12)));
 }
 
 // A count as the program writes numbers: 100,000.
@@ -131,10 +119,14 @@ TfmImportStatement::TfmImportStatement(QWidget *parent)
     chHeader->setObjectName(QStringLiteral("chHeader"));
     chHeader->setGeometry(300, 44, 260, 24);
     chHeader->setChecked(true);
-    for (int i = 0; i < kColumnCaptions.size(); ++i) {
-        const QByteArray name = "cbColumn" + kColumnCaptions[i].toLatin1();
-        QComboBox *box = combo(gbCsv, name.constData(), QRect(12 + i * 118, 96, 110, 24),
-                               kColumnCaptions[i] + QStringLiteral(" column"), {});
+    chMoneyOutPositive = new QCheckBox(QStringLiteral("Amounts are charges: money out is &positive"), gbCsv);
+    chMoneyOutPositive->setObjectName(QStringLiteral("chMoneyOutPositive"));
+    chMoneyOutPositive->setGeometry(12, 70, 420, 22);
+    connect(chMoneyOutPositive, &QCheckBox::toggled, this, [this] { remember(); });
+    for (int i = 0; i < kCsvColumns; ++i) {
+        const QString caption = csvColumnCaption(CsvColumn(i));
+        const QByteArray name = "cbColumn" + caption.toLatin1();
+        QComboBox *box = combo(gbCsv, name.constData(), QRect(12 + i * 102, 112, 96, 24), caption + QStringLiteral(" column"), {});
         m_columns << box;
         connect(box, &QComboBox::currentIndexChanged, this, [this] {
             if (!m_filling)
@@ -142,10 +134,10 @@ TfmImportStatement::TfmImportStatement(QWidget *parent)
         });
     }
     auto *rowsLabel = Look::label(QStringLiteral("First rows of the file"), gbCsv);
-    rowsLabel->setGeometry(12, 130, 300, 17);
+    rowsLabel->setGeometry(12, 146, 300, 17);
     twRows = new QTableWidget(gbCsv);
     twRows->setObjectName(QStringLiteral("twRows"));
-    twRows->setGeometry(12, 148, 712, 210);
+    twRows->setGeometry(12, 164, 712, 194);
     twRows->verticalHeader()->setDefaultSectionSize(20);
     twRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     twRows->setAccessibleName(QStringLiteral("First rows of the file"));
@@ -154,7 +146,7 @@ TfmImportStatement::TfmImportStatement(QWidget *parent)
     // the group's caption is bold like the labels; what it holds is not
     QFont plain(QStringLiteral("DejaVu Sans"), 9);
     plain.setBold(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{twRows, cbSeparator, cbDecimal, chHeader})
+    for (QWidget *w : std::initializer_list<QWidget *>{twRows, cbSeparator, cbDecimal, chHeader, chMoneyOutPositive})
         w->setFont(plain);
     for (QComboBox *box : m_columns)
         box->setFont(plain);
@@ -180,7 +172,8 @@ TfmImportStatement::TfmImportStatement(QWidget *parent)
     setTabOrder(cbCredit, cbSeparator);
     setTabOrder(cbSeparator, cbDecimal);
     setTabOrder(cbDecimal, chHeader);
-    QWidget *last = chHeader;
+    setTabOrder(chHeader, chMoneyOutPositive);
+    QWidget *last = chMoneyOutPositive;
     for (QComboBox *box : m_columns) {
         setTabOrder(last, box);
         last = box;
@@ -250,9 +243,9 @@ CsvOptions TfmImportStatement::csvOptions() const
                       .value_or(DateOrder::Automatic);
     o.headerRow = chHeader->isChecked();
     o.columnsFromHeader = false;
-    int *columns[] = {&o.date, &o.payee, &o.memo, &o.amount, &o.debit, &o.credit};
-    for (int i = 0; i < m_columns.size(); ++i)
-        *columns[i] = m_columns[i]->currentIndex() - 1; // the first item is "(none)"
+    for (int i = 0; i < kCsvColumns; ++i)
+        o.columns[i] = m_columns[i]->currentIndex() - 1; // the first item is "(none)"
+    o.moneyOutPositive = chMoneyOutPositive->isChecked();
     return o;
 }
 
@@ -270,10 +263,7 @@ void TfmImportStatement::showCsvRows()
     for (const QStringList &row : rows)
         width = std::max(width, int(row.size()));
     m_header = options.headerRow && !rows.isEmpty() ? rows.first() : QStringList();
-    QStringList names;
-    for (int c = 0; c < width; ++c)
-        names << (c < m_header.size() && !m_header[c].trimmed().isEmpty() ? m_header[c].trimmed()
-                                                                          : QStringLiteral("Column %1").arg(c + 1));
+    const QStringList names = StatementReader::columnNames(m_header, width);
     twRows->setColumnCount(width);
     twRows->setHorizontalHeaderLabels(names);
     const int first = options.headerRow ? 1 : 0;
@@ -284,21 +274,20 @@ void TfmImportStatement::showCsvRows()
     twRows->resizeColumnsToContents();
 
     // the column choices: those remembered for a file of the same columns, else the header's own names
-    const QString layout = layoutKey(names);
-    const bool sameLayout = m_settings->contains(layout + QStringLiteral("date"));
+    CsvOptions chosen;
+    if (!CsvLayout::recall(*m_settings, names, chosen)) {
+        chosen.columns = StatementReader::columnsNamed(m_header, rows.mid(first));
+        chosen.moneyOutPositive = chMoneyOutPositive->isChecked();
+    }
     m_filling = true;
-    for (int i = 0; i < m_columns.size(); ++i) {
+    for (int i = 0; i < kCsvColumns; ++i) {
         QComboBox *box = m_columns[i];
         box->clear();
         box->addItem(QStringLiteral("(none)"));
         box->addItems(names);
-        int column = -1;
-        if (sameLayout)
-            column = int(names.indexOf(m_settings->value(layout + kColumnKeys[i]).toString()));
-        else
-            column = StatementReader::columnNamed(m_header, kColumnKeys[i]);
-        box->setCurrentIndex(column + 1);
+        box->setCurrentIndex(chosen.columns[i] + 1);
     }
+    chMoneyOutPositive->setChecked(chosen.moneyOutPositive);
     m_filling = false;
 }
 
@@ -318,9 +307,7 @@ void TfmImportStatement::remember() const
         QStringList names;
         for (int c = 0; c < twRows->columnCount(); ++c)
             names << twRows->horizontalHeaderItem(c)->text();
-        const QString layout = layoutKey(names);
-        for (int i = 0; i < m_columns.size(); ++i)
-            s.setValue(layout + kColumnKeys[i], m_columns[i]->currentIndex() > 0 ? m_columns[i]->currentText() : QString());
+        CsvLayout::remember(s, names, csvOptions());
     }
     s.sync();
 }
@@ -538,7 +525,7 @@ TfmImportPreview::TfmImportPreview(ImportPlan &plan, QWidget *parent)
 
     lbTotals = new QLabel(area);
     lbTotals->setObjectName(QStringLiteral("lbTotals"));
-    lbTotals->setGeometry(12, 8, 876, 40);
+    lbTotals->setGeometry(12, 4, 876, 60);
     lbTotals->setWordWrap(true);
     lbTotals->setFont(Look::labelFont());
 
@@ -625,6 +612,8 @@ void TfmImportPreview::showTotals()
     if (flagged > 0)
         text += flagged == 1 ? QStringLiteral(" 1 line has a sign that disagrees with its account.")
                              : QStringLiteral(" %1 lines have a sign that disagrees with their account.").arg(count(flagged));
+    for (const QString &said : m_plan.statement().said())
+        text += QLatin1Char(' ') + said;
     lbTotals->setText(text);
     lbTotals->setAccessibleName(text);
 }

@@ -55,7 +55,8 @@ private:
     QComboBox *cbSeparator;
     QComboBox *cbDecimal;
     QCheckBox *chHeader;
-    QList<QComboBox *> m_columns; // date, payee, memo, amount, debit, credit
+    QCheckBox *chMoneyOutPositive;
+    QList<QComboBox *> m_columns; // in the order of CsvColumn
     QTableWidget *twRows;
 };
 

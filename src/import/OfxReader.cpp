@@ -5,7 +5,10 @@
 // piece is the file with all but a run of a few thousand <STMTTRN> aggregates left out, which is
 // still a whole statement to libofx. A light scan of the file's own text also gives each
 // transaction its line number, the amount and date exactly as written (libofx reads "1,234.50"
-// as 1.234 and moves dates to the local time zone) and finds transactions libofx drops.
+// as 1.234, moves dates to the local time zone and dates a line without one 01/01/1970), its
+// name and memo in the file's own encoding (libofx believes a CHARSET:1252 header over UTF-8
+// bytes), and finds transactions libofx drops. Trades of an investment statement are counted and
+// left out; its bank lines (<INVBANKTRAN>) are read as any other.
 #include "import/Statement.h"
 
 #include <QDateTime>
@@ -17,6 +20,7 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cctype>
 #include <libofx/libofx.h>
 
 namespace {
@@ -26,7 +30,7 @@ struct Block {
     qsizetype start = 0, end = 0; // bytes of <STMTTRN> ... </STMTTRN>
     int line = 0;
     bool closed = false;
-    QByteArray date, amount, fitid;
+    QByteArray date, amount, fitid, name, memo, checkNumber, type;
 };
 
 struct Found {
@@ -58,11 +62,12 @@ QList<Block> blocksOf(const QByteArray &data, const QByteArray &upper)
     static const QByteArray open("<STMTTRN>"), close("</STMTTRN>");
     qsizetype pos = 0, counted = 0;
     int line = 1;
+    const char lineEnd = data.contains('\n') ? '\n' : '\r'; // old Mac tools end lines with CR alone
     for (;;) {
         const qsizetype at = upper.indexOf(open, pos);
         if (at < 0)
             break;
-        line += int(std::count(data.constBegin() + counted, data.constBegin() + at, '\n'));
+        line += int(std::count(data.constBegin() + counted, data.constBegin() + at, lineEnd));
         counted = at;
         Block b;
         b.start = at;
@@ -74,12 +79,74 @@ QList<Block> blocksOf(const QByteArray &data, const QByteArray &upper)
         b.date = leaf(data, upper, "<DTPOSTED>", at, b.end);
         b.amount = leaf(data, upper, "<TRNAMT>", at, b.end);
         b.fitid = leaf(data, upper, "<FITID>", at, b.end);
+        b.name = leaf(data, upper, "<NAME>", at, b.end);
+        b.memo = leaf(data, upper, "<MEMO>", at, b.end);
+        b.checkNumber = leaf(data, upper, "<CHECKNUM>", at, b.end);
+        b.type = leaf(data, upper, "<TRNTYPE>", at, b.end).toUpper();
         blocks << b;
         pos = b.end;
     }
     return blocks;
 }
 
+// The text of a leaf as the file writes it: UTF-8 when its bytes are (whatever the header's
+// CHARSET says), else Windows-1252, the 8-bit set of OFX 1 files; with its entities (&amp;) read.
+QString textOfLeaf(const QByteArray &raw)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(raw);
+    if (utf8.hasError()) {
+        // Windows-1252 is Latin-1 but for 0x80-0x9F
+        static const char16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                          0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+        text.clear();
+        for (const char c : raw) {
+            const auto byte = uchar(c);
+            text += byte >= 0x80 && byte < 0xA0 ? QChar(high[byte - 0x80]) : QChar(byte);
+        }
+    }
+    if (!text.contains(QLatin1Char('&')))
+        return text.trimmed();
+    static const QRegularExpression entity(QStringLiteral("&(#x[0-9A-Fa-f]+|#[0-9]+|amp|lt|gt|quot|apos|nbsp);"));
+    QString out;
+    qsizetype pos = 0;
+    for (auto it = entity.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).sliced(pos, m.capturedStart() - pos);
+        const QString name = m.captured(1);
+        static const QHash<QString, QChar> named{{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", QChar(0xA0)}};
+        if (name.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            const uint code = name.startsWith(QLatin1String("#x")) ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
+            if (ok && code > 0 && code <= 0x10FFFF)
+                out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        } else {
+            out += named.value(name);
+        }
+        pos = m.capturedEnd();
+    }
+    out += QStringView(text).sliced(pos);
+    return out.trimmed();
+}
+
+// A payee for a line that names none (a cheque, a cash withdrawal): its cheque number, else its kind.
+QString payeeOfKind(const Block &b)
+{
+    if (!b.checkNumber.isEmpty())
+        return QStringLiteral("Check %1").arg(textOfLeaf(b.checkNumber));
+    static const QHash<QByteArray, QString> kinds{
+        {"CREDIT", "Credit"},          {"DEBIT", "Debit"},           {"INT", "Interest"},
+        {"DIV", "Dividend"},           {"FEE", "Fee"},               {"SRVCHG", "Service charge"},
+        {"DEP", "Deposit"},            {"ATM", "ATM"},               {"POS", "Point of sale"},
+        {"XFER", "Transfer"},          {"CHECK", "Check"},           {"PAYMENT", "Payment"},
+        {"CASH", "Withdrawal"},        {"DIRECTDEP", "Direct deposit"}, {"DIRECTDEBIT", "Direct debit"},
+        {"REPEATPMT", "Repeating payment"}, {"HOLD", "Hold"},        {"OTHER", "Other"}};
+    return kinds.value(b.type);
+}
+
+// A libofx text of a transaction no block of the file holds.
 QString textOf(const char *bytes)
 {
     const QByteArray raw(bytes);
@@ -105,6 +172,8 @@ QString textOf(const char *bytes)
 
 int onTransaction(const OfxTransactionData data, void *found)
 {
+    if (data.invtransactiontype_valid && data.invtransactiontype != OFX_INVBANKTRAN)
+        return 0; // a trade of an investment statement, counted from the file's text
     Found f;
     if (data.account_id_valid)
         f.account = QString::fromUtf8(data.account_id).simplified();
@@ -155,6 +224,53 @@ QString shown(const QByteArray &raw)
 {
     return QString::fromLatin1(raw.left(40));
 }
+
+// Bytes without the blanks before each tag: the indentation banks write, which libofx reads slowly
+// and which means nothing (a value ends at the next tag or the line's end, and is trimmed).
+void appendUnindented(QByteArray &to, const char *from, const char *end)
+{
+    const char *kept = from; // the start of what is still to be copied
+    for (const char *p = from; p < end; ++p) {
+        if (!std::isspace(uchar(*p)))
+            continue;
+        const char *blanks = p;
+        while (p < end && std::isspace(uchar(*p)))
+            ++p;
+        if (p < end && *p == '<') {
+            to.append(kept, blanks - kept);
+            kept = p;
+        }
+    }
+    to.append(kept, end - kept);
+}
+
+// What the bank said when it refused the request (a failed sign-on, its server's error), in its own
+// words; empty when no status of the file is an error.
+QString bankError(const QByteArray &data, const QByteArray &upper)
+{
+    static const QHash<QByteArray, QString> codes{{"2000", "General error"},
+                                                  {"2003", "Account not found"},
+                                                  {"2019", "Duplicate request"},
+                                                  {"15000", "User must change password"},
+                                                  {"15500", "Signon invalid (the user ID or password is wrong)"},
+                                                  {"15501", "Customer account already in use"},
+                                                  {"15502", "User ID or password locked out"}};
+    for (qsizetype at = upper.indexOf("<STATUS>"); at >= 0; at = upper.indexOf("<STATUS>", at + 8)) {
+        qsizetype end = upper.indexOf("</STATUS>", at);
+        const qsizetype next = upper.indexOf("<STATUS>", at + 8);
+        if (end < 0 || (next >= 0 && next < end))
+            end = next < 0 ? data.size() : next;
+        if (leaf(data, upper, "<SEVERITY>", at, end).toUpper() != "ERROR")
+            continue;
+        const QByteArray code = leaf(data, upper, "<CODE>", at, end);
+        QString words = textOfLeaf(leaf(data, upper, "<MESSAGE>", at, end));
+        if (words.isEmpty())
+            words = codes.value(code, QStringLiteral("an error"));
+        return code.isEmpty() ? QStringLiteral("\"%1\"").arg(words)
+                              : QStringLiteral("\"%1\" (code %2)").arg(words, QString::fromLatin1(code));
+    }
+    return {};
+}
 }
 
 Statement StatementReader::readOfx(const QString &path, const Progress &progress)
@@ -179,8 +295,18 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
         return statement;
     }
     const QList<Block> blocks = blocksOf(data, upper);
+    // each trade of an investment statement has one <INVTRAN>; its bank lines are <STMTTRN>s
+    statement.investmentLeftOut = int(upper.count("<INVTRAN>"));
     if (blocks.isEmpty()) {
-        statement.failure = QStringLiteral("The file %1 holds no bank transactions (no <STMTTRN>).").arg(name);
+        if (const QString error = bankError(data, upper); !error.isEmpty())
+            statement.failure = QStringLiteral("The file %1 holds no transactions: the bank answered %2.").arg(name, error);
+        else if (statement.investmentLeftOut > 0)
+            statement.failure = QStringLiteral("The file %1 holds no bank transactions: its %2 investment transactions are "
+                                               "left out (trades are not cash-flow entries).")
+                                    .arg(name)
+                                    .arg(statement.investmentLeftOut);
+        else
+            statement.failure = QStringLiteral("The file %1 holds no bank transactions (no <STMTTRN>).").arg(name);
         return statement;
     }
 
@@ -206,16 +332,20 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
         if (passes.size() == 1) {
             found = parse(path, &result);
         } else {
+            // a block left out takes the blanks after it along: libofx reads every byte it is given,
+            // and the indentation of the whole file in every pass grows with the square of its size
             QByteArray piece;
             piece.reserve(data.size() / passes.size() + blocks.front().start + 4096);
             qsizetype pos = 0;
             for (int i = 0; i < blocks.size(); ++i) {
                 if (i >= first && i < last)
                     continue;
-                piece.append(data.constData() + pos, blocks[i].start - pos);
+                appendUnindented(piece, data.constData() + pos, data.constData() + blocks[i].start);
                 pos = blocks[i].end;
+                while (pos < data.size() && std::isspace(uchar(data[pos])))
+                    ++pos;
             }
-            piece.append(data.constData() + pos, data.size() - pos);
+            appendUnindented(piece, data.constData() + pos, data.constData() + data.size());
             QTemporaryFile temporary(QDir::tempPath() + QStringLiteral("/tillbook-ofx-XXXXXX.ofx"));
             if (!temporary.open() || temporary.write(piece) != piece.size() || !temporary.flush()) {
                 statement.failure = QStringLiteral("The file %1 cannot be read: no room for a temporary file.").arg(name);
@@ -243,14 +373,22 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
         }
     }
     if (!anyRead) {
-        statement.failure = QStringLiteral("The file %1 could not be read as OFX: libofx found no transactions in it.").arg(name);
+        if (const QString error = bankError(data, upper); !error.isEmpty())
+            statement.failure = QStringLiteral("The file %1 could not be read: the bank answered %2.").arg(name, error);
+        else
+            statement.failure = QStringLiteral("The file %1 could not be read as OFX: libofx found no transactions in it.").arg(name);
         return statement;
     }
 
     auto lineOf = [&](const Block *b, const Found *f) {
         StatementLine line;
         line.lineNumber = b ? b->line : 0;
-        if (f) {
+        if (b) {
+            line.payee = textOfLeaf(b->name);
+            line.memo = textOfLeaf(b->memo);
+            if (line.payee.isEmpty())
+                line.payee = line.memo.isEmpty() ? payeeOfKind(*b) : line.memo;
+        } else if (f) {
             line.payee = f->payee.isEmpty() ? f->memo : f->payee;
             line.memo = f->memo;
         }
@@ -268,7 +406,7 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
             line.refused = QStringLiteral("the transaction is not closed with </STMTTRN> (the file may be cut short)");
         else if (!f)
             line.refused = QStringLiteral("libofx could not read this transaction");
-        else if (b && b->date.isEmpty() && !f->hasDate)
+        else if (b ? b->date.isEmpty() : !f->hasDate) // libofx gives a line without one the day the clock began
             line.refused = QStringLiteral("no date (DTPOSTED)");
         else if (!date.isValid() || date.year() < 1900 || date.year() > 2199)
             line.refused = QStringLiteral("'%1' is not a date in the range 1900 to 2199 (DTPOSTED)").arg(b ? shown(b->date) : QString());

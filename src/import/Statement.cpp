@@ -18,6 +18,16 @@ int Statement::readRight() const
     return n;
 }
 
+QStringList Statement::said() const
+{
+    QStringList out = notes;
+    if (investmentLeftOut > 0)
+        out << QStringLiteral("Left out: %1 investment %2 (trades are not cash-flow entries).")
+                   .arg(investmentLeftOut)
+                   .arg(investmentLeftOut == 1 ? QStringLiteral("transaction") : QStringLiteral("transactions"));
+    return out;
+}
+
 namespace {
 constexpr int kEarliestYear = 1900;
 constexpr int kLatestYear = 2199;
@@ -72,13 +82,74 @@ QString shown(const QString &text)
 struct DateParts {
     QList<int> numbers;
     QList<int> lengths;
+    int month = 0; // from a month's name: then numbers holds the day and the year
 };
 
-// The digit groups of a date text, by hand: this runs for every line of a large file.
+QString folded(const QString &text); // lower case, without accents, blanks and signs
+int directionOf(const QString &indicator); // -1 money out, 1 money in, 0 neither
+
+// The month a word names, in the languages of the banks' exports: whole or cut to at least three
+// letters ("Jan", "Sept.", "März", "févr"); 0 when it names none or several.
+int monthNamed(const QString &word)
+{
+    static const char *const names[12] = {
+        "january januar janvier enero gennaio janeiro januari",
+        "february februar fevrier febrero febbraio fevereiro februari",
+        "march marz maerz mars marzo marco maart",
+        "april avril abril aprile",
+        "may mai mayo maggio maio mei",
+        "june juni juin junio giugno junho",
+        "july juli juillet julio luglio julho",
+        "august aout agosto augustus",
+        "september septembre septiembre settembre setembro",
+        "october oktober octobre octubre ottobre outubro",
+        "november novembre noviembre novembro",
+        "december dezember decembre diciembre dicembre dezembro",
+    };
+    static const QList<QStringList> months = [] {
+        QList<QStringList> out;
+        for (const char *line : names)
+            out << QString::fromLatin1(line).split(QLatin1Char(' '));
+        return out;
+    }();
+    const QString w = folded(word);
+    if (w.size() < 3)
+        return 0;
+    int found = 0;
+    for (int m = 0; m < 12; ++m)
+        for (const QString &name : months[m])
+            if (name.startsWith(w) && found != m + 1) {
+                if (found != 0)
+                    return 0; // "jui": June or July
+                found = m + 1;
+            }
+    return found;
+}
+
+// A date text without the time of day that may follow it: "2021-02-03 13:12", "2021-02-03T13:12:00Z",
+// "02/03/2021 1:12 PM".
+QString withoutTime(const QString &text)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return text;
+    qsizetype hour = colon;
+    while (hour > 0 && text[hour - 1].isDigit())
+        --hour;
+    if (hour == colon || hour == 0)
+        return text;
+    const QChar before = text[hour - 1];
+    if (before.isSpace() || before == QLatin1Char('T'))
+        return text.left(hour - 1);
+    return text;
+}
+
+// The digit groups of a date text, and a month's name in it, by hand: this runs for every line of
+// a large file.
 DateParts partsOf(const QString &text)
 {
     DateParts parts;
-    const QString t = text.trimmed();
+    const QString t = withoutTime(text.trimmed()).trimmed();
     const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     if (t.size() == 8 && std::all_of(t.begin(), t.end(), digit)) {
         // yyyyMMdd, as OFX writes it
@@ -87,15 +158,28 @@ DateParts partsOf(const QString &text)
         return parts;
     }
     int value = 0, length = 0;
+    qsizetype word = -1; // where a run of letters began
     for (qsizetype i = 0; i <= t.size(); ++i) {
-        if (i < t.size() && digit(t[i])) {
+        const QChar c = i < t.size() ? t[i] : QChar();
+        if (i < t.size() && digit(c)) {
             if (length < 9)
-                value = value * 10 + (t[i].unicode() - '0');
+                value = value * 10 + (c.unicode() - '0');
             ++length;
         } else if (length > 0) {
             parts.numbers << value;
             parts.lengths << length;
             value = 0, length = 0;
+        }
+        if (i < t.size() && c.isLetter()) {
+            if (word < 0)
+                word = i;
+        } else if (word >= 0) {
+            if (const int month = monthNamed(t.mid(word, i - word))) {
+                if (parts.month != 0)
+                    return {}; // two months' names
+                parts.month = month;
+            }
+            word = -1;
         }
     }
     return parts;
@@ -110,11 +194,20 @@ int fullYear(int year, int length)
 
 std::optional<QDate> dateOf(const DateParts &p, DateOrder order)
 {
+    int y = 0, m = 0, d = 0;
+    if (p.month != 0) {
+        // the day comes before the year ("23-Jan-15", "Jan 23, 2015") unless the year is written whole first
+        if (p.numbers.size() != 2)
+            return std::nullopt;
+        const int year = p.lengths[0] > 2 ? 0 : 1;
+        y = fullYear(p.numbers[year], p.lengths[year]), m = p.month, d = p.numbers[1 - year];
+        const QDate date(y, m, d);
+        return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+    }
     if (p.numbers.size() != 3)
         return std::nullopt;
     if (order == DateOrder::Automatic)
         order = p.lengths[0] > 2 ? DateOrder::YearFirst : DateOrder::MonthFirst;
-    int y = 0, m = 0, d = 0;
     switch (order) {
     case DateOrder::YearFirst:
         if (p.lengths[0] <= 2 && p.lengths[2] > 2)
@@ -137,21 +230,37 @@ std::optional<QDate> dateOf(const DateParts &p, DateOrder order)
         return std::nullopt;
     return date;
 }
+
+QString folded(const QString &text)
+{
+    QString out;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.isLetterOrNumber())
+            out += c.toLower();
+    return out;
+}
 }
 
 QString StatementText::decode(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(QStringConverter::Utf16);
-        return utf16(bytes);
+        text = utf16(bytes);
+    } else {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        text = utf8(bytes);
+        if (utf8.hasError())
+            text = QString::fromLatin1(bytes);
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
+    // old Mac tools and some banks end a line with CR alone
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return text;
 }
 
 StatementAmount StatementText::parseAmount(const QString &text, QChar decimalMark)
@@ -232,11 +341,12 @@ std::optional<QDate> StatementText::parseDate(const QString &text, DateOrder ord
 
 DateOrder StatementText::orderOf(const QStringList &dates)
 {
-    int monthFirst = 0, dayFirst = 0, yearFirst = 0, both = 0, any = 0;
+    int monthFirst = 0, dayFirst = 0, yearFirst = 0, both = 0, any = 0, dotted = 0;
     for (const QString &text : dates) {
         const DateParts p = partsOf(text);
-        if (p.numbers.size() != 3)
+        if (p.numbers.size() != 3 || p.month != 0) // a month's name fits every order
             continue;
+        dotted += text.count(QLatin1Char('.')) == 2;
         const bool md = dateOf(p, DateOrder::MonthFirst).has_value();
         const bool dm = dateOf(p, DateOrder::DayFirst).has_value();
         const bool ym = dateOf(p, DateOrder::YearFirst).has_value() && p.lengths[0] > 2;
@@ -250,8 +360,11 @@ DateOrder StatementText::orderOf(const QStringList &dates)
         return DateOrder::MonthFirst;
     if (yearFirst == any)
         return DateOrder::YearFirst;
-    if (monthFirst == any && dayFirst == any)
+    if (monthFirst == any && dayFirst == any) {
+        if (both > 0 && dotted == any) // "03.02.2021": where dates are written with dots, the day comes first
+            return DateOrder::DayFirst;
         return both > 0 ? DateOrder::Automatic : DateOrder::MonthFirst;
+    }
     return dayFirst > monthFirst ? DateOrder::DayFirst : DateOrder::MonthFirst;
 }
 
@@ -359,6 +472,7 @@ Statement StatementReader::readQif(const QString &path, DateOrder order, const P
         int line = 0;
         QString date, amount, payee, memo;
         bool hasAmount = false, closed = false;
+        bool inSplit = false; // after an S line, the lines are the split's
     };
     QList<Record> records;
     Record current;
@@ -408,7 +522,9 @@ Statement StatementReader::readQif(const QString &path, DateOrder order, const P
             current.closed = true;
             records << current;
             inRecord = false;
-        } else if (code == QLatin1Char('D')) {
+        } else if (code == QLatin1Char('S')) {
+            current.inSplit = true;
+        } else if (code == QLatin1Char('D') && !current.inSplit) {
             current.date = value;
         } else if (code == QLatin1Char('T') || (code == QLatin1Char('U') && !current.hasAmount)) {
             current.amount = value;
@@ -587,25 +703,108 @@ QString csvText(const QString &path, QString *failure)
 }
 }
 
-int StatementReader::columnNamed(const QStringList &header, const QString &meaning)
+QString csvColumnKey(CsvColumn column)
 {
-    static const QHash<QString, QStringList> names{
-        {QStringLiteral("date"), {"date", "posted date", "posting date", "transaction date", "booking date", "value date"}},
-        {QStringLiteral("payee"), {"payee", "description", "name", "vendor", "merchant", "beneficiary", "counterparty"}},
-        {QStringLiteral("memo"), {"memo", "notes", "note", "details", "reference", "remarks"}},
-        {QStringLiteral("amount"), {"amount", "value", "sum"}},
-        {QStringLiteral("debit"), {"debit", "debits", "withdrawal", "withdrawals", "money out", "paid out", "outflow"}},
-        {QStringLiteral("credit"), {"credit", "credits", "deposit", "deposits", "money in", "paid in", "inflow"}},
+    static const char *const keys[kCsvColumns] = {"date", "payee", "memo", "amount", "debit", "credit", "indicator"};
+    return QString::fromLatin1(keys[int(column)]);
+}
+
+QString csvColumnCaption(CsvColumn column)
+{
+    const QString key = csvColumnKey(column);
+    return key.left(1).toUpper() + key.mid(1);
+}
+
+namespace {
+// The names banks give each kind of column, folded, the likeliest first: English, German, French,
+// Spanish, Portuguese, Italian and Dutch.
+const std::array<QStringList, kCsvColumns> &columnNamesOfBanks()
+{
+    static const std::array<QStringList, kCsvColumns> names{
+        QStringList{"date", "transactiondate", "posteddate", "postingdate", "bookingdate", "transdate", "completeddate",
+                    "created", "createdat", "starteddate", "valuedate", "buchungstag", "buchungsdatum", "datum",
+                    "valuta", "valutadatum", "wertstellung", "dateoperation", "datedoperation", "datedevaleur",
+                    "datevaleur", "fecha", "fechaoperacion", "fechacontable", "fechavalor", "data", "datalancamento",
+                    "datamovimento", "dataoperazione", "datacontabile", "datavaluta", "boekdatum", "transactiedatum",
+                    "rentedatum"},
+        QStringList{"payee", "payeename", "name", "merchant", "merchantname", "partnername", "counterparty",
+                    "beneficiary", "recipient", "vendor", "description", "transactiondescription", "empfanger",
+                    "zahlungsempfanger", "empfangerzahlungspflichtiger", "beguenstigterzahlungspflichtiger",
+                    "auftraggeberempfanger", "auftraggeber", "beneficiaire", "libelle", "libelleoperation",
+                    "beneficiario", "concepto", "descripcion", "descricao", "historico", "descrizione", "controparte",
+                    "naam", "naamomschrijving", "tegenpartij", "omschrijving"},
+        QStringList{"memo", "notes", "note", "details", "transactiondetails", "reference", "paymentreference", "reason",
+                    "purpose", "remarks", "verwendungszweck", "buchungstext", "referencia", "observaciones",
+                    "observacoes", "notas", "causale", "mededelingen"},
+        QStringList{"amount", "transactionamount", "value", "sum", "betrag", "umsatz", "montant", "importe", "valor",
+                    "importo", "bedrag"},
+        QStringList{"debit", "debits", "debitamount", "withdrawal", "withdrawals", "withdrawalamount", "moneyout",
+                    "paidout", "outflow", "soll", "debito", "cargo", "cargos", "addebiti", "addebito", "uscite", "dare"},
+        QStringList{"credit", "credits", "creditamount", "deposit", "deposits", "depositamount", "moneyin", "paidin",
+                    "inflow", "haben", "credito", "abono", "abonos", "accrediti", "accredito", "entrate", "avere"},
+        QStringList{"debitcredit", "creditdebit", "creditdebitindicator", "debitcreditindicator", "dc", "cd", "drcr",
+                    "crdr", "sollhaben", "sh", "afbij", "indicator"},
     };
-    const QStringList wanted = names.value(meaning.toLower());
-    for (const QString &name : wanted)
-        for (int i = 0; i < header.size(); ++i) {
-            QString h = header[i].trimmed().toLower();
-            h.remove(QRegularExpression(QStringLiteral("\\s*\\(.*\\)$"))); // "Amount (USD)"
-            if (h == name)
-                return i;
+    return names;
+}
+
+// A column's name without what follows in brackets: "Amount (USD)", "Betrag (EUR)".
+QString foldedName(const QString &name)
+{
+    QString n = name;
+    if (const qsizetype open = n.indexOf(QLatin1Char('(')); open > 0)
+        n.truncate(open);
+    return folded(n);
+}
+}
+
+QStringList StatementReader::columnNames(const QStringList &header, int width)
+{
+    QStringList names;
+    for (int c = 0; c < width; ++c)
+        names << (c < header.size() && !header[c].trimmed().isEmpty() ? header[c].trimmed()
+                                                                      : QStringLiteral("Column %1").arg(c + 1));
+    return names;
+}
+
+std::array<int, kCsvColumns> StatementReader::columnsNamed(const QStringList &header, const QList<QStringList> &rows)
+{
+    std::array<int, kCsvColumns> columns;
+    columns.fill(-1);
+    QStringList names;
+    for (const QString &name : header)
+        names << foldedName(name);
+    const auto holdsText = [&](int column) {
+        return std::any_of(rows.begin(), rows.end(), [&](const QStringList &row) { return !row.value(column).trimmed().isEmpty(); });
+    };
+    // a column named only "Type" is the indicator when every value of it says debit or credit
+    const auto indicates = [&](int column) {
+        return holdsText(column) && std::all_of(rows.begin(), rows.end(), [&](const QStringList &row) {
+                   const QString value = row.value(column).trimmed();
+                   return value.isEmpty() || directionOf(value) != 0;
+               });
+    };
+    for (int meaning = 0; meaning < kCsvColumns; ++meaning) {
+        int firstNamed = -1;
+        for (const QString &name : columnNamesOfBanks()[meaning]) {
+            const int at = int(names.indexOf(name));
+            if (at < 0)
+                continue;
+            if (firstNamed < 0)
+                firstNamed = at;
+            if (holdsText(at)) {
+                columns[meaning] = at;
+                break;
+            }
         }
-    return -1;
+        if (columns[meaning] < 0)
+            columns[meaning] = firstNamed;
+    }
+    int &indicator = columns[int(CsvColumn::Indicator)];
+    for (const char *name : {"type", "transactiontype", "transaction"})
+        if (const int at = int(names.indexOf(QLatin1String(name))); indicator < 0 && at >= 0 && indicates(at))
+            indicator = at;
+    return columns;
 }
 
 QList<QStringList> StatementReader::csvRows(const QString &path, const CsvOptions &options, int rows, QChar *separator)
@@ -619,6 +818,74 @@ QList<QStringList> StatementReader::csvRows(const QString &path, const CsvOption
     for (const CsvRecord &r : csvRecords(text, sep, rows))
         out << r.fields;
     return out;
+}
+
+namespace {
+// Whether an indicator says money out (-1) or in (1); 0 when it says neither.
+int directionOf(const QString &indicator)
+{
+    static const QStringList out{"d", "dr", "db", "debit", "debito", "debet", "s", "soll", "af", "out", "withdrawal", "charge", "cargo"};
+    static const QStringList in{"c", "cr", "credit", "credito", "h", "haben", "bij", "in", "deposit", "abono"};
+    const QString t = indicator.trimmed();
+    if (t == QLatin1String("-"))
+        return -1;
+    if (t == QLatin1String("+"))
+        return 1;
+    const QString word = folded(t);
+    return out.contains(word) ? -1 : in.contains(word) ? 1 : 0;
+}
+
+// The amount of a CSV line, with the sign of money out negative, and the text that was not an
+// amount when one was not.
+StatementAmount csvAmount(const QStringList &f, const CsvOptions &columns, QChar decimalMark, QString *badAmount)
+{
+    auto field = [&](CsvColumn c) { return columns.column(c) >= 0 ? f.value(columns.column(c)).trimmed() : QString(); };
+    if (columns.column(CsvColumn::Amount) >= 0) {
+        const QString text = field(CsvColumn::Amount);
+        StatementAmount amount = StatementText::parseAmount(text, decimalMark);
+        if (!amount.money) {
+            *badAmount = text;
+            return amount;
+        }
+        const QString indicator = field(CsvColumn::Indicator);
+        if (!indicator.isEmpty()) {
+            const int direction = directionOf(indicator);
+            if (direction == 0)
+                return {std::nullopt, QStringLiteral("'%1' says neither debit nor credit").arg(shown(indicator)), QString()};
+            amount.money = direction < 0 ? -amount.money->abs() : amount.money->abs();
+        } else if (columns.moneyOutPositive) {
+            amount.money = -*amount.money;
+        }
+        return amount;
+    }
+    const QString debit = field(CsvColumn::Debit), credit = field(CsvColumn::Credit);
+    const StatementAmount none{Money(), QString(), QString()};
+    const StatementAmount out = debit.isEmpty() ? none : StatementText::parseAmount(debit, decimalMark);
+    const StatementAmount in = credit.isEmpty() ? none : StatementText::parseAmount(credit, decimalMark);
+    if (!out.money) {
+        *badAmount = debit;
+        return out;
+    }
+    if (!in.money) {
+        *badAmount = credit;
+        return in;
+    }
+    if (debit.isEmpty() && credit.isEmpty())
+        return {};
+    QStringList notes{out.note, in.note};
+    notes.removeAll(QString());
+    return {in.money->abs() - out.money->abs(), QString(), notes.join(QStringLiteral("; "))};
+}
+
+// What the reader took each column for, for the user to check: Date "Buchungstag", Amount "Betrag".
+QString columnsRead(const CsvOptions &columns, const QStringList &names)
+{
+    QStringList read;
+    for (int c = 0; c < kCsvColumns; ++c)
+        if (columns.columns[c] >= 0)
+            read << QStringLiteral("%1 \"%2\"").arg(csvColumnCaption(CsvColumn(c)), names.value(columns.columns[c]));
+    return QStringLiteral("The columns read: %1.").arg(read.join(QStringLiteral(", ")));
+}
 }
 
 Statement StatementReader::readCsv(const QString &path, const CsvOptions &options, const Progress &progress)
@@ -636,22 +903,27 @@ Statement StatementReader::readCsv(const QString &path, const CsvOptions &option
     QList<CsvRecord> records = csvRecords(text, sep);
     CsvOptions columns = options;
     int width = 0;
+    QStringList header;
     if (options.headerRow && !records.isEmpty()) {
-        const CsvRecord header = records.takeFirst();
-        width = int(header.fields.size());
+        header = records.takeFirst().fields;
+        width = int(header.size());
         if (options.columnsFromHeader) {
-            columns.date = columnNamed(header.fields, QStringLiteral("date"));
-            columns.payee = columnNamed(header.fields, QStringLiteral("payee"));
-            columns.memo = columnNamed(header.fields, QStringLiteral("memo"));
-            columns.amount = columnNamed(header.fields, QStringLiteral("amount"));
-            columns.debit = columnNamed(header.fields, QStringLiteral("debit"));
-            columns.credit = columnNamed(header.fields, QStringLiteral("credit"));
+            QList<QStringList> rows;
+            for (qsizetype i = 0; i < std::min<qsizetype>(records.size(), 200); ++i)
+                rows << records[i].fields;
+            columns.columns = columnsNamed(header, rows);
         }
     }
-    if (columns.date < 0 || (columns.amount < 0 && columns.debit < 0 && columns.credit < 0)) {
+    if (!records.isEmpty())
+        statement.notes << columnsRead(columns, columnNames(header, std::max(width, int(records.first().fields.size()))));
+    const auto column = [&](CsvColumn c) { return columns.column(c); };
+    if (column(CsvColumn::Date) < 0
+        || (column(CsvColumn::Amount) < 0 && column(CsvColumn::Debit) < 0 && column(CsvColumn::Credit) < 0)) {
         statement.failure = QStringLiteral("The file %1 has no %2 column: its first line must name the columns Date, "
-                                           "Payee, Memo and Amount (or Debit and Credit), or choose the columns.")
-                                .arg(fileName(path), columns.date < 0 ? QStringLiteral("Date") : QStringLiteral("Amount"));
+                                           "Payee, Memo and Amount (or Debit and Credit), or say which columns hold "
+                                           "them (in the window's column lists, or with --date-column, "
+                                           "--amount-column and the like).")
+                                .arg(fileName(path), column(CsvColumn::Date) < 0 ? QStringLiteral("Date") : QStringLiteral("Amount"));
         return statement;
     }
     if (records.isEmpty()) {
@@ -663,7 +935,7 @@ Statement StatementReader::readCsv(const QString &path, const CsvOptions &option
 
     QStringList dates;
     for (const CsvRecord &r : std::as_const(records))
-        dates << r.fields.value(columns.date);
+        dates << r.fields.value(column(CsvColumn::Date));
     DateOrder order = options.dateOrder;
     if (order == DateOrder::Automatic) {
         order = StatementText::orderOf(dates);
@@ -678,13 +950,13 @@ Statement StatementReader::readCsv(const QString &path, const CsvOptions &option
     if (decimalMark.isNull()) {
         QStringList amounts;
         for (const CsvRecord &r : std::as_const(records))
-            for (int column : {columns.amount, columns.debit, columns.credit})
-                if (column >= 0)
-                    amounts << r.fields.value(column);
+            for (CsvColumn c : {CsvColumn::Amount, CsvColumn::Debit, CsvColumn::Credit})
+                if (column(c) >= 0)
+                    amounts << r.fields.value(column(c));
         decimalMark = decimalMarkOf(amounts);
     }
 
-    const int needed = std::max({columns.date, columns.payee, columns.memo, columns.amount, columns.debit, columns.credit}) + 1;
+    const int needed = *std::max_element(columns.columns.begin(), columns.columns.end()) + 1;
     statement.lines.reserve(records.size());
     for (const CsvRecord &r : std::as_const(records)) {
         if (progress && statement.lines.size() % 5000 == 0)
@@ -692,46 +964,26 @@ Statement StatementReader::readCsv(const QString &path, const CsvOptions &option
         StatementLine line;
         line.lineNumber = r.line;
         const QStringList &f = r.fields;
-        auto field = [&](int column) { return column >= 0 ? f.value(column).trimmed() : QString(); };
-        line.payee = field(columns.payee);
-        line.memo = field(columns.memo);
+        auto field = [&](CsvColumn c) { return column(c) >= 0 ? f.value(column(c)).trimmed() : QString(); };
+        line.payee = field(CsvColumn::Payee);
+        line.memo = field(CsvColumn::Memo);
         if (line.payee.isEmpty())
             line.payee = line.memo;
-        StatementAmount amount;
         QString badAmount;
-        if (columns.amount >= 0) {
-            amount = StatementText::parseAmount(field(columns.amount), decimalMark);
-            if (!amount.money)
-                badAmount = field(columns.amount);
-        } else {
-            const QString debit = field(columns.debit), credit = field(columns.credit);
-            const StatementAmount none{Money(), QString(), QString()};
-            const StatementAmount out = debit.isEmpty() ? none : StatementText::parseAmount(debit, decimalMark);
-            const StatementAmount in = credit.isEmpty() ? none : StatementText::parseAmount(credit, decimalMark);
-            if (!out.money) {
-                amount = out;
-                badAmount = debit;
-            } else if (!in.money) {
-                amount = in;
-                badAmount = credit;
-            } else if (!debit.isEmpty() || !credit.isEmpty()) {
-                QStringList notes{out.note, in.note};
-                notes.removeAll(QString());
-                amount = {in.money->abs() - out.money->abs(), QString(), notes.join(QStringLiteral("; "))};
-            }
-        }
-        const auto date = StatementText::parseDate(field(columns.date), order);
+        const StatementAmount amount = csvAmount(f, columns, decimalMark, &badAmount);
+        const QString dateText = field(CsvColumn::Date);
+        const auto date = StatementText::parseDate(dateText, order);
         if (r.unclosedQuote)
             line.refused = QStringLiteral("a quoted field is not closed (the file may be cut short)");
         else if (f.size() < needed && !(width > 0 && f.size() == 1))
             line.refused = QStringLiteral("it has %1 fields where %2 are needed").arg(f.size()).arg(needed);
         else if (f.size() < needed)
             line.refused = QStringLiteral("it is not a line of the table (%1 field)").arg(f.size());
-        else if (field(columns.date).isEmpty())
+        else if (dateText.isEmpty())
             line.refused = QStringLiteral("no date");
         else if (!date)
             line.refused = QStringLiteral("'%1' is not a date in the range %2 to %3 (%4)")
-                               .arg(shown(field(columns.date))).arg(kEarliestYear).arg(kLatestYear).arg(StatementText::formatOf(order));
+                               .arg(shown(dateText)).arg(kEarliestYear).arg(kLatestYear).arg(StatementText::formatOf(order));
         else if (!amount.refused.isEmpty())
             line.refused = amount.refused;
         else if (!badAmount.isEmpty())

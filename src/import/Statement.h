@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -44,30 +45,49 @@ struct Statement {
     bool datesAmbiguous = false;
     DateOrder dateOrder = DateOrder::Automatic;
     QStringList notes; // what the reader assumed, for the user to see
+    int investmentLeftOut = 0; // trades of an investment statement: not cash-flow entries
 
     int readRight() const;
+    // The notes with what was left out, as the window and the command line show them.
+    QStringList said() const;
 };
+
+// The columns a CSV file can have, in the order the window and the command line list them. The
+// indicator says whether an unsigned amount is money out or in ("debit"/"credit", "DR"/"CR",
+// "S"/"H", "Af"/"Bij").
+enum class CsvColumn { Date, Payee, Memo, Amount, Debit, Credit, Indicator };
+constexpr int kCsvColumns = 7;
+// "date", "payee", "memo", "amount", "debit", "credit", "indicator"
+QString csvColumnKey(CsvColumn column);
+QString csvColumnCaption(CsvColumn column); // "Date", ...
 
 // What a CSV file's columns mean. A column index of -1 is absent.
 struct CsvOptions {
     QChar separator;       // null: the most frequent of , ; and tab in the first line
-    QChar decimalMark;     // null: "," when the amounts are written so ("12,50"), else "." 
+    QChar decimalMark;     // null: "," when the amounts are written so ("12,50"), else "."
     DateOrder dateOrder = DateOrder::Automatic;
     bool headerRow = true;
     bool columnsFromHeader = true; // take the columns below from the header's names
-    int date = -1, payee = -1, memo = -1, amount = -1, debit = -1, credit = -1;
+    std::array<int, kCsvColumns> columns{-1, -1, -1, -1, -1, -1, -1};
+    // Card exports write a charge as a positive number: money out is positive, money in negative.
+    bool moneyOutPositive = false;
+
+    int &column(CsvColumn c) { return columns[size_t(c)]; }
+    int column(CsvColumn c) const { return columns[size_t(c)]; }
 };
 
 namespace StatementText {
 // The text of a file's bytes: UTF-8 (its BOM dropped) when it is valid UTF-8, UTF-16 with a
-// BOM, else Latin-1.
+// BOM, else Latin-1. Line ends of CR, LF or CR LF all become LF.
 QString decode(const QByteArray &bytes);
 // An amount as banks write them: "1,234.50", "-12", "(45.00)" (negative), "$ 3.10", "12.5-".
 // Thousands separated in groups of three or not at all. Read in whole cents: more than two
 // decimals are rounded to the cent, half away from zero, and the amount says so.
 StatementAmount parseAmount(const QString &text, QChar decimalMark = QLatin1Char('.'));
 // A date of three numbers in the given order ("12/31/2026", "31.12.26", "2026-12-31",
-// "1/ 5'26"). Two-digit years are 2000-2049 or 1950-1999.
+// "1/ 5'26"), or with the month's name ("23-Jan-15", "Jan 23, 2015", "23. März 2015") whatever the
+// order; a time of day after it is left out ("2021-02-03 13:12", "2021-02-03T13:12:00Z"). Two-digit
+// years are 2000-2049 or 1950-1999.
 std::optional<QDate> parseDate(const QString &text, DateOrder order);
 // Which orders the date texts allow: MonthFirst, DayFirst or YearFirst when only one fits,
 // Automatic when month-first and day-first both fit every date.
@@ -97,6 +117,10 @@ Statement readCsv(const QString &path, const CsvOptions &options, const Progress
 // The first rows of a CSV file split into fields, for the column mapping's preview; the
 // separator found when options.separator is null.
 QList<QStringList> csvRows(const QString &path, const CsvOptions &options, int rows, QChar *separator = nullptr);
-// A column whose header names it (Date, Payee or Description, Memo, Amount, Debit, Credit), or -1.
-int columnNamed(const QStringList &header, const QString &meaning);
+// The names of a CSV file's columns as the window shows them: the header's own, else "Column N".
+QStringList columnNames(const QStringList &header, int width);
+// The columns the header names, in the words banks use in several languages ("Buchungstag",
+// "Montant", "Posted Date"), compared without case, accents, blanks and signs. Where two columns
+// name one meaning (an empty "Note" beside a "Reason"), the first that holds text in rows.
+std::array<int, kCsvColumns> columnsNamed(const QStringList &header, const QList<QStringList> &rows);
 }

@@ -201,6 +201,19 @@ private slots:
         QTest::newRow("month 13") << "13/01/2026" << int(DateOrder::MonthFirst) << "";
         QTest::newRow("out of range") << "01/01/1066" << int(DateOrder::MonthFirst) << "";
         QTest::newRow("not a date") << "soon" << int(DateOrder::MonthFirst) << "";
+        QTest::newRow("with a time") << "2021-02-03 13:12" << int(DateOrder::Automatic) << "2021-02-03";
+        QTest::newRow("iso with T") << "2021-02-03T13:12:00Z" << int(DateOrder::YearFirst) << "2021-02-03";
+        QTest::newRow("time after the day") << "02/03/2021 1:12 PM" << int(DateOrder::MonthFirst) << "2021-02-03";
+        QTest::newRow("a time alone") << "13:12" << int(DateOrder::MonthFirst) << "";
+        // a month's name says the month whatever order was given
+        QTest::newRow("day-month-year") << "23-Jan-15" << int(DateOrder::MonthFirst) << "2015-01-23";
+        QTest::newRow("month day, year") << "Jan 23, 2015" << int(DateOrder::DayFirst) << "2015-01-23";
+        QTest::newRow("year first") << "2015-Jan-23" << int(DateOrder::Automatic) << "2015-01-23";
+        QTest::newRow("german") << "23. März 2015" << int(DateOrder::Automatic) << "2015-03-23";
+        QTest::newRow("french cut") << "5 févr. 2026" << int(DateOrder::MonthFirst) << "2026-02-05";
+        QTest::newRow("june or july") << "5 jui 2026" << int(DateOrder::MonthFirst) << "";
+        QTest::newRow("two months") << "Jan Feb 2026" << int(DateOrder::MonthFirst) << "";
+        QTest::newRow("no such day of a named month") << "31-Feb-2026" << int(DateOrder::MonthFirst) << "";
     }
     void dates()
     {
@@ -218,6 +231,8 @@ private slots:
         QCOMPARE(StatementText::orderOf({"03/11/2026", "05/11/2026"}), DateOrder::Automatic);
         QCOMPARE(StatementText::orderOf({"05/05/2026"}), DateOrder::MonthFirst); // the same either way
         QCOMPARE(StatementText::orderOf({"2026-11-03"}), DateOrder::YearFirst);
+        QCOMPARE(StatementText::orderOf({"03.02.2021", "05.02.2021"}), DateOrder::DayFirst); // dots: the day first
+        QCOMPARE(StatementText::orderOf({"Nov 3, 2026", "Dec 5, 2026"}), DateOrder::MonthFirst); // nothing to ask
         QCOMPARE(StatementText::orderOfFormat("dd/MM/yyyy"), DateOrder::DayFirst);
         QCOMPARE(StatementText::orderOfFormat("MM/dd/yyyy"), DateOrder::MonthFirst);
         QCOMPARE(StatementText::orderOfFormat("yyyy-MM-dd"), DateOrder::YearFirst);
@@ -491,7 +506,7 @@ private slots:
         o.separator = QLatin1Char('\t');
         o.decimalMark = QLatin1Char(',');
         o.dateOrder = DateOrder::DayFirst;
-        o.date = 2, o.amount = 0, o.payee = 1;
+        o.column(CsvColumn::Date) = 2, o.column(CsvColumn::Amount) = 0, o.column(CsvColumn::Payee) = 1;
         const Statement s = StatementReader::readCsv(write(QStringLiteral("chosen.txt"), "-3,50\tBakery\t04/11/2026\n"), o);
         QCOMPARE(described(s), QStringList({"1|2026-11-04|-3.50|Bakery||"}));
     }

@@ -1,0 +1,39 @@
+#include "import/CsvLayout.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+QString layoutKey(const QStringList &names)
+{
+    const QByteArray digest = QCryptographicHash::hash(names.join(QLatin1Char('|')).toUtf8(), QCryptographicHash::Sha1);
+    return QStringLiteral("csv/columns-%1/").arg(QString::fromLatin1(digest.toHex().left(12)));
+}
+const QString kMoneyOutPositive = QStringLiteral("moneyOutPositive");
+}
+
+QString CsvLayout::settingsPath(const QString &bookPath)
+{
+    return QFileInfo(bookPath).absolutePath() + QStringLiteral("/import.ini");
+}
+
+bool CsvLayout::recall(const QSettings &settings, const QStringList &names, CsvOptions &options)
+{
+    const QString layout = layoutKey(names);
+    if (!settings.contains(layout + csvColumnKey(CsvColumn::Date)))
+        return false;
+    for (int c = 0; c < kCsvColumns; ++c)
+        options.columns[c] = int(names.indexOf(settings.value(layout + csvColumnKey(CsvColumn(c))).toString()));
+    options.moneyOutPositive = settings.value(layout + kMoneyOutPositive, false).toBool();
+    options.columnsFromHeader = false;
+    return true;
+}
+
+void CsvLayout::remember(QSettings &settings, const QStringList &names, const CsvOptions &options)
+{
+    const QString layout = layoutKey(names);
+    for (int c = 0; c < kCsvColumns; ++c)
+        settings.setValue(layout + csvColumnKey(CsvColumn(c)), names.value(options.columns[c]));
+    settings.setValue(layout + kMoneyOutPositive, options.moneyOutPositive);
+}
