@@ -11,6 +11,7 @@
 #include "widgets/Messages.h"
 #include "widgets/Pictures.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -119,14 +120,18 @@ TfmImportStatement::TfmImportStatement(QWidget *parent)
     chHeader->setObjectName(QStringLiteral("chHeader"));
     chHeader->setGeometry(300, 44, 260, 24);
     chHeader->setChecked(true);
-    chMoneyOutPositive = new QCheckBox(QStringLiteral("Amounts are charges: money out is &positive"), gbCsv);
+    chMoneyOutPositive = new QCheckBox(QStringLiteral("Amounts are &charges: money out is positive"), gbCsv);
     chMoneyOutPositive->setObjectName(QStringLiteral("chMoneyOutPositive"));
     chMoneyOutPositive->setGeometry(12, 70, 420, 22);
     connect(chMoneyOutPositive, &QCheckBox::toggled, this, [this] { remember(); });
     for (int i = 0; i < kCsvColumns; ++i) {
         const QString caption = csvColumnCaption(CsvColumn(i));
         const QByteArray name = "cbColumn" + caption.toLatin1();
-        QComboBox *box = combo(gbCsv, name.constData(), QRect(12 + i * 102, 112, 96, 24), caption + QStringLiteral(" column"), {});
+        // seven lists side by side: the label says which, the accessible name says it whole
+        QComboBox *box = combo(gbCsv, name.constData(), QRect(12 + i * 102, 112, 96, 24), caption, {});
+        box->setAccessibleName(caption + QStringLiteral(" column"));
+        box->view()->setMinimumWidth(220); // the names in the list are read whole
+
         m_columns << box;
         connect(box, &QComboBox::currentIndexChanged, this, [this] {
             if (!m_filling)
@@ -526,6 +531,7 @@ TfmImportPreview::TfmImportPreview(ImportPlan &plan, QWidget *parent)
     lbTotals = new QLabel(area);
     lbTotals->setObjectName(QStringLiteral("lbTotals"));
     lbTotals->setGeometry(12, 4, 876, 60);
+    lbTotals->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbTotals->setWordWrap(true);
     lbTotals->setFont(Look::labelFont());
 

@@ -1084,6 +1084,47 @@ private slots:
         QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnMemo"))->currentText(), QStringLiteral("Description"));
     }
 
+    // A bank's own column names fill the column lists, the indicator among them; "money out is
+    // positive" is kept with that bank's layout; the preview shows the signs the command line writes.
+    void dialogReadsABanksColumns()
+    {
+        TestBook book;
+        book.open();
+        const QString german = write(QStringLiteral("umsaetze.csv"), "Buchungstag;Empf\xC3\xA4nger;Verwendungszweck;Betrag;Soll/Haben\n"
+                                                                       "03.02.2021;B\xC3\xA4" "ckerei;Br\xC3\xB6tchen;12,50;S\n"
+                                                                       "05.02.2021;Arbeitgeber;Gehalt;2.500,00;H\n");
+        const QString card = write(QStringLiteral("card.csv"), "Transaction Date,Merchant Name,Amount\n01/15/2026,Shop,25.00\n");
+        {
+            TfmImportStatement dialog;
+            dialog.setFile(german);
+            const auto column = [&](const char *name) { return dialog.findChild<QComboBox *>(QLatin1String(name))->currentText(); };
+            QCOMPARE(column("cbColumnDate"), QStringLiteral("Buchungstag"));
+            QCOMPARE(column("cbColumnPayee"), QStringLiteral("Empfänger"));
+            QCOMPARE(column("cbColumnMemo"), QStringLiteral("Verwendungszweck"));
+            QCOMPARE(column("cbColumnAmount"), QStringLiteral("Betrag"));
+            QCOMPARE(column("cbColumnIndicator"), QStringLiteral("Soll/Haben"));
+            previewOf(dialog, [&](TfmImportPreview &preview) {
+                QCOMPARE(cell(preview, 0, ImportPlanModel::Date), QStringLiteral("02/03/2021"));
+                QCOMPARE(cell(preview, 0, ImportPlanModel::Amount), QStringLiteral("-12.50"));
+                QCOMPARE(cell(preview, 1, ImportPlanModel::Amount), QStringLiteral("2,500.00"));
+                QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+            });
+            dialog.setFile(card);
+            auto *positive = dialog.findChild<QCheckBox *>(QStringLiteral("chMoneyOutPositive"));
+            QVERIFY(!positive->isChecked());
+            positive->setChecked(true);
+            previewOf(dialog, [&](TfmImportPreview &preview) {
+                QCOMPARE(cell(preview, 0, ImportPlanModel::Amount), QStringLiteral("-25.00"));
+                QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+            });
+            dialog.setFile(german);
+            QVERIFY(!positive->isChecked()); // that bank writes its signs
+        }
+        TfmImportStatement again;
+        again.setFile(card);
+        QVERIFY(again.findChild<QCheckBox *>(QStringLiteral("chMoneyOutPositive"))->isChecked());
+    }
+
     void previewShowsEveryLineAndImports()
     {
         TestBook book;
