@@ -254,19 +254,22 @@ CsvOptions csvOptionsOf(const QCommandLineParser &parser, const QString &file, D
             throw DataError(QStringLiteral("'%1' is not a decimal mark; give . or ,").arg(given));
         options.decimalMark = given.front();
     }
-    const QList<QStringList> rows = StatementReader::csvRows(file, options, 1);
-    const QStringList names = StatementReader::columnNames(options.headerRow ? rows.value(0) : QStringList(),
-                                                           int(rows.value(0).size()));
+    const StatementReader::CsvTable table = StatementReader::csvTable(file, options, 200);
     const QSettings layouts(CsvLayout::settingsPath(Book::path()), QSettings::IniFormat);
-    if (CsvLayout::recall(layouts, names, options))
+    if (CsvLayout::recall(layouts, table.names, options))
         *notes << QStringLiteral("The columns chosen in the window for a file of these columns are used.");
+    else if (options.headerRow)
+        options.columns = StatementReader::columnsNamed(table.header, table.rows);
+    // a column is named by its number up to the widest row
+    int width = int(table.names.size());
+    for (const QStringList &row : table.rows)
+        width = std::max(width, int(row.size()));
+    const QStringList names = StatementReader::columnNames(table.header, width);
     bool given = false;
     for (int c = 0; c < kCsvColumns; ++c) {
         const QString option = QString::fromLatin1(kColumnOptions[c]);
         if (!parser.isSet(option))
             continue;
-        if (!given && options.columnsFromHeader && options.headerRow) // start from what the header names
-            options.columns = StatementReader::columnsNamed(rows.value(0), {});
         given = true;
         options.columns[c] = columnOf(parser.value(option), names, option);
     }
@@ -372,7 +375,10 @@ int import(const QStringList &arguments)
         const ImportPlan plan(data, statement, data.codeNamed(data.tbContas, parser.value(QStringLiteral("debit-account"))),
                               data.codeNamed(data.tbContas, parser.value(QStringLiteral("credit-account"))));
         const char *const kinds[] = {"OFX", "QIF", "CSV"};
-        print(QStringLiteral("%1 (%2): %3 lines").arg(file, QLatin1String(kinds[int(kind)])).arg(statement.lines.size()));
+        print(QStringLiteral("%1 (%2): %3 %4")
+                  .arg(file, QLatin1String(kinds[int(kind)]))
+                  .arg(statement.lines.size())
+                  .arg(statement.lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines")));
         for (const QString &note : std::as_const(statement.notes))
             print(QStringLiteral("Note: ") + note);
         const ImportPlan::Totals totals = plan.totals();
@@ -423,7 +429,9 @@ int import(const QStringList &arguments)
                   .arg(vendors == 1 ? QStringLiteral("vendor") : QStringLiteral("vendors"),
                        dryRun ? QStringLiteral("to make") : QStringLiteral("made"));
         if (statement.investmentLeftOut > 0)
-            summary += QStringLiteral(" Left out: %1 investment transactions.").arg(statement.investmentLeftOut);
+            summary += QStringLiteral(" Left out: %1 investment %2.")
+                           .arg(statement.investmentLeftOut)
+                           .arg(statement.investmentLeftOut == 1 ? QStringLiteral("transaction") : QStringLiteral("transactions"));
         print(summary);
         if (dryRun)
             print(QStringLiteral("Dry run: nothing was written."));

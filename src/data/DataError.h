@@ -5,16 +5,9 @@
 // A failed operation of the data layer. It ends the running handler; the window shows its text.
 class DataError : public std::runtime_error {
 public:
-    explicit DataError(const QString &message, bool alreadyShown = false)
-        : std::runtime_error(message.toStdString()), m_message(message), m_alreadyShown(alreadyShown)
-    {
-    }
+    explicit DataError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const { return m_message; }
-    // The user has just been told (the box that refused the text said so): ending the handler
-    // is enough.
-    bool alreadyShown() const { return m_alreadyShown; }
 
 private:
     QString m_message;
-    bool m_alreadyShown;
 };

@@ -262,26 +262,21 @@ void TfmImportStatement::showCsvRows()
     const QString path = edFile->text();
     if (kind() != Statement::Kind::Csv || !QFileInfo(path).isFile())
         return;
-    CsvOptions options = csvOptions();
-    const QList<QStringList> rows = StatementReader::csvRows(path, options, kShownRows + 1);
-    int width = 0;
-    for (const QStringList &row : rows)
-        width = std::max(width, int(row.size()));
-    m_header = options.headerRow && !rows.isEmpty() ? rows.first() : QStringList();
-    const QStringList names = StatementReader::columnNames(m_header, width);
-    twRows->setColumnCount(width);
+    const StatementReader::CsvTable table = StatementReader::csvTable(path, csvOptions(), kShownRows);
+    m_header = table.header;
+    const QStringList &names = table.names;
+    twRows->setColumnCount(int(names.size()));
     twRows->setHorizontalHeaderLabels(names);
-    const int first = options.headerRow ? 1 : 0;
-    twRows->setRowCount(std::max(0, int(rows.size()) - first));
-    for (int r = first; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            twRows->setItem(r - first, c, new QTableWidgetItem(Format::oneLine(rows[r][c])));
+    twRows->setRowCount(int(table.rows.size()));
+    for (int r = 0; r < table.rows.size(); ++r)
+        for (int c = 0; c < std::min(table.rows[r].size(), names.size()); ++c)
+            twRows->setItem(r, c, new QTableWidgetItem(Format::oneLine(table.rows[r][c])));
     twRows->resizeColumnsToContents();
 
     // the column choices: those remembered for a file of the same columns, else the header's own names
     CsvOptions chosen;
     if (!CsvLayout::recall(*m_settings, names, chosen)) {
-        chosen.columns = StatementReader::columnsNamed(m_header, rows.mid(first));
+        chosen.columns = StatementReader::columnsNamed(m_header, table.rows);
         chosen.moneyOutPositive = chMoneyOutPositive->isChecked();
     }
     m_filling = true;

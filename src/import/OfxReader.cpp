@@ -393,10 +393,12 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
             line.memo = f->memo;
         }
         StatementAmount amount;
-        if (b && !b->amount.isEmpty())
-            amount = amountOf(b->amount);
-        else if (f && f->hasAmount) // only libofx's double: at its nearest cent
+        if (b) { // libofx gives a line without one an amount of 0
+            if (!b->amount.isEmpty())
+                amount = amountOf(b->amount);
+        } else if (f && f->hasAmount) { // only libofx's double: at its nearest cent
             amount = StatementText::parseAmount(QString::number(f->amount, 'f', 2));
+        }
         QDate date;
         if (b && b->date.size() >= 8)
             date = QDate::fromString(QString::fromLatin1(b->date.left(8)), QStringLiteral("yyyyMMdd"));

@@ -44,7 +44,11 @@ QChar decimalMarkOf(const QStringList &amounts)
     static const QRegularExpression comma(QStringLiteral(",\\d{1,2}\\)?-?$")), point(QStringLiteral("\\.\\d{1,2}\\)?-?$"));
     int commas = 0, points = 0;
     for (const QString &amount : amounts) {
-        const QString value = amount.trimmed();
+        QString value; // without a currency or blanks around the number: "-45,99 €", "1 800,00 EUR"
+        for (const QChar c : amount)
+            if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('(') || c == QLatin1Char(')')
+                || c == QLatin1Char('-'))
+                value += c;
         commas += comma.match(value).hasMatch();
         points += point.match(value).hasMatch();
     }
@@ -609,22 +613,28 @@ struct CsvRecord {
     bool unclosedQuote = false;
 };
 
+// The most frequent separator of the first line that has two of one (three columns or more): a
+// bank's own lines above the table ("Account statement") may have none.
 QChar separatorOf(const QString &text)
 {
-    const QString first = text.section(QLatin1Char('\n'), 0, 0);
     int best = 0;
     QChar chosen = QLatin1Char(',');
-    for (const QChar c : {QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char('|')}) {
-        int n = 0;
-        bool quoted = false;
-        for (const QChar ch : first) {
-            if (ch == QLatin1Char('"'))
-                quoted = !quoted;
-            else if (ch == c && !quoted)
-                ++n;
+    const QStringList lines = text.left(8192).split(QLatin1Char('\n')).mid(0, 20);
+    for (const QString &line : lines) {
+        for (const QChar c : {QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char('|')}) {
+            int n = 0;
+            bool quoted = false;
+            for (const QChar ch : line) {
+                if (ch == QLatin1Char('"'))
+                    quoted = !quoted;
+                else if (ch == c && !quoted)
+                    ++n;
+            }
+            if (n > best)
+                best = n, chosen = c;
         }
-        if (n > best)
-            best = n, chosen = c;
+        if (best >= 2)
+            break;
     }
     return chosen;
 }
@@ -723,21 +733,23 @@ const std::array<QStringList, kCsvColumns> &columnNamesOfBanks()
     static const std::array<QStringList, kCsvColumns> names{
         QStringList{"date", "transactiondate", "posteddate", "postingdate", "bookingdate", "transdate", "completeddate",
                     "created", "createdat", "starteddate", "valuedate", "buchungstag", "buchungsdatum", "datum",
-                    "valuta", "valutadatum", "wertstellung", "dateoperation", "datedoperation", "datedevaleur",
+                    "valuta", "valutadatum", "wertstellung", "dateoperation", "datedoperation", "datedeloperation",
+                    "datecomptable", "datedevaleur",
                     "datevaleur", "fecha", "fechaoperacion", "fechacontable", "fechavalor", "data", "datalancamento",
                     "datamovimento", "dataoperazione", "datacontabile", "datavaluta", "boekdatum", "transactiedatum",
                     "rentedatum"},
         QStringList{"payee", "payeename", "name", "merchant", "merchantname", "partnername", "counterparty",
                     "beneficiary", "recipient", "vendor", "description", "transactiondescription", "empfanger",
                     "zahlungsempfanger", "empfangerzahlungspflichtiger", "beguenstigterzahlungspflichtiger",
-                    "auftraggeberempfanger", "auftraggeber", "beneficiaire", "libelle", "libelleoperation",
+                    "begunstigterzahlungspflichtiger", "auftraggeberbegunstigter", "auftraggeberbeguenstigter",
+                    "auftraggeberempfanger", "auftraggeber", "zahlungspflichtigerempfanger", "beneficiaire", "libelle", "libelleoperation",
                     "beneficiario", "concepto", "descripcion", "descricao", "historico", "descrizione", "controparte",
-                    "naam", "naamomschrijving", "tegenpartij", "omschrijving"},
+                    "naam", "naamomschrijving", "naamtegenpartij", "tegenpartij", "omschrijving"},
         QStringList{"memo", "notes", "note", "details", "transactiondetails", "reference", "paymentreference", "reason",
                     "purpose", "remarks", "verwendungszweck", "buchungstext", "referencia", "observaciones",
-                    "observacoes", "notas", "causale", "mededelingen"},
-        QStringList{"amount", "transactionamount", "value", "sum", "betrag", "umsatz", "montant", "importe", "valor",
-                    "importo", "bedrag"},
+                    "observacoes", "notas", "causale", "mededelingen", "omschrijving1"},
+        QStringList{"amount", "transactionamount", "value", "sum", "betrag", "umsatz", "montant", "montantoperation",
+                    "montantdeloperation", "importe", "valor", "importo", "bedrag"},
         QStringList{"debit", "debits", "debitamount", "withdrawal", "withdrawals", "withdrawalamount", "moneyout",
                     "paidout", "outflow", "soll", "debito", "cargo", "cargos", "addebiti", "addebito", "uscite", "dare"},
         QStringList{"credit", "credits", "creditamount", "deposit", "deposits", "depositamount", "moneyin", "paidin",
@@ -749,11 +761,15 @@ const std::array<QStringList, kCsvColumns> &columnNamesOfBanks()
 }
 
 // A column's name without what follows in brackets: "Amount (USD)", "Betrag (EUR)".
+// "Débit euros", "Betrag in EUR".
 QString foldedName(const QString &name)
 {
     QString n = name;
     if (const qsizetype open = n.indexOf(QLatin1Char('(')); open > 0)
         n.truncate(open);
+    static const QRegularExpression currency(QStringLiteral("\\s+(in\\s+)?(eur|euros?|usd|gbp|chf|€|\\$)\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    n.remove(currency);
     return folded(n);
 }
 }
@@ -818,6 +834,35 @@ QList<QStringList> StatementReader::csvRows(const QString &path, const CsvOption
     for (const CsvRecord &r : csvRecords(text, sep, rows))
         out << r.fields;
     return out;
+}
+
+int StatementReader::headerIndex(const QList<QStringList> &rows)
+{
+    for (int i = 0; i < std::min<int>(int(rows.size()), 30); ++i) {
+        const auto columns = columnsNamed(rows[i], {});
+        const auto named = [&](CsvColumn c) { return columns[int(c)] >= 0; };
+        if (named(CsvColumn::Date) && (named(CsvColumn::Amount) || named(CsvColumn::Debit) || named(CsvColumn::Credit)))
+            return i;
+    }
+    return 0;
+}
+
+StatementReader::CsvTable StatementReader::csvTable(const QString &path, const CsvOptions &options, int rows, QChar *separator)
+{
+    constexpr int kBankLines = 30; // at most this many lines of the bank's own above the table
+    QList<QStringList> read = csvRows(path, options, rows + kBankLines + 1, separator);
+    CsvTable table;
+    if (options.headerRow && !read.isEmpty()) {
+        table.headerAt = headerIndex(read);
+        table.header = read[table.headerAt];
+        read = read.mid(table.headerAt + 1);
+    }
+    table.rows = read.mid(0, rows);
+    int width = int(table.header.size());
+    for (const QStringList &row : read.mid(0, 8))
+        width = std::max(width, int(row.size()));
+    table.names = columnNames(table.header, width);
+    return table;
 }
 
 namespace {
@@ -905,6 +950,15 @@ Statement StatementReader::readCsv(const QString &path, const CsvOptions &option
     int width = 0;
     QStringList header;
     if (options.headerRow && !records.isEmpty()) {
+        QList<QStringList> top;
+        for (qsizetype i = 0; i < std::min<qsizetype>(records.size(), 30); ++i)
+            top << records[i].fields;
+        if (const int above = headerIndex(top); above > 0) {
+            records.remove(0, above);
+            statement.notes << QStringLiteral("The first %1 of the file, above the columns' names, %2 left out.")
+                                   .arg(above == 1 ? QStringLiteral("line") : QStringLiteral("%1 lines").arg(above),
+                                        above == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+        }
         header = records.takeFirst().fields;
         width = int(header.size());
         if (options.columnsFromHeader) {
@@ -919,11 +973,14 @@ Statement StatementReader::readCsv(const QString &path, const CsvOptions &option
     const auto column = [&](CsvColumn c) { return columns.column(c); };
     if (column(CsvColumn::Date) < 0
         || (column(CsvColumn::Amount) < 0 && column(CsvColumn::Debit) < 0 && column(CsvColumn::Credit) < 0)) {
-        statement.failure = QStringLiteral("The file %1 has no %2 column: its first line must name the columns Date, "
-                                           "Payee, Memo and Amount (or Debit and Credit), or say which columns hold "
-                                           "them (in the window's column lists, or with --date-column, "
-                                           "--amount-column and the like).")
-                                .arg(fileName(path), column(CsvColumn::Date) < 0 ? QStringLiteral("Date") : QStringLiteral("Amount"));
+        const QString missing = column(CsvColumn::Date) < 0 ? QStringLiteral("Date") : QStringLiteral("Amount");
+        const QString say = QStringLiteral("say which columns hold them (in the window's column lists, or with "
+                                           "--date-column, --amount-column and the like)");
+        statement.failure = options.headerRow
+                                ? QStringLiteral("The file %1 has no %2 column: its first line must name the columns "
+                                                 "Date, Payee, Memo and Amount (or Debit and Credit), or %3.")
+                                      .arg(fileName(path), missing, say)
+                                : QStringLiteral("No %2 column of the file %1 was chosen: %3.").arg(fileName(path), missing, say);
         return statement;
     }
     if (records.isEmpty()) {

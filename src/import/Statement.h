@@ -114,11 +114,23 @@ Statement readOfx(const QString &path, const Progress &progress = {});
 Statement readQif(const QString &path, DateOrder order = DateOrder::Automatic, const Progress &progress = {});
 Statement readCsv(const QString &path, const CsvOptions &options, const Progress &progress = {});
 
-// The first rows of a CSV file split into fields, for the column mapping's preview; the
-// separator found when options.separator is null.
+// The first rows of a CSV file split into fields; the separator found when options.separator is null.
 QList<QStringList> csvRows(const QString &path, const CsvOptions &options, int rows, QChar *separator = nullptr);
+// Which of the first rows names the columns: a bank may write lines of its own above it (the
+// account, the balance). 0 when none names a date and an amount.
+int headerIndex(const QList<QStringList> &rows);
 // The names of a CSV file's columns as the window shows them: the header's own, else "Column N".
 QStringList columnNames(const QStringList &header, int width);
+
+// The top of a CSV file as the window and the command line see it, so that both name its columns
+// alike (a layout is remembered under those names).
+struct CsvTable {
+    int headerAt = 0;         // the row that names the columns; the lines above it are the bank's own
+    QStringList header;       // empty without a header row
+    QStringList names;        // columnNames() over the header and the first eight rows below it
+    QList<QStringList> rows;  // the rows below the header, at most as many as asked
+};
+CsvTable csvTable(const QString &path, const CsvOptions &options, int rows, QChar *separator = nullptr);
 // The columns the header names, in the words banks use in several languages ("Buchungstag",
 // "Montant", "Posted Date"), compared without case, accents, blanks and signs. Where two columns
 // name one meaning (an empty "Note" beside a "Reason"), the first that holds text in rows.

@@ -90,9 +90,11 @@ void TextBinding::updateRecord()
         return;
     try {
         m_link->field().SetAsString(m_text());
-    } catch (const DataError &e) {
-        // said once already when the box was left with this very text
-        throw DataError(e.message(), m_text() == m_refused);
+    } catch (const DataError &) {
+        // Save says why each time, however often it was said on leaving, and the user is taken
+        // back to the box at fault once the message is read
+        QTimer::singleShot(0, m_box, [box = m_box] { box->setFocus(); });
+        throw;
     }
     m_pending = false;
 }

@@ -21,8 +21,7 @@ void guarded(QWidget *parent, const std::function<void()> &handler)
     try {
         handler();
     } catch (const DataError &e) {
-        if (!e.alreadyShown())
-            Messages::error(e.message(), parent);
+        Messages::error(e.message(), parent);
     } catch (const std::exception &e) {
         Messages::error(QString::fromUtf8(e.what()), parent);
     }

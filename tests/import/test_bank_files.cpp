@@ -162,6 +162,28 @@ private slots:
             << "named.csv" << QByteArray("When,Who,How much\n01/15/2026,Shop,-2.00\n")
             << QStringList{"--date-column", "Date", "--amount-column", "3"} << 2
             << QStringList{"--date-column: the file has no column 'Date'; its columns are: When, Who, How much"} << QStringList();
+        QTest::newRow("a column named keeps the others read from the rows")
+            << "reason2.csv" << QByteArray("Date,Partner Name,Amount,Note,Reason,Type\n01/15/2026,Shop,25.00,,Stuff bought,debit\n")
+            << QStringList{"--payee-column", "Partner Name"} << 0 << QStringList{"Memo \"Reason\"", "Indicator \"Type\""}
+            << QStringList{"2026-01-15|Shop|-25|Stuff bought"};
+        QTest::newRow("a currency after a decimal comma")
+            << "euro.csv" << QByteArray("Datum;Empf\xC3\xA4nger;Betrag\n15.01.2026;Edeka;-45,99 \xE2\x82\xAC\n16.01.2026;Lohn;1 800,00 EUR\n")
+            << QStringList() << 0 << QStringList{"Added 2"} << QStringList{"2026-01-15|Edeka|-45.99|", "2026-01-16|Lohn|1800|"};
+        QTest::newRow("the bank's own lines above the table, names with a currency")
+            << "konto.csv"
+            << QByteArray("\"Girokonto\";\"DE12 1203\"\n\"\"\n\"Kontostand:\";\"1.234,56\"\n"
+                          "\"Buchungstag\";\"Auftraggeber / Beg\xC3\xBCnstigter\";\"Soll in EUR\";\"Haben in EUR\"\n"
+                          "\"15.01.2026\";\"Edeka\";\"45,99\";\"\"\n")
+            << QStringList() << 0
+            << QStringList{"The first 3 lines of the file, above the columns' names, were left out.",
+                           QStringLiteral("Payee \"Auftraggeber / Begünstigter\", Debit \"Soll in EUR\", Credit \"Haben in EUR\"")}
+            << QStringList{"2026-01-15|Edeka|-45.99|"};
+        QTest::newRow("ofx line without an amount")
+            << "noamount.ofx"
+            << kOfxHead + "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260103<FITID>a1<NAME>No amount</STMTTRN>\n"
+                          "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260104<TRNAMT>-4.00<FITID>a2<NAME>Amount</STMTTRN>\n"
+                   + kOfxTail
+            << QStringList() << 0 << QStringList{"  line 7: no amount (TRNAMT)"} << QStringList{"2026-01-04|Amount|-4|"};
         QTest::newRow("csv options on an ofx file")
             << "checks.ofx" << kOfxHead + kOfxTail << QStringList{"--no-header"} << 2
             << QStringList{"--no-header is for CSV files"} << QStringList();
@@ -180,6 +202,12 @@ private slots:
         for (const QString &text : printed)
             QVERIFY2(run.output.contains(text), qPrintable(text + QStringLiteral("\nnot in:\n") + run.output));
         QVERIFY2(!run.output.contains(QLatin1String("QStandardPaths")), qPrintable(run.output)); // only its own words
+        QCOMPARE(book.rows(kEntries), entries);
+        if (exitCode != 0)
+            return;
+        // the same file again adds nothing: each line is known by what the reader made of it
+        const Run again = runImport(QStringList{book.folder() + QLatin1Char('/') + name} + arguments);
+        QVERIFY2(again.output.contains(QStringLiteral("Added 0, skipped %1").arg(entries.size())), qPrintable(again.output));
         QCOMPARE(book.rows(kEntries), entries);
     }
 

@@ -1125,6 +1125,33 @@ private slots:
         QVERIFY(again.findChild<QCheckBox *>(QStringLiteral("chMoneyOutPositive"))->isChecked());
     }
 
+    // Columns chosen in the window are the command line's for the next file of that bank, also when
+    // its rows end with one separator more than its header (as some banks write them).
+    void aLayoutChosenInTheWindowIsTheCommandLines()
+    {
+        TestBook book;
+        book.open();
+        const QString csv = write(QStringLiteral("odd.csv"), "Ref,Booked,Text,Sum\n7,01/15/2026,Shop,-25.00,\n8,01/16/2026,Cafe,-3.00,\n");
+        {
+            TfmImportStatement dialog;
+            dialog.setFile(csv);
+            const auto choose = [&](const char *list, const char *column) {
+                auto *box = dialog.findChild<QComboBox *>(QLatin1String(list));
+                box->setCurrentIndex(box->findText(QLatin1String(column)));
+            };
+            choose("cbColumnDate", "Booked");
+            choose("cbColumnPayee", "Text");
+            choose("cbColumnAmount", "Sum");
+        }
+        book.close();
+        int exitCode = -1;
+        const QString output = ran({"import", csv, "--debit-account", "Grocery", "--credit-account", "Salary"}, &exitCode);
+        QVERIFY2(exitCode == 0, qPrintable(output));
+        QVERIFY2(output.contains("The columns chosen in the window for a file of these columns are used."), qPrintable(output));
+        QCOMPARE(book.rows("SELECT Flx_Data, Flx_Destinatario, Flx_Valor FROM Fluxo ORDER BY Flx_Codigo"),
+                 (QStringList{"2026-01-15|Shop|-25", "2026-01-16|Cafe|-3"}));
+    }
+
     void previewShowsEveryLineAndImports()
     {
         TestBook book;

@@ -802,6 +802,46 @@ private slots:
         press(Role::Search);
         QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 4);
     }
+
+    // A value refused once is said again by Save, which keeps editing and puts the focus on the
+    // box at fault: Save either saves or says why.
+    void saveSaysWhyEveryTime_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no such day") << "dueDate" << "02/30/2026" << "'02/30/2026' is not a valid date";
+        QTest::newRow("pasted amount") << "amount" << "12 34" << "'12 34' is not a valid floating point value";
+    }
+    void saveSaysWhyEveryTime()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        press(Role::Add);
+        dueDateBox()->setDate(QDate(2026, 3, 2));
+        chooseVendor(QStringLiteral("Acme"));
+        chooseAccount(QStringLiteral("Grocery"));
+        type(amountBox(), QStringLiteral("10"));
+        QLineEdit *faulty = box == QLatin1String("dueDate") ? static_cast<QLineEdit *>(dueDateBox()) : amountBox();
+        faulty->setFocus();
+        faulty->selectAll();
+        if (box == QLatin1String("amount"))
+            faulty->insert(typed); // as a paste puts it
+        else
+            QTest::keyClicks(faulty, typed);
+        QTest::keyClick(faulty, Qt::Key_Return);
+        QTest::keyClick(faulty, Qt::Key_Return);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            Messages::clearShown();
+            press(Role::Save);
+            QCOMPARE(Messages::shown().size(), 1);
+            QVERIFY2(Messages::shown().first().text.startsWith(said), qPrintable(Messages::shown().first().text));
+            QVERIFY(window->isEditing());
+            QTRY_COMPARE(QApplication::focusWidget(), faulty);
+        }
+        QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
+    }
 };
 
 QTEST_MAIN(TestFlow)
