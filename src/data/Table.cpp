@@ -393,6 +393,23 @@ void Table::Delete()
     notifyScroll();
 }
 
+bool Table::LocateFirstBetween(const QString &fieldName, const QVariant &low, const QVariant &high)
+{
+    const Field &f = *FieldByName(fieldName);
+    QVariant from, to;
+    try {
+        from = f.toStored(low);
+        to = f.toStored(high);
+    } catch (const DataError &) {
+        return false; // bounds the field cannot hold take in no row
+    }
+    SqliteStatement match(m_connection.handle(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 BETWEEN ?1 AND ?2 ORDER BY %3 LIMIT 1")
+                                                     .arg(quoted(m_table), quoted(f.FieldName()), orderClause()));
+    match.bind(1, from);
+    match.bind(2, to);
+    return match.step() && GotoBookmark(sqlite3_column_int64(match.get(), 0));
+}
+
 int Table::findFirst(int field, const QVariant &stored)
 {
     // the first match in the table's own order: the order index leads to it without reading

@@ -37,6 +37,10 @@ public:
     void Cancel() override;
     void Delete() override;
 
+    // Moves to the first row, in the table's order, whose field lies from low to high (both
+    // included); without one the position stays.
+    bool LocateFirstBetween(const QString &fieldName, const QVariant &low, const QVariant &high);
+
     QString IndexFieldNames() const { return m_indexFieldNames; }
     // The ORDER BY terms of the table's order (text keys without regard to letter case, then
     // rowid): a statement that must see the rows as the program does uses exactly these.

@@ -222,6 +222,7 @@ bool TfmFlow::eventFilter(QObject *watched, QEvent *event)
 void TfmFlow::activationPass()
 {
     Table &ledger = dm->tbFluxo;
+    const QVariant current = ledger.IsEmpty() ? QVariant() : dm->tbFluxoFlx_Codigo->Value();
     {
         BusyCursor busy;
         if (!m_balance.unchangedSinceLastPass())
@@ -229,10 +230,16 @@ void TfmFlow::activationPass()
     }
     if (ledger.IsEmpty())
         return;
+    if (std::exchange(m_positioned, true)) {
+        // back from a dialog: the entry it chose (a search's, a copy's source) stays current
+        if (!current.isNull())
+            ledger.Locate(QStringLiteral("Flx_Codigo"), current);
+        return;
+    }
     const QDate today = Clock::today();
-    if (!std::exchange(m_positioned, true))
-        ledger.Last(); // at the first showing; later, the entry a dialog left current stays
-    ledger.Locate(QStringLiteral("Flx_Mes"), today.toString(QStringLiteral("MM")));
+    ledger.Last();
+    ledger.LocateFirstBetween(QStringLiteral("Flx_Data"), QDate(today.year(), today.month(), 1),
+                              QDate(today.year(), today.month(), today.daysInMonth()));
     ledger.Locate(QStringLiteral("Flx_Data"), today);
 }
 

@@ -13,17 +13,17 @@ class QProgressBar;
 
 // The ledger: every entry in a grid beside the entry form, with the running balance. The sign
 // of an amount follows its account's kind; every change is followed by the balance refresh, and
-// the window recomputes the balances and moves to today's entries whenever it comes back from a
-// dialog it opened.
+// the window recomputes the balances whenever it comes back from a dialog it opened, keeping the
+// entry that dialog left current.
 class TfmFlow : public MasterForm {
     Q_OBJECT
 public:
     explicit TfmFlow(QWidget *parent = nullptr);
     ~TfmFlow() override;
 
-    // The balances of every entry, then the current entry: today's first, else the first of
-    // this month's month text, else (at the first showing) the last. Cheap when nothing was
-    // written since the last one.
+    // The balances of every entry; at the first showing, the current entry is today's first,
+    // else the first of this month (of this year), else the last; later the current entry stays.
+    // Cheap when nothing was written since the last one.
     void activationPass();
     // The balances from the day of the given stored date on (all for an empty one), with the
     // progress bar's captions.

@@ -6,18 +6,13 @@
 #include "widgets/Pictures.h"
 
 #include <QHeaderView>
+#include <array>
 
 TfmProcuraTransaction *fmProcuraTransaction = nullptr;
 
 namespace {
-// The result's fields, in the order the grid shows them.
-const char *const kResultFields[] = {
-    "Flx_Codigo", "Flx_Destinatario", "Flx_AccCodigo", "Flx_AccName", "Flx_DC", "Flx_Status", "Flx_ValorRealizado",
-    "Flx_ValorPrevisto", "Flx_ValorConfirmado", "Flx_Valor", "Flx_Data", "Flx_Obs", "Flx_Debito", "Flx_Credito",
-    "Flx_BankBalance", "Flx_Recurrance", "Flx_NrVezes", "Flx_NrCheque", "Flx_NrCartao", "Flx_FormaPagto",
-    "Flx_ValorPago", "Flx_DataPagto", "Flx_Intervalo", "Flx_CodTransacao", "Flx_TotalDebito", "Flx_TotalCredito",
-    "Flx_Documento", "Flx_DestinatarioCodigo", "Flx_StatusDescricao", "Flx_DataOriginal", "Flx_Ntimes", "Flx_Interval",
-};
+// The result's fields: the code for the double-click, what the grid shows.
+const char *const kResultFields[] = {"Flx_Codigo", "Flx_Data", "Flx_Destinatario", "Flx_AccName", "Flx_Valor"};
 
 QList<FieldDef> resultFields()
 {
@@ -32,10 +27,10 @@ QList<FieldDef> resultFields()
 }
 
 TfmProcuraTransaction::TfmProcuraTransaction(QWidget *parent)
-    : SearchWindow(QStringLiteral("Search a\nTransaction"), Pictures::picture(Pictures::CashFlow), QSize(418, 314), parent,
+    : SearchWindow(QStringLiteral("Search a\nTransaction"), Pictures::picture(Pictures::CashFlow), QSize(478, 314), parent,
                    resultFields(),
                    {QStringLiteral("Fluxo"), QStringLiteral("Flx_Destinatario"), QRect(15, 30, 257, 24),
-                    QRect(15, 66, 385, 126)}),
+                    QRect(15, 66, 448, 126), QStringLiteral("Flx_Data desc, Flx_Codigo desc")}),
       m_vendors(dm->BancoDados, QStringLiteral("qryVendors"), {{QStringLiteral("Flx_Destinatario"), FieldKind::Text, 100}})
 {
     setObjectName(QStringLiteral("fmProcuraTransaction"));
@@ -49,10 +44,14 @@ TfmProcuraTransaction::TfmProcuraTransaction(QWidget *parent)
     DBLookupComboBox1->setListSource(&m_vendorSource, QStringLiteral("Flx_Destinatario"),
                                      QStringLiteral("Flx_Destinatario"));
 
-    QList<DatasetModel::Column> columns;
-    for (const char *name : kResultFields)
-        columns.append({QString::fromLatin1(name), QString::fromLatin1(name)});
-    DBGrid1->setDataSource(ds1, columns);
+    // the newest first, each with what tells it apart: its date, vendor, account and amount
+    DBGrid1->setDataSource(ds1, {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
+                                 {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
+                                 {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
+                                 {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true}});
+    for (int c = 0; c < 3; ++c)
+        DBGrid1->setColumnWidth(c, std::array{80, 116, 100}[size_t(c)]);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setShowGrid(true);
     DBGrid1->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: palette(highlight); color: white; font-size: 12px; }"));

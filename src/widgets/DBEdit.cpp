@@ -79,7 +79,11 @@ bool TextBinding::left()
             return false; // said already: leaving again (to Cancel, say) says nothing more
         Messages::error(e.message(), m_box);
         m_refused = m_text();
-        QTimer::singleShot(0, m_box, [box = m_box] { box->setFocus(); });
+        m_saidThisTurn = true;
+        QTimer::singleShot(0, m_box, [this] {
+            m_saidThisTurn = false;
+            m_box->setFocus();
+        });
         return false;
     }
 }
@@ -90,11 +94,11 @@ void TextBinding::updateRecord()
         return;
     try {
         m_link->field().SetAsString(m_text());
-    } catch (const DataError &) {
-        // Save says why each time, however often it was said on leaving, and the user is taken
-        // back to the box at fault once the message is read
+    } catch (const DataError &e) {
+        // Save says why each time, unless the click on it left this box and that said it just
+        // now; the user is taken back to the box at fault once the message is read
         QTimer::singleShot(0, m_box, [box = m_box] { box->setFocus(); });
-        throw;
+        throw DataError(e.message(), m_saidThisTurn);
     }
     m_pending = false;
 }
@@ -143,6 +147,22 @@ void DBEdit::setNumbersOnly(bool decimals)
 Field *DBEdit::field() const
 {
     return m_binding.link() ? &m_binding.link()->field() : nullptr;
+}
+
+bool DBEdit::event(QEvent *event)
+{
+    // a box that is only read leaves Ctrl+Home, Ctrl+End, Ctrl+Page Up and Ctrl+Page Down to the
+    // window's record navigator instead of moving its own cursor
+    if (event->type() == QEvent::ShortcutOverride && isReadOnly()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::ControlModifier
+            && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_PageUp
+                || key->key() == Qt::Key_PageDown)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
 }
 
 void DBEdit::keyPressEvent(QKeyEvent *event)

@@ -38,6 +38,7 @@ private:
     bool m_entering = false;
     bool m_showing = false;
     QString m_refused; // the text the field refused when the box was left
+    bool m_saidThisTurn = false; // that refusal was said in the action still running
     bool m_plainNumbers = false;
 };
 
@@ -59,6 +60,7 @@ signals:
     void left(); // the box has lost the focus and its field has taken the text
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 

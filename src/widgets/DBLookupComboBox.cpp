@@ -8,6 +8,7 @@
 #include "widgets/Guard.h"
 #include "widgets/Look.h"
 
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -58,6 +59,16 @@ void DBLookupComboBox::choose(int index)
     }
     setKeyValue(key);
     emit keyChosen(key);
+}
+
+void DBLookupComboBox::keyPressEvent(QKeyEvent *event)
+{
+    // a Space is part of the name being typed ("Account 01"); Alt+Down and F4 open the list
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(" "));
+        return QComboBox::keyPressEvent(&typed);
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void DBLookupComboBox::setListSource(DataSource *list, const QString &keyField, const QString &listField)

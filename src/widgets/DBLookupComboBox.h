@@ -28,6 +28,9 @@ public:
 signals:
     void keyChosen(const QVariant &key); // by the user
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void reload();
     void showKey();

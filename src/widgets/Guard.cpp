@@ -21,7 +21,8 @@ void guarded(QWidget *parent, const std::function<void()> &handler)
     try {
         handler();
     } catch (const DataError &e) {
-        Messages::error(e.message(), parent);
+        if (!e.alreadyShown())
+            Messages::error(e.message(), parent);
     } catch (const std::exception &e) {
         Messages::error(QString::fromUtf8(e.what()), parent);
     }

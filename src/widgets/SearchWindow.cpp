@@ -53,8 +53,9 @@ void SearchWindow::chosen()
     BusyCursor busy;
     ZQuery1.Close();
     ZQuery1.SQL().Clear();
-    ZQuery1.SQL().Add(QStringLiteral("Select * from %1 where %2 like :pNome escape '\\' order By %2")
-                          .arg(m_search.table, m_search.column));
+    ZQuery1.SQL().Add(QStringLiteral("Select * from %1 where %2 like :pNome escape '\\' order By %3")
+                          .arg(m_search.table, m_search.column,
+                               m_search.order.isEmpty() ? m_search.column : m_search.order));
     ZQuery1.ParamByName(QStringLiteral("pNome")).SetAsString(QLatin1Char('%') + literally(name) + QLatin1Char('%'));
     ZQuery1.Open();
     DBLookupComboBox1->setKeyValue(QVariant()); // ready for another name

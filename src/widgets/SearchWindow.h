@@ -8,7 +8,7 @@ class DBLookupComboBox;
 
 // What the search dialogs share: a name is chosen in a lookup list, the result list then shows
 // every row of a table whose column contains that name as it is ("%" and "_" are letters like any
-// other; ASCII letters match in either case), ordered by that column, and a double-click on the
+// other; ASCII letters match in either case), in the search's order, and a double-click on the
 // result list closes the dialog.
 class SearchWindow : public FormWindow {
     Q_OBJECT
@@ -18,6 +18,7 @@ protected:
         QString column;
         QRect listPlace; // the lookup list, captioned "Select a Vendor"
         QRect resultPlace;
+        QString order;   // the ORDER BY terms of the results; empty: by the column
     };
     SearchWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
                  const QList<FieldDef> &resultFields, const Search &search);

@@ -10,6 +10,7 @@
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/Messages.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -414,8 +415,8 @@ private slots:
         QCOMPARE(balancesAndWalk(*book), (QStringList{"5=5", "15=15", "5=5"}));
     }
 
-    // Opening, the window moves to today's first entry, else the first of this month's month
-    // text (of any year), else the last.
+    // Opening, the window moves to today's first entry, else the first of this month of this
+    // year, else the last.
     void openingMovesToTodayOrThisMonthOrTheLast_data()
     {
         QTest::addColumn<QStringList>("entries");
@@ -423,10 +424,13 @@ private slots:
         QTest::newRow("today") << QStringList{"1, '2025-03-01', '03', 'D', -1", "2, '2026-03-15', '03', 'D', -2",
                                               "3, '2026-03-15', '03', 'C', 3", "4, '2026-04-01', '04', 'D', -4"}
                                << 3;
-        QTest::newRow("this month, of an earlier year") << QStringList{"1, '2024-01-01', '01', 'D', -1",
-                                                                       "2, '2025-03-09', '03', 'D', -2",
-                                                                       "3, '2026-03-20', '03', 'D', -3"}
-                                                        << 2;
+        QTest::newRow("this month of this year") << QStringList{"1, '2024-01-01', '01', 'D', -1",
+                                                                "2, '2025-03-09', '03', 'D', -2",
+                                                                "3, '2026-03-20', '03', 'D', -3",
+                                                                "4, '2026-04-02', '04', 'D', -4"}
+                                                 << 3;
+        QTest::newRow("this month of an earlier year only")
+            << QStringList{"1, '2025-03-09', '03', 'D', -1", "2, '2025-04-01', '04', 'D', -2"} << 2;
         QTest::newRow("the last") << QStringList{"1, '2025-01-01', '01', 'D', -1", "2, '2025-02-01', '02', 'D', -2"} << 2;
     }
     void openingMovesToTodayOrThisMonthOrTheLast()
@@ -771,25 +775,35 @@ private slots:
         QVERIFY(!dm->BancoDados.InTransaction());
     }
 
-    // The search: every entry whose vendor contains the chosen name; a double-click makes one
-    // current.
+    // The search: every entry whose vendor contains the chosen name, the newest first, with its
+    // date, vendor, account and amount; the entry chosen stays current when the search closes.
     void searchFindsEveryEntryOfAVendorName()
     {
-        ledger({"1, '2026-01-01', '01', 'D', -1", "2, '2026-01-02', '01', 'D', -2", "3, '2026-01-03', '01', 'D', -3",
-                "4, '2026-01-04', '01', 'D', -4", "5, '2026-01-05', '01', 'D', -5"});
+        ledger({"1, '2025-01-01', '01', 'D', -1", "2, '2025-01-02', '01', 'D', -2", "3, '2025-01-03', '01', 'D', -3",
+                "4, '2025-01-04', '01', 'D', -4", "5, '2025-01-05', '01', 'D', -5", "6, '2026-03-15', '03', 'D', -6"});
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Acme Tools' WHERE Flx_Codigo IN (2, 4)")});
         dm->tbFluxo.Refresh();
+        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 6); // today's
         QTimer::singleShot(0, this, [&] {
             auto *search = fmProcuraTransaction;
             QVERIFY(search);
+            const auto closed = qScopeGuard([search] { search->reject(); }); // also when a check fails
             auto *vendors = search->findChild<DBLookupComboBox *>("DBLookupComboBox1");
             QCOMPARE(vendors->count(), 2); // each vendor once
             auto *grid = search->findChild<DBGrid *>("DBGrid1");
             vendors->setCurrentIndex(vendors->findText(QStringLiteral("Acme")));
-            QCOMPARE(grid->model()->rowCount(), 5);
-            QCOMPARE(grid->model()->data(grid->model()->index(0, 1)).toString(), QStringLiteral("Acme"));
-            QCOMPARE(grid->model()->data(grid->model()->index(4, 1)).toString(), QStringLiteral("Acme Tools"));
-            QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 1); // the ledger is on that vendor's first entry
+            const auto cell = [grid](int row, int column) { return grid->model()->index(row, column).data().toString(); };
+            QStringList titles;
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+            QCOMPARE(titles, (QStringList{"Date", "Vendor", "Account", "Amount"}));
+            QCOMPARE(grid->model()->rowCount(), 6);
+            QCOMPARE(cell(0, 0), QStringLiteral("03/15/2026"));
+            QCOMPARE(cell(1, 1), QStringLiteral("Acme"));
+            QCOMPARE(cell(2, 2), QStringLiteral("Grocery"));
+            QCOMPARE(cell(2, 3), QStringLiteral("-4.00"));
+            QTRY_VERIFY2(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(0, 3))),
+                         "the amount is seen without scrolling");
             vendors->setCurrentIndex(vendors->findText(QStringLiteral("Acme Tools")));
             QCOMPARE(grid->model()->rowCount(), 2);
             QTest::keyClick(vendors, Qt::Key_Tab); // the results, then a row by the keys
@@ -798,9 +812,37 @@ private slots:
             QTest::keyClick(grid, Qt::Key_Space);
             QVERIFY(!search->isVisible());
         });
-        Clock::setNow(QDateTime(QDate(2030, 6, 1), QTime(9, 0))); // no entry of today or this month
         press(Role::Search);
-        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 4);
+        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 2); // last year's, not today's
+        QCOMPARE(ledgerGrid()->currentIndex().row(), dm->tbFluxo.RecNo());
+    }
+
+    // The navigator's keys move between entries from every box that has the focus in browse.
+    void theNavigatorKeysWorkFromTheAmount()
+    {
+        ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', -3", "3, '2026-03-03', '03', 'D', -1"});
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        amountBox()->setFocus();
+        const QList<QPair<int, int>> moves{{Qt::Key_End, 3}, {Qt::Key_PageUp, 2}, {Qt::Key_Home, 1}, {Qt::Key_PageDown, 2}};
+        for (const auto &[key, code] : moves) {
+            QTest::keyClick(amountBox(), Qt::Key(key), Qt::ControlModifier);
+            QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), code);
+        }
+    }
+
+    // A Space is part of a name typed in a lookup list; Alt+Down opens the list.
+    void aSpaceIsTypedInALookupList()
+    {
+        press(Role::Add);
+        vendorList()->setFocus();
+        QTest::keyClicks(vendorList(), QStringLiteral("Acme T"));
+        QCOMPARE(vendorList()->currentText(), QStringLiteral("Acme Tools"));
+        QVERIFY(!vendorList()->view()->isVisible());
+        QTest::keyClick(vendorList(), Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(vendorList()->view()->isVisible());
+        vendorList()->hidePopup();
+        press(Role::Cancel);
     }
 
     // A value refused once is said again by Save, which keeps editing and puts the focus on the
@@ -831,7 +873,9 @@ private slots:
         else
             QTest::keyClicks(faulty, typed);
         QTest::keyClick(faulty, Qt::Key_Return);
+        QTest::qWait(0); // the message is read
         QTest::keyClick(faulty, Qt::Key_Return);
+        QTest::qWait(0);
         for (int attempt = 0; attempt < 2; ++attempt) {
             Messages::clearShown();
             press(Role::Save);
