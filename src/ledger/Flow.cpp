@@ -74,7 +74,7 @@ QString earlier(const QString &a, const QString &b)
 }
 
 TfmFlow::TfmFlow(QWidget *parent)
-    : MasterForm(QStringLiteral("Tillbook"), Pictures::picture(Pictures::CashFlow), QSize(810, 617), parent, dm->tbFluxo,
+    : MasterForm(QStringLiteral("Tillbook"), Pictures::picture(Pictures::CashFlow), QSize(900, 617), parent, dm->tbFluxo,
                  {dm->tbInformativoInf_Fluxo, dm->tbFluxoFlx_Codigo, CounterPosting::BeforeTransaction},
                  QStringLiteral("Delete this register?"),
                  {{"BitBtn1", "Add", Role::Add},
@@ -151,21 +151,23 @@ TfmFlow::TfmFlow(QWidget *parent)
     for (QWidget *step : DBNavigator1->findChildren<QWidget *>())
         step->installEventFilter(this);
 
-    DBGrid1 = Look::placed<DBGrid>(area, "DBGrid1", QRect(340, 10, 458, 494));
+    DBGrid1 = Look::placed<DBGrid>(area, "DBGrid1", QRect(340, 10, 548, 494));
     DBGrid1->setFont(pixelFont(QStringLiteral("Liberation Sans"), 15, false));
     DBGrid1->setDataSource(dm->dsFluxo, {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
                                          {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
-                                         {QStringLiteral("Flx_Valor"), QStringLiteral("US$"), {}, true},
-                                         {QStringLiteral("Flx_ValorPrevisto"), QStringLiteral("$ Balance"), {}, true}});
+                                         {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
+                                         {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true},
+                                         {QStringLiteral("Flx_ValorPrevisto"), QStringLiteral("Balance"), {}, true}});
     DBGrid1->datasetModel()->setAlternateBackground(kAlternateRow);
-    DBGrid1->horizontalHeader()->hide();
+    DBGrid1->horizontalHeader()->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12, true));
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive); // each column can be widened
     DBGrid1->setShowGrid(false);
     DBGrid1->setStaysWhileEditing(true);
     DBGrid1->setAccessibleName(QStringLiteral("Ledger entries"));
     // the amount columns wide enough for a million at full size (a larger figure is drawn
     // smaller, never cut); the balance takes what the grid has left
-    for (int c : {0, 1, 2})
-        DBGrid1->setColumnWidth(c, std::array{88, 125, 105}[size_t(c)]);
+    for (int c : {0, 1, 2, 3})
+        DBGrid1->setColumnWidth(c, std::array{88, 120, 110, 105}[size_t(c)]);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->installEventFilter(this);
 

@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -301,7 +302,7 @@ private slots:
             QCOMPARE(balance->palette().color(QPalette::Text), QColor(Qt::black));
             QVERIFY2(QFontMetrics(balance->font()).horizontalAdvance(balance->text()) <= balance->contentsRect().width(),
                      "the balance is shown whole");
-            const QModelIndex last = ledgerGrid()->model()->index(balances.size() - 1, 3);
+            const QModelIndex last = ledgerGrid()->model()->index(balances.size() - 1, 4);
             QCOMPARE(last.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
         }
     }
@@ -388,10 +389,18 @@ private slots:
         const QStringList balances = balancesAndWalk(*book);
         QCOMPARE(balances, (QStringList{"100=100", "70=70", "20=20", "-20=-20"}));
 
-        // the grid: amounts below 0 red, rows alternating white and the program's pale colour
+        // the grid: titled columns a person can widen, balances below 0 red, rows alternating
+        // white and the program's pale colour
         const DatasetModel *grid = ledgerGrid()->datasetModel();
-        QCOMPARE(grid->data(grid->index(3, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
-        QCOMPARE(grid->data(grid->index(0, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        QStringList titles;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            titles << grid->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        QCOMPARE(titles, (QStringList{"Date", "Vendor", "Account", "Amount", "Balance"}));
+        QVERIFY(ledgerGrid()->horizontalHeader()->isVisible());
+        QCOMPARE(ledgerGrid()->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
+        QCOMPARE(grid->data(grid->index(3, 2), Qt::DisplayRole).toString(), QStringLiteral("Grocery"));
+        QCOMPARE(grid->data(grid->index(3, 4), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QCOMPARE(grid->data(grid->index(0, 4), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
         QCOMPARE(grid->data(grid->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
         QCOMPARE(grid->data(grid->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(235, 238, 200));
 
