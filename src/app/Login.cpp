@@ -116,5 +116,7 @@ void TfmLogin::record(const QString &level, bool right, const QString &typed)
 void TfmLogin::cancel()
 {
     reject();
-    m_principal.endAtOnce();
+    // a user switching users goes back to the program as it was; at the start, Cancel ends it
+    if (!m_principal.loggedIn())
+        m_principal.endAtOnce();
 }

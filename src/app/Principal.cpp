@@ -55,10 +55,10 @@ const Access kAccessTable[] = {
     {"ToolButton4", false},         {"ToolButton3", false},          {"ToolButton5", true},
     {"mnProfiles", true},           {"mnProfilesAccounts", true},    {"mnProfilesCompanySetup", false},
     {"mnProfilesSystemUsers", false}, {"mnProfilesVendors", true},   {"mnFinancial", true},
-    {"mnReports", true},            {"mnReportsAccounts", true},     {"mnReportsTillbook", true},
+    {"mnReports", false},           {"mnReportsAccounts", true},     {"mnReportsTillbook", true},
     {"mnReportsTransactions", true}, {"mnReportsByAccount", true},   {"mnReportsByAmount", true},
-    {"mnReportsByVendor", false},   {"mnReportsVendors", true},      {"mnGraphs", true},
-    {"mnMaintenance", true},        {"mnBackup", false},             {"mnRestore", true},
+    {"mnReportsByVendor", false},   {"mnReportsVendors", true},      {"mnGraphs", false},
+    {"mnMaintenance", true},        {"mnBackup", false},             {"mnRestore", false},
     {"mnHelp", true},               {"mnExit", true},
 };
 
@@ -182,8 +182,9 @@ void TfmPrincipal::buildMenus()
     addCommand(bar, QStringLiteral("mnGraphs"), QStringLiteral("&Graphs"));
 
     QMenu *maintenance = addMenu(nullptr, QStringLiteral("mnMaintenance"), QStringLiteral("&Maintenance"));
+    // Restore replaces the whole book: it needs the login Backup needs
     addCommand(maintenance, QStringLiteral("mnBackup"), QStringLiteral("&Backup Database"))->setEnabled(false);
-    addCommand(maintenance, QStringLiteral("mnRestore"), QStringLiteral("&Restore Database"));
+    addCommand(maintenance, QStringLiteral("mnRestore"), QStringLiteral("&Restore Database"))->setEnabled(false);
 
     QMenu *help = addMenu(nullptr, QStringLiteral("mnHelp"), QStringLiteral("&Help"));
     addCommand(help, QStringLiteral("mnHelpQuickGuide"), QStringLiteral("&Quick Guide"));
@@ -296,6 +297,7 @@ void TfmPrincipal::applyAccessLevel(int level)
 {
     if (level != 1 && level != 2 && level != 9)
         return;
+    m_loggedIn = true;
     for (const Access &a : kAccessTable) {
         const bool on = level != 2 || a.level2;
         const QString name = QString::fromLatin1(a.command);
@@ -384,10 +386,14 @@ bool TfmPrincipal::mayClose()
         });
     }
     if (ExitRule::remindBackup(lastBackup, level, Clock::now())) {
-        if (Messages::ask(QStringLiteral("Exit"),
-                          QStringLiteral("Your last Database Backup has more than 7 days. Click YES to Backup Now or "
-                                         "NO to close the Application ?"),
-                          this))
+        const std::optional<bool> backUp = Messages::askOrLeave(
+            QStringLiteral("Exit"),
+            QStringLiteral("Your last Database Backup has more than 7 days. Click YES to Backup Now or "
+                           "NO to close the Application ?"),
+            this);
+        if (!backUp)
+            return false; // Esc: the program stays
+        if (*backUp)
             runCommand(QStringLiteral("mnBackup"));
         else
             saveSettingsRow();

@@ -20,8 +20,10 @@ public:
     void runCommand(const QString &name);
 
     // After a login: levels 1 and 9 enable every command of the access table, level 2 all but a
-    // few; any other level switches nothing. A later login replaces an earlier one.
+    // few (those of the toolbar's Reports and Graph, Restore as Backup); any other level switches
+    // nothing. A later login replaces an earlier one.
     void applyAccessLevel(int level);
+    bool loggedIn() const { return m_loggedIn; } // a level was applied in this run
     // Ends the program without the exit path: no question, no reminder, nothing saved.
     void endAtOnce();
 
@@ -49,6 +51,7 @@ private:
     QHash<QString, WindowFactory> m_windows; // command name -> its window
     QMenu *m_reportsPopup = nullptr;
     bool m_endingAtOnce = false;
+    bool m_loggedIn = false;
 };
 
 extern TfmPrincipal *fmPrincipal;

@@ -12,7 +12,7 @@ namespace {
 bool scripted = false;
 QString nextFile;
 QString lastFolder;
-QList<bool> answers;
+QList<std::optional<bool>> answers; // no value: left with Esc
 QList<Messages::Shown> record;
 
 QWidget *ownerOf(QWidget *parent)
@@ -20,7 +20,8 @@ QWidget *ownerOf(QWidget *parent)
     return parent ? parent : QApplication::activeWindow();
 }
 
-bool remember(Messages::Shown::Kind kind, const QString &title, const QString &text)
+// The scripted answer: No when none is left.
+std::optional<bool> remember(Messages::Shown::Kind kind, const QString &title, const QString &text)
 {
     record.append({kind, title, text});
     if (kind != Messages::Shown::Question || answers.isEmpty())
@@ -50,11 +51,23 @@ void Messages::error(const QString &text, QWidget *parent)
 
 bool Messages::ask(const QString &caption, const QString &text, QWidget *parent)
 {
-    const bool answer = remember(Shown::Question, caption, text);
+    const std::optional<bool> answer = remember(Shown::Question, caption, text);
     if (scripted)
-        return answer;
+        return answer.value_or(false); // Esc on a Yes/No question is No
     return QMessageBox::question(ownerOf(parent), caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
+}
+
+std::optional<bool> Messages::askOrLeave(const QString &caption, const QString &text, QWidget *parent)
+{
+    const std::optional<bool> answer = remember(Shown::Question, caption, text);
+    if (scripted)
+        return answer;
+    const auto button = QMessageBox::question(ownerOf(parent), caption, text,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (button == QMessageBox::Cancel)
+        return std::nullopt;
+    return button == QMessageBox::Yes;
 }
 
 QString Messages::chooseFile(const QString &caption, const QString &filter, QWidget *parent, bool toSave)
@@ -91,7 +104,12 @@ void Messages::setScripted(bool on)
 
 void Messages::scriptAnswers(const QList<bool> &list)
 {
-    answers = list;
+    answers = QList<std::optional<bool>>(list.begin(), list.end());
+}
+
+void Messages::scriptLeaving()
+{
+    answers.append(std::nullopt);
 }
 
 const QList<Messages::Shown> &Messages::shown()

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -13,6 +14,8 @@ void inform(const QString &text, QWidget *parent = nullptr);
 void error(const QString &text, QWidget *parent = nullptr);
 // A Yes/No question with the question icon; true for Yes.
 bool ask(const QString &caption, const QString &text, QWidget *parent = nullptr);
+// A Yes/No question that may also be left (Cancel, Esc, the close box): then no answer.
+std::optional<bool> askOrLeave(const QString &caption, const QString &text, QWidget *parent = nullptr);
 
 // A file to open (or, toSave, to write), chosen in the platform's dialog; empty when none is chosen. The filter is
 // Qt's ("Pictures (*.png *.jpg);;All files (*)"). The dialog opens in startFolder().
@@ -28,6 +31,7 @@ struct Shown {
 };
 void setScripted(bool on);
 void scriptAnswers(const QList<bool> &answers);
+void scriptLeaving(); // the next question is left with Esc
 void scriptFile(const QString &path); // the next file chosen
 const QList<Shown> &shown();
 void clearShown();

@@ -10,16 +10,16 @@
 #include <QToolButton>
 
 namespace {
-// What levels 1 and 9 switch on; level 2 gets all but the last six.
+// What levels 1 and 9 switch on; level 2 gets all but the last ones: what its toolbar lacks
+// (Reports, Graph) its menus lack too, and Restore, which replaces the book, needs Backup's level.
 const QStringList kEveryLevel{"ToolButton6", "ToolButton1", "ToolButton2", "ToolButton5", "mnProfiles",
-                              "mnProfilesAccounts", "mnProfilesVendors", "mnFinancial", "mnReports",
+                              "mnProfilesAccounts", "mnProfilesVendors", "mnFinancial",
                               "mnReportsAccounts", "mnReportsTillbook", "mnReportsTransactions",
-                              "mnReportsByAccount", "mnReportsVendors", "mnGraphs", "mnMaintenance",
-                              "mnRestore", "mnHelp", "mnExit"};
-const QStringList kNotLevel2{"ToolButton4", "ToolButton3", "mnProfilesCompanySetup", "mnProfilesSystemUsers",
-                             "mnReportsByVendor", "mnBackup"};
+                              "mnReportsByAccount", "mnReportsVendors", "mnMaintenance", "mnHelp", "mnExit"};
+const QStringList kNotLevel2{"ToolButton4", "ToolButton3", "mnReports", "mnGraphs", "mnProfilesCompanySetup",
+                             "mnProfilesSystemUsers", "mnReportsByVendor", "mnBackup", "mnRestore"};
 const QStringList kOffAtStart{"ToolButton1", "ToolButton2", "ToolButton4", "ToolButton3", "mnProfiles",
-                              "mnFinancial", "mnReports", "mnGraphs", "mnBackup"};
+                              "mnFinancial", "mnReports", "mnGraphs", "mnBackup", "mnRestore"};
 }
 
 class TestLogin : public QObject {
@@ -247,6 +247,22 @@ private slots:
         QVERIFY(!principal->isVisible());
         QVERIFY(Messages::shown().isEmpty());
         QCOMPARE(logLevel(), QStringLiteral("0"));
+    }
+
+    // Opened again to switch users, Login's Cancel goes back to the program as it was.
+    void cancelWhenSwitchingUsersKeepsTheProgram()
+    {
+        principal->show();
+        attempt(QStringLiteral("Clerk"), QStringLiteral("clerk"));
+        delete login;
+        login = new TfmLogin(*principal);
+        login->show();
+        QTest::mouseClick(login->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QVERIFY(!login->isVisible());
+        QVERIFY(principal->isVisible());
+        QVERIFY(enabled("mnProfiles"));
+        QVERIFY(!enabled("mnRestore"));
+        QCOMPARE(logLevel(), QStringLiteral("2"));
     }
 };
 

@@ -60,7 +60,7 @@ private slots:
         QTest::newRow("Graphs") << "mnGraphs" << "Graphs" << false << true;
         QTest::newRow("Maintenance") << "mnMaintenance" << "Maintenance" << true << true;
         QTest::newRow("Backup") << "mnBackup" << "Backup Database" << false << true;
-        QTest::newRow("Restore") << "mnRestore" << "Restore Database" << true << true;
+        QTest::newRow("Restore") << "mnRestore" << "Restore Database" << false << true;
         QTest::newRow("Help") << "mnHelp" << "Help" << true << true;
         QTest::newRow("Forms") << "mnHelpForms" << "Forms" << true << false;
         QTest::newRow("About") << "mnHelpAbout" << "About " << true << true;
@@ -243,6 +243,21 @@ private slots:
             QCOMPARE(m.kind, Messages::Shown::Question);
         }
         QCOMPARE(shown, asked);
+    }
+
+    // Esc at the backup reminder means "do not exit".
+    void escAtTheReminderStays()
+    {
+        book->close();
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_DataBackup = '2026-03-01', Par_LogLevel = '9'")});
+        book->open();
+        Clock::setNow(QDateTime(QDate(2026, 3, 20), QTime(9, 0)));
+        window->show();
+        Messages::scriptLeaving();
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QCOMPARE(Messages::shown().size(), 1);
+        QVERIFY(Messages::shown().first().text.startsWith(QLatin1String("Your last Database Backup has more than 7 days")));
     }
 
     void leavingSavesWhatIsPendingInTheSettingsRow()
