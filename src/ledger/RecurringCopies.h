@@ -5,19 +5,21 @@
 
 class Connection;
 
-// Copies of one ledger entry, each a number of days after the one before: the k-th copy falls
-// k × days after the source (whole days, no month arithmetic). Each copy takes a new code from the
+// Copies of one ledger entry at a steady step: the k-th copy falls k × days after the source, or k
+// weeks, or k months on the source's day of the month (the month's last day where a month is
+// shorter: a rent due on 01/31 falls on 02/28, 03/31, 04/30). Each copy takes a new code from the
 // counter Inf_Fluxo and the source's vendor, account, kind, invoice, amount and notes; it has no
 // paid date and no link to its source.
 class RecurringCopies {
 public:
     static constexpr int kMostCopies = 100000;
+    enum class Step { Days, Weeks, Months };
 
-    // Checks what the user typed before anything is written: throws DataError for a Times or a
-    // Frequency that is not a whole number ("'x' is not a valid integer value"), for more copies
-    // than kMostCopies, and for copies that would fall outside the calendar. Times of 0 or less
-    // makes no copy.
-    RecurringCopies(const LedgerEntry &source, const QString &times, const QString &days);
+    // Checks what the user typed before anything is written: throws DataError for a Times or (by
+    // days) a Frequency that is not a whole number ("'x' is not a valid integer value"), for more
+    // copies than kMostCopies, and for copies that would fall outside the calendar. Times of 0 or
+    // less makes no copy.
+    RecurringCopies(const LedgerEntry &source, const QString &times, const QString &days, Step step = Step::Days);
     int count() const { return m_times; }
     // The earliest due date among the source and its copies.
     QDate earliest() const;
@@ -27,7 +29,10 @@ public:
     void make(Connection &db, const std::function<void(int made)> &progress = {}) const;
 
 private:
+    QDate after(const QDate &date, qint64 k) const; // k steps after date
+
     LedgerEntry m_source;
     int m_times = 0;
+    Step m_step = Step::Days;
     qint64 m_days = 0;
 };

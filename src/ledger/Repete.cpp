@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 
 TfmRepete *fmRepete = nullptr;
 
@@ -49,9 +50,23 @@ TfmRepete::TfmRepete(TfmFlow &flow)
     auto *group = new QGroupBox(QStringLiteral("Copy/Frequency"), area);
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setFont(Look::labelFont());
-    group->setGeometry(12, 240, 586, 90);
+    group->setGeometry(12, 240, 586, 100);
     Edit1 = Look::placed<QLineEdit>(group, "Edit1", QRect(14, 50, 120, 24), QStringLiteral("Times"));
     Edit2 = Look::placed<QLineEdit>(group, "Edit2", QRect(160, 50, 120, 24), QStringLiteral("Frequency (Days)"));
+    // a rent or a salary falls on the same day each month, which no number of days keeps
+    const QFont plain(QStringLiteral("DejaVu Sans"), 9);
+    const std::pair<const char *, QString> steps[] = {{"rbDays", QStringLiteral("Every Frequency (&Days)")},
+                                                      {"rbWeeks", QStringLiteral("Every &week")},
+                                                      {"rbMonths", QStringLiteral("Every &month on the same day")}};
+    for (int i = 0; i < 3; ++i) {
+        auto *step = new QRadioButton(steps[i].second, group);
+        step->setObjectName(QString::fromLatin1(steps[i].first));
+        step->setFont(plain);
+        step->setGeometry(310, 20 + i * 25, 260, 22);
+        m_steps << step;
+        connect(step, &QRadioButton::toggled, this, [this] { Edit2->setEnabled(m_steps[0]->isChecked()); });
+    }
+    m_steps[0]->setChecked(true);
 
     snapshotBox("Edit3", QStringLiteral("Due Date"), QRect(12, 26, 130, 24), Format::date(m_source.due));
     snapshotBox("Edit4", QStringLiteral("Vendor"), QRect(160, 26, 438, 24), m_source.vendor);
@@ -69,7 +84,8 @@ TfmRepete::TfmRepete(TfmFlow &flow)
 
     setTabOrder(DBMemo1, Edit1);
     setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, apply);
+    setTabOrder(Edit2, m_steps[0]);
+    setTabOrder(m_steps[0], apply);
     DBMemo1->setFocus();
 }
 
@@ -91,7 +107,9 @@ QLineEdit *TfmRepete::snapshotBox(const char *name, const QString &caption, cons
 void TfmRepete::apply()
 {
     // both numbers are checked before anything is written
-    const RecurringCopies copies(m_source, Edit1->text(), Edit2->text());
+    using Step = RecurringCopies::Step;
+    const Step step = m_steps[1]->isChecked() ? Step::Weeks : m_steps[2]->isChecked() ? Step::Months : Step::Days;
+    const RecurringCopies copies(m_source, Edit1->text(), Edit2->text(), step);
     if (copies.count() > 0) {
         QProgressDialog progress(QStringLiteral("Copying the transaction..."), QString(), 0, copies.count(), this);
         progress.setWindowModality(Qt::WindowModal);

@@ -4,10 +4,11 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QRadioButton;
 class TfmFlow;
 
-// The copy dialog: a snapshot of the ledger's current entry, and Times and Frequency (Days) for
-// a series of copies of it.
+// The copy dialog: a snapshot of the ledger's current entry, and Times and the step (Frequency in
+// days, a week, or a month on the same day) for a series of copies of it.
 class TfmRepete : public FormWindow {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ private:
     QPlainTextEdit *DBMemo1;
     QLineEdit *Edit1; // Times
     QLineEdit *Edit2; // Frequency (Days)
+    QList<QRadioButton *> m_steps; // by days, by weeks, by months
 };
 
 extern TfmRepete *fmRepete;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 class TestFlow : public QObject {
@@ -702,26 +703,33 @@ private slots:
             QCOMPARE(stepped.section('=', 0, 0), stepped.section('=', 1));
     }
 
-    void copiesFallEveryFewDays_data()
+    void copiesFallAtTheirStep_data()
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("times");
         QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("step"); // the step's button
         QTest::addColumn<QStringList>("dates");
-        QTest::newRow("1 March, 3 times every 30 days") << "2026-03-01" << "3" << "30"
+        QTest::newRow("1 March, 3 times every 30 days") << "2026-03-01" << "3" << "30" << "rbDays"
                                                         << QStringList{"2026-03-31", "2026-04-30", "2026-05-30"};
-        QTest::newRow("31 January + 30 days") << "2026-01-31" << "1" << "30" << QStringList{"2026-03-02"};
-        QTest::newRow("31 January + 30 days, leap year") << "2024-01-31" << "1" << "30" << QStringList{"2024-03-01"};
-        QTest::newRow("every 0 days") << "2026-03-01" << "2" << "0" << QStringList{"2026-03-01", "2026-03-01"};
-        QTest::newRow("backwards") << "2026-03-01" << "2" << "-7" << QStringList{"2026-02-22", "2026-02-15"};
-        QTest::newRow("none") << "2026-03-01" << "0" << "30" << QStringList{};
-        QTest::newRow("none, no frequency") << "2026-03-01" << "-1" << "" << QStringList{};
+        QTest::newRow("31 January + 30 days") << "2026-01-31" << "1" << "30" << "rbDays" << QStringList{"2026-03-02"};
+        QTest::newRow("31 January + 30 days, leap year") << "2024-01-31" << "1" << "30" << "rbDays" << QStringList{"2024-03-01"};
+        QTest::newRow("every 0 days") << "2026-03-01" << "2" << "0" << "rbDays" << QStringList{"2026-03-01", "2026-03-01"};
+        QTest::newRow("backwards") << "2026-03-01" << "2" << "-7" << "rbDays" << QStringList{"2026-02-22", "2026-02-15"};
+        QTest::newRow("none") << "2026-03-01" << "0" << "30" << "rbDays" << QStringList{};
+        QTest::newRow("none, no frequency") << "2026-03-01" << "-1" << "" << "rbDays" << QStringList{};
+        // the same day of each month, the month's last where it is shorter; the days are not asked
+        QTest::newRow("monthly from 31 January") << "2026-01-31" << "4" << "" << "rbMonths"
+                                                 << QStringList{"2026-02-28", "2026-03-31", "2026-04-30", "2026-05-31"};
+        QTest::newRow("monthly, leap year") << "2024-01-31" << "1" << "abc" << "rbMonths" << QStringList{"2024-02-29"};
+        QTest::newRow("weekly") << "2026-03-01" << "2" << "" << "rbWeeks" << QStringList{"2026-03-08", "2026-03-15"};
     }
-    void copiesFallEveryFewDays()
+    void copiesFallAtTheirStep()
     {
         QFETCH(QString, source);
         QFETCH(QString, times);
         QFETCH(QString, days);
+        QFETCH(QString, step);
         QFETCH(QStringList, dates);
         ledger({QStringLiteral("1, '%1', '03', 'D', -12.5").arg(source)});
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Debito = -12.5, Flx_DataOriginal = Flx_Data, Flx_Obs = 'rent', "
@@ -731,6 +739,7 @@ private slots:
             QVERIFY(fmRepete);
             fmRepete->findChild<QLineEdit *>("Edit1")->setText(times);
             fmRepete->findChild<QLineEdit *>("Edit2")->setText(days);
+            fmRepete->findChild<QRadioButton *>(step)->click();
             QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
         });
         press(Role::Copy);
@@ -749,6 +758,10 @@ private slots:
         for (const QString &b : balancesAndWalk(*book))
             QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
         QVERIFY(!dm->BancoDados.InTransaction());
+        if (!dates.isEmpty() && dates.first() >= source) { // the source comes before its copies, also on its own day
+            dm->tbFluxo.First();
+            QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 1);
+        }
     }
 
     void copiesAreRefusedBeforeAnythingIsWritten_data()
