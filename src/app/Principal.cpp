@@ -320,6 +320,8 @@ void TfmPrincipal::openWindow(const WindowFactory &create)
         std::unique_ptr<QDialog> window(create(this));
         window->exec();
     });
+    // the keyboard comes back here, also when the window ended behind a message of its own
+    activateWindow();
 }
 
 void TfmPrincipal::startUpdateCheck()

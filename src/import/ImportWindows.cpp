@@ -97,7 +97,7 @@ TfmImportStatement::TfmImportStatement(QWidget *parent)
     connect(browse, &QPushButton::clicked, this, &TfmImportStatement::browse);
     connect(edFile, &QLineEdit::editingFinished, this, &TfmImportStatement::fileChosen);
 
-    cbFormat = combo(area, "cbFormat", QRect(12, 72, 150, 24), QStringLiteral("F&ormat"),
+    cbFormat = combo(area, "cbFormat", QRect(12, 72, 150, 24), QStringLiteral("Fo&rmat"),
                      {QStringLiteral("Automatic"), QStringLiteral("OFX"), QStringLiteral("QIF"), QStringLiteral("CSV")});
     cbDateFormat = combo(area, "cbDateFormat", QRect(180, 72, 150, 24), QStringLiteral("Date forma&t"),
                          {QStringLiteral("Automatic"), QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd/MM/yyyy"),
@@ -364,13 +364,15 @@ bool TfmImportStatement::preview()
     };
     statement = read();
     if (statement.datesAmbiguous) {
-        // the file cannot tell: the user says which order its dates are written in
+        // the file cannot tell: the user says which order its dates are written in, in a question
+        // of its own (the progress box would hold the keyboard); Enter takes this program's order
+        reading.reset();
         const bool monthFirst = Messages::ask(QStringLiteral("Date format"),
                                               QStringLiteral("The dates of %1 can be read month first or day first.\n\n"
                                                              "Are they written month first (MM/dd/yyyy)?\n"
                                                              "Yes: month first. No: day first (dd/MM/yyyy).")
                                                   .arg(QFileInfo(path).fileName()),
-                                              this);
+                                              this, Messages::Default::Yes);
         cbDateFormat->setCurrentIndex(monthFirst ? 1 : 2);
         statement = read();
     }

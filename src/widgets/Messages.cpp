@@ -49,12 +49,14 @@ void Messages::error(const QString &text, QWidget *parent)
         QMessageBox::critical(ownerOf(parent), appTitle(), text, QMessageBox::Ok);
 }
 
-bool Messages::ask(const QString &caption, const QString &text, QWidget *parent)
+bool Messages::ask(const QString &caption, const QString &text, QWidget *parent, Default byDefault)
 {
     const std::optional<bool> answer = remember(Shown::Question, caption, text);
+    record.last().yesByDefault = byDefault == Default::Yes;
     if (scripted)
         return answer.value_or(false); // Esc on a Yes/No question is No
-    return QMessageBox::question(ownerOf(parent), caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return QMessageBox::question(ownerOf(parent), caption, text, QMessageBox::Yes | QMessageBox::No,
+                                 byDefault == Default::Yes ? QMessageBox::Yes : QMessageBox::No)
         == QMessageBox::Yes;
 }
 

@@ -12,8 +12,9 @@ QString appTitle(); // "Tillbook ": the title of plain and error boxes
 
 void inform(const QString &text, QWidget *parent = nullptr);
 void error(const QString &text, QWidget *parent = nullptr);
-// A Yes/No question with the question icon; true for Yes.
-bool ask(const QString &caption, const QString &text, QWidget *parent = nullptr);
+// A Yes/No question with the question icon; true for Yes. Enter gives the default answer.
+enum class Default { No, Yes };
+bool ask(const QString &caption, const QString &text, QWidget *parent = nullptr, Default byDefault = Default::No);
 // A Yes/No question that may also be left (Cancel, Esc, the close box): then no answer.
 std::optional<bool> askOrLeave(const QString &caption, const QString &text, QWidget *parent = nullptr);
 
@@ -28,6 +29,7 @@ struct Shown {
     enum Kind { Information, Error, Question } kind;
     QString title;
     QString text;
+    bool yesByDefault = false; // a question whose Enter says Yes
 };
 void setScripted(bool on);
 void scriptAnswers(const QList<bool> &answers);

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -1237,6 +1239,41 @@ private slots:
         QCOMPARE(Messages::shown().first().kind, Messages::Shown::Question);
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Date format"));
         QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->currentText(), QStringLiteral("dd/MM/yyyy"));
+    }
+
+    // The date-order question is the window the keyboard is in, above the reading's progress, and
+    // Enter answers it with this program's own order, month first.
+    void theDateQuestionTakesTheKeyboard()
+    {
+        TestBook book;
+        book.open();
+        TfmImportStatement dialog;
+        dialog.setFile(fixture("ambiguous.csv"));
+        dialog.show();
+        Messages::setScripted(false); // the real question box
+        bool asked = false;
+        QString firstDate;
+        QTimer poll; // one handler at a time: the question, then the preview
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && !asked) {
+                asked = true;
+                QTest::qWait(700); // longer than the progress box waits before it shows itself
+                auto *reading = dialog.findChild<QProgressDialog *>(QStringLiteral("pdReading"));
+                QVERIFY(!reading || !reading->isVisible());
+                QCOMPARE(QApplication::activeModalWidget(), box);
+                QTest::keyClick(box, Qt::Key_Return);
+            } else if (fmImportPreview && fmImportPreview->isVisible()) {
+                firstDate = cell(*fmImportPreview, 0, ImportPlanModel::Date);
+                fmImportPreview->reject();
+            }
+        });
+        poll.start(20);
+        dialog.preview();
+        poll.stop();
+        Messages::setScripted(true);
+        QVERIFY(asked);
+        QCOMPARE(firstDate, QStringLiteral("03/11/2026"));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->currentText(), QStringLiteral("MM/dd/yyyy"));
     }
 
     void refusedLinesAreImportedOnlyWhenAccepted()

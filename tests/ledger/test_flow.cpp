@@ -876,6 +876,7 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("no such day") << "dueDate" << "02/30/2026" << "'02/30/2026' is not a valid date";
         QTest::newRow("pasted amount") << "amount" << "12 34" << "'12 34' is not a valid floating point value";
+        QTest::newRow("pasted letters") << "amount" << "ten" << "'ten' is not a valid floating point value";
     }
     void saveSaysWhyEveryTime()
     {

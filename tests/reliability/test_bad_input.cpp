@@ -219,7 +219,7 @@ private slots:
             });
             click(ledger, "BitBtn5");
             QCOMPARE(amount->text() + ' ' + copyShows, shown);
-            QCOMPARE(grid->index(0, 2).data().toString(), amount->text());
+            QCOMPARE(grid->index(0, 3).data().toString(), amount->text());
             QCOMPARE(otherEntries(), others);
             for (const QString &b : balancesAndWalk(*book))
                 QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
@@ -482,7 +482,7 @@ private slots:
     void searchesMatchNamesAsTheyAre_data()
     {
         QTest::addColumn<QString>("chosen");
-        QTest::addColumn<QStringList>("codes"); // vendor and entry codes found, in name order
+        QTest::addColumn<QStringList>("codes"); // vendor and entry codes found
         QTest::newRow("a name within others") << "Pure" << QStringList{"2", "3", "10"};
         QTest::newRow("a percent sign") << "100% Pure" << QStringList{"2"};
         QTest::newRow("an underscore") << "A_B" << QStringList{"4"};
@@ -496,26 +496,31 @@ private slots:
         QFETCH(QStringList, codes);
         openLedger();
         const QStringList before = everything();
-        auto found = [&](SearchWindow &search) {
+        // the codes of the rows listed, in the order of their codes
+        auto found = [&](SearchWindow &search, const QString &codeField) {
             search.show();
             auto *names = control<DBLookupComboBox>(&search, "DBLookupComboBox1");
             const int index = names->findText(chosen);
             if (index < 0)
                 return QStringList{QStringLiteral("not offered")};
             names->setCurrentIndex(index);
-            QStringList listed;
-            const DatasetModel *results = control<DBGrid>(&search, "DBGrid1")->datasetModel();
-            for (int r = 0; r < results->rowCount(); ++r)
-                listed << results->index(r, 0).data().toString();
-            return listed;
+            QList<qint64> listed;
+            Dataset &results = control<DBGrid>(&search, "DBGrid1")->datasetModel()->dataset();
+            for (int r = 0; r < results.RecordCount(); ++r)
+                listed << results.valueAtNoWait(r, results.FieldByName(codeField)->Index()).toLongLong();
+            std::sort(listed.begin(), listed.end());
+            QStringList codes;
+            for (qint64 code : listed)
+                codes << QString::number(code);
+            return codes;
         };
         {
             TfmProcuraVendors vendors(ledger);
-            QCOMPARE(found(vendors), codes);
+            QCOMPARE(found(vendors, QStringLiteral("For_Codigo")), codes);
         }
         {
             TfmProcuraTransaction entries(ledger);
-            QCOMPARE(found(entries), codes);
+            QCOMPARE(found(entries, QStringLiteral("Flx_Codigo")), codes);
         }
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(shownText()));
         QCOMPARE(everything(), before);

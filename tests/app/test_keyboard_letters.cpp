@@ -1,0 +1,183 @@
+// One underlined letter per command in each window: Alt and a letter must do one thing only. Every
+// window of the program is made on a real book and its buttons, labelled boxes, groups and menus
+// are read.
+#include "TestBook.h"
+
+#include "app/About.h"
+#include "app/FirstSteps.h"
+#include "app/HelpWindows.h"
+#include "app/Login.h"
+#include "app/Principal.h"
+#include "data/Clock.h"
+#include "import/ImportPlan.h"
+#include "import/ImportWindows.h"
+#include "ledger/Flow.h"
+#include "ledger/ProcuraTransaction.h"
+#include "ledger/Repete.h"
+#include "maintenance/Backup.h"
+#include "maintenance/Restore.h"
+#include "masterdata/Contas.h"
+#include "masterdata/Fornecedores.h"
+#include "masterdata/Parametros.h"
+#include "masterdata/ProcuraVendors.h"
+#include "masterdata/Representantes.h"
+#include "reports/AccountTotalsGraph.h"
+#include "reports/Preview.h"
+#include "reports/RelacionaContas.h"
+#include "reports/SelecionaDataFluxo.h"
+#include "reports/SelectTransaction.h"
+#include "widgets/Messages.h"
+#include "widgets/Pictures.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+
+namespace {
+// The letter a caption underlines ("F&ormat": o); none for "&&" or no "&".
+QChar letterOf(const QString &caption)
+{
+    for (qsizetype i = caption.indexOf(QLatin1Char('&')); i >= 0 && i + 1 < caption.size();
+         i = caption.indexOf(QLatin1Char('&'), i + 2))
+        if (caption[i + 1] != QLatin1Char('&'))
+            return caption[i + 1].toLower();
+    return {};
+}
+
+// The letters that are underlined twice among the captions, with the captions that share each.
+QStringList twice(const QList<QString> &captions)
+{
+    QMultiHash<QChar, QString> byLetter;
+    for (const QString &caption : captions)
+        if (const QChar letter = letterOf(caption); !letter.isNull())
+            byLetter.insert(letter, caption);
+    QStringList shared;
+    for (const QChar letter : byLetter.uniqueKeys())
+        if (byLetter.count(letter) > 1)
+            shared << QStringLiteral("%1: %2").arg(letter, QStringList(byLetter.values(letter)).join(QStringLiteral(", ")));
+    return shared;
+}
+
+// What Alt and a letter reach in a window: its buttons, the boxes labels name, its groups.
+QStringList sharedLetters(QWidget *window)
+{
+    QList<QString> captions;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->window() != window)
+            continue;
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            captions << button->text();
+        else if (auto *label = qobject_cast<QLabel *>(w); label && label->buddy())
+            captions << label->text();
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            captions << group->title();
+    }
+    return twice(captions);
+}
+}
+
+class TestKeyboardLetters : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        book = std::make_unique<TestBook>();
+        book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Acme')"),
+                   QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_DestinatarioCodigo, "
+                                  "Flx_AccName, Flx_AccCodigo, Flx_DC, Flx_Valor) VALUES (1, '2026-03-01', 'Acme', 1, "
+                                  "'Grocery', (SELECT Acc_Codigo FROM Contas WHERE Acc_Name = 'Grocery'), 'D', -5)")});
+        book->open();
+    }
+    void cleanup() { book.reset(); }
+
+    void eachWindowUnderlinesEachLetterOnce_data()
+    {
+        QTest::addColumn<std::function<QDialog *()>>("make");
+        using Make = std::function<QDialog *()>;
+        QTest::newRow("Accounts") << Make([] { return new TfmContas; });
+        QTest::newRow("Vendors") << Make([] { return new TfmFornecedores; });
+        QTest::newRow("Company Setup") << Make([] { return new TfmParametros; });
+        QTest::newRow("System Users") << Make([] { return new TfmRepresentantes; });
+        QTest::newRow("Vendor search") << Make([] { return new TfmProcuraVendors; });
+        QTest::newRow("Ledger") << Make([] { return new TfmFlow; });
+        QTest::newRow("Transaction search") << Make([] { return new TfmProcuraTransaction; });
+        QTest::newRow("Import Statement") << Make([] { return new TfmImportStatement; });
+        QTest::newRow("Cash-flow report dates") << Make([] { return new TfmSelecionaDataFluxo; });
+        QTest::newRow("By Account") << Make([] { return new TfmTransactionX(RelTransaction::Kind::Account); });
+        QTest::newRow("By Vendor") << Make([] { return new TfmTransactionX(RelTransaction::Kind::Vendor); });
+        QTest::newRow("Graph") << Make([] { return new TfmAccountsTotalsGraph; });
+        QTest::newRow("Preview") << Make([] {
+            return new TfmPreview(RelacionaContas::layout(Pictures::reportLogo()).run(dm->tbContas, Clock::now()),
+                                  QStringLiteral("Accounts"));
+        });
+        QTest::newRow("Backup") << Make([] { return new TfmBackup; });
+        QTest::newRow("Restore") << Make([] { return new TfmRestore; });
+        QTest::newRow("Quick Guide") << Make([] { return new TfmFirstSteps; });
+        QTest::newRow("About") << Make([] { return new TfmAbout; });
+        QTest::newRow("Ledger help") << Make([] { return new TfmHelptillbook; });
+    }
+    void eachWindowUnderlinesEachLetterOnce()
+    {
+        QFETCH(std::function<QDialog *()>, make);
+        std::unique_ptr<QDialog> window(make());
+        QStringList shared = sharedLetters(window.get());
+        if (auto *master = qobject_cast<MasterForm *>(window.get())) {
+            // the editing state shows other commands under the same letters
+            master->button(MasterForm::Role::Edit)->click();
+            shared += sharedLetters(window.get());
+            if (QAbstractButton *cancel = master->button(MasterForm::Role::Cancel))
+                cancel->click();
+        }
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral("; "))));
+    }
+
+    // The windows opened from a window: the copy dialog, the import's preview and the login.
+    void dialogsOfDialogsUnderlineEachLetterOnce()
+    {
+        TfmPrincipal principal;
+        TfmFlow flow;
+        TfmRepete copy(flow);
+        QVERIFY2(sharedLetters(&copy).isEmpty(), qPrintable(sharedLetters(&copy).join(QStringLiteral("; "))));
+        TfmLogin login(principal);
+        QVERIFY2(sharedLetters(&login).isEmpty(), qPrintable(sharedLetters(&login).join(QStringLiteral("; "))));
+        Statement statement;
+        StatementLine line;
+        line.date = QDate(2026, 3, 2), line.payee = QStringLiteral("Acme"), line.amount = Money::fromCents(-500);
+        statement.lines << line;
+        StatementText::digestLines(statement.lines);
+        ImportPlan plan(*dm, statement, dm->codeNamed(dm->tbContas, QStringLiteral("Grocery")),
+                        dm->codeNamed(dm->tbContas, QStringLiteral("Salary")));
+        TfmImportPreview preview(plan);
+        QVERIFY2(sharedLetters(&preview).isEmpty(), qPrintable(sharedLetters(&preview).join(QStringLiteral("; "))));
+    }
+
+    // The main window's menu bar, and each of its menus.
+    void eachMenuUnderlinesEachLetterOnce()
+    {
+        TfmPrincipal principal;
+        QList<QString> bar;
+        for (QAction *a : principal.menuBar()->actions())
+            if (a->isVisible())
+                bar << a->text();
+        QVERIFY2(twice(bar).isEmpty(), qPrintable(twice(bar).join(QStringLiteral("; "))));
+        for (QMenu *menu : principal.findChildren<QMenu *>()) {
+            QList<QString> items;
+            for (QAction *a : menu->actions())
+                if (a->isVisible())
+                    items << a->text();
+            QVERIFY2(twice(items).isEmpty(), qPrintable(menu->objectName() + ": " + twice(items).join(QStringLiteral("; "))));
+        }
+    }
+};
+
+QTEST_MAIN(TestKeyboardLetters)
+#include "test_keyboard_letters.moc"
