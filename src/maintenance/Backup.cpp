@@ -30,6 +30,13 @@ TfmBackup::TfmBackup(QWidget *parent)
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid() || !volume.isReady() || volume.isReadOnly() || volume.rootPath() == bookFolder)
             continue;
+        // only a place a backup can be written to: not the system's own volumes, not one this
+        // user may not write
+        const QString root = volume.rootPath();
+        if (root == QLatin1String("/") || root.startsWith(QLatin1String("/boot")) || root.startsWith(QLatin1String("/proc"))
+            || root.startsWith(QLatin1String("/sys")) || root.startsWith(QLatin1String("/dev"))
+            || !QFileInfo(root).isWritable())
+            continue;
         const QString name = volume.displayName() == volume.rootPath() ? QFileInfo(volume.rootPath()).fileName()
                                                                         : volume.displayName();
         DriveComboBox1->addItem(QStringLiteral("%1 (%2)").arg(name.isEmpty() ? volume.rootPath() : name, volume.rootPath()),
@@ -79,9 +86,10 @@ void TfmBackup::backUp()
             JvGradientProgressBar1->setValue(done);
             JvGradientProgressBar1->repaint();
         });
-    } catch (const DataError &) {
+    } catch (const DataError &e) {
         JvGradientProgressBar1->hide();
-        Messages::inform(QStringLiteral("Error. Please try again!"), this);
+        Label11->setText(QStringLiteral("Backup failed: ") + e.message());
+        Messages::inform(QStringLiteral("Error. Please try again!\n\n") + e.message(), this);
         return;
     }
     JvGradientProgressBar1->hide();

@@ -5,6 +5,8 @@
 #include "data/DataError.h"
 #include "data/Schema.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,34 +102,55 @@ void BookCopy::check(const QString &file)
 }
 
 namespace {
+// Why a copy into a folder failed, in words: a full disk, a folder that cannot be written.
+QString whyNotWritten(int rc, const QString &target, sqlite3 *copy)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("the disk of %1 is full").arg(folder);
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("the folder %1 cannot be written").arg(folder);
+    default:
+        return copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QString::fromUtf8(sqlite3_errstr(rc));
+    }
+}
+
 // A whole database copied through SQLite's online backup into a new file, which SQLite writes and
 // syncs itself; the file is renamed onto the target only when it is complete, so an earlier
-// target stays whole whatever happens.
-bool copyInto(sqlite3 *source, const QString &target, const std::function<void(int, int)> &progress = {})
+// target stays whole whatever happens. Empty when done, else why not.
+QString copyInto(sqlite3 *source, const QString &target, const std::function<void(int, int)> &progress = {})
 {
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
     sqlite3 *copy = nullptr;
-    bool done = sqlite3_open_v2(QFile::encodeName(part).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                nullptr)
-                == SQLITE_OK;
-    if (done) {
+    int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QString failure;
+    if (rc == SQLITE_OK) {
         sqlite3_backup *step = sqlite3_backup_init(copy, "main", source, "main");
-        done = step != nullptr;
-        int rc = SQLITE_OK;
-        while (done && (rc = sqlite3_backup_step(step, 256)) == SQLITE_OK) {
+        if (!step)
+            rc = sqlite3_errcode(copy);
+        while (step && (rc = sqlite3_backup_step(step, 256)) == SQLITE_OK) {
             if (progress)
                 progress(sqlite3_backup_pagecount(step) - sqlite3_backup_remaining(step), sqlite3_backup_pagecount(step));
         }
-        if (step)
-            done = sqlite3_backup_finish(step) == SQLITE_OK && rc == SQLITE_DONE;
+        if (step) {
+            const int finished = sqlite3_backup_finish(step);
+            if (rc == SQLITE_DONE)
+                rc = finished;
+        }
     }
-    done = sqlite3_close(copy) == SQLITE_OK && done;
-    if (done)
-        done = std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0;
-    if (!done)
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        failure = whyNotWritten(rc, target, copy);
+    if (sqlite3_close(copy) != SQLITE_OK && failure.isEmpty())
+        failure = whyNotWritten(SQLITE_IOERR, target, nullptr);
+    if (failure.isEmpty() && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
+        failure = QStringLiteral("%1 cannot be replaced").arg(target);
+    if (!failure.isEmpty())
         QFile::remove(part);
-    return done;
+    return failure;
 }
 
 // The kept book back in its place, when a restored one does not open.
@@ -135,7 +158,7 @@ void copyBack(const QString &kept, const QString &book)
 {
     ReadOnlyDatabase source(kept);
     if (source.handle())
-        copyInto(source.handle(), book);
+        copyInto(source.handle(), book); // what else could be done is said by the caller
 }
 
 // A stamp after the copy: the copy is made whatever becomes of it (a book we may not write keeps
@@ -154,11 +177,14 @@ void stampIfWritable(Tdm &data, Field &date)
 
 void BookCopy::backup(Tdm &data, const QString &target, const std::function<void(int, int)> &progress)
 {
+    // a drive's Tillbook folder is made on its first backup; a place that is not there is not
     const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir() && QFileInfo(QFileInfo(folder).absolutePath()).isDir())
+        QDir().mkdir(folder);
     if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable())
-        throw DataError(QStringLiteral("The folder %1 is not there or cannot be written.").arg(folder));
-    if (!copyInto(data.BancoDados.handle(), target, progress))
-        throw DataError(QStringLiteral("The backup cannot be written to %1.").arg(target));
+        throw DataError(QStringLiteral("The backup cannot be written to %1: the folder %2 cannot be written.").arg(target, folder));
+    if (const QString failure = copyInto(data.BancoDados.handle(), target, progress); !failure.isEmpty())
+        throw DataError(QStringLiteral("The backup cannot be written to %1: %2.").arg(target, failure));
     // after the copy: a backup holds the date of the backup before it
     stampIfWritable(data, *data.tbParametrosPar_DataBackup);
 }
@@ -174,28 +200,32 @@ void BookCopy::restore(Tdm &data, const QString &file)
     // is now is kept beside it
     const QString incoming = book + QStringLiteral(".restoring");
     const QString kept = QFileInfo(book).absoluteDir().filePath(QStringLiteral("tillbook.before-restore.db"));
-    bool ready = false;
+    QString failure;
     {
         ReadOnlyDatabase source(file);
-        ready = source.handle() && copyInto(source.handle(), incoming);
+        failure = source.handle() ? copyInto(source.handle(), incoming) : QStringLiteral("the backup cannot be read");
     }
-    if (ready) {
+    if (failure.isEmpty()) {
         try {
             check(incoming);
         } catch (const DataError &) {
-            ready = false;
+            failure = QStringLiteral("its copy does not read back whole");
         }
     }
-    ready = ready && copyInto(data.BancoDados.handle(), kept);
-    if (!ready) {
+    if (failure.isEmpty())
+        failure = copyInto(data.BancoDados.handle(), kept);
+    if (!failure.isEmpty()) {
         QFile::remove(incoming);
-        throw DataError(QStringLiteral("The backup cannot be copied beside the book %1; it is as it was.").arg(book));
+        throw DataError(QStringLiteral("The backup cannot be copied beside the book %1 (%2); the book is as it was.")
+                            .arg(book, failure));
     }
+    // the latest backup is the book's, whatever the restored one remembers
+    const QDateTime lastBackup = data.tbParametros.Active() ? data.tbParametrosPar_DataBackup->AsDateTime() : QDateTime();
     data.BancoDados.Disconnect();
     // rename puts the backup in the book's place at once: there is never a half-written book
     const bool replaced = std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(book).constData()) == 0;
     QFile::remove(incoming);
-    QString failure = data.DataModuleCreate();
+    failure = data.DataModuleCreate();
     if (replaced && !failure.isEmpty()) {
         // the restored book does not open: the book that was there goes back
         data.BancoDados.Disconnect();
@@ -208,4 +238,26 @@ void BookCopy::restore(Tdm &data, const QString &file)
     if (!replaced)
         throw DataError(QStringLiteral("The book %1 could not be replaced; it is as it was.").arg(book));
     stampIfWritable(data, *data.tbParametrosPar_DataRestore); // written into the restored book
+    if (lastBackup.isValid() && data.tbParametros.Active() && data.tbParametrosPar_DataBackup->AsDateTime() < lastBackup) {
+        Table &settings = data.tbParametros;
+        settings.Edit();
+        data.tbParametrosPar_DataBackup->SetAsDateTime(lastBackup);
+        settings.Post();
+    }
+}
+
+BookCopy::Contents BookCopy::contentsOf(const QString &file)
+{
+    Contents contents;
+    ReadOnlyDatabase db(file);
+    sqlite3_stmt *count = nullptr;
+    if (db.handle()
+        && sqlite3_prepare_v2(db.handle(), "SELECT count(*), max(Flx_Data) FROM Fluxo", -1, &count, nullptr) == SQLITE_OK
+        && sqlite3_step(count) == SQLITE_ROW) {
+        contents.entries = sqlite3_column_int64(count, 0);
+        contents.latest = QDate::fromString(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(count, 1))).left(10), Qt::ISODate);
+    }
+    sqlite3_finalize(count);
+    return contents;
 }

@@ -2,11 +2,13 @@
 
 #include "data/Base.h"
 #include "data/DataError.h"
+#include "data/Format.h"
 #include "maintenance/BookCopy.h"
 #include "widgets/Guard.h"
 #include "widgets/Messages.h"
 #include "widgets/Pictures.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -63,10 +65,26 @@ void TfmRestore::restore()
         Messages::inform(e.message(), this);
         return;
     }
+    // the whole book is replaced: the user sees what comes in against what goes
+    const QString file = Edit2->text();
+    const auto described = [](const BookCopy::Contents &c) {
+        const QString entries = c.entries == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(c.entries);
+        return c.latest.isValid() ? QStringLiteral("%1, the latest due %2").arg(entries, Format::date(c.latest)) : entries;
+    };
+    const QString question = QStringLiteral("Replace the book with the backup of %1?\n\nThe backup holds %2.\n"
+                                            "The book now holds %3.\n\nThe book as it is now is kept as "
+                                            "tillbook.before-restore.db beside it.")
+                                 .arg(Format::date(QFileInfo(file).lastModified().date()) + QLatin1Char(' ')
+                                          + QFileInfo(file).lastModified().toString(QStringLiteral("hh:mm")),
+                                      described(BookCopy::contentsOf(file)),
+                                      described(BookCopy::contentsOf(dm->BancoDados.Database())));
+    if (!Messages::ask(QStringLiteral("Restore Database"), question, this))
+        return;
     try {
-        BookCopy::restore(*dm, Edit2->text());
-    } catch (const DataError &) {
-        Messages::inform(QStringLiteral("Error. Please try again!"), this); // the book is as it was, and open
+        BookCopy::restore(*dm, file);
+    } catch (const DataError &e) {
+        // the book is as it was, and open
+        Messages::inform(QStringLiteral("Error. Please try again!\n\n") + e.message(), this);
         return;
     }
     Messages::inform(QStringLiteral("Restore Finished Successfully!"), this);

@@ -53,7 +53,11 @@ private slots:
         auto *places = window.findChild<QComboBox *>("DriveComboBox1");
         places->setItemData(0, book->folder() + QStringLiteral("/no-such-place")); // a place that is gone
         QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
-        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Error. Please try again!"));
+        // what went wrong and where, in the message and in the status line
+        const QString said = Messages::shown().value(0).text;
+        QVERIFY2(said.startsWith(QLatin1String("Error. Please try again!\n\n")), qPrintable(said));
+        QVERIFY2(said.contains(book->folder() + QStringLiteral("/no-such-place/Tillbook cannot be written")), qPrintable(said));
+        QVERIFY(window.findChild<QLabel *>("Label11")->text().startsWith(QLatin1String("Backup failed: ")));
         QCOMPARE(book->value("SELECT Par_DataBackup FROM Parametros"), QStringLiteral("2026-01-01"));
     }
 
@@ -80,18 +84,32 @@ private slots:
 
     void aBackupIsRestoredFromTheWindow()
     {
+        const auto entry = [](int code, const char *due) {
+            return QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (%1, '%2', -1)").arg(code).arg(QLatin1String(due));
+        };
+        book->sql({entry(1, "2026-02-10")});
         {
             TfmBackup backup;
             QTest::mouseClick(backup.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
         }
-        book->sql({QStringLiteral("DELETE FROM Contas")});
+        book->sql({QStringLiteral("DELETE FROM Contas"), entry(2, "2026-03-12")});
         dm->tbContas.Refresh();
         TfmRestore window;
         Messages::clearShown();
         Messages::scriptFile(book->folder() + QStringLiteral("/tillbook.bkk"));
         QTest::mouseClick(window.findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        // asked first, naming what comes in against what goes; No changes nothing
         QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
-        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Restore Finished Successfully!"));
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().value(0).kind, Messages::Shown::Question);
+        QVERIFY2(Messages::shown().value(0).text.contains(QLatin1String("The backup holds 1 entry, the latest due 02/10/2026.\n"
+                                                                        "The book now holds 2 entries, the latest due 03/12/2026.")),
+                 qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(dm->tbContas.RecordCount(), 0);
+        Messages::clearShown();
+        Messages::scriptAnswers({true});
+        QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QCOMPARE(Messages::shown().value(1).text, QStringLiteral("Restore Finished Successfully!"));
         QVERIFY(!window.findChild<QLineEdit *>("Edit2")->isVisibleTo(&window));
         QCOMPARE(dm->tbContas.RecordCount(), 9);
         QCOMPARE(book->value("SELECT Par_DataRestore FROM Parametros"), QStringLiteral("2026-03-20"));

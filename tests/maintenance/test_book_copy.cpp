@@ -58,7 +58,8 @@ private slots:
         Clock::setNow(QDateTime(QDate(2026, 3, 9), QTime(9, 0)));
         BookCopy::restore(*dm, target);
         QCOMPARE(book->rows("SELECT For_Razao FROM Fornecedores"), QStringList{"Kept"});
-        QCOMPARE(book->value("SELECT Par_DataBackup, Par_DataRestore FROM Parametros"), QStringLiteral("2026-01-01|2026-03-09"));
+        // the latest backup stays the book's, not the one the restored file remembers (2026-01-01)
+        QCOMPARE(book->value("SELECT Par_DataBackup, Par_DataRestore FROM Parametros"), QStringLiteral("2026-03-01|2026-03-09"));
         QVERIFY(dm->tbFornecedores.Active() && dm->tbSavings.Active());
         QCOMPARE(dm->tbFornecedores.RecordCount(), 1);
         // the book as it was before the restore is kept, whole
@@ -71,16 +72,19 @@ private slots:
     void aFailedBackupLeavesTheOldOne_data()
     {
         QTest::addColumn<QString>("place");
-        QTest::newRow("a place without a Tillbook folder") << "elsewhere";
         QTest::newRow("a folder that is not there") << "missing";
     }
     void aFailedBackupLeavesTheOldOne()
     {
         QFETCH(QString, place);
-        QDir(book->folder()).mkpath(QStringLiteral("elsewhere"));
         const QString target = BookCopy::backupFileOf(book->folder() + "/" + place, book->folder());
-        QVERIFY_THROWS_EXCEPTION(DataError, BookCopy::backup(*dm, target));
-        QVERIFY(!QDir(book->folder() + "/" + place).exists(QStringLiteral("Tillbook"))); // no folder is made
+        try {
+            BookCopy::backup(*dm, target);
+            QFAIL("a backup to a place that is not there was said to be made");
+        } catch (const DataError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("cannot be written")), qPrintable(e.message()));
+        }
+        QVERIFY(!QDir(book->folder()).exists(place)); // an unmounted drive's folder is not made
         QCOMPARE(book->value("SELECT Par_DataBackup FROM Parametros"), QStringLiteral("2026-01-01"));
 
         // an earlier backup in a place that then fails mid-way is kept whole
@@ -94,6 +98,15 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DataError, BookCopy::backup(*dm, backup()));
         QFile::setPermissions(book->folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(digest(backup()), before);
+    }
+
+    // A drive's first backup makes its Tillbook folder.
+    void aFirstBackupOnADriveMakesItsFolder()
+    {
+        QVERIFY(QDir(book->folder()).mkpath(QStringLiteral("drive")));
+        const QString target = BookCopy::backupFileOf(book->folder() + QStringLiteral("/drive"), book->folder());
+        BookCopy::backup(*dm, target);
+        QVERIFY(QFile::exists(book->folder() + QStringLiteral("/drive/Tillbook/tillbook.bkk")));
     }
 
     // A file that is no backup of this program is refused and the book stays byte for byte.
