@@ -42,8 +42,9 @@ TfmSelecionaDataFluxo::~TfmSelecionaDataFluxo()
 
 bool TfmSelecionaDataFluxo::event(QEvent *event)
 {
-    // on every activation: the last seven days
-    if (event->type() == QEvent::WindowActivate)
+    // at the first showing, the last seven days; afterwards what the user typed stays (after a
+    // refused date, after a preview)
+    if (event->type() == QEvent::WindowActivate && !std::exchange(m_offered, true))
         offerLastWeek();
     return FormWindow::event(event);
 }
@@ -76,5 +77,4 @@ QList<Report::Page> TfmSelecionaDataFluxo::run()
 void TfmSelecionaDataFluxo::print()
 {
     Report::preview(run(), QStringLiteral("Tillbook - Cash Flow"), this);
-    offerLastWeek(); // back from the preview, whether or not the window manager activates us
 }

@@ -6,8 +6,9 @@
 
 class DBDateEdit;
 
-// The date range of the cash-flow report: each time it becomes active it offers the last seven
-// days; Print shows the report of the range in the preview, and the dialog stays for another run.
+// The date range of the cash-flow report: it first offers the last seven days, then keeps what the
+// user typed; Print shows the report of the range in the preview, and the dialog stays for another
+// run.
 class TfmSelecionaDataFluxo : public FormWindow {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ private:
     Query ZQuery1;
     DBDateEdit *JvDateEdit1;
     DBDateEdit *JvDateEdit2;
+    bool m_offered = false; // the last seven days, at the first showing
 };
 
 extern TfmSelecionaDataFluxo *fmSelecionaDataFluxo;

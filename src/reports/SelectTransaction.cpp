@@ -44,6 +44,11 @@ TfmTransactionX::TfmTransactionX(Kind kind, QWidget *parent)
     QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn5"), QStringLiteral("Close"), QSize(75, 25));
     buttons()->addStretch();
     m_search->setVisible(account); // the vendor's Search shows once a vendor is picked
+    // a pick, also of the row already shown, brings Search
+    connect(m_list, &QComboBox::activated, this, [this] {
+        m_name = m_list->currentText();
+        m_search->show();
+    });
     connect(m_list, &DBLookupComboBox::keyChosen, this, [this] {
         m_name = m_list->currentText();
         m_search->show();
@@ -77,8 +82,8 @@ QList<Report::Page> TfmTransactionX::run()
                                                  : QStringLiteral("Select Initial and Final Dates and Vendor name! "),
                          this);
         JvDateEdit1->setFocus();
-        m_name.clear();
-        m_search->hide();
+        // Search stays while the list shows what it would search for
+        m_search->setVisible(m_kind == Kind::Account || !m_list->currentText().isEmpty());
         return {};
     }
     const qint64 code = m_list->keyValue().toLongLong();

@@ -113,7 +113,9 @@ private slots:
         Clock::reset();
     }
 
-    void theDialogOffersTheLastSevenDaysEveryTime()
+    // The last seven days at the first showing; afterwards what the user typed stays, after a
+    // preview and after a refused date.
+    void theDialogOffersTheLastSevenDaysThenKeepsWhatIsTyped()
     {
         TfmSelecionaDataFluxo dialog;
         dialog.show();
@@ -128,7 +130,13 @@ private slots:
         from->setText(QStringLiteral("03012026"));
         QCOMPARE(printAndClose(dialog), 1);
         QVERIFY(Messages::shown().isEmpty());
-        QTRY_COMPARE(from->text(), QStringLiteral("03/08/2026")); // back from the preview: the default again
+        QTest::qWait(50); // the dialog is active again
+        QCOMPARE(from->text(), QStringLiteral("03/01/2026"));
+        to->setText(QStringLiteral("13452026"));
+        QCOMPARE(printAndClose(dialog), -1);
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("'13/45/2026' is not a valid date"));
+        QTest::qWait(50);
+        QCOMPARE(from->text() + " " + to->text(), QStringLiteral("03/01/2026 13/45/2026")); // to be put right
     }
 
     void aBoxThatIsNoDateIsRefused()
@@ -187,10 +195,8 @@ private slots:
         QVERIFY(search->isVisible());
         QTest::mouseClick(search, Qt::LeftButton); // no dates yet
         QCOMPARE(Messages::shown().value(0).text, message);
-        QVERIFY(!search->isVisible());
-        list->setCurrentIndex(-1);
-        list->setCurrentIndex(list->findText(pick)); // picking again brings Search back
-        QVERIFY(search->isVisible());
+        QVERIFY(search->isVisible()); // the list still shows what it would search for
+        QCOMPARE(list->currentText(), pick);
         dialog.findChild<DBDateEdit *>("JvDateEdit1")->setText(QStringLiteral("03012026"));
         dialog.findChild<DBDateEdit *>("JvDateEdit2")->setText(QStringLiteral("03312026"));
         int pages = -1;
