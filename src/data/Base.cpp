@@ -5,7 +5,12 @@
 #include "data/Money.h"
 #include "data/Sqlite.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
+#include <cerrno>
+#include <csignal>
 #include <sqlite3.h>
 
 Tdm *dm = nullptr;
@@ -75,6 +80,30 @@ QString Tdm::DataModuleCreate()
     return failure;
 }
 
+namespace {
+bool running(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+}
+
+// A program killed while it cleared a stale lock leaves the lock's ".rmlock" behind, naming that
+// program or (killed before it wrote a word) empty; Qt then takes the stale lock for held until
+// that file is half a minute old. Such a file holds nobody: it goes.
+void dropAbandonedRemoval(const QString &lockPath)
+{
+    const QString removal = lockPath + QStringLiteral(".rmlock");
+    QFile file(removal);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray words = file.readLine().trimmed();
+    file.close();
+    const bool named = !words.isEmpty();
+    const bool old = QFileInfo(removal).lastModified().msecsTo(QDateTime::currentDateTime()) > 1000;
+    if (named ? !running(words.toLongLong()) : old)
+        QFile::remove(removal);
+}
+}
+
 QString Tdm::LockBook()
 {
     const QString path = BancoDados.Database();
@@ -87,6 +116,11 @@ QString Tdm::LockBook()
     if (m_lock->error() == QLockFile::LockFailedError && !m_lock->getLockInfo(&pid, &host, &program)) {
         // a lock file that names no program (cut short by a crash) holds nobody
         m_lock->removeStaleLockFile();
+        if (m_lock->tryLock(0))
+            return QString();
+    } else if (m_lock->error() == QLockFile::LockFailedError && host == QSysInfo::machineHostName() && !running(pid)) {
+        // the program that held it has ended: only an abandoned removal can keep its lock standing
+        dropAbandonedRemoval(path + QStringLiteral(".lock"));
         if (m_lock->tryLock(0))
             return QString();
     }

@@ -91,16 +91,20 @@ private slots:
     }
 
     // Also while the ended program is not yet reaped (a zombie, as a number taken over by an
-    // ended process that nobody reaps would be): it holds nothing.
+    // ended process that nobody reaps would be): it holds nothing. Nor when a program was killed
+    // while it cleared such a lock, leaving the removal's own lock behind before it wrote in it.
     void aLockLeftByAnEndedProgramDoesNotBlock_data()
     {
         QTest::addColumn<bool>("reaped");
-        QTest::newRow("reaped") << true;
-        QTest::newRow("not yet reaped") << false;
+        QTest::addColumn<QByteArray>("removal"); // the .rmlock left behind; none when empty
+        QTest::newRow("reaped") << true << QByteArray();
+        QTest::newRow("not yet reaped") << false << QByteArray();
+        QTest::newRow("a removal left empty") << true << QByteArray("\n");
     }
     void aLockLeftByAnEndedProgramDoesNotBlock()
     {
         QFETCH(bool, reaped);
+        QFETCH(QByteArray, removal);
         TestBook book;
         const pid_t child = fork();
         if (child == 0) {
@@ -116,6 +120,12 @@ private slots:
                         && QFile(QStringLiteral("/proc/%1/exe").arg(child)).symLinkTarget().isEmpty()); // ended
         }
         QVERIFY(QFile::exists(book.path() + QStringLiteral(".lock")));
+        if (!removal.isEmpty()) {
+            QFile left(book.path() + QStringLiteral(".lock.rmlock"));
+            QVERIFY(left.open(QIODevice::WriteOnly));
+            left.write(removal.trimmed());
+            QVERIFY(left.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+        }
         Tdm data(book.path());
         openBook(data);
         if (!reaped) {
