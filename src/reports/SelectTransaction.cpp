@@ -23,7 +23,7 @@ const QString kEmptyDate = QStringLiteral("  /  /    ");
 
 TfmTransactionX::TfmTransactionX(Kind kind, QWidget *parent)
     : FormWindow(kind == Kind::Account ? QStringLiteral("Transactions X Account") : QStringLiteral("Transactions by\nVendor"),
-                 Pictures::picture(Pictures::Reports), kind == Kind::Account ? QSize(324, 251) : QSize(269, 248), parent,
+                 Pictures::picture(Pictures::Reports), kind == Kind::Account ? QSize(324, 276) : QSize(269, 276), parent,
                  FrameStyle{.titlePixels = 21}),
       m_kind(kind),
       ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"))

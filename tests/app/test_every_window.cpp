@@ -1,6 +1,6 @@
-// One underlined letter per command in each window: Alt and a letter must do one thing only. Every
-// window of the program is made on a real book and its buttons, labelled boxes, groups and menus
-// are read.
+// What every window of the program owes a person, each made on a real book: one underlined letter
+// per command (Alt and a letter do one thing only), read from its buttons, labelled boxes, groups
+// and menus; and every control in view inside its working area, none under the button band.
 #include "TestBook.h"
 
 #include "app/About.h"
@@ -81,7 +81,7 @@ QStringList sharedLetters(QWidget *window)
 }
 }
 
-class TestKeyboardLetters : public QObject {
+class TestEveryWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestBook> book;
@@ -140,6 +140,24 @@ private slots:
         QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral("; "))));
     }
 
+    void eachControlLiesInItsWorkingArea_data() { eachWindowUnderlinesEachLetterOnce_data(); }
+    void eachControlLiesInItsWorkingArea()
+    {
+        QFETCH(std::function<QDialog *()>, make);
+        std::unique_ptr<QDialog> made(make());
+        auto *window = qobject_cast<FormWindow *>(made.get());
+        if (!window)
+            QSKIP("a window of its own frame");
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QStringList outside;
+        const QRect area = window->body()->rect();
+        for (QWidget *w : window->body()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(window) && !area.contains(w->geometry()))
+                outside << w->objectName();
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
+    }
+
     // The windows opened from a window: the copy dialog, the import's preview and the login.
     void dialogsOfDialogsUnderlineEachLetterOnce()
     {
@@ -179,5 +197,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeyboardLetters)
-#include "test_keyboard_letters.moc"
+QTEST_MAIN(TestEveryWindow)
+#include "test_every_window.moc"
