@@ -58,7 +58,7 @@ const Access kAccessTable[] = {
     {"mnReports", false},           {"mnReportsAccounts", true},     {"mnReportsTillbook", true},
     {"mnReportsTransactions", true}, {"mnReportsByAccount", true},   {"mnReportsByAmount", true},
     {"mnReportsByVendor", false},   {"mnReportsVendors", true},      {"mnGraphs", false},
-    {"mnMaintenance", true},        {"mnBackup", false},             {"mnRestore", false},
+    {"mnMaintenance", false},       {"mnBackup", false},             {"mnRestore", false},
     {"mnHelp", true},               {"mnExit", true},
 };
 

@@ -84,8 +84,13 @@ TfmRepete::TfmRepete(TfmFlow &flow)
 
     setTabOrder(DBMemo1, Edit1);
     setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, m_steps[0]);
-    setTabOrder(m_steps[0], apply);
+    // Tab goes from the numbers through the steps to Apply
+    QWidget *previous = Edit2;
+    for (QRadioButton *step : std::as_const(m_steps)) {
+        setTabOrder(previous, step);
+        previous = step;
+    }
+    setTabOrder(previous, apply);
     DBMemo1->setFocus();
 }
 

@@ -11,13 +11,14 @@
 
 namespace {
 // What levels 1 and 9 switch on; level 2 gets all but the last ones: what its toolbar lacks
-// (Reports, Graph) its menus lack too, and Restore, which replaces the book, needs Backup's level.
+// (Reports, Graph) its menus lack too, Restore, which replaces the book, needs Backup's level, and
+// Maintenance holds nothing else.
 const QStringList kEveryLevel{"ToolButton6", "ToolButton1", "ToolButton2", "ToolButton5", "mnProfiles",
                               "mnProfilesAccounts", "mnProfilesVendors", "mnFinancial",
                               "mnReportsAccounts", "mnReportsTillbook", "mnReportsTransactions",
-                              "mnReportsByAccount", "mnReportsVendors", "mnMaintenance", "mnHelp", "mnExit"};
+                              "mnReportsByAccount", "mnReportsVendors", "mnHelp", "mnExit"};
 const QStringList kNotLevel2{"ToolButton4", "ToolButton3", "mnReports", "mnGraphs", "mnProfilesCompanySetup",
-                             "mnProfilesSystemUsers", "mnReportsByVendor", "mnBackup", "mnRestore"};
+                             "mnProfilesSystemUsers", "mnReportsByVendor", "mnMaintenance", "mnBackup", "mnRestore"};
 const QStringList kOffAtStart{"ToolButton1", "ToolButton2", "ToolButton4", "ToolButton3", "mnProfiles",
                               "mnFinancial", "mnReports", "mnGraphs", "mnBackup", "mnRestore"};
 }

@@ -739,10 +739,27 @@ private slots:
             QVERIFY(fmRepete);
             fmRepete->findChild<QLineEdit *>("Edit1")->setText(times);
             fmRepete->findChild<QLineEdit *>("Edit2")->setText(days);
-            fmRepete->findChild<QRadioButton *>(step)->click();
+            auto *chosen = fmRepete->findChild<QRadioButton *>(step);
+            chosen->click();
+            // Tab: Times, Frequency when it counts, the steps, then Apply
+            auto *timesBox = fmRepete->findChild<QLineEdit *>("Edit1");
+            timesBox->setFocus();
+            QList<QWidget *> stops;
+            if (step == QLatin1String("rbDays"))
+                stops << fmRepete->findChild<QLineEdit *>("Edit2");
+            for (const char *name : {"rbDays", "rbWeeks", "rbMonths"})
+                stops << fmRepete->findChild<QRadioButton *>(name);
+            for (QWidget *stop : stops) {
+                QTest::keyClick(fmRepete->focusWidget(), Qt::Key_Tab);
+                QCOMPARE(fmRepete->focusWidget(), stop);
+            }
+            QTest::keyClick(fmRepete->focusWidget(), Qt::Key_Tab);
+            QCOMPARE(fmRepete->focusWidget(), fmRepete->findChild<QPushButton *>("BitBtn1"));
             QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
         });
         press(Role::Copy);
+        if (fmRepete)
+            fmRepete->reject(); // a check above failed with the dialog open
         QVERIFY(!fmRepete);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QStringList copies;
