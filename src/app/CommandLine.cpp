@@ -115,14 +115,14 @@ QList<Report::Page> pagesOf(const QString &report, const QCommandLineParser &par
     const QImage logo = Pictures::reportLogo();
     const QDateTime now = QDateTime::currentDateTime();
     if (report == QLatin1String("accounts"))
-        return RelacionaContas::layout(logo).run(data.tbContas, now);
+        return RelacionaContas::layout(logo).withLetterhead(data.letterhead()).run(data.tbContas, now);
     if (report == QLatin1String("vendors"))
-        return RelacionaVendors::layout(logo).run(data.tbFornecedores, now);
+        return RelacionaVendors::layout(logo).withLetterhead(data.letterhead()).run(data.tbFornecedores, now);
     const QDate from = dateArgument(parser, QStringLiteral("from"));
     const QDate to = dateArgument(parser, QStringLiteral("to"));
     if (report == QLatin1String("cashflow")) {
         RelFluxo::select(query, data.tbFluxo, from, to);
-        return RelFluxo::layout(Format::date(from), Format::date(to), logo).run(query, now);
+        return RelFluxo::layout(Format::date(from), Format::date(to), logo).withLetterhead(data.letterhead()).run(query, now);
     }
     const bool account = report == QLatin1String("account");
     const QString option = account ? QStringLiteral("account") : QStringLiteral("vendor");
@@ -135,7 +135,9 @@ QList<Report::Page> pagesOf(const QString &report, const QCommandLineParser &par
     const QString heading = (account ? data.tbContasAcc_Name : data.tbFornecedoresFor_Razao)->AsString();
     const auto kind = account ? RelTransaction::Kind::Account : RelTransaction::Kind::Vendor;
     RelTransaction::select(query, kind, code, from, to);
-    return RelTransaction::layout(kind, Format::date(from), Format::date(to), heading, logo).run(query, now);
+    return RelTransaction::layout(kind, Format::date(from), Format::date(to), heading, logo)
+        .withLetterhead(data.letterhead())
+        .run(query, now);
 }
 
 int report(const QStringList &arguments)

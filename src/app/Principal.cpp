@@ -105,11 +105,12 @@ TfmPrincipal::TfmPrincipal(QWidget *parent)
     m_windows.insert(QStringLiteral("mnReportsTillbook"), [](QWidget *parent) { return new TfmSelecionaDataFluxo(parent); });
     // the listings read the shared tables and show their pages at once
     m_windows.insert(QStringLiteral("mnReportsAccounts"), [](QWidget *parent) {
-        return new TfmPreview(RelacionaContas::layout(Pictures::reportLogo()).run(dm->tbContas, Clock::now()),
+        return new TfmPreview(RelacionaContas::layout(Pictures::reportLogo()).withLetterhead(dm->letterhead()).run(dm->tbContas, Clock::now()),
                               QStringLiteral("Tillbook - Accounts"), parent);
     });
     m_windows.insert(QStringLiteral("mnReportsVendors"), [](QWidget *parent) {
-        return new TfmPreview(RelacionaVendors::layout(Pictures::reportLogo()).run(dm->tbFornecedores, Clock::now()),
+        return new TfmPreview(
+            RelacionaVendors::layout(Pictures::reportLogo()).withLetterhead(dm->letterhead()).run(dm->tbFornecedores, Clock::now()),
                               QStringLiteral("Tillbook - Vendors"), parent);
     });
     m_windows.insert(QStringLiteral("mnReportsByAccount"),

@@ -137,6 +137,20 @@ QString Tdm::LockBook()
         .arg(path);
 }
 
+QStringList Tdm::letterhead() const
+{
+    if (!tbParametros.Active() || tbParametros.IsEmpty())
+        return {};
+    const auto text = [](const Field *f) { return f->AsString().simplified(); };
+    QString place = text(tbParametrosPar_Cidade);
+    const QString region = QStringList{text(tbParametrosPar_UF), text(tbParametrosPar_ZipCode)}.join(QLatin1Char(' ')).trimmed();
+    if (!region.isEmpty())
+        place = place.isEmpty() ? region : place + QStringLiteral(", ") + region;
+    QStringList lines{text(tbParametrosPar_NomeCompany), text(tbParametrosPar_Endereco), place};
+    lines.removeAll(QString());
+    return lines;
+}
+
 void Tdm::carryNameToLedger(Table &names)
 {
     const bool vendors = &names == &tbFornecedores;

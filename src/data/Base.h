@@ -38,6 +38,9 @@ public:
     // grid, the reports and the searches: the current row of tbFornecedores (or tbContas) being
     // saved under a new name writes that name into its entries, inside the open transaction.
     void carryNameToLedger(Table &names);
+    // The company's name, street and city line (Company Setup), those that are filled in, for
+    // the head of every report page.
+    QStringList letterhead() const;
     // The code of the account (tbContas) or vendor (tbFornecedores) a person names in words: by
     // its name, or by its code where a name is shared. Throws DataError saying why none is meant.
     qint64 codeNamed(Table &names, const QString &text);

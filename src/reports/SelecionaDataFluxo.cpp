@@ -71,6 +71,7 @@ QList<Report::Page> TfmSelecionaDataFluxo::run()
     BusyCursor busy;
     RelFluxo::select(ZQuery1, dm->tbFluxo, from, to);
     Report::Layout layout = RelFluxo::layout(JvDateEdit1->text(), JvDateEdit2->text(), Pictures::reportLogo());
+    layout.withLetterhead(dm->letterhead());
     return Report::runShowingProgress(layout, ZQuery1, this);
 }
 

@@ -94,6 +94,7 @@ QList<Report::Page> TfmTransactionX::run()
     m_list->setKeyValue(QVariant()); // no entry shown: the next search needs a new pick
     Report::Layout layout = RelTransaction::layout(m_kind, JvDateEdit1->text(), JvDateEdit2->text(), m_name,
                                                    Pictures::reportLogo());
+    layout.withLetterhead(dm->letterhead());
     return Report::runShowingProgress(layout, ZQuery1, this);
 }
 

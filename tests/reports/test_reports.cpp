@@ -295,6 +295,44 @@ private slots:
                              QStringLiteral("listings.txt"));
     }
 
+    // The company's name and address head every page of every report, clear of what else the
+    // header holds; an empty Company Setup adds nothing.
+    void theCompanyHeadsEveryPage()
+    {
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_NomeCompany = 'Corner Bakery LLC', Par_Endereco = '12 Main St', "
+                                  "Par_Cidade = 'Springfield', Par_UF = 'IL', Par_ZipCode = '62701'")});
+        ledger(130); // more than one page
+        Tdm &data = book->open();
+        QCOMPARE(data.letterhead(), (QStringList{"Corner Bakery LLC", "12 Main St", "Springfield, IL 62701"}));
+        Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        RelFluxo::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2100, 1, 1));
+        const QList<QList<Report::Page>> reports{
+            RelFluxo::layout("01/01/2000", "01/01/2100", QImage()).withLetterhead(data.letterhead()).run(query, kMoment),
+            RelacionaContas::layout(QImage()).withLetterhead(data.letterhead()).run(data.tbContas, kMoment),
+            RelacionaVendors::layout(QImage()).withLetterhead(data.letterhead()).run(data.tbFornecedores, kMoment),
+            RelTransaction::layout(RelTransaction::Kind::Account, "03/01/2026", "03/31/2026", "Grocery", QImage())
+                .withLetterhead(data.letterhead())
+                .run(query, kMoment)};
+        for (const QList<Report::Page> &pages : reports) {
+            for (const Report::Page &page : pages) {
+                QCOMPARE(column(page, QStringLiteral("Letterhead")),
+                         (QStringList{"Corner Bakery LLC", "12 Main St", "Springfield, IL 62701"}));
+                for (const Report::Placed &line : page.placed) {
+                    if (line.name != QLatin1String("Letterhead"))
+                        continue;
+                    QVERIFY(line.box.right() <= Report::kPaperWidth - Report::kMargin + 0.01);
+                    for (const Report::Placed &other : page.placed)
+                        if (other.band == Report::Band::PageHeader && other.name != line.name && !other.text.isEmpty())
+                            QVERIFY2(!other.box.intersects(line.box), qPrintable(other.name + " under " + line.text));
+                }
+            }
+        }
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_NomeCompany = NULL, Par_Endereco = '', Par_Cidade = NULL, "
+                                  "Par_UF = NULL, Par_ZipCode = NULL")});
+        data.tbParametros.Refresh();
+        QVERIFY(data.letterhead().isEmpty());
+    }
+
     void csvHoldsTheRowsAndTheTotals()
     {
         ledger(3);

@@ -250,6 +250,21 @@ private:
 };
 }
 
+Layout &Layout::withLetterhead(const QStringList &lines)
+{
+    Band *header = band(Band::PageHeader);
+    if (!header)
+        return *this;
+    // beside the logo and the title, in three lines at most, above the column headings
+    for (int i = 0; i < std::min<int>(int(lines.size()), 3); ++i) {
+        Item line = label("Letterhead", "", kBandWidth - 70.0, 1.0 + i * 4.0, 70.0,
+                          {QStringLiteral("Arial"), i == 0 ? 9.0 : 8.0, i == 0}, Align::Right);
+        line.text = lines[i];
+        header->items << line;
+    }
+    return *this;
+}
+
 QList<Page> Layout::run(Dataset &rows, const QDateTime &moment, const std::function<void(int, int)> &progress)
 {
     Run events;

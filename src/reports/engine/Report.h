@@ -98,6 +98,8 @@ public:
     // progress(rows done, rows in all) now and then on a long run.
     QList<Page> run(Dataset &rows, const QDateTime &moment, const std::function<void(int, int)> &progress = {});
     Band *band(Band::Kind kind);
+    // The company's lines at the top right of every page's header, as a business prints its paper.
+    Layout &withLetterhead(const QStringList &lines);
 };
 
 // Items as the layouts write them, in millimetres from their band's corner.
