@@ -41,6 +41,13 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# the display is named before it always takes connections (on a busy machine): wait until it does
+for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+xwininfo -root >/dev/null 2>&1 || {
+  echo "Xvfb on $DISPLAY takes no connection (running: $(kill -0 "$xvfb" 2>/dev/null && echo yes || echo no)):"
+  cat "$work/xvfb.log"
+  exit 1
+}
 
 fail() {
   echo "FAILED: $*"
@@ -48,6 +55,8 @@ fail() {
   xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$artefacts/failure.png" || true
   echo "the screen is in $artefacts/failure.png; the program said:"
   cat "$work/program.log"
+  echo "Xvfb (running: $(kill -0 "$xvfb" 2>/dev/null && echo yes || echo no)) said:"
+  cat "$work/xvfb.log"
   exit 1
 }
 # The program's windows on the screen, top first (stacking order: the newest first).
