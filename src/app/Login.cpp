@@ -39,21 +39,21 @@ TfmLogin::TfmLogin(TfmPrincipal &principal)
     lowerCase->setLetterCase(TextValidator::Lower);
     Edit1->setValidator(lowerCase);
 
-    BitBtn2 = new QPushButton(QStringLiteral("OK"), area);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(40, 128, 75, 28);
-    BitBtn1 = new QPushButton(QStringLiteral("&Cancel"), area);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(126, 128, 75, 28);
+    okButton = new QPushButton(QStringLiteral("OK"), area);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(40, 128, 75, 28);
+    cancelButton = new QPushButton(QStringLiteral("&Cancel"), area);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(126, 128, 75, 28);
     // Enter moves on from the list and the password box; on a focused button it presses it
     EnterAsTab::limitTo(this, {DBLookupComboBox1, Edit1});
-    for (QPushButton *b : {BitBtn2, BitBtn1})
+    for (QPushButton *b : {okButton, cancelButton})
         b->setAutoDefault(true);
 
     DBLookupComboBox1->setFocus();
 
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded(this, [this] { ok(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, &TfmLogin::cancel);
+    connect(okButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { ok(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, &TfmLogin::cancel);
 }
 
 TfmLogin::~TfmLogin()

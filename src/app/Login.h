@@ -23,8 +23,8 @@ private:
     TfmPrincipal &m_principal;
     DBLookupComboBox *DBLookupComboBox1;
     QLineEdit *Edit1;
-    QPushButton *BitBtn2;
-    QPushButton *BitBtn1;
+    QPushButton *okButton;
+    QPushButton *cancelButton;
 };
 
 extern TfmLogin *fmLogin;

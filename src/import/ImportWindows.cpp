@@ -156,8 +156,8 @@ TfmImportStatement::TfmImportStatement(QWidget *parent)
     for (QComboBox *box : m_columns)
         box->setFont(plain);
 
-    QPushButton *previewButton = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("&Preview..."), QSize(95, 29));
-    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn2"), QStringLiteral("Close"), QSize(75, 29));
+    QPushButton *previewButton = buttons()->addButton(QStringLiteral("previewButton"), QStringLiteral("&Preview..."), QSize(95, 29));
+    QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 29));
     buttons()->addStretch();
     connect(previewButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { preview(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -579,8 +579,8 @@ TfmImportPreview::TfmImportPreview(ImportPlan &plan, QWidget *parent)
     pbImport->setFormat(QStringLiteral("Importing... %p%"));
     pbImport->hide();
 
-    QPushButton *importButton = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("&Import"), QSize(75, 29));
-    QPushButton *cancel = buttons()->addButton(QStringLiteral("BitBtn2"), QStringLiteral("Cancel"), QSize(75, 29));
+    QPushButton *importButton = buttons()->addButton(QStringLiteral("importButton"), QStringLiteral("&Import"), QSize(75, 29));
+    QPushButton *cancel = buttons()->addButton(QStringLiteral("cancelButton"), QStringLiteral("Cancel"), QSize(75, 29));
     buttons()->addStretch();
     connect(importButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { import(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

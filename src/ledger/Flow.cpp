@@ -95,87 +95,87 @@ TfmFlow::TfmFlow(QWidget *parent)
     const QFont labels = pixelFont(QStringLiteral("DejaVu Sans"), 11, true);
 
     // the tab order of the working area is the order in which its controls are made
-    JvDBDateEdit1 = Look::placed<DBDateEdit>(area, "JvDBDateEdit1", QRect(12, 26, 130, 24), QStringLiteral("Due Date"));
-    JvDBDateEdit1->setDataField(dm->dsFluxo, QStringLiteral("Flx_Data"));
-    DBLookupComboBox1 = Look::placed<DBLookupComboBox>(area, "DBLookupComboBox1", QRect(12, 72, 313, 24),
+    dueDateBox = Look::placed<DBDateEdit>(area, "dueDateBox", QRect(12, 26, 130, 24), QStringLiteral("Due Date"));
+    dueDateBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_Data"));
+    vendorList = Look::placed<DBLookupComboBox>(area, "vendorList", QRect(12, 72, 313, 24),
                                                        QStringLiteral("Vendor"));
     // an entry's vendor and account are their codes: names need not be unique, and a renamed
     // vendor's entries show its new name
-    LookupLists::vendors(DBLookupComboBox1);
-    DBLookupComboBox1->setDataField(dm->dsFluxo, QStringLiteral("Flx_DestinatarioCodigo"));
-    DBLookupComboBox2 = Look::placed<DBLookupComboBox>(area, "DBLookupComboBox2", QRect(12, 118, 313, 24),
+    LookupLists::vendors(vendorList);
+    vendorList->setDataField(dm->dsFluxo, QStringLiteral("Flx_DestinatarioCodigo"));
+    accountList = Look::placed<DBLookupComboBox>(area, "accountList", QRect(12, 118, 313, 24),
                                                        QStringLiteral("Account"));
-    LookupLists::accounts(DBLookupComboBox2);
-    DBLookupComboBox2->setDataField(dm->dsFluxo, QStringLiteral("Flx_AccCodigo"));
-    DBEdit4 = Look::placed<DBEdit>(area, "DBEdit4", QRect(12, 164, 130, 24), QStringLiteral("$ Amount"));
-    DBEdit4->setDataField(dm->dsFluxo, QStringLiteral("Flx_Valor"));
-    DBEdit4->setAlignment(Qt::AlignRight);
-    const int amountPixels = QFontInfo(DBEdit4->font()).pixelSize();
-    connect(DBEdit4, &QLineEdit::textChanged, this, [this, amountPixels] { fitFigure(DBEdit4, amountPixels); });
-    DBEdit6 = Look::placed<DBEdit>(area, "DBEdit6", QRect(160, 164, 165, 24), QStringLiteral("Invoice #"));
-    DBEdit6->setDataField(dm->dsFluxo, QStringLiteral("Flx_Documento"));
-    DBMemo1 = Look::placed<DBMemo>(area, "DBMemo1", QRect(12, 210, 313, 49), QStringLiteral("Notes"));
-    DBMemo1->setDataField(dm->dsFluxo, QStringLiteral("Flx_Obs"));
+    LookupLists::accounts(accountList);
+    accountList->setDataField(dm->dsFluxo, QStringLiteral("Flx_AccCodigo"));
+    amountBox = Look::placed<DBEdit>(area, "amountBox", QRect(12, 164, 130, 24), QStringLiteral("$ Amount"));
+    amountBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_Valor"));
+    amountBox->setAlignment(Qt::AlignRight);
+    const int amountPixels = QFontInfo(amountBox->font()).pixelSize();
+    connect(amountBox, &QLineEdit::textChanged, this, [this, amountPixels] { fitFigure(amountBox, amountPixels); });
+    invoiceBox = Look::placed<DBEdit>(area, "invoiceBox", QRect(160, 164, 165, 24), QStringLiteral("Invoice #"));
+    invoiceBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_Documento"));
+    notesBox = Look::placed<DBMemo>(area, "notesBox", QRect(12, 210, 313, 49), QStringLiteral("Notes"));
+    notesBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_Obs"));
     // skipped by Tab, reached with Alt+D
-    JvDBDateEdit2 = Look::placed<DBDateEdit>(area, "JvDBDateEdit2", QRect(12, 284, 130, 24), QStringLiteral("Pai&d Date"));
-    JvDBDateEdit2->setDataField(dm->dsFluxo, QStringLiteral("Flx_DataPagto"));
-    JvDBDateEdit2->setFocusPolicy(Qt::ClickFocus);
+    paidDateBox = Look::placed<DBDateEdit>(area, "paidDateBox", QRect(12, 284, 130, 24), QStringLiteral("Pai&d Date"));
+    paidDateBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_DataPagto"));
+    paidDateBox->setFocusPolicy(Qt::ClickFocus);
 
     auto *balanceLabel = new QLabel(QStringLiteral("$ Balance"), area);
     balanceLabel->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 19, true));
     balanceLabel->setGeometry(12, 326, 313, 26);
-    DBEdit5 = Look::placed<DBEdit>(area, "DBEdit5", QRect(12, 354, 313, 44));
-    DBEdit5->setDataField(dm->dsFluxo, QStringLiteral("Flx_ValorPrevisto"));
-    DBEdit5->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 32, true));
-    connect(DBEdit5, &QLineEdit::textChanged, this, [this] { fitFigure(DBEdit5, 32); });
-    DBEdit5->setFrame(false);
-    DBEdit5->setReadOnly(true);
-    DBEdit5->setFocusPolicy(Qt::ClickFocus);
-    balanceLabel->setBuddy(DBEdit5);
+    balanceBox = Look::placed<DBEdit>(area, "balanceBox", QRect(12, 354, 313, 44));
+    balanceBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_ValorPrevisto"));
+    balanceBox->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 32, true));
+    connect(balanceBox, &QLineEdit::textChanged, this, [this] { fitFigure(balanceBox, 32); });
+    balanceBox->setFrame(false);
+    balanceBox->setReadOnly(true);
+    balanceBox->setFocusPolicy(Qt::ClickFocus);
+    balanceLabel->setBuddy(balanceBox);
 
-    LMDProgressFill1 = new QProgressBar(area);
-    LMDProgressFill1->setObjectName(QStringLiteral("LMDProgressFill1"));
-    LMDProgressFill1->setGeometry(12, 410, 313, 17);
-    LMDProgressFill1->setRange(0, 100);
-    LMDProgressFill1->setTextVisible(true);
-    LMDProgressFill1->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12, false));
-    LMDProgressFill1->setAccessibleName(QStringLiteral("Balance progress"));
-    LMDProgressFill1->setStyleSheet(QStringLiteral(
+    balanceProgress = new QProgressBar(area);
+    balanceProgress->setObjectName(QStringLiteral("balanceProgress"));
+    balanceProgress->setGeometry(12, 410, 313, 17);
+    balanceProgress->setRange(0, 100);
+    balanceProgress->setTextVisible(true);
+    balanceProgress->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12, false));
+    balanceProgress->setAccessibleName(QStringLiteral("Balance progress"));
+    balanceProgress->setStyleSheet(QStringLiteral(
         "QProgressBar { background: rgb(204, 212, 117); border: 1px solid gray; text-align: center; color: black; }"
         "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 white, "
         "stop:1 rgb(204, 212, 117)); }"));
-    LMDProgressFill1->hide();
+    balanceProgress->hide();
 
-    DBNavigator1 = Look::placed<DBNavigator>(area, "DBNavigator1", QRect(12, 440, 120, 25));
-    DBNavigator1->setDataSource(dm->dsFluxo);
-    for (QWidget *step : DBNavigator1->findChildren<QWidget *>())
+    navigator = Look::placed<DBNavigator>(area, "navigator", QRect(12, 440, 120, 25));
+    navigator->setDataSource(dm->dsFluxo);
+    for (QWidget *step : navigator->findChildren<QWidget *>())
         step->installEventFilter(this);
 
-    DBGrid1 = Look::placed<DBGrid>(area, "DBGrid1", QRect(340, 10, 548, 494));
-    DBGrid1->setFont(pixelFont(QStringLiteral("Liberation Sans"), 15, false));
-    DBGrid1->setDataSource(dm->dsFluxo, {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
+    ledgerGrid = Look::placed<DBGrid>(area, "ledgerGrid", QRect(340, 10, 548, 494));
+    ledgerGrid->setFont(pixelFont(QStringLiteral("Liberation Sans"), 15, false));
+    ledgerGrid->setDataSource(dm->dsFluxo, {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
                                          {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
                                          {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
                                          {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true},
                                          {QStringLiteral("Flx_ValorPrevisto"), QStringLiteral("Balance"), {}, true}});
-    DBGrid1->datasetModel()->setAlternateBackground(kAlternateRow);
-    DBGrid1->horizontalHeader()->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12, true));
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive); // each column can be widened
-    DBGrid1->setShowGrid(false);
-    DBGrid1->setStaysWhileEditing(true);
-    DBGrid1->setAccessibleName(QStringLiteral("Ledger entries"));
+    ledgerGrid->datasetModel()->setAlternateBackground(kAlternateRow);
+    ledgerGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12, true));
+    ledgerGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive); // each column can be widened
+    ledgerGrid->setShowGrid(false);
+    ledgerGrid->setStaysWhileEditing(true);
+    ledgerGrid->setAccessibleName(QStringLiteral("Ledger entries"));
     // the amount columns wide enough for a million at full size (a larger figure is drawn
     // smaller, never cut); the balance takes what the grid has left
     for (int c : {0, 1, 2, 3})
-        DBGrid1->setColumnWidth(c, std::array{88, 120, 110, 105}[size_t(c)]);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->installEventFilter(this);
+        ledgerGrid->setColumnWidth(c, std::array{88, 120, 110, 105}[size_t(c)]);
+    ledgerGrid->horizontalHeader()->setStretchLastSection(true);
+    ledgerGrid->installEventFilter(this);
 
     for (QLabel *label : area->findChildren<QLabel *>())
         if (label != balanceLabel)
             label->setFont(labels);
     // locked while browsing, the entry's values stay as readable as the amount beside them
-    for (QWidget *w : std::initializer_list<QWidget *>{JvDBDateEdit1, DBEdit6, DBMemo1, JvDBDateEdit2})
+    for (QWidget *w : std::initializer_list<QWidget *>{dueDateBox, invoiceBox, notesBox, paidDateBox})
         Look::readableWhenDisabled(w);
 
     // the band's tab order: Add, Edit, Delete, Print, Copy, Save, Cancel, Help, Close, Search
@@ -185,11 +185,11 @@ TfmFlow::TfmFlow(QWidget *parent)
         setTabOrder(previous, button(r));
         previous = button(r);
     }
-    setTabOrder(previous, JvDBDateEdit1);
+    setTabOrder(previous, dueDateBox);
 
-    connect(DBEdit4, &QLineEdit::textEdited, this, [this] { m_amountEdited = true; });
-    connect(DBEdit4, &DBEdit::left, this, [this] { guarded(this, [this] { applySignRule(); }); });
-    connect(DBLookupComboBox2, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { applySignRule(); }); });
+    connect(amountBox, &QLineEdit::textEdited, this, [this] { m_amountEdited = true; });
+    connect(amountBox, &DBEdit::left, this, [this] { guarded(this, [this] { applySignRule(); }); });
+    connect(accountList, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { applySignRule(); }); });
     Dataset &ledger = dm->tbFluxo;
     for (auto signal : {&Dataset::scrolled, &Dataset::stateChanged, &Dataset::rowsChanged})
         connect(&ledger, signal, this, &TfmFlow::colourAmounts);
@@ -215,8 +215,8 @@ void TfmFlow::showEvent(QShowEvent *event)
 bool TfmFlow::eventFilter(QObject *watched, QEvent *event)
 {
     // a click on the navigator, or the grid taking the focus, hides the progress bar
-    if ((event->type() == QEvent::MouseButtonPress && watched != DBGrid1)
-        || (event->type() == QEvent::FocusIn && watched == DBGrid1))
+    if ((event->type() == QEvent::MouseButtonPress && watched != ledgerGrid)
+        || (event->type() == QEvent::FocusIn && watched == ledgerGrid))
         hideProgress();
     return MasterForm::eventFilter(watched, event);
 }
@@ -247,42 +247,42 @@ void TfmFlow::activationPass()
 
 void TfmFlow::balanceRefresh(const QString &fromDate)
 {
-    LMDProgressFill1->setValue(0);
-    LMDProgressFill1->setFormat(QStringLiteral("Updating Balance..."));
-    LMDProgressFill1->show();
-    LMDProgressFill1->repaint();
+    balanceProgress->setValue(0);
+    balanceProgress->setFormat(QStringLiteral("Updating Balance..."));
+    balanceProgress->show();
+    balanceProgress->repaint();
     {
         BusyCursor busy;
         m_balance.recomputeFrom(fromDate); // a failure leaves the caption saying it is updating
     }
-    LMDProgressFill1->setValue(100);
-    LMDProgressFill1->setFormat(QStringLiteral("Balance successfully updated!"));
+    balanceProgress->setValue(100);
+    balanceProgress->setFormat(QStringLiteral("Balance successfully updated!"));
 }
 
 void TfmFlow::Hab_Edits()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{JvDBDateEdit1, DBLookupComboBox1, DBLookupComboBox2, DBEdit6,
-                                                       DBMemo1, JvDBDateEdit2})
+    for (QWidget *w : std::initializer_list<QWidget *>{dueDateBox, vendorList, accountList, invoiceBox,
+                                                       notesBox, paidDateBox})
         w->setEnabled(true);
-    JvDBDateEdit1->setReadOnly(false);
-    JvDBDateEdit2->setReadOnly(false);
-    DBEdit4->setReadOnly(false);
-    DBEdit6->setReadOnly(false);
-    DBMemo1->setReadOnly(false);
-    DBNavigator1->setEnabled(false);
+    dueDateBox->setReadOnly(false);
+    paidDateBox->setReadOnly(false);
+    amountBox->setReadOnly(false);
+    invoiceBox->setReadOnly(false);
+    notesBox->setReadOnly(false);
+    navigator->setEnabled(false);
 }
 
 void TfmFlow::Desab_Edits()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{JvDBDateEdit1, DBLookupComboBox1, DBLookupComboBox2, DBEdit6,
-                                                       DBMemo1, JvDBDateEdit2})
+    for (QWidget *w : std::initializer_list<QWidget *>{dueDateBox, vendorList, accountList, invoiceBox,
+                                                       notesBox, paidDateBox})
         w->setEnabled(false);
-    JvDBDateEdit1->setReadOnly(true);
-    JvDBDateEdit2->setReadOnly(true);
-    DBEdit4->setReadOnly(true); // enabled, so that its value can be read and selected
-    DBEdit6->setReadOnly(true);
-    DBMemo1->setReadOnly(true);
-    DBNavigator1->setEnabled(true);
+    dueDateBox->setReadOnly(true);
+    paidDateBox->setReadOnly(true);
+    amountBox->setReadOnly(true); // enabled, so that its value can be read and selected
+    invoiceBox->setReadOnly(true);
+    notesBox->setReadOnly(true);
+    navigator->setEnabled(true);
 }
 
 void TfmFlow::setControlsEditing(bool editing)
@@ -295,20 +295,20 @@ void TfmFlow::setControlsEditing(bool editing)
 
 void TfmFlow::focusForAdd()
 {
-    JvDBDateEdit1->setFocus();
+    dueDateBox->setFocus();
 }
 
 void TfmFlow::focusForEdit()
 {
-    JvDBDateEdit1->setFocus();
+    dueDateBox->setFocus();
 }
 
 bool TfmFlow::readyToSave()
 {
     // a code that matches no vendor or account (one deleted since) shows nothing
-    if (DBLookupComboBox1->currentIndex() < 0 || DBLookupComboBox2->currentIndex() < 0) {
+    if (vendorList->currentIndex() < 0 || accountList->currentIndex() < 0) {
         Messages::inform(QStringLiteral("Please, inform Vendor name and Account name!"), this);
-        DBLookupComboBox1->setFocus();
+        vendorList->setFocus();
         return false;
     }
     table().UpdateRecord(); // what is typed in the boxes counts
@@ -317,7 +317,7 @@ bool TfmFlow::readyToSave()
         entry.check();
     } catch (const DataError &e) {
         Messages::error(e.message(), this);
-        (entry.amount && !entry.amount->withinLargest() ? static_cast<QWidget *>(DBEdit4) : JvDBDateEdit1)->setFocus();
+        (entry.amount && !entry.amount->withinLargest() ? static_cast<QWidget *>(amountBox) : dueDateBox)->setFocus();
         return false;
     }
     return true;
@@ -403,7 +403,7 @@ void TfmFlow::applySignRule()
     // browsing writes nothing: a saved entry changes only through Edit and Save
     if (!isEditing() || !table().editing())
         return;
-    if (DBLookupComboBox2->currentIndex() < 0)
+    if (accountList->currentIndex() < 0)
         return; // no account chosen yet gives no kind: the amount stays as typed
     const std::optional<Money> amount = enteredAmount();
     if (!amount)
@@ -424,15 +424,15 @@ void TfmFlow::colourAmounts()
     const auto negative = [active](const Field *field) {
         return active && Money::fromStored(field->Value()).value_or(Money()).isNegative();
     };
-    colour(DBEdit4, negative(dm->tbFluxoFlx_Valor));
-    colour(DBEdit5, negative(dm->tbFluxoFlx_ValorPrevisto));
+    colour(amountBox, negative(dm->tbFluxoFlx_Valor));
+    colour(balanceBox, negative(dm->tbFluxoFlx_ValorPrevisto));
 }
 
 void TfmFlow::hideProgress(bool clearCaption)
 {
-    LMDProgressFill1->hide();
+    balanceProgress->hide();
     if (clearCaption)
-        LMDProgressFill1->setFormat(QString());
+        balanceProgress->setFormat(QString());
 }
 
 void TfmFlow::openDialog(QDialog *dialog)

@@ -68,17 +68,17 @@ private:
     bool m_amountEdited = false;                // typed into since it was last taken
     std::optional<std::optional<Money>> m_typedAmount; // what was typed in this edit, once typed
 
-    DBDateEdit *JvDBDateEdit1;
-    DBLookupComboBox *DBLookupComboBox1;
-    DBLookupComboBox *DBLookupComboBox2;
-    DBEdit *DBEdit4;
-    DBEdit *DBEdit6;
-    DBMemo *DBMemo1;
-    DBDateEdit *JvDBDateEdit2;
-    DBEdit *DBEdit5;
-    DBGrid *DBGrid1;
-    DBNavigator *DBNavigator1;
-    QProgressBar *LMDProgressFill1;
+    DBDateEdit *dueDateBox;
+    DBLookupComboBox *vendorList;
+    DBLookupComboBox *accountList;
+    DBEdit *amountBox;
+    DBEdit *invoiceBox;
+    DBMemo *notesBox;
+    DBDateEdit *paidDateBox;
+    DBEdit *balanceBox;
+    DBGrid *ledgerGrid;
+    DBNavigator *navigator;
+    QProgressBar *balanceProgress;
 };
 
 extern TfmFlow *fmFlow;

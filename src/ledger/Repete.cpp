@@ -51,8 +51,8 @@ TfmRepete::TfmRepete(TfmFlow &flow)
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setFont(Look::labelFont());
     group->setGeometry(12, 240, 586, 100);
-    Edit1 = Look::placed<QLineEdit>(group, "Edit1", QRect(14, 50, 120, 24), QStringLiteral("Times"));
-    Edit2 = Look::placed<QLineEdit>(group, "Edit2", QRect(160, 50, 120, 24), QStringLiteral("Frequency (Days)"));
+    timesBox = Look::placed<QLineEdit>(group, "timesBox", QRect(14, 50, 120, 24), QStringLiteral("Times"));
+    frequencyBox = Look::placed<QLineEdit>(group, "frequencyBox", QRect(160, 50, 120, 24), QStringLiteral("Frequency (Days)"));
     // a rent or a salary falls on the same day each month, which no number of days keeps
     const QFont plain(QStringLiteral("DejaVu Sans"), 9);
     const std::pair<const char *, QString> steps[] = {{"rbDays", QStringLiteral("Every Frequency (&Days)")},
@@ -64,7 +64,7 @@ TfmRepete::TfmRepete(TfmFlow &flow)
         step->setFont(plain);
         step->setGeometry(310, 20 + i * 25, 260, 22);
         m_steps << step;
-        connect(step, &QRadioButton::toggled, this, [this] { Edit2->setEnabled(m_steps[0]->isChecked()); });
+        connect(step, &QRadioButton::toggled, this, [this] { frequencyBox->setEnabled(m_steps[0]->isChecked()); });
     }
     m_steps[0]->setChecked(true);
 
@@ -74,18 +74,18 @@ TfmRepete::TfmRepete(TfmFlow &flow)
     snapshotBox("Edit6", QStringLiteral("Invoice/Doc #"), QRect(330, 72, 268, 24), m_source.invoice.toString());
     snapshotBox("Edit7", QStringLiteral("$Amount"), QRect(12, 118, 130, 24), amountText(m_source.amount));
 
-    QPushButton *apply = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("Apply"), QSize(75, 29));
-    QPushButton *help = buttons()->addButton(QStringLiteral("BitBtn3"), QStringLiteral("Help"), QSize(75, 29));
-    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn2"), QStringLiteral("Close"), QSize(75, 29));
+    QPushButton *apply = buttons()->addButton(QStringLiteral("applyButton"), QStringLiteral("Apply"), QSize(75, 29));
+    QPushButton *help = buttons()->addButton(QStringLiteral("helpButton"), QStringLiteral("Help"), QSize(75, 29));
+    QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 29));
     buttons()->addStretch();
     connect(help, &QPushButton::clicked, this, [this] { showHelp<TfmHelpRepete>(this); });
     connect(apply, &QPushButton::clicked, this, [this] { guarded(this, [this] { this->apply(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    setTabOrder(DBMemo1, Edit1);
-    setTabOrder(Edit1, Edit2);
+    setTabOrder(DBMemo1, timesBox);
+    setTabOrder(timesBox, frequencyBox);
     // Tab goes from the numbers through the steps to Apply
-    QWidget *previous = Edit2;
+    QWidget *previous = frequencyBox;
     for (QRadioButton *step : std::as_const(m_steps)) {
         setTabOrder(previous, step);
         previous = step;
@@ -114,7 +114,7 @@ void TfmRepete::apply()
     // both numbers are checked before anything is written
     using Step = RecurringCopies::Step;
     const Step step = m_steps[1]->isChecked() ? Step::Weeks : m_steps[2]->isChecked() ? Step::Months : Step::Days;
-    const RecurringCopies copies(m_source, Edit1->text(), Edit2->text(), step);
+    const RecurringCopies copies(m_source, timesBox->text(), frequencyBox->text(), step);
     if (copies.count() > 0) {
         QProgressDialog progress(QStringLiteral("Copying the transaction..."), QString(), 0, copies.count(), this);
         progress.setWindowModality(Qt::WindowModal);

@@ -22,8 +22,8 @@ private:
     TfmFlow &m_flow;
     LedgerEntry m_source;
     QPlainTextEdit *DBMemo1;
-    QLineEdit *Edit1; // Times
-    QLineEdit *Edit2; // Frequency (Days)
+    QLineEdit *timesBox;
+    QLineEdit *frequencyBox; // Frequency (Days)
     QList<QRadioButton *> m_steps; // by days, by weeks, by months
 };
 

@@ -23,10 +23,10 @@ TfmBackup::TfmBackup(QWidget *parent)
     setObjectName(QStringLiteral("fmBackup"));
     fmBackup = this;
     QWidget *area = body();
-    DriveComboBox1 = Look::placed<QComboBox>(area, "DriveComboBox1", QRect(20, 30, 390, 24),
+    placesList = Look::placed<QComboBox>(area, "placesList", QRect(20, 30, 390, 24),
                                              QStringLiteral("Select location to save backup file"));
     const QString bookFolder = QFileInfo(dm->BancoDados.Database()).absolutePath();
-    DriveComboBox1->addItem(QStringLiteral("The book's folder (%1)").arg(bookFolder), bookFolder);
+    placesList->addItem(QStringLiteral("The book's folder (%1)").arg(bookFolder), bookFolder);
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid() || !volume.isReady() || volume.isReadOnly() || volume.rootPath() == bookFolder)
             continue;
@@ -39,25 +39,25 @@ TfmBackup::TfmBackup(QWidget *parent)
             continue;
         const QString name = volume.displayName() == volume.rootPath() ? QFileInfo(volume.rootPath()).fileName()
                                                                         : volume.displayName();
-        DriveComboBox1->addItem(QStringLiteral("%1 (%2)").arg(name.isEmpty() ? volume.rootPath() : name, volume.rootPath()),
+        placesList->addItem(QStringLiteral("%1 (%2)").arg(name.isEmpty() ? volume.rootPath() : name, volume.rootPath()),
                                 volume.rootPath());
     }
-    Label11 = new QLabel(area);
-    Label11->setObjectName(QStringLiteral("Label11"));
-    Label11->setFont(Look::labelFont());
-    Label11->setWordWrap(true);
-    Label11->setGeometry(20, 66, 390, 50);
+    statusLabel = new QLabel(area);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    statusLabel->setFont(Look::labelFont());
+    statusLabel->setWordWrap(true);
+    statusLabel->setGeometry(20, 66, 390, 50);
 
-    JvGradientProgressBar1 = new QProgressBar(buttons());
-    JvGradientProgressBar1->setObjectName(QStringLiteral("JvGradientProgressBar1"));
-    JvGradientProgressBar1->setMaximumWidth(150);
-    JvGradientProgressBar1->hide();
-    QPushButton *backUpButton = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("Back Up"), QSize(75, 25));
-    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn8"), QStringLiteral("Close"), QSize(75, 25));
+    backupProgress = new QProgressBar(buttons());
+    backupProgress->setObjectName(QStringLiteral("backupProgress"));
+    backupProgress->setMaximumWidth(150);
+    backupProgress->hide();
+    QPushButton *backUpButton = buttons()->addButton(QStringLiteral("backUpButton"), QStringLiteral("Back Up"), QSize(75, 25));
+    QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
     buttons()->addStretch();
     connect(backUpButton, &QPushButton::clicked, this, &TfmBackup::backUp);
     connect(close, &QPushButton::clicked, this, [this] { guarded(this, [this] { close11(); }); });
-    connect(DriveComboBox1, &QComboBox::currentIndexChanged, Label11, &QLabel::clear);
+    connect(placesList, &QComboBox::currentIndexChanged, statusLabel, &QLabel::clear);
 }
 
 TfmBackup::~TfmBackup()
@@ -68,33 +68,33 @@ TfmBackup::~TfmBackup()
 QStringList TfmBackup::places() const
 {
     QStringList folders;
-    for (int i = 0; i < DriveComboBox1->count(); ++i)
-        folders << DriveComboBox1->itemData(i).toString();
+    for (int i = 0; i < placesList->count(); ++i)
+        folders << placesList->itemData(i).toString();
     return folders;
 }
 
 void TfmBackup::backUp()
 {
     const QString bookFolder = QFileInfo(dm->BancoDados.Database()).absolutePath();
-    const QString target = BookCopy::backupFileOf(DriveComboBox1->currentData().toString(), bookFolder);
-    JvGradientProgressBar1->setValue(0);
-    JvGradientProgressBar1->show();
+    const QString target = BookCopy::backupFileOf(placesList->currentData().toString(), bookFolder);
+    backupProgress->setValue(0);
+    backupProgress->show();
     try {
         BusyCursor busy;
         BookCopy::backup(*dm, target, [this](int done, int all) {
-            JvGradientProgressBar1->setMaximum(std::max(all, 1));
-            JvGradientProgressBar1->setValue(done);
-            JvGradientProgressBar1->repaint();
+            backupProgress->setMaximum(std::max(all, 1));
+            backupProgress->setValue(done);
+            backupProgress->repaint();
         });
     } catch (const DataError &e) {
-        JvGradientProgressBar1->hide();
-        Label11->setText(QStringLiteral("Backup failed: ") + e.message());
+        backupProgress->hide();
+        statusLabel->setText(QStringLiteral("Backup failed: ") + e.message());
         Messages::inform(QStringLiteral("Error. Please try again!\n\n") + e.message(), this);
         return;
     }
-    JvGradientProgressBar1->hide();
+    backupProgress->hide();
     Messages::inform(QStringLiteral("Backup Finished Successfully!"), this);
-    Label11->setText(QStringLiteral("Backup file saved on ") + target);
+    statusLabel->setText(QStringLiteral("Backup file saved on ") + target);
 }
 
 void TfmBackup::close11()

@@ -20,9 +20,9 @@ private:
     void backUp();
     void close11();
 
-    QComboBox *DriveComboBox1;
-    QLabel *Label11;
-    QProgressBar *JvGradientProgressBar1;
+    QComboBox *placesList;
+    QLabel *statusLabel;
+    QProgressBar *backupProgress;
 };
 
 extern TfmBackup *fmBackup;

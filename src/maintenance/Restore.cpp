@@ -21,14 +21,14 @@ TfmRestore::TfmRestore(QWidget *parent)
     setObjectName(QStringLiteral("fmRestore"));
     fmRestore = this;
     QWidget *area = body();
-    auto *browseButton = Look::placed<QPushButton>(area, "Button1", QRect(20, 30, 90, 25), QStringLiteral("File "));
+    auto *browseButton = Look::placed<QPushButton>(area, "browseButton", QRect(20, 30, 90, 25), QStringLiteral("File "));
     browseButton->setText(QStringLiteral("Browse"));
-    Edit2 = Look::placed<QLineEdit>(area, "Edit2", QRect(20, 66, 390, 24));
-    Edit2->setReadOnly(true);
-    Edit2->setAccessibleName(QStringLiteral("Backup file"));
-    Edit2->hide();
-    QPushButton *restoreButton = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("Restore"), QSize(75, 25));
-    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn8"), QStringLiteral("Close"), QSize(75, 25));
+    backupFile = Look::placed<QLineEdit>(area, "backupFile", QRect(20, 66, 390, 24));
+    backupFile->setReadOnly(true);
+    backupFile->setAccessibleName(QStringLiteral("Backup file"));
+    backupFile->hide();
+    QPushButton *restoreButton = buttons()->addButton(QStringLiteral("restoreButton"), QStringLiteral("Restore"), QSize(75, 25));
+    QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
     buttons()->addStretch();
     connect(browseButton, &QPushButton::clicked, this, [this] { browse(); });
     connect(restoreButton, &QPushButton::clicked, this, [this] { restore(); });
@@ -45,28 +45,28 @@ void TfmRestore::browse()
     const QString file = Messages::chooseFile(QStringLiteral("Restore Database"), QStringLiteral("Backup files (*.bkk)"), this);
     if (file.isEmpty())
         return;
-    Edit2->setText(file);
-    Edit2->show();
+    backupFile->setText(file);
+    backupFile->show();
 }
 
 void TfmRestore::restore()
 {
-    if (Edit2->text().isEmpty()) {
+    if (backupFile->text().isEmpty()) {
         Messages::inform(QStringLiteral("Please click Browse button to select a Backup file to be restored.\r"
                                         "Backup files must have a .bkk extension."),
                          this);
-        findChild<QPushButton *>(QStringLiteral("Button1"))->setFocus();
+        findChild<QPushButton *>(QStringLiteral("browseButton"))->setFocus();
         return;
     }
     BusyCursor busy;
     try {
-        BookCopy::check(Edit2->text()); // a file that is no backup is refused, saying why
+        BookCopy::check(backupFile->text()); // a file that is no backup is refused, saying why
     } catch (const DataError &e) {
         Messages::inform(e.message(), this);
         return;
     }
     // the whole book is replaced: the user sees what comes in against what goes
-    const QString file = Edit2->text();
+    const QString file = backupFile->text();
     const auto described = [](const BookCopy::Contents &c) {
         const QString entries = c.entries == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(c.entries);
         return c.latest.isValid() ? QStringLiteral("%1, the latest due %2").arg(entries, Format::date(c.latest)) : entries;
@@ -88,6 +88,6 @@ void TfmRestore::restore()
         return;
     }
     Messages::inform(QStringLiteral("Restore Finished Successfully!"), this);
-    Edit2->clear();
-    Edit2->hide();
+    backupFile->clear();
+    backupFile->hide();
 }

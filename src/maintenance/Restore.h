@@ -15,7 +15,7 @@ private:
     void browse();
     void restore();
 
-    QLineEdit *Edit2;
+    QLineEdit *backupFile;
 };
 
 extern TfmRestore *fmRestore;

@@ -45,14 +45,12 @@ TfmTransactionX::TfmTransactionX(Kind kind, QWidget *parent)
     buttons()->addStretch();
     m_search->setVisible(account); // the vendor's Search shows once a vendor is picked
     // a pick, also of the row already shown, brings Search
-    connect(m_list, &QComboBox::activated, this, [this] {
+    const auto picked = [this] {
         m_name = m_list->currentText();
         m_search->show();
-    });
-    connect(m_list, &DBLookupComboBox::keyChosen, this, [this] {
-        m_name = m_list->currentText();
-        m_search->show();
-    });
+    };
+    connect(m_list, &QComboBox::activated, this, picked);
+    connect(m_list, &DBLookupComboBox::keyChosen, this, picked);
     connect(m_search, &QPushButton::clicked, this, [this] { guarded(this, [this] { search(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(JvDateEdit1, JvDateEdit2);

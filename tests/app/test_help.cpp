@@ -95,7 +95,7 @@ private slots:
         QTimer::singleShot(0, &ledger, [&] {
             auto *copy = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             QVERIFY(copy);
-            fromCopy = opened([&] { copy->findChild<QPushButton *>("BitBtn3")->click(); }, copy);
+            fromCopy = opened([&] { copy->findChild<QPushButton *>("helpButton")->click(); }, copy);
             copy->reject();
         });
         ledger.findChild<QPushButton *>("BitBtn5")->click();

@@ -53,7 +53,7 @@ class TestLogin : public QObject {
         choose(name, occurrence);
         password()->clear();
         QTest::keyClicks(password(), typed);
-        QTest::mouseClick(login->findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+        QTest::mouseClick(login->findChild<QPushButton *>("okButton"), Qt::LeftButton);
     }
     QString logLevel() { return book->value("SELECT Par_LogLevel FROM Parametros"); }
 
@@ -154,7 +154,7 @@ private slots:
         choose("Boss");
         QTest::keyClicks(password(), "BoSS");
         QCOMPARE(password()->text(), QStringLiteral("boss"));
-        QTest::mouseClick(login->findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+        QTest::mouseClick(login->findChild<QPushButton *>("okButton"), Qt::LeftButton);
         QVERIFY(Messages::shown().isEmpty());
         QVERIFY(enabled("mnProfiles"));
     }
@@ -195,7 +195,7 @@ private slots:
         if (!user.isEmpty())
             choose(user);
         QTest::keyClicks(password(), typed);
-        QTest::mouseClick(login->findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+        QTest::mouseClick(login->findChild<QPushButton *>("okButton"), Qt::LeftButton);
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Please inform Username and Password"));
         QVERIFY(users()->hasFocus());
@@ -234,9 +234,9 @@ private slots:
         QVERIFY(password()->hasFocus());
         QTest::keyClicks(password(), "boss");
         QTest::keyClick(password(), Qt::Key_Return);
-        QVERIFY(login->findChild<QPushButton *>("BitBtn2")->hasFocus());
+        QVERIFY(login->findChild<QPushButton *>("okButton")->hasFocus());
         QVERIFY(login->isVisible()); // Enter in the password box only moved on
-        QTest::keyClick(login->findChild<QPushButton *>("BitBtn2"), Qt::Key_Return); // Enter on OK presses it
+        QTest::keyClick(login->findChild<QPushButton *>("okButton"), Qt::Key_Return); // Enter on OK presses it
         QVERIFY(!login->isVisible());
         QVERIFY(enabled("mnProfiles"));
     }
@@ -244,7 +244,7 @@ private slots:
     void cancelEndsTheProgramWithoutAQuestion()
     {
         principal->show();
-        QTest::mouseClick(login->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(login->findChild<QPushButton *>("cancelButton"), Qt::LeftButton);
         QVERIFY(!principal->isVisible());
         QVERIFY(Messages::shown().isEmpty());
         QCOMPARE(logLevel(), QStringLiteral("0"));
@@ -258,7 +258,7 @@ private slots:
         delete login;
         login = new TfmLogin(*principal);
         login->show();
-        QTest::mouseClick(login->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(login->findChild<QPushButton *>("cancelButton"), Qt::LeftButton);
         QVERIFY(!login->isVisible());
         QVERIFY(principal->isVisible());
         QVERIFY(enabled("mnProfiles"));

@@ -51,7 +51,7 @@ private slots:
             auto *users = login.findChild<DBLookupComboBox *>("DBLookupComboBox1");
             users->setCurrentIndex(users->findText(QStringLiteral("Administrator")));
             QTest::keyClicks(login.findChild<QLineEdit *>("Edit1"), "admin");
-            QTest::mouseClick(login.findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+            QTest::mouseClick(login.findChild<QPushButton *>("okButton"), Qt::LeftButton);
             QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
             QVERIFY(principal.command(QStringLiteral("mnProfilesVendors"))->isEnabled());
         }

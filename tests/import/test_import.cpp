@@ -886,7 +886,7 @@ private slots:
         QString said;
         previewOf(dialog, [&](TfmImportPreview &preview) {
             said = preview.findChild<QLabel *>(QStringLiteral("lbTotals"))->text();
-            QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+            QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
         });
         QVERIFY2(said.startsWith(totals), qPrintable(said));
     }
@@ -1109,7 +1109,7 @@ private slots:
                 QCOMPARE(cell(preview, 0, ImportPlanModel::Date), QStringLiteral("02/03/2021"));
                 QCOMPARE(cell(preview, 0, ImportPlanModel::Amount), QStringLiteral("-12.50"));
                 QCOMPARE(cell(preview, 1, ImportPlanModel::Amount), QStringLiteral("2,500.00"));
-                QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+                QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
             });
             dialog.setFile(card);
             auto *positive = dialog.findChild<QCheckBox *>(QStringLiteral("chMoneyOutPositive"));
@@ -1117,7 +1117,7 @@ private slots:
             positive->setChecked(true);
             previewOf(dialog, [&](TfmImportPreview &preview) {
                 QCOMPARE(cell(preview, 0, ImportPlanModel::Amount), QStringLiteral("-25.00"));
-                QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+                QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
             });
             dialog.setFile(german);
             QVERIFY(!positive->isChecked()); // that bank writes its signs
@@ -1191,7 +1191,7 @@ private slots:
             editor->setCurrentText(QStringLiteral("Utilities"));
             QTest::keyClick(editor, Qt::Key_Return);
             QTRY_COMPARE(cell(preview, 3, ImportPlanModel::Account), QStringLiteral("Utilities"));
-            QTest::mouseClick(button(&preview, "BitBtn1"), Qt::LeftButton);
+            QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
         });
         QVERIFY(imported);
         QCOMPARE(Messages::shown().last().text, QStringLiteral("5 entries were added to the ledger and 4 vendors were made."));
@@ -1209,7 +1209,7 @@ private slots:
         dialog.setFile(fixture("month.ofx"));
         const bool imported = previewOf(dialog, [&](TfmImportPreview &preview) {
             QCOMPARE(cell(preview, 3, ImportPlanModel::Line), QStringLiteral("26"));
-            QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+            QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
         });
         QVERIFY(!imported);
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
@@ -1234,7 +1234,7 @@ private slots:
         Messages::scriptAnswers({false}); // not month first: day first
         previewOf(dialog, [&](TfmImportPreview &preview) {
             QCOMPARE(cell(preview, 0, ImportPlanModel::Date), QStringLiteral("11/03/2026"));
-            QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+            QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
         });
         QCOMPARE(Messages::shown().first().kind, Messages::Shown::Question);
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Date format"));
@@ -1295,15 +1295,15 @@ private slots:
             QVERIFY(note);
             QCOMPARE(note->text(),
                      QStringLiteral("Line 3: '11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
-            QTest::mouseClick(button(&preview, "BitBtn1"), Qt::LeftButton); // answered No: stays
+            QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton); // answered No: stays
             QVERIFY(preview.isVisible());
             QCOMPARE(Messages::shown().last().text.left(36), QStringLiteral("3 lines could not be read and are le"));
-            QTest::mouseClick(button(&preview, "BitBtn2"), Qt::LeftButton);
+            QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
         });
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
         Messages::scriptAnswers({true});
         QVERIFY(previewOf(dialog, [&](TfmImportPreview &preview) {
-            QTest::mouseClick(button(&preview, "BitBtn1"), Qt::LeftButton);
+            QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
         }));
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("1"));
     }
@@ -1326,12 +1326,12 @@ private slots:
         TfmFlow ledger;
         ledger.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ledger));
-        auto *grid = ledger.findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+        auto *grid = ledger.findChild<DBGrid *>(QStringLiteral("ledgerGrid"));
         QCOMPARE(grid->model()->rowCount(), 0);
         TfmImportStatement dialog(&ledger);
         dialog.setFile(fixture("month-us.qif"));
         QVERIFY(previewOf(dialog, [&](TfmImportPreview &preview) {
-            QTest::mouseClick(button(&preview, "BitBtn1"), Qt::LeftButton);
+            QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
         }));
         QCOMPARE(grid->model()->rowCount(), 4);
         QCOMPARE(book.value("SELECT Flx_ValorPrevisto FROM Fluxo WHERE Flx_Codigo = 4"), QStringLiteral("2447.4"));

@@ -31,12 +31,12 @@ class TestFlow : public QObject {
     void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
     void press(MasterForm::Role role) { QTest::mouseClick(window->button(role), Qt::LeftButton); }
     // the window's controls by what they are
-    DBDateEdit *dueDateBox() { return control<DBDateEdit>("JvDBDateEdit1"); }
-    DBLookupComboBox *vendorList() { return control<DBLookupComboBox>("DBLookupComboBox1"); }
-    DBLookupComboBox *accountList() { return control<DBLookupComboBox>("DBLookupComboBox2"); }
-    DBEdit *amountBox() { return control<DBEdit>("DBEdit4"); }
-    DBEdit *balanceBox() { return control<DBEdit>("DBEdit5"); }
-    DBGrid *ledgerGrid() { return control<DBGrid>("DBGrid1"); }
+    DBDateEdit *dueDateBox() { return control<DBDateEdit>("dueDateBox"); }
+    DBLookupComboBox *vendorList() { return control<DBLookupComboBox>("vendorList"); }
+    DBLookupComboBox *accountList() { return control<DBLookupComboBox>("accountList"); }
+    DBEdit *amountBox() { return control<DBEdit>("amountBox"); }
+    DBEdit *balanceBox() { return control<DBEdit>("balanceBox"); }
+    DBGrid *ledgerGrid() { return control<DBGrid>("ledgerGrid"); }
     void chooseVendor(const QString &name) { vendorList()->setCurrentIndex(vendorList()->findText(name)); }
     void chooseAccount(const QString &name) { accountList()->setCurrentIndex(accountList()->findText(name)); }
     template<typename T>
@@ -357,9 +357,9 @@ private slots:
     {
         ledger({"1, '2000-01-01', '01', 'D', -1.25"});
         QTimer::singleShot(0, this, [&] {
-            fmRepete->findChild<QLineEdit *>("Edit1")->setText(QStringLiteral("10000"));
-            fmRepete->findChild<QLineEdit *>("Edit2")->setText(QStringLiteral("1"));
-            QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+            fmRepete->findChild<QLineEdit *>("timesBox")->setText(QStringLiteral("10000"));
+            fmRepete->findChild<QLineEdit *>("frequencyBox")->setText(QStringLiteral("1"));
+            QTest::mouseClick(fmRepete->findChild<QPushButton *>("applyButton"), Qt::LeftButton);
         });
         press(Role::Copy);
         QCOMPARE(book->value("SELECT count(*), count(DISTINCT Flx_Codigo), max(Flx_Data), max(Flx_Codigo) FROM Fluxo"),
@@ -379,7 +379,7 @@ private slots:
         auto *balance = balanceBox();
         QCOMPARE(balance->text(), QStringLiteral("20.00"));
         QCOMPARE(balance->palette().color(QPalette::Text), QColor(Qt::black));
-        auto *progress = control<QProgressBar>("LMDProgressFill1");
+        auto *progress = control<QProgressBar>("balanceProgress");
         QVERIFY(progress->isVisible());
         QCOMPARE(progress->format(), QStringLiteral("Balance successfully updated!"));
 
@@ -557,8 +557,8 @@ private slots:
         auto *due = dueDateBox();
         QTest::keyClick(due, Qt::Key_Home, Qt::ControlModifier); // no move while editing
         QTest::keyClick(due, Qt::Key_D, Qt::AltModifier);
-        QVERIFY(control<DBDateEdit>("JvDBDateEdit2")->hasFocus());
-        QTest::keyClick(control<DBDateEdit>("JvDBDateEdit2"), Qt::Key_Escape); // nothing typed: leaves as Cancel
+        QVERIFY(control<DBDateEdit>("paidDateBox")->hasFocus());
+        QTest::keyClick(control<DBDateEdit>("paidDateBox"), Qt::Key_Escape); // nothing typed: leaves as Cancel
         QVERIFY(!window->isVisible());
         QVERIFY(Messages::shown().isEmpty());
         QVERIFY(!dm->BancoDados.InTransaction());
@@ -650,7 +650,7 @@ private slots:
         press(Role::Delete);
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete"));
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Delete this register?"));
-        QCOMPARE(control<QProgressBar>("LMDProgressFill1")->format(), QStringLiteral("Balance successfully updated!"));
+        QCOMPARE(control<QProgressBar>("balanceProgress")->format(), QStringLiteral("Balance successfully updated!"));
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("3"));
         Messages::scriptAnswers({true});
         press(Role::Delete);
@@ -690,9 +690,9 @@ private slots:
         QFETCH(QStringList, amounts);
         ledger({QStringLiteral("1, '2026-03-01', '03', 'C', %1").arg(stored)});
         QTimer::singleShot(0, this, [&] {
-            fmRepete->findChild<QLineEdit *>("Edit1")->setText(QStringLiteral("3"));
-            fmRepete->findChild<QLineEdit *>("Edit2")->setText(QStringLiteral("1"));
-            QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+            fmRepete->findChild<QLineEdit *>("timesBox")->setText(QStringLiteral("3"));
+            fmRepete->findChild<QLineEdit *>("frequencyBox")->setText(QStringLiteral("1"));
+            QTest::mouseClick(fmRepete->findChild<QPushButton *>("applyButton"), Qt::LeftButton);
             if (fmRepete)
                 fmRepete->reject();
         });
@@ -737,16 +737,16 @@ private slots:
         dm->tbFluxo.Refresh();
         QTimer::singleShot(0, this, [&] {
             QVERIFY(fmRepete);
-            fmRepete->findChild<QLineEdit *>("Edit1")->setText(times);
-            fmRepete->findChild<QLineEdit *>("Edit2")->setText(days);
+            fmRepete->findChild<QLineEdit *>("timesBox")->setText(times);
+            fmRepete->findChild<QLineEdit *>("frequencyBox")->setText(days);
             auto *chosen = fmRepete->findChild<QRadioButton *>(step);
             chosen->click();
             // Tab: Times, Frequency when it counts, the steps, then Apply
-            auto *timesBox = fmRepete->findChild<QLineEdit *>("Edit1");
+            auto *timesBox = fmRepete->findChild<QLineEdit *>("timesBox");
             timesBox->setFocus();
             QList<QWidget *> stops;
             if (step == QLatin1String("rbDays"))
-                stops << fmRepete->findChild<QLineEdit *>("Edit2");
+                stops << fmRepete->findChild<QLineEdit *>("frequencyBox");
             for (const char *name : {"rbDays", "rbWeeks", "rbMonths"})
                 stops << fmRepete->findChild<QRadioButton *>(name);
             for (QWidget *stop : stops) {
@@ -754,8 +754,8 @@ private slots:
                 QCOMPARE(fmRepete->focusWidget(), stop);
             }
             QTest::keyClick(fmRepete->focusWidget(), Qt::Key_Tab);
-            QCOMPARE(fmRepete->focusWidget(), fmRepete->findChild<QPushButton *>("BitBtn1"));
-            QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+            QCOMPARE(fmRepete->focusWidget(), fmRepete->findChild<QPushButton *>("applyButton"));
+            QTest::mouseClick(fmRepete->findChild<QPushButton *>("applyButton"), Qt::LeftButton);
         });
         press(Role::Copy);
         if (fmRepete)
@@ -801,11 +801,11 @@ private slots:
         QFETCH(QString, message);
         ledger({"1, '2026-03-01', '03', 'D', -12.5"});
         QTimer::singleShot(0, this, [&] {
-            fmRepete->findChild<QLineEdit *>("Edit1")->setText(times);
-            fmRepete->findChild<QLineEdit *>("Edit2")->setText(days);
-            QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+            fmRepete->findChild<QLineEdit *>("timesBox")->setText(times);
+            fmRepete->findChild<QLineEdit *>("frequencyBox")->setText(days);
+            QTest::mouseClick(fmRepete->findChild<QPushButton *>("applyButton"), Qt::LeftButton);
             QVERIFY(fmRepete->isVisible()); // the dialog stays open
-            QTest::mouseClick(fmRepete->findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+            QTest::mouseClick(fmRepete->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
         });
         press(Role::Copy);
         QCOMPARE(Messages::shown().size(), 1);

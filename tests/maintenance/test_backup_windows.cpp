@@ -36,35 +36,35 @@ private slots:
     {
         TfmBackup window;
         QCOMPARE(window.places().first(), book->folder()); // the book's own folder first
-        QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
         QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Backup Finished Successfully!"));
         const QString file = book->folder() + QStringLiteral("/tillbook.bkk");
-        QCOMPARE(window.findChild<QLabel *>("Label11")->text(), QStringLiteral("Backup file saved on ") + file);
+        QCOMPARE(window.findChild<QLabel *>("statusLabel")->text(), QStringLiteral("Backup file saved on ") + file);
         QVERIFY(QFile::exists(file));
         // right after a backup the exit path does not remind of one
         QVERIFY(!ExitRule::remindBackup(dm->tbParametrosPar_DataBackup->AsDateTime(), QStringLiteral("9"), Clock::now()));
-        QTest::mouseClick(window.findChild<QPushButton *>("BitBtn8"), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("closeButton"), Qt::LeftButton);
         QCOMPARE(book->value("SELECT Par_LogLevel, Par_DataBackup FROM Parametros"), QStringLiteral("11|2026-03-20"));
     }
 
     void aFailedBackupSaysSo()
     {
         TfmBackup window;
-        auto *places = window.findChild<QComboBox *>("DriveComboBox1");
+        auto *places = window.findChild<QComboBox *>("placesList");
         places->setItemData(0, book->folder() + QStringLiteral("/no-such-place")); // a place that is gone
-        QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
         // what went wrong and where, in the message and in the status line
         const QString said = Messages::shown().value(0).text;
         QVERIFY2(said.startsWith(QLatin1String("Error. Please try again!\n\n")), qPrintable(said));
         QVERIFY2(said.contains(book->folder() + QStringLiteral("/no-such-place/Tillbook cannot be written")), qPrintable(said));
-        QVERIFY(window.findChild<QLabel *>("Label11")->text().startsWith(QLatin1String("Backup failed: ")));
+        QVERIFY(window.findChild<QLabel *>("statusLabel")->text().startsWith(QLatin1String("Backup failed: ")));
         QCOMPARE(book->value("SELECT Par_DataBackup FROM Parametros"), QStringLiteral("2026-01-01"));
     }
 
     void restoreAsksForAFileAndRefusesAWrongOne()
     {
         TfmRestore window;
-        QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
         QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Please click Browse button to select a Backup file to be restored.\r"
                                                                  "Backup files must have a .bkk extension."));
         const QString wrong = book->folder() + QStringLiteral("/notes.bkk");
@@ -74,9 +74,9 @@ private slots:
         text.close();
         Messages::clearShown();
         Messages::scriptFile(wrong);
-        QTest::mouseClick(window.findChild<QPushButton *>("Button1"), Qt::LeftButton);
-        QCOMPARE(window.findChild<QLineEdit *>("Edit2")->text(), wrong);
-        QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("browseButton"), Qt::LeftButton);
+        QCOMPARE(window.findChild<QLineEdit *>("backupFile")->text(), wrong);
+        QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
         QVERIFY2(Messages::shown().value(0).text.contains(QStringLiteral("is not a Tillbook backup")),
                  qPrintable(Messages::shown().value(0).text));
         QVERIFY(dm->tbContas.Active());
@@ -90,16 +90,16 @@ private slots:
         book->sql({entry(1, "2026-02-10")});
         {
             TfmBackup backup;
-            QTest::mouseClick(backup.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+            QTest::mouseClick(backup.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
         }
         book->sql({QStringLiteral("DELETE FROM Contas"), entry(2, "2026-03-12")});
         dm->tbContas.Refresh();
         TfmRestore window;
         Messages::clearShown();
         Messages::scriptFile(book->folder() + QStringLiteral("/tillbook.bkk"));
-        QTest::mouseClick(window.findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("browseButton"), Qt::LeftButton);
         // asked first, naming what comes in against what goes; No changes nothing
-        QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().value(0).kind, Messages::Shown::Question);
         QVERIFY2(Messages::shown().value(0).text.contains(QLatin1String("The backup holds 1 entry, the latest due 02/10/2026.\n"
@@ -108,9 +108,9 @@ private slots:
         QCOMPARE(dm->tbContas.RecordCount(), 0);
         Messages::clearShown();
         Messages::scriptAnswers({true});
-        QTest::mouseClick(window.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
         QCOMPARE(Messages::shown().value(1).text, QStringLiteral("Restore Finished Successfully!"));
-        QVERIFY(!window.findChild<QLineEdit *>("Edit2")->isVisibleTo(&window));
+        QVERIFY(!window.findChild<QLineEdit *>("backupFile")->isVisibleTo(&window));
         QCOMPARE(dm->tbContas.RecordCount(), 9);
         QCOMPARE(book->value("SELECT Par_DataRestore FROM Parametros"), QStringLiteral("2026-03-20"));
     }

@@ -154,7 +154,7 @@ private slots:
         auto *users = login.findChild<DBLookupComboBox *>("DBLookupComboBox1");
         users->setCurrentIndex(users->findText(QStringLiteral("Clerk")));
         QTest::keyClicks(login.findChild<QLineEdit *>("Edit1"), "COUNTER42");
-        QTest::mouseClick(login.findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+        QTest::mouseClick(login.findChild<QPushButton *>("okButton"), Qt::LeftButton);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QVERIFY(principal.command(QStringLiteral("mnProfilesVendors"))->isEnabled());
         QVERIFY(!principal.command(QStringLiteral("mnProfilesSystemUsers"))->isEnabled());

@@ -194,9 +194,9 @@ private slots:
         const QStringList before = everything();
         const QStringList others = otherEntries();
         click(ledger, "BitBtn2");
-        auto *accounts = control<DBLookupComboBox>(ledger, "DBLookupComboBox2");
+        auto *accounts = control<DBLookupComboBox>(ledger, "accountList");
         accounts->setCurrentIndex(accounts->findText(account));
-        auto *amount = control<DBEdit>(ledger, "DBEdit4");
+        auto *amount = control<DBEdit>(ledger, "amountBox");
         amount->setFocus();
         amount->selectAll();
         QTest::keyClicks(amount, typed);
@@ -211,11 +211,11 @@ private slots:
         } else {
             QVERIFY2(Messages::shown().isEmpty(), qPrintable(shownText()));
             QCOMPARE(book->value("SELECT Flx_Valor, Flx_Debito, Flx_Credito FROM Fluxo WHERE Flx_Codigo = 1"), stored);
-            const DatasetModel *grid = control<DBGrid>(ledger, "DBGrid1")->datasetModel();
+            const DatasetModel *grid = control<DBGrid>(ledger, "ledgerGrid")->datasetModel();
             QString copyShows;
             QTimer::singleShot(0, this, [&] {
                 copyShows = control<QLineEdit>(fmRepete, "Edit7")->text();
-                click(fmRepete, "BitBtn2");
+                click(fmRepete, "closeButton");
             });
             click(ledger, "BitBtn5");
             QCOMPARE(amount->text() + ' ' + copyShows, shown);
@@ -272,24 +272,24 @@ private slots:
         QTest::addColumn<bool>("pasted");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("invoice typed past its 40 characters") << "DBEdit6" << "Flx_Documento" << false
+        QTest::newRow("invoice typed past its 40 characters") << "invoiceBox" << "Flx_Documento" << false
                                                              << QString(45, '9') << QString(40, '9');
-        QTest::newRow("invoice pasted past its 40 characters") << "DBEdit6" << "Flx_Documento" << true
+        QTest::newRow("invoice pasted past its 40 characters") << "invoiceBox" << "Flx_Documento" << true
                                                               << QString(45, 'x') << QString(40, 'x');
-        QTest::newRow("invoice with quotes, % and _") << "DBEdit6" << "Flx_Documento" << true
+        QTest::newRow("invoice with quotes, % and _") << "invoiceBox" << "Flx_Documento" << true
                                                       << "O'Brien \"7\" 100%_a" << "O'Brien \"7\" 100%_a";
-        QTest::newRow("invoice with a NUL") << "DBEdit6" << "Flx_Documento" << true
+        QTest::newRow("invoice with a NUL") << "invoiceBox" << "Flx_Documento" << true
                                             << QStringLiteral("INV") + QChar(0) + "7" << "INV7";
-        QTest::newRow("invoice right to left") << "DBEdit6" << "Flx_Documento" << true << kRightToLeft << kRightToLeft;
-        QTest::newRow("notes pasted past their 510 characters") << "DBMemo1" << "Flx_Obs" << true
+        QTest::newRow("invoice right to left") << "invoiceBox" << "Flx_Documento" << true << kRightToLeft << kRightToLeft;
+        QTest::newRow("notes pasted past their 510 characters") << "notesBox" << "Flx_Obs" << true
                                                                 << QString(600, 'n') << QString(510, 'n');
-        QTest::newRow("notes with a NUL") << "DBMemo1" << "Flx_Obs" << true << QStringLiteral("rent") + QChar(0) + " due"
+        QTest::newRow("notes with a NUL") << "notesBox" << "Flx_Obs" << true << QStringLiteral("rent") + QChar(0) + " due"
                                           << "rent due";
-        QTest::newRow("notes typed with a NUL") << "DBMemo1" << "Flx_Obs" << false
+        QTest::newRow("notes typed with a NUL") << "notesBox" << "Flx_Obs" << false
                                                 << QStringLiteral("rent") + QChar(0) + " due" << "rent due";
-        QTest::newRow("notes with quotes, % and _") << "DBMemo1" << "Flx_Obs" << true << "50% of 'A_B' \"now\""
+        QTest::newRow("notes with quotes, % and _") << "notesBox" << "Flx_Obs" << true << "50% of 'A_B' \"now\""
                                                     << "50% of 'A_B' \"now\"";
-        QTest::newRow("notes right to left") << "DBMemo1" << "Flx_Obs" << true << kRightToLeft << kRightToLeft;
+        QTest::newRow("notes right to left") << "notesBox" << "Flx_Obs" << true << kRightToLeft << kRightToLeft;
     }
     void anEntrysTextsAreKeptWithinTheirFields()
     {
@@ -355,7 +355,7 @@ private slots:
         const bool saving = command == "BitBtn6";
         if (saving) {
             click(window, "BitBtn2");
-            auto *box = control<DBEdit>(window, accounts ? "DBEdit2" : "DBEdit4");
+            auto *box = control<DBEdit>(window, accounts ? "DBEdit2" : "amountBox");
             box->setFocus();
             box->selectAll();
             QTest::keyClicks(box, accounts ? QStringLiteral("Bills") : QStringLiteral("77"));
@@ -374,11 +374,11 @@ private slots:
             QTimer::singleShot(0, this, [&] {
                 if (!fmRepete)
                     return;
-                control<QLineEdit>(fmRepete, "Edit1")->setText(QStringLiteral("3"));
-                control<QLineEdit>(fmRepete, "Edit2")->setText(QStringLiteral("7"));
-                click(fmRepete, "BitBtn1");
+                control<QLineEdit>(fmRepete, "timesBox")->setText(QStringLiteral("3"));
+                control<QLineEdit>(fmRepete, "frequencyBox")->setText(QStringLiteral("7"));
+                click(fmRepete, "applyButton");
                 if (fmRepete && fmRepete->isVisible())
-                    click(fmRepete, "BitBtn2");
+                    click(fmRepete, "closeButton");
             });
             click(window, command.toLatin1().constData());
             const QString said = Messages::shown().isEmpty() ? QString() : Messages::shown().last().text;
@@ -422,9 +422,9 @@ private slots:
         openLedger();
         const QStringList before = everything();
         click(ledger, "BitBtn2");
-        auto *paid = control<DBDateEdit>(ledger, "JvDBDateEdit2");
+        auto *paid = control<DBDateEdit>(ledger, "paidDateBox");
         typeOver(paid, typed);
-        control<QWidget>(ledger, "DBMemo1")->setFocus();
+        control<QWidget>(ledger, "notesBox")->setFocus();
         if (message.isEmpty()) {
             click(ledger, "BitBtn6");
             QVERIFY2(Messages::shown().isEmpty(), qPrintable(shownText()));
@@ -462,12 +462,12 @@ private slots:
         bool stayedOpen = false;
         QTimer::singleShot(0, this, [&] {
             QVERIFY(fmRepete);
-            control<QLineEdit>(fmRepete, "Edit1")->setText(times);
-            control<QLineEdit>(fmRepete, "Edit2")->setText(days);
-            click(fmRepete, "BitBtn1");
+            control<QLineEdit>(fmRepete, "timesBox")->setText(times);
+            control<QLineEdit>(fmRepete, "frequencyBox")->setText(days);
+            click(fmRepete, "applyButton");
             stayedOpen = fmRepete && fmRepete->isVisible();
             if (stayedOpen)
-                click(fmRepete, "BitBtn2");
+                click(fmRepete, "closeButton");
         });
         click(ledger, "BitBtn5");
         QCOMPARE(stayedOpen, !message.isEmpty());

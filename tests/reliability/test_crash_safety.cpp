@@ -93,7 +93,7 @@ private:
     QString someAmount() { return QString::number(m_random.bounded(1, 1000000) / 100.0, 'f', 2); }
     void typeAmount(const QString &typed) const
     {
-        auto *box = control<DBEdit>("DBEdit4");
+        auto *box = control<DBEdit>("amountBox");
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, typed);
@@ -132,9 +132,9 @@ private:
         const QString typed = someAmount();
         say(QStringLiteral("doing save ") + typed);
         click("BitBtn1");
-        control<DBDateEdit>("JvDBDateEdit1")->setDate(QDate(2026, 1, 1).addDays(m_random.bounded(365)));
-        choose("DBLookupComboBox1", m_random.bounded(2) ? QStringLiteral("Acme") : QStringLiteral("Bolt"));
-        choose("DBLookupComboBox2", m_random.bounded(2) ? QStringLiteral("Grocery") : QStringLiteral("Salary"));
+        control<DBDateEdit>("dueDateBox")->setDate(QDate(2026, 1, 1).addDays(m_random.bounded(365)));
+        choose("vendorList", m_random.bounded(2) ? QStringLiteral("Acme") : QStringLiteral("Bolt"));
+        choose("accountList", m_random.bounded(2) ? QStringLiteral("Grocery") : QStringLiteral("Salary"));
         typeAmount(typed);
         click("BitBtn6");
         say(QStringLiteral("saved %1 %2").arg(current()).arg(stored()));
@@ -168,9 +168,9 @@ private:
         const qint64 before = dm->tbInformativoInf_Fluxo->AsLargeInt();
         say(QStringLiteral("doing copies %1 %2 %3").arg(times).arg(current()).arg(stored()));
         TfmRepete dialog(*m_window);
-        dialog.findChild<QLineEdit *>("Edit1")->setText(QString::number(times));
-        dialog.findChild<QLineEdit *>("Edit2")->setText(QStringLiteral("7"));
-        QTest::mouseClick(dialog.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        dialog.findChild<QLineEdit *>("timesBox")->setText(QString::number(times));
+        dialog.findChild<QLineEdit *>("frequencyBox")->setText(QStringLiteral("7"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>("applyButton"), Qt::LeftButton);
         say(QStringLiteral("copied %1 %2").arg(before + 1).arg(dm->tbInformativoInf_Fluxo->AsLargeInt()));
     }
     void backup()
