@@ -9,7 +9,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include <QGraphicsTextItem>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPrinter>
@@ -36,7 +38,14 @@ TfmAccountsTotalsGraph::TfmAccountsTotalsGraph(QWidget *parent)
     chart->addSeries(m_series);
     chart->setTitle(QString());
     chart->setDropShadowEnabled(true); // what Qt Charts gives of a tilted look
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    // a column beside the pie, under its title
+    chart->legend()->setAlignment(Qt::AlignRight);
+    m_legendTitle = new QGraphicsSimpleTextItem(QStringLiteral("Accounts"), chart->legend());
+    QFont bold = chart->legend()->font();
+    bold.setBold(true);
+    m_legendTitle->setFont(bold);
+    chart->legend()->setContentsMargins(0, QFontMetrics(bold).height() + 6, 0, 0);
+    connect(chart, &QChart::plotAreaChanged, this, &TfmAccountsTotalsGraph::placeLegendTitle);
     chart->setAnimationOptions(QChart::NoAnimation);
     DBChart1 = new QChartView(chart, body());
     DBChart1->setObjectName(QStringLiteral("DBChart1"));
@@ -72,25 +81,93 @@ void TfmAccountsTotalsGraph::showEvent(QShowEvent *event)
     guarded(this, [this] { readTotals(); });
 }
 
+namespace {
+// Beyond this many accounts the smallest are one slice, "Other": the legend stays readable.
+constexpr int kSlices = 12;
+// A slice smaller than this share of the whole names its share in the legend only: the labels of
+// thin slices side by side would print over each other.
+constexpr double kLabelledShare = 0.03;
+
+QString amountText(const Money &amount)
+{
+    return Mask::format(QStringLiteral("#,##0.00;(#,##0.00)"), amount);
+}
+}
+
 void TfmAccountsTotalsGraph::readTotals()
 {
     // read again on every showing: entries made since count
     Query &totals = dm->qryAccountstotals;
     totals.Close();
     totals.Open();
-    m_series->clear();
+    QList<std::pair<QString, Money>> accounts;
     for (int row = 0; row < totals.RecordCount(); ++row) {
         const QString account = dm->qryAccountstotalsFlx_AccName->textOf(totals.valueAt(row, dm->qryAccountstotalsFlx_AccName->Index()));
         // at its nearest cent: the sum of many stored doubles carries a binary leftover
         const Money total = Money::fromStored(totals.valueAt(row, dm->qryAccountstotalstotalamount->Index())).value_or(Money());
-        if (total.isZero())
-            continue; // debits that add up to nothing make no slice
-        QPieSlice *slice = m_series->append(account, total.abs().toStored());
-        slice->setLabel(QStringLiteral("%1: %2").arg(account, Mask::format(QStringLiteral("#,##0.00;(#,##0.00)"), total)));
-        slice->setLabelVisible(true);
-        slice->setLabelPosition(QPieSlice::LabelOutside); // joined to its slice by a line
+        if (!total.isZero()) // debits that add up to nothing make no slice
+            accounts.append({account, total});
     }
+    // the largest first, around the pie clockwise from the top
+    std::stable_sort(accounts.begin(), accounts.end(),
+                     [](const auto &a, const auto &b) { return a.second.abs().cents() > b.second.abs().cents(); });
+    if (accounts.size() > kSlices) {
+        Money rest;
+        for (qsizetype i = kSlices - 1; i < accounts.size(); ++i)
+            rest += accounts[i].second;
+        const QString other = QStringLiteral("Other (%1 accounts)").arg(accounts.size() - kSlices + 1);
+        accounts.resize(kSlices - 1);
+        accounts.append({other, rest});
+    }
+    m_series->clear();
+    Money whole;
+    for (const auto &account : accounts)
+        whole += account.second.abs();
+    for (const auto &[account, total] : accounts) {
+        QPieSlice *slice = m_series->append(account, total.abs().toStored());
+        const double share = double(total.abs().cents()) / double(whole.cents());
+        slice->setLabel(QStringLiteral("%1%").arg(share * 100, 0, 'f', 0));
+        slice->setLabelVisible(share >= kLabelledShare);
+        slice->setLabelPosition(QPieSlice::LabelOutside); // joined to its slice by a line
+        // neighbours far apart on the colour wheel; the rest grey
+        const bool rest = m_series->count() == kSlices && accounts.size() == kSlices;
+        slice->setColor(rest ? QColor(Qt::gray) : QColor::fromHsv((m_series->count() - 1) * 137 % 360, 140, 215));
+        slice->setBorderColor(Qt::white);
+    }
+    // the legend names each slice and its amount
+    const QList<QLegendMarker *> markers = DBChart1->chart()->legend()->markers(m_series);
+    for (qsizetype i = 0; i < markers.size() && i < accounts.size(); ++i)
+        markers[i]->setLabel(QStringLiteral("%1: %2").arg(accounts[i].first, amountText(accounts[i].second)));
     m_nothing->setVisible(m_series->count() == 0);
+    m_legendTitle->setVisible(m_series->count() > 0);
+    placeLegendTitle();
+}
+
+void TfmAccountsTotalsGraph::placeLegendTitle()
+{
+    // just above the legend's first line, which the legend centres down its side
+    QLegend *legend = DBChart1->chart()->legend();
+    QRectF lines;
+    std::function<void(QGraphicsItem *)> gather = [&](QGraphicsItem *item) {
+        for (QGraphicsItem *child : item->childItems()) {
+            if (child == m_legendTitle || !child->isVisible())
+                continue;
+            if (dynamic_cast<QGraphicsTextItem *>(child))
+                lines |= child->mapRectToItem(legend, child->boundingRect());
+            gather(child);
+        }
+    };
+    gather(legend);
+    if (!lines.isEmpty())
+        m_legendTitle->setPos(lines.left(), lines.top() - m_legendTitle->boundingRect().height() - 4);
+}
+
+QStringList TfmAccountsTotalsGraph::legend() const
+{
+    QStringList lines;
+    for (const QLegendMarker *marker : DBChart1->chart()->legend()->markers(m_series))
+        lines << marker->label();
+    return lines;
 }
 
 void TfmAccountsTotalsGraph::print()
@@ -100,10 +177,19 @@ void TfmAccountsTotalsGraph::print()
         return;
     }
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    if (!printOn(printer))
+        Messages::error(QStringLiteral("The graph could not be printed on %1.").arg(printer.printerName()), this);
+}
+
+bool TfmAccountsTotalsGraph::printOn(QPrinter &printer)
+{
     printer.setFullPage(true);
-    QPainter painter(&printer);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    // margins of 5, 15, 5 and 20 per cent; the chart is stretched to fill them
+    // margins of 5, 15, 5 and 20 per cent; the chart keeps its shape within them
     const QRectF target(page.width() * 0.05, page.height() * 0.15, page.width() * 0.90, page.height() * 0.65);
-    DBChart1->render(&painter, target, QRect(), Qt::IgnoreAspectRatio);
+    DBChart1->render(&painter, target, QRect(), Qt::KeepAspectRatio);
+    return painter.end();
 }

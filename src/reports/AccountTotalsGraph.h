@@ -2,6 +2,8 @@
 #include "widgets/Look.h"
 
 class QChartView;
+class QGraphicsSimpleTextItem;
+class QPrinter;
 class QLabel;
 class QPieSeries;
 
@@ -14,6 +16,8 @@ public:
     ~TfmAccountsTotalsGraph() override;
 
     QPieSeries *series() const { return m_series; }
+    QStringList legend() const; // a line a slice: the account and its total
+    bool printOn(QPrinter &printer); // false when the printer fails
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -21,9 +25,11 @@ protected:
 private:
     void readTotals();
     void print();
+    void placeLegendTitle();
 
     QChartView *DBChart1;
     QPieSeries *m_series;
+    QGraphicsSimpleTextItem *m_legendTitle;
     QLabel *m_nothing; // said when there are no expenses yet
 };
 

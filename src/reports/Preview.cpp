@@ -20,25 +20,28 @@
 #include <QVBoxLayout>
 #include <memory>
 
-namespace {
-bool printPages(const QList<Report::Page> &pages, QPrinter &printer)
+bool Report::print(const QList<Page> &pages, QPrinter &printer, const QList<int> &which)
 {
     printer.setFullPage(true);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const double perMm = printer.resolution() / 25.4;
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        painter.save();
-        painter.scale(perMm, perMm);
-        Report::paint(painter, pages[i]);
-        painter.restore();
-    }
-    return painter.end();
+    return paintPages(printer, pages, which);
 }
+
+QList<int> Report::pagesChosen(const QPrinter &printer, int count, int current)
+{
+    int first = 0;
+    int last = count - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = printer.fromPage() - 1;
+        last = std::min(last, printer.toPage() - 1);
+    } else if (printer.printRange() == QPrinter::CurrentPage) {
+        first = last = current;
+    }
+    QList<int> pages;
+    for (int i = first; i <= last; ++i)
+        pages << i;
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(pages.begin(), pages.end());
+    return pages;
 }
 
 TfmPreview::TfmPreview(const QList<Report::Page> &pages, const QString &title, QWidget *parent)
@@ -162,10 +165,12 @@ void TfmPreview::print()
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
+    dialog.setMinMax(1, int(m_pages.size()));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!printPages(m_pages, printer))
-        Messages::error(QStringLiteral("The report could not be printed."), this);
+    if (!Report::print(m_pages, printer, Report::pagesChosen(printer, int(m_pages.size()), m_page)))
+        Messages::error(QStringLiteral("The report could not be printed on %1.").arg(printer.printerName()), this);
 }
 
 QList<Report::Page> Report::runShowingProgress(Layout &layout, Dataset &rows, QWidget *parent)
@@ -190,5 +195,5 @@ bool Report::printToDefault(const QList<Page> &pages)
     if (QPrinterInfo::defaultPrinter().isNull())
         return false;
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    return printPages(pages, printer);
+    return print(pages, printer, pagesChosen(printer, int(pages.size()), 0));
 }

@@ -6,6 +6,7 @@
 class Dataset;
 
 class QLabel;
+class QPrinter;
 class QScrollArea;
 
 // A report's pages on the screen, maximised at page width: page by page, zoom, Print (the
@@ -42,6 +43,11 @@ namespace Report {
 QList<Page> runShowingProgress(Layout &layout, Dataset &rows, QWidget *parent);
 // A run shown in the preview, modally; returns when the preview closes.
 void preview(const QList<Page> &pages, const QString &title, QWidget *parent);
+// The indexes of the pages a print dialog chose, of count pages with the current one shown: all,
+// a range from its first page, or the current one; last first when it asks for reverse order.
+QList<int> pagesChosen(const QPrinter &printer, int count, int current);
+// The pages of those indexes, in that order, on the printer's paper; false when it fails.
+bool print(const QList<Page> &pages, QPrinter &printer, const QList<int> &which);
 // Every page straight to the default printer; false when there is none or it fails.
 bool printToDefault(const QList<Page> &pages);
 }

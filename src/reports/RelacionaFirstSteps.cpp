@@ -1,23 +1,17 @@
 #include "reports/RelacionaFirstSteps.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 
 namespace {
 // The guide's paragraphs as lines that fit the band, measured as the page prints them.
 QStringList wrapped(const QString &guide, const Report::Font &font, double widthMm)
 {
-    QImage ruler(1, 1, QImage::Format_RGB32);
-    ruler.setDotsPerMeterX(int(72 / 0.0254));
-    ruler.setDotsPerMeterY(int(72 / 0.0254));
-    const QFontMetricsF metrics(Report::qfont(font), &ruler);
-    const double width = widthMm * 72.0 / 25.4;
     QStringList lines;
     for (const QString &paragraph : guide.split(QLatin1Char('\n'))) {
         QString line;
         for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            if (!line.isEmpty() && Report::widthOf(font, longer) > widthMm) {
                 lines << line;
                 line = word;
             } else {

@@ -2,7 +2,13 @@
 #include "TestBook.h"
 #include "data/Clock.h"
 #include "ledger/Flow.h"
+#include "app/FirstSteps.h"
+#include "data/Query.h"
 #include "reports/AccountTotalsGraph.h"
+#include "reports/RelFluxo.h"
+#include "reports/RelacionaContas.h"
+#include "reports/RelacionaVendors.h"
+#include "widgets/Pictures.h"
 #include "reports/Preview.h"
 #include "reports/SelecionaDataFluxo.h"
 #include "reports/SelectTransaction.h"
@@ -11,11 +17,16 @@
 #include "widgets/Messages.h"
 
 #include <QApplication>
+#include <QChartView>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QPrinter>
 #include <QPieSeries>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -263,14 +274,14 @@ private slots:
                                   "VALUES (6, '2026-03-03', 'D', '', 'Rent', 9)")});
         auto slices = [](TfmAccountsTotalsGraph &graph) {
             QStringList out;
-            for (QPieSlice *slice : graph.series()->slices())
-                out << slice->label() + QLatin1Char('=') + QString::number(slice->value());
+            for (int i = 0; i < graph.series()->count(); ++i)
+                out << graph.legend().value(i) + QLatin1Char('=') + QString::number(graph.series()->slices()[i]->value());
             return out;
         };
         auto independent = [&] {
             QStringList out;
             for (const QString &row : book->rows("SELECT Flx_AccName, sum(Flx_Valor) FROM Fluxo WHERE Flx_DC = 'D' "
-                                                 "GROUP BY Flx_AccCodigo, Flx_AccName ORDER BY Flx_AccName"))
+                                                 "GROUP BY Flx_AccCodigo, Flx_AccName ORDER BY abs(sum(Flx_Valor)) DESC"))
                 out << QStringLiteral("%1: (%2)=%3")
                            .arg(row.section('|', 0, 0), QString::number(-row.section('|', 1).toDouble(), 'f', 2))
                            .arg(-row.section('|', 1).toDouble());
@@ -295,6 +306,178 @@ private slots:
         graph.show();
         QVERIFY(graph.series()->slices().isEmpty());
         QVERIFY(graph.findChild<QLabel *>("NoExpenses")->isVisible());
+    }
+
+    // 32 accounts: the eleven largest have their own slices, the rest are one "Other" slice; the
+    // legend, titled, names each with its amount; no text of the graph prints over another.
+    void aGraphOfManyAccountsStaysReadable()
+    {
+        QStringList statements{QStringLiteral("BEGIN"), QStringLiteral("DELETE FROM Fluxo")};
+        for (int i = 1; i <= 32; ++i) // from 1,000.00 down to a few cents
+            statements << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccCodigo, Flx_AccName) "
+                                         "VALUES (%1, '2026-03-01', 'D', %2, %3, 'Account number %3')")
+                              .arg(i + 10)
+                              .arg(-1000.0 / (i * i), 0, 'f', 2)
+                              .arg(i);
+        statements << QStringLiteral("COMMIT");
+        book->sql(statements);
+        TfmAccountsTotalsGraph graph;
+        graph.resize(800, 600);
+        graph.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graph));
+        const QStringList legend = graph.legend();
+        QCOMPARE(legend.size(), 12);
+        QCOMPARE(legend.first(), QStringLiteral("Account number 1: (1,000.00)"));
+        QCOMPARE(legend[10], QStringLiteral("Account number 11: (8.26)"));
+        const QString rest = book->rows("SELECT printf('%.2f', -sum(Flx_Valor)) FROM Fluxo WHERE Flx_AccCodigo > 11").value(0);
+        QCOMPARE(legend.last(), QStringLiteral("Other (21 accounts): (%1)").arg(rest));
+
+        auto *view = graph.findChild<QChartView *>();
+        QVERIFY(view);
+        QCoreApplication::processEvents();
+        QList<QGraphicsItem *> texts;
+        bool titled = false;
+        for (QGraphicsItem *item : view->scene()->items()) {
+            auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item);
+            auto *rich = dynamic_cast<QGraphicsTextItem *>(item);
+            if (!item->isVisible() || (!text && !rich))
+                continue;
+            const QString said = text ? text->text() : rich->toPlainText();
+            if (said.isEmpty())
+                continue;
+            titled = titled || said == QLatin1String("Accounts");
+            for (QGraphicsItem *other : texts)
+                QVERIFY2(!other->sceneBoundingRect().intersects(item->sceneBoundingRect()), qPrintable(said + " over another text"));
+            texts << item;
+        }
+        QVERIFY(titled);
+        QVERIFY(texts.size() >= 12 + 1 + 3); // the legend, its title, the labelled slices
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(book->folder() + QStringLiteral("/graph.pdf"));
+        QVERIFY(graph.printOn(printer));
+        QVERIFY(QFile(book->folder() + QStringLiteral("/graph.pdf")).size() > 1000);
+        QPrinter nowhere(QPrinter::HighResolution);
+        nowhere.setOutputFormat(QPrinter::PdfFormat);
+        nowhere.setOutputFileName(QStringLiteral("/nonexistent-folder/graph.pdf"));
+        QVERIFY(!graph.printOn(nowhere));
+    }
+
+    // What the print dialog chose: all pages, a range (cut at the last page), the page shown;
+    // last page first when asked.
+    void thePrintDialogsChoiceIsPrinted_data()
+    {
+        QTest::addColumn<int>("range");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<QList<int>>("printed");
+        QTest::newRow("all") << int(QPrinter::AllPages) << 0 << 0 << false << QList<int>{0, 1, 2};
+        QTest::newRow("page 2 alone") << int(QPrinter::PageRange) << 2 << 2 << false << QList<int>{1};
+        QTest::newRow("2 to 9 of 3") << int(QPrinter::PageRange) << 2 << 9 << false << QList<int>{1, 2};
+        QTest::newRow("the page shown") << int(QPrinter::CurrentPage) << 0 << 0 << false << QList<int>{2};
+        QTest::newRow("all, reversed") << int(QPrinter::AllPages) << 0 << 0 << true << QList<int>{2, 1, 0};
+        QTest::newRow("1 to 2, reversed") << int(QPrinter::PageRange) << 1 << 2 << true << QList<int>{1, 0};
+    }
+    void thePrintDialogsChoiceIsPrinted()
+    {
+        QFETCH(int, range);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, reverse);
+        QFETCH(QList<int>, printed);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrintRange(QPrinter::PrintRange(range));
+        printer.setFromTo(from, to);
+        printer.setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        QCOMPARE(Report::pagesChosen(printer, 3, 2), printed);
+
+        // on paper: the pages chosen and no other, in that order
+        QList<Report::Page> pages;
+        for (int i = 1; i <= 3; ++i) {
+            Report::Placed mark;
+            mark.text = QStringLiteral("Sheet%1").arg(i);
+            mark.box = QRectF(20, 20, 50, 5);
+            mark.font.points = 12;
+            pages.append(Report::Page{{mark}});
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(book->folder() + QStringLiteral("/printed.pdf"));
+        QVERIFY(Report::print(pages, printer, Report::pagesChosen(printer, 3, 2)));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {printer.outputFileName(), QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(20000));
+        QStringList sheets = QString::fromUtf8(text.readAllStandardOutput()).split(QChar('\f'), Qt::SkipEmptyParts);
+        sheets.removeAll(QStringLiteral("\n"));
+        QStringList expected;
+        for (int index : printed)
+            expected << QStringLiteral("Sheet%1\n\n").arg(index + 1);
+        QCOMPARE(sheets, expected);
+    }
+
+    // Every report, printed on Letter and on A4 paper, keeps each word within its margins.
+    void everyReportPrintsWithinItsMargins_data()
+    {
+        QTest::addColumn<int>("paper");
+        for (const auto &[name, paper] : {std::pair{"Letter", QPageSize::Letter}, std::pair{"A4", QPageSize::A4}})
+            QTest::newRow(name) << int(paper);
+    }
+    void everyReportPrintsWithinItsMargins()
+    {
+        QFETCH(int, paper);
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_NomeCompany = 'Corner Bakery and Sandwich Shop of Springfield LLC', "
+                                  "Par_Endereco = '1200 West Lincoln Memorial Parkway', Par_Cidade = 'Springfield', Par_UF = 'IL'"),
+                   QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'A vendor with a name far longer than its column can hold', "
+                                  "Flx_Documento = 'INV-2026-000000000123456789', Flx_Valor = -99999999.99"),
+                   QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Fone1, For_Contato) VALUES "
+                                  "(2, 'Wide Wholesale Warehouse Wonders of the Western World', '(555) 555-0199 ext. 12345', "
+                                  "'Maximilian Alexander Worthington-Smythe')")});
+        Tdm &data = *dm;
+        data.tbParametros.Refresh();
+        Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        RelFluxo::select(query, data.tbFluxo, QDate(2026, 1, 1), QDate(2026, 12, 31));
+        const QList<std::pair<QString, QList<Report::Page>>> reports{
+            {"Cash Flow", RelFluxo::layout("01/01/2026", "12/31/2026", Pictures::reportLogo())
+                              .withLetterhead(data.letterhead())
+                              .run(query, Clock::now())},
+            {"Accounts", RelacionaContas::layout(Pictures::reportLogo()).withLetterhead(data.letterhead()).run(data.tbContas, Clock::now())},
+            {"Vendors", RelacionaVendors::layout(Pictures::reportLogo()).withLetterhead(data.letterhead()).run(data.tbFornecedores, Clock::now())},
+            {"Quick Guide", TfmFirstSteps::printedGuide()}};
+        for (const auto &[name, pages] : reports) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+            printer.setOutputFileName(book->folder() + QStringLiteral("/margins.pdf"));
+            QList<int> every;
+            for (int i = 0; i < pages.size(); ++i)
+                every << i;
+            QVERIFY(Report::print(pages, printer, every));
+            QProcess boxes;
+            boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), printer.outputFileName(), QStringLiteral("-")});
+            QVERIFY(boxes.waitForFinished(20000));
+            const QString html = QString::fromUtf8(boxes.readAllStandardOutput());
+            const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+            const QRegularExpressionMatch size = page.match(html);
+            QVERIFY(size.hasMatch());
+            const double width = size.captured(1).toDouble();
+            // the page shrinks to narrower paper: its margins shrink with it, centred across
+            const double scale = std::min({1.0, width / (Report::kPaperWidth * 72 / 25.4),
+                                           size.captured(2).toDouble() / (Report::kPaperHeight * 72 / 25.4)});
+            const double margin = Report::kMargin * 72 / 25.4 * scale - 0.5;
+            const double left = (width - Report::kPaperWidth * 72 / 25.4 * scale) / 2;
+            const double bottom = Report::kPaperHeight * 72 / 25.4 * scale;
+            const QRegularExpression word(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
+            int words = 0;
+            for (const QRegularExpressionMatch &w : word.globalMatch(html)) {
+                const QString where = QStringLiteral("%1: '%2' at %3..%4 of %5").arg(name, w.captured(5), w.captured(1), w.captured(3)).arg(width);
+                QVERIFY2(w.captured(1).toDouble() >= left + margin, qPrintable(where));
+                QVERIFY2(w.captured(3).toDouble() <= width - left - margin, qPrintable(where));
+                QVERIFY2(w.captured(2).toDouble() >= margin && w.captured(4).toDouble() <= bottom - margin, qPrintable(where));
+                ++words;
+            }
+            QVERIFY2(words > 20, qPrintable(name));
+        }
     }
 
     void theLedgersPrintOpensTheDialog()

@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <functional>
+#include <numeric>
 
 namespace Report {
 void paint(QPainter &painter, const Page &page)
@@ -25,10 +26,15 @@ void paint(QPainter &painter, const Page &page)
                 painter.drawImage(p.box, p.image);
             break;
         case Placed::Text: {
-            painter.setPen(Qt::black);
-            // the painter counts millimetres: a point is 25.4 / 72 of them, whatever the device
+            // type is drawn at the device's own dots: made tiny and scaled up, its size would be
+            // rounded to a whole dot and print up to a tenth wider than measured
+            const QTransform toDevice = painter.transform();
+            const QRectF box = toDevice.mapRect(p.box.adjusted(0, 0, 0, 2));
             QFont font = qfont(p.font);
-            font.setPointSizeF(p.font.points * 25.4 / painter.device()->logicalDpiY());
+            font.setPointSizeF(p.font.points * toDevice.m22() * 25.4 / painter.device()->logicalDpiY());
+            painter.save();
+            painter.resetTransform();
+            painter.setPen(Qt::black);
             painter.setFont(font);
             const Qt::Alignment align = (p.align == Align::Left    ? Qt::AlignLeft
                                          : p.align == Align::Right ? Qt::AlignRight
@@ -36,9 +42,10 @@ void paint(QPainter &painter, const Page &page)
                                         | Qt::AlignTop;
             // a text value ends with "…" where its column ends; a label or a figure may run on
             const QString text = p.clipped
-                                     ? QFontMetricsF(font, painter.device()).elidedText(p.text, Qt::ElideRight, p.box.width())
+                                     ? QFontMetricsF(font, painter.device()).elidedText(p.text, Qt::ElideRight, box.width())
                                      : p.text;
-            painter.drawText(p.box.adjusted(0, 0, 0, 2), int(align) | Qt::TextDontClip, text);
+            painter.drawText(box, int(align) | Qt::TextDontClip, text);
+            painter.restore();
             break;
         }
         }
@@ -57,6 +64,28 @@ QImage image(const Page &page, double dotsPerInch)
     painter.scale(perMm, perMm);
     paint(painter, page);
     return picture;
+}
+
+bool paintPages(QPagedPaintDevice &device, const QList<Page> &pages, const QList<int> &which)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    // the page shrunk to paper narrower or shorter than Letter (A4), never grown; centred across
+    const QRectF paper = device.pageLayout().fullRectPixels(device.logicalDpiX());
+    const double perMm = device.logicalDpiX() / 25.4;
+    const double scale = std::min({1.0, paper.width() / (kPaperWidth * perMm), paper.height() / (kPaperHeight * perMm)});
+    const double left = (paper.width() - kPaperWidth * perMm * scale) / 2;
+    for (int i = 0; i < which.size(); ++i) {
+        if (i > 0 && !device.newPage())
+            return false;
+        painter.save();
+        painter.translate(left, 0);
+        painter.scale(perMm * scale, perMm * scale);
+        paint(painter, pages[which[i]]);
+        painter.restore();
+    }
+    return painter.end();
 }
 
 namespace {
@@ -83,19 +112,9 @@ bool writePdfTo(const QList<Page> &pages, QIODevice &out)
     pdf.setResolution(72 * 4);
     pdf.setTitle(QStringLiteral("Tillbook"));
     pdf.setCreator(QStringLiteral("Tillbook"));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return false;
-    const double perMm = pdf.resolution() / 25.4;
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            pdf.newPage();
-        painter.save();
-        painter.scale(perMm, perMm);
-        paint(painter, pages[i]);
-        painter.restore();
-    }
-    return painter.end();
+    QList<int> every(pages.size());
+    std::iota(every.begin(), every.end(), 0);
+    return paintPages(pdf, pages, every);
 }
 }
 

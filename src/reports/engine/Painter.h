@@ -1,6 +1,7 @@
 #pragma once
 #include "reports/engine/Report.h"
 
+class QPagedPaintDevice;
 class QPainter;
 
 // Paints laid-out pages on any device: the preview's page images, a printer, a PDF.
@@ -9,6 +10,9 @@ namespace Report {
 void paint(QPainter &painter, const Page &page);
 // A page as a picture, at the given resolution, white paper.
 QImage image(const Page &page, double dotsPerInch);
+// The pages of the indexes given, in that order, onto a printer or a PDF writer set to its
+// full page: each fitted to its paper; false when the device fails.
+bool paintPages(QPagedPaintDevice &device, const QList<Page> &pages, const QList<int> &which);
 // Every page into a PDF file; false when the file cannot be written.
 bool writePdf(const QList<Page> &pages, const QString &file);
 // The rows and totals into a CSV file (UTF-8), replaced whole or left as it was.

@@ -104,23 +104,26 @@ QString valueText(const Item &item, const ::Field *field, bool noRow)
     return noRow ? QString() : field->displayTextOf(stored);
 }
 
-// A font's measures at a resolution of 72 dots an inch: a point a dot.
+// A font's measures at a printer's resolution: at a screen's, the type is fitted to whole dots
+// and measures narrower than it prints.
+constexpr double kRulerDpi = 1200;
+constexpr double kMmPerDot = 25.4 / kRulerDpi;
+
 QFontMetricsF metricsOf(const Font &font)
 {
     QImage ruler(1, 1, QImage::Format_RGB32);
-    ruler.setDotsPerMeterX(int(72 / 0.0254));
-    ruler.setDotsPerMeterY(int(72 / 0.0254));
+    ruler.setDotsPerMeterX(int(kRulerDpi / 0.0254));
+    ruler.setDotsPerMeterY(int(kRulerDpi / 0.0254));
     return QFontMetricsF(qfont(font), &ruler);
 }
-
-constexpr double kMmPerPoint = 25.4 / 72.0;
-
-// A text's natural width in millimetres.
-double widthOf(const Font &font, const QString &text)
-{
-    return metricsOf(font).horizontalAdvance(text) * kMmPerPoint;
 }
 
+double widthOf(const Font &font, const QString &text)
+{
+    return metricsOf(font).horizontalAdvance(text) * kMmPerDot;
+}
+
+namespace {
 // A figure is never cut: one wider than its box is printed in type small enough to fit, on the
 // same base line as its row.
 void fitFigure(Placed &p)
@@ -132,7 +135,7 @@ void fitFigure(Placed &p)
         return;
     const double ascent = metricsOf(p.font).ascent();
     p.font.points *= p.box.width() * kSlack / needed;
-    p.box.translate(0, (ascent - metricsOf(p.font).ascent()) * kMmPerPoint);
+    p.box.translate(0, (ascent - metricsOf(p.font).ascent()) * kMmPerDot);
 }
 
 Placed rule(double y, Band::Kind band)

@@ -115,6 +115,8 @@ Item picture(double left, double top, double width, double height, const QImage 
 
 // The font a layout's font is painted with.
 QFont qfont(const Font &font);
+// A text's width in millimetres, as it prints.
+double widthOf(const Font &font, const QString &text);
 
 // The rows and the totals of a run as CSV: a title line, one line a printed row with the
 // values as printed, then a line a total. UTF-8, fields quoted where they need it.
