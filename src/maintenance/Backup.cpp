@@ -12,12 +12,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStorageInfo>
+#include <QSpinBox>
 
 TfmBackup *fmBackup = nullptr;
 
 TfmBackup::TfmBackup(QWidget *parent)
-    : FormWindow(QStringLiteral("Database Backup"), Pictures::picture(Pictures::Logo), QSize(430, 240), parent,
+    : FormWindow(QStringLiteral("Database Backup"), Pictures::picture(Pictures::Logo), QSize(430, 270), parent,
                  FrameStyle{.titlePixels = 24})
 {
     setObjectName(QStringLiteral("fmBackup"));
@@ -26,27 +26,22 @@ TfmBackup::TfmBackup(QWidget *parent)
     placesList = Look::placed<QComboBox>(area, "placesList", QRect(20, 30, 390, 24),
                                              QStringLiteral("Select location to save backup file"));
     const QString bookFolder = QFileInfo(dm->BancoDados.Database()).absolutePath();
-    placesList->addItem(QStringLiteral("The book's folder (%1)").arg(bookFolder), bookFolder);
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady() || volume.isReadOnly() || volume.rootPath() == bookFolder)
-            continue;
-        // only a place a backup can be written to: not the system's own volumes, not one this
-        // user may not write
-        const QString root = volume.rootPath();
-        if (root == QLatin1String("/") || root.startsWith(QLatin1String("/boot")) || root.startsWith(QLatin1String("/proc"))
-            || root.startsWith(QLatin1String("/sys")) || root.startsWith(QLatin1String("/dev"))
-            || !QFileInfo(root).isWritable())
-            continue;
-        const QString name = volume.displayName() == volume.rootPath() ? QFileInfo(volume.rootPath()).fileName()
-                                                                        : volume.displayName();
-        placesList->addItem(QStringLiteral("%1 (%2)").arg(name.isEmpty() ? volume.rootPath() : name, volume.rootPath()),
-                                volume.rootPath());
-    }
+    for (const auto &[name, folder] : BookCopy::places(bookFolder))
+        placesList->addItem(name, folder);
     statusLabel = new QLabel(area);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setFont(Look::labelFont());
     statusLabel->setWordWrap(true);
     statusLabel->setGeometry(20, 66, 390, 50);
+    keptBox = Look::placed<QSpinBox>(area, "keptBox", QRect(220, 124, 70, 24));
+    keptBox->setRange(1, 999);
+    keptBox->setValue(BookCopy::keptBackups(bookFolder));
+    auto *keptLabel = new QLabel(QStringLiteral("Backups &kept at each place:"), area);
+    keptLabel->setFont(Look::labelFont());
+    keptLabel->setBuddy(keptBox);
+    keptLabel->setGeometry(20, 124, 195, 24);
+    keptBox->setToolTip(QStringLiteral("The latest backup and those before it, each named by its date"));
+    connect(keptBox, &QSpinBox::valueChanged, this, [bookFolder](int kept) { BookCopy::setKeptBackups(bookFolder, kept); });
 
     backupProgress = new QProgressBar(buttons());
     backupProgress->setObjectName(QStringLiteral("backupProgress"));
@@ -85,7 +80,7 @@ void TfmBackup::backUp()
             backupProgress->setMaximum(std::max(all, 1));
             backupProgress->setValue(done);
             backupProgress->repaint();
-        });
+        }, keptBox->value());
     } catch (const DataError &e) {
         backupProgress->hide();
         statusLabel->setText(QStringLiteral("Backup failed: ") + e.message());

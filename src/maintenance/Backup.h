@@ -4,9 +4,10 @@
 class QComboBox;
 class QLabel;
 class QProgressBar;
+class QSpinBox;
 
 // The backup window: a place to save to (the book's own folder first, then every mounted volume
-// that can be written), Back Up, and Close, which marks the level of the last login as "11".
+// that can be written), how many backups each place keeps, Back Up, and Close, which marks the level of the last login as "11".
 class TfmBackup : public FormWindow {
     Q_OBJECT
 public:
@@ -22,6 +23,7 @@ private:
 
     QComboBox *placesList;
     QLabel *statusLabel;
+    QSpinBox *keptBox;
     QProgressBar *backupProgress;
 };
 

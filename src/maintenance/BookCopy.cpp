@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
+#include <QStorageInfo>
 #include <QUrl>
 #include <cstdio>
 #include <sqlite3.h>
@@ -175,7 +178,62 @@ void stampIfWritable(Tdm &data, Field &date)
 }
 }
 
-void BookCopy::backup(Tdm &data, const QString &target, const std::function<void(int, int)> &progress)
+QList<std::pair<QString, QString>> BookCopy::places(const QString &bookFolder)
+{
+    QList<std::pair<QString, QString>> found{{QStringLiteral("The book's folder (%1)").arg(bookFolder), bookFolder}};
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || volume.isReadOnly() || volume.rootPath() == bookFolder)
+            continue;
+        const QString root = volume.rootPath();
+        if (root == QLatin1String("/") || root.startsWith(QLatin1String("/boot")) || root.startsWith(QLatin1String("/proc"))
+            || root.startsWith(QLatin1String("/sys")) || root.startsWith(QLatin1String("/dev"))
+            || !QFileInfo(root).isWritable())
+            continue;
+        const QString name = volume.displayName() == root ? QFileInfo(root).fileName() : volume.displayName();
+        found.append({QStringLiteral("%1 (%2)").arg(name.isEmpty() ? root : name, root), root});
+    }
+    return found;
+}
+
+namespace {
+const QRegularExpression &datedBackup()
+{
+    static const QRegularExpression name(QStringLiteral("^tillbook-(\\d{4}-\\d{2}-\\d{2}-\\d{6})(-\\d+)?\\.bkk$"));
+    return name;
+}
+
+// The earlier backups of a folder, earliest first (their names sort by date).
+QStringList earlierBackups(const QDir &folder)
+{
+    QStringList names = folder.entryList({QStringLiteral("tillbook-*.bkk")}, QDir::Files);
+    names.removeIf([](const QString &name) { return !datedBackup().match(name).hasMatch(); });
+    // two of one second: tillbook-<time>.bkk before tillbook-<time>-2.bkk
+    const auto order = [](const QString &name) {
+        const QRegularExpressionMatch m = datedBackup().match(name);
+        return std::pair{m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).mid(1).toInt()};
+    };
+    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return order(a) < order(b); });
+    return names;
+}
+
+// The name the backup there goes by once a later one takes its place: the time it was made.
+QString datedNameOf(const QString &latest)
+{
+    const QDir folder = QFileInfo(latest).absoluteDir();
+    const QString stamp = QFileInfo(latest).lastModified().toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
+    QString name = folder.filePath(QStringLiteral("tillbook-%1.bkk").arg(stamp));
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = folder.filePath(QStringLiteral("tillbook-%1-%2.bkk").arg(stamp).arg(n));
+    return name;
+}
+
+bool renamed(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+}
+
+void BookCopy::backup(Tdm &data, const QString &target, const std::function<void(int, int)> &progress, int kept)
 {
     // a drive's Tillbook folder is made on its first backup; a place that is not there is not
     const QString folder = QFileInfo(target).absolutePath();
@@ -183,8 +241,26 @@ void BookCopy::backup(Tdm &data, const QString &target, const std::function<void
         QDir().mkdir(folder);
     if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable())
         throw DataError(QStringLiteral("The backup cannot be written to %1: the folder %2 cannot be written.").arg(target, folder));
-    if (const QString failure = copyInto(data.BancoDados.handle(), target, progress); !failure.isEmpty())
+    // written whole beside the latest, which then steps aside under its date
+    const QString fresh = target + QStringLiteral(".new");
+    if (const QString failure = copyInto(data.BancoDados.handle(), fresh, progress); !failure.isEmpty())
         throw DataError(QStringLiteral("The backup cannot be written to %1: %2.").arg(target, failure));
+    const QString dated = QFileInfo::exists(target) ? datedNameOf(target) : QString();
+    if (!dated.isEmpty() && !renamed(target, dated)) {
+        QFile::remove(fresh);
+        throw DataError(QStringLiteral("The backup cannot be written to %1: the backup there cannot be kept as %2.")
+                            .arg(target, dated));
+    }
+    if (!renamed(fresh, target)) {
+        QFile::remove(fresh);
+        if (!dated.isEmpty())
+            renamed(dated, target);
+        throw DataError(QStringLiteral("The backup cannot be written to %1: %1 cannot be replaced.").arg(target));
+    }
+    QDir place(folder);
+    const QStringList earlier = earlierBackups(place);
+    for (qsizetype i = 0; i < earlier.size() - std::max(kept - 1, 0); ++i)
+        place.remove(earlier[i]);
     // after the copy: a backup holds the date of the backup before it
     stampIfWritable(data, *data.tbParametrosPar_DataBackup);
 }
@@ -244,6 +320,40 @@ void BookCopy::restore(Tdm &data, const QString &file)
         data.tbParametrosPar_DataBackup->SetAsDateTime(lastBackup);
         settings.Post();
     }
+}
+
+QList<BookCopy::Backup> BookCopy::backupsAt(const QStringList &places, const QString &bookFolder)
+{
+    QList<Backup> found;
+    for (const QString &place : places) {
+        const QFileInfo latest(backupFileOf(place, bookFolder));
+        if (latest.isFile())
+            found.append({latest.absoluteFilePath(), latest.lastModified()});
+        const QDir folder = latest.absoluteDir();
+        for (const QString &name : earlierBackups(folder)) {
+            const QDateTime made = QDateTime::fromString(datedBackup().match(name).captured(1), QStringLiteral("yyyy-MM-dd-hhmmss"));
+            found.append({folder.filePath(name), made});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Backup &a, const Backup &b) { return a.made > b.made; });
+    return found;
+}
+
+namespace {
+QString settingsOf(const QString &bookFolder)
+{
+    return QDir(bookFolder).filePath(QStringLiteral("tillbook.ini"));
+}
+}
+
+int BookCopy::keptBackups(const QString &bookFolder)
+{
+    return std::max(1, QSettings(settingsOf(bookFolder), QSettings::IniFormat).value(QStringLiteral("Backup/Kept"), 10).toInt());
+}
+
+void BookCopy::setKeptBackups(const QString &bookFolder, int kept)
+{
+    QSettings(settingsOf(bookFolder), QSettings::IniFormat).setValue(QStringLiteral("Backup/Kept"), std::max(1, kept));
 }
 
 BookCopy::Contents BookCopy::contentsOf(const QString &file)

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDate>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -14,10 +16,26 @@ namespace BookCopy {
 // The backup file of a place: <place>/Tillbook/tillbook.bkk, or, for the book's own folder,
 // tillbook.bkk beside the book.
 QString backupFileOf(const QString &place, const QString &bookFolder);
+// The places a backup can go: the book's own folder first, then each mounted volume this user may
+// write that is not the system's own; a name to show and the folder of each.
+QList<std::pair<QString, QString>> places(const QString &bookFolder);
 // Throws DataError, saying why (a full disk, a folder that cannot be written), the book and any
 // earlier backup unchanged, when the copy fails; the Tillbook folder of a place is made when the
-// place is there. progress(done, all) in pages.
-void backup(Tdm &data, const QString &target, const std::function<void(int, int)> &progress = {});
+// place is there. The backup before is kept beside it under its date
+// (tillbook-yyyy-MM-dd-hhmmss.bkk), and the earliest are removed beyond the number kept (the latest
+// counted). progress(done, all) in pages.
+void backup(Tdm &data, const QString &target, const std::function<void(int, int)> &progress = {}, int kept = 10);
+
+// A backup file and when it was made.
+struct Backup {
+    QString file;
+    QDateTime made;
+};
+// The backups at the places, the latest of each and those kept before it, newest first.
+QList<Backup> backupsAt(const QStringList &places, const QString &bookFolder);
+// How many backups a place keeps, the latest counted: a setting beside the book (10 when unset).
+int keptBackups(const QString &bookFolder);
+void setKeptBackups(const QString &bookFolder, int kept);
 // Throws DataError, saying what is wrong, when the file is no book of this program.
 void check(const QString &file);
 // Throws DataError, the book still in place and open, when the file is refused or cannot be put

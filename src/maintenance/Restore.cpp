@@ -8,6 +8,8 @@
 #include "widgets/Messages.h"
 #include "widgets/Pictures.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +25,24 @@ TfmRestore::TfmRestore(QWidget *parent)
     QWidget *area = body();
     auto *browseButton = Look::placed<QPushButton>(area, "browseButton", QRect(20, 30, 90, 25), QStringLiteral("File "));
     browseButton->setText(QStringLiteral("Browse"));
+    // the backups the places hold, newest first; Browse finds any other
+    backupsList = Look::placed<QComboBox>(area, "backupsList", QRect(120, 30, 290, 24));
+    backupsList->setAccessibleName(QStringLiteral("Backups found"));
+    backupsList->addItem(QStringLiteral("Backups found: choose one by its date"), QString());
+    QStringList folders;
+    const QString bookFolder = QFileInfo(dm->BancoDados.Database()).absolutePath();
+    for (const auto &place : BookCopy::places(bookFolder))
+        folders << place.second;
+    for (const BookCopy::Backup &found : BookCopy::backupsAt(folders, bookFolder))
+        backupsList->addItem(QStringLiteral("%1 %2  (%3)").arg(Format::date(found.made.date()), found.made.toString(QStringLiteral("hh:mm")),
+                                                              QDir::toNativeSeparators(QFileInfo(found.file).absolutePath())),
+                             found.file);
+    backupsList->setEnabled(backupsList->count() > 1);
+    connect(backupsList, &QComboBox::currentIndexChanged, this, [this] {
+        const QString file = backupsList->currentData().toString();
+        backupFile->setText(file);
+        backupFile->setVisible(!file.isEmpty());
+    });
     backupFile = Look::placed<QLineEdit>(area, "backupFile", QRect(20, 66, 390, 24));
     backupFile->setReadOnly(true);
     backupFile->setAccessibleName(QStringLiteral("Backup file"));
@@ -88,6 +108,7 @@ void TfmRestore::restore()
         return;
     }
     Messages::inform(QStringLiteral("Restore Finished Successfully!"), this);
+    backupsList->setCurrentIndex(0);
     backupFile->clear();
     backupFile->hide();
 }

@@ -1,9 +1,10 @@
 #pragma once
 #include "widgets/Look.h"
 
+class QComboBox;
 class QLineEdit;
 
-// The restore window: Browse for a backup, Restore puts it in the book's place after checking
+// The restore window: a backup chosen by its date among those the places keep, or Browse for one; Restore puts it in the book's place after checking
 // that it is one.
 class TfmRestore : public FormWindow {
     Q_OBJECT
@@ -15,6 +16,7 @@ private:
     void browse();
     void restore();
 
+    QComboBox *backupsList;
     QLineEdit *backupFile;
 };
 

@@ -3,6 +3,7 @@
 #include "app/ExitRule.h"
 #include "data/Clock.h"
 #include "maintenance/Backup.h"
+#include "maintenance/BookCopy.h"
 #include "maintenance/Restore.h"
 #include "widgets/Messages.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 class TestBackupWindows : public QObject {
     Q_OBJECT
@@ -113,6 +115,38 @@ private slots:
         QVERIFY(!window.findChild<QLineEdit *>("backupFile")->isVisibleTo(&window));
         QCOMPARE(dm->tbContas.RecordCount(), 9);
         QCOMPARE(book->value("SELECT Par_DataRestore FROM Parametros"), QStringLiteral("2026-03-20"));
+    }
+
+    // The number kept is set in the backup window; Restore offers the backups by date, newest
+    // first, and puts back the one chosen.
+    void anEarlierBackupIsChosenByItsDate()
+    {
+        const QString latest = book->folder() + QStringLiteral("/tillbook.bkk");
+        for (int day = 1; day <= 3; ++day) {
+            book->sql({QStringLiteral("DELETE FROM Fluxo"),
+                       QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (%1, '2026-03-0%1', -1)").arg(day)});
+            TfmBackup backup;
+            backup.findChild<QSpinBox *>("keptBox")->setValue(2);
+            QTest::mouseClick(backup.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
+            QFile made(latest);
+            QVERIFY(made.open(QIODevice::ReadWrite));
+            QVERIFY(made.setFileTime(QDateTime(QDate(2026, 3, day), QTime(18, 30)), QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(BookCopy::keptBackups(book->folder()), 2);
+        TfmRestore window;
+        auto *list = window.findChild<QComboBox *>("backupsList");
+        QCOMPARE(list->count(), 3); // the prompt, then the two kept
+        QVERIFY(list->itemText(1).startsWith(QLatin1String("03/03/2026 18:30")));
+        QVERIFY(list->itemText(2).startsWith(QLatin1String("03/02/2026 18:30")));
+        list->setCurrentIndex(2);
+        QCOMPARE(window.findChild<QLineEdit *>("backupFile")->text(), book->folder() + QStringLiteral("/tillbook-2026-03-02-183000.bkk"));
+        Messages::clearShown();
+        Messages::scriptAnswers({true});
+        QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
+        QVERIFY2(Messages::shown().value(0).text.contains(QLatin1String("The backup holds 1 entry, the latest due 03/02/2026.")),
+                 qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(Messages::shown().value(1).text, QStringLiteral("Restore Finished Successfully!"));
+        QCOMPARE(book->value("SELECT Flx_Codigo FROM Fluxo"), QStringLiteral("2"));
     }
 };
 

@@ -109,6 +109,52 @@ private slots:
         QVERIFY(QFile::exists(book->folder() + QStringLiteral("/drive/Tillbook/tillbook.bkk")));
     }
 
+    // Eleven backups, a day apart, keep ten: the latest as tillbook.bkk and nine under the time
+    // each was made; the earliest goes. Each holds what the book held then.
+    void backupsKeepTheirHistory()
+    {
+        QVERIFY(QDir(book->folder()).mkpath(QStringLiteral("drive")));
+        const QString drive = book->folder() + QStringLiteral("/drive");
+        const QString target = BookCopy::backupFileOf(drive, book->folder());
+        const QDateTime first(QDate(2026, 3, 1), QTime(9, 0, 7));
+        for (int day = 0; day < 11; ++day) {
+            book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'Day %1'").arg(day)});
+            BookCopy::backup(*dm, target, {}, 10);
+            QFile made(target); // as made on that day
+            QVERIFY(made.open(QIODevice::ReadWrite));
+            QVERIFY(made.setFileTime(first.addDays(day), QFileDevice::FileModificationTime));
+        }
+        const QStringList kept = QDir(drive + QStringLiteral("/Tillbook")).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(kept.size(), 10);
+        QCOMPARE(kept.first(), QStringLiteral("tillbook-2026-03-02-090007.bkk")); // day 1; day 0 went
+        QCOMPARE(kept[8], QStringLiteral("tillbook-2026-03-10-090007.bkk"));
+        QCOMPARE(kept.last(), QStringLiteral("tillbook.bkk"));
+
+        const QList<BookCopy::Backup> found = BookCopy::backupsAt({book->folder(), drive}, book->folder());
+        QCOMPARE(found.size(), 10);
+        QCOMPARE(found.first().file, target);
+        QCOMPARE(found.first().made, first.addDays(10));
+        QCOMPARE(found.last().made, first.addDays(1));
+        for (int i = 0; i < found.size(); ++i) {
+            TestBook copy(TestBook::NoFile);
+            QVERIFY(QFile::copy(found[i].file, copy.path()));
+            QCOMPARE(copy.value("SELECT For_Razao FROM Fornecedores"), QStringLiteral("Day %1").arg(10 - i));
+        }
+
+        // one kept: no history
+        BookCopy::backup(*dm, target, {}, 1);
+        QCOMPARE(QDir(drive + QStringLiteral("/Tillbook")).entryList(QDir::Files), QStringList{"tillbook.bkk"});
+    }
+
+    void theNumberKeptIsASettingOfTheBook()
+    {
+        QCOMPARE(BookCopy::keptBackups(book->folder()), 10);
+        BookCopy::setKeptBackups(book->folder(), 3);
+        QCOMPARE(BookCopy::keptBackups(book->folder()), 3);
+        BookCopy::setKeptBackups(book->folder(), 0); // at least the latest
+        QCOMPARE(BookCopy::keptBackups(book->folder()), 1);
+    }
+
     // A file that is no backup of this program is refused and the book stays byte for byte.
     void aWrongFileIsRefused_data()
     {
