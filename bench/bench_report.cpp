@@ -1,4 +1,5 @@
-// The cash-flow report of many rows laid out and written as a PDF.
+// The cash-flow report of many rows laid out and written as a PDF, in the program and by the
+// command beside the sqlite3 shell.
 //   bench_report [rows=10000] [runs=5]
 #include "LedgerGenerator.h"
 #include "Measure.h"
@@ -9,6 +10,7 @@
 #include "reports/engine/Painter.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -24,21 +26,57 @@ int main(int argc, char *argv[])
     Tdm data(path);
     data.DataModuleCreate();
     Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
-    std::vector<double> queries, layouts, pdfs;
+    query.setReadAsReached(true); // as the report windows and the command read it
+    const auto layout = [] { return RelFluxo::layout(QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030"), QImage()); };
+    std::vector<double> firsts, layouts, pdfs;
     int pages = 0;
     for (int run = 0; run < runs; ++run) {
+        firsts.push_back(timed([&] {
+            RelFluxo::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31));
+            Report::Pagination(layout(), query, QDateTime::currentDateTime()).next();
+        }));
         QList<Report::Page> laid;
-        queries.push_back(timed([&] { RelFluxo::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31)); }));
         layouts.push_back(timed([&] {
-            laid = RelFluxo::layout(QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030"), QImage())
-                       .run(query, QDateTime::currentDateTime());
+            RelFluxo::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31));
+            laid = layout().run(query, QDateTime::currentDateTime());
         }));
         pdfs.push_back(timed([&] { Report::writePdf(laid, dir.path() + QStringLiteral("/cashflow.pdf")); }));
         pages = int(laid.size());
     }
     std::printf("cash-flow report of %d rows, %d pages, medians over %d runs:\n", rows, pages, runs);
-    std::printf("  query:            %.3f s\n", median(queries));
-    std::printf("  layout:           %.3f s\n", median(layouts));
+    std::printf("  first page:       %.3f s (the query opened, the first page laid out)\n", median(firsts));
+    std::printf("  whole layout:     %.3f s (the query read as the pages need it)\n", median(layouts));
     std::printf("  PDF:              %.3f s\n", median(pdfs));
+    std::printf("  peak memory:      %.0f MB\n", peakMegabytes());
+
+    // the command beside the sqlite3 shell writing the same rows as CSV
+    const QString sql = query.SQL().Text()
+                            .replace(QStringLiteral(":pDataIni"), QStringLiteral("'2000-01-01'"))
+                            .replace(QStringLiteral(":pDataFin"), QStringLiteral("'2030-12-31 23:59:59'"));
+    auto command = [&](const QString &program, const QStringList &arguments) {
+        return timed([&] {
+            QProcess run;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("TILLBOOK_HOME"), dir.path());
+            run.setProcessEnvironment(environment);
+            run.setStandardOutputFile(QProcess::nullDevice());
+            run.start(program, arguments);
+            run.waitForFinished(-1);
+            if (run.exitCode() != 0)
+                std::printf("  %s failed: %s\n", qPrintable(program), run.readAllStandardError().constData());
+        });
+    };
+    std::vector<double> shell, csv, pdf;
+    const QString from = QStringLiteral("01/01/2000"), to = QStringLiteral("12/31/2030");
+    for (int run = 0; run < runs; ++run) {
+        shell.push_back(command(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), path, sql}));
+        csv.push_back(command(QStringLiteral(TILLBOOK_EXECUTABLE), {"report", "cashflow", "--from", from, "--to", to, "--csv",
+                                                                   dir.path() + QStringLiteral("/c.csv")}));
+        pdf.push_back(command(QStringLiteral(TILLBOOK_EXECUTABLE), {"report", "cashflow", "--from", from, "--to", to, "--pdf",
+                                                                   dir.path() + QStringLiteral("/c.pdf")}));
+    }
+    std::printf("  sqlite3 shell CSV: %.3f s\n", median(shell));
+    std::printf("  tillbook CSV:     %.3f s (%.2fx the shell)\n", median(csv), median(csv) / median(shell));
+    std::printf("  tillbook PDF:     %.3f s\n", median(pdf));
     return 0;
 }

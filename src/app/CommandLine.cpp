@@ -109,20 +109,23 @@ QDate dateArgument(const QCommandLineParser &parser, const QString &name)
     return day;
 }
 
-// The code of the first row of a table with that name (the first in the table's order).
-QList<Report::Page> pagesOf(const QString &report, const QCommandLineParser &parser, Tdm &data, Query &query)
+// The report named, laid out a page at a time as it is written.
+std::unique_ptr<Report::Pagination> pagesOf(const QString &report, const QCommandLineParser &parser, Tdm &data, Query &query)
 {
     const QImage logo = Pictures::reportLogo();
     const QDateTime now = QDateTime::currentDateTime();
     if (report == QLatin1String("accounts"))
-        return RelacionaContas::layout(logo).withLetterhead(data.letterhead()).run(data.tbContas, now);
+        return std::make_unique<Report::Pagination>(RelacionaContas::layout(logo).withLetterhead(data.letterhead()), data.tbContas, now);
     if (report == QLatin1String("vendors"))
-        return RelacionaVendors::layout(logo).withLetterhead(data.letterhead()).run(data.tbFornecedores, now);
+        return std::make_unique<Report::Pagination>(RelacionaVendors::layout(logo).withLetterhead(data.letterhead()),
+                                                    data.tbFornecedores, now);
     const QDate from = dateArgument(parser, QStringLiteral("from"));
     const QDate to = dateArgument(parser, QStringLiteral("to"));
+    query.setReadAsReached(true);
     if (report == QLatin1String("cashflow")) {
         RelFluxo::select(query, data.tbFluxo, from, to);
-        return RelFluxo::layout(Format::date(from), Format::date(to), logo).withLetterhead(data.letterhead()).run(query, now);
+        return std::make_unique<Report::Pagination>(
+            RelFluxo::layout(Format::date(from), Format::date(to), logo).withLetterhead(data.letterhead()), query, now);
     }
     const bool account = report == QLatin1String("account");
     const QString option = account ? QStringLiteral("account") : QStringLiteral("vendor");
@@ -135,9 +138,9 @@ QList<Report::Page> pagesOf(const QString &report, const QCommandLineParser &par
     const QString heading = (account ? data.tbContasAcc_Name : data.tbFornecedoresFor_Razao)->AsString();
     const auto kind = account ? RelTransaction::Kind::Account : RelTransaction::Kind::Vendor;
     RelTransaction::select(query, kind, code, from, to);
-    return RelTransaction::layout(kind, Format::date(from), Format::date(to), heading, logo)
-        .withLetterhead(data.letterhead())
-        .run(query, now);
+    return std::make_unique<Report::Pagination>(
+        RelTransaction::layout(kind, Format::date(from), Format::date(to), heading, logo).withLetterhead(data.letterhead()),
+        query, now);
 }
 
 int report(const QStringList &arguments)
@@ -181,8 +184,8 @@ int report(const QStringList &arguments)
         if (const QString failure = data.DataModuleCreate(); !failure.isEmpty())
             throw DataError(failure);
         Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
-        const QList<Report::Page> pages = pagesOf(names[1], parser, data, query);
-        if (!(pdf ? Report::writePdf(pages, file) : Report::writeCsv(pages, file)))
+        const std::unique_ptr<Report::Pagination> pages = pagesOf(names[1], parser, data, query);
+        if (!(pdf ? Report::writePdf(*pages, file) : Report::writeCsv(*pages, file)))
             throw DataError(QStringLiteral("The report cannot be written to %1.").arg(file));
         dm = nullptr;
         std::printf("%s\n", qPrintable(file));

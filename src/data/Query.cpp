@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
 
 Query::Query(Connection &connection, const QString &objectName, const QList<FieldDef> &fields, QObject *parent)
     : Dataset(objectName, parent), m_connection(connection), m_declared(!fields.isEmpty())
@@ -35,52 +36,91 @@ FieldKind kindOf(const QVariant &v)
 }
 }
 
+Query::Reading::~Reading() = default;
+
 void Query::readRows()
 {
-    SqliteStatement q(m_connection.handle(), m_sql.Text());
+    m_reading.reset();
+    auto reading = std::make_unique<Reading>();
+    reading->statement = std::make_unique<SqliteStatement>(m_connection.handle(), m_sql.Text());
+    SqliteStatement &q = *reading->statement;
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
         if (const int index = q.parameterIndex(QLatin1Char(':') + it.key()))
             q.bind(index, it.value().Value());
-
     const int columns = q.columnCount();
-    QVector<QVector<QVariant>> rows;
-    while (q.step()) {
-        QVector<QVariant> row(columns);
-        for (int c = 0; c < columns; ++c)
-            row[c] = SqliteValues::column(q.get(), c);
-        rows.append(row);
-    }
     QStringList names;
     for (int c = 0; c < columns; ++c)
         names << q.columnName(c).toLower();
+    m_rows.clear();
     if (!m_declared) {
+        // typed by what the first row holds
+        const bool any = q.step();
         QList<FieldDef> defs;
-        for (int c = 0; c < columns; ++c)
-            defs.append({names[c], rows.isEmpty() ? FieldKind::Text : kindOf(rows.first()[c])});
-        setFieldDefs(defs);
-    } else {
-        // declared fields take the columns of the same name
-        for (auto &row : rows) {
-            QVector<QVariant> mapped(int(Fields().size()));
-            for (const auto &f : Fields())
-                mapped[f->Index()] = row.value(int(names.indexOf(f->FieldName().toLower())));
-            row = mapped;
+        QVector<QVariant> first(columns);
+        for (int c = 0; c < columns; ++c) {
+            first[c] = SqliteValues::column(q.get(), c);
+            defs.append({names[c], any ? kindOf(first[c]) : FieldKind::Text});
         }
+        setFieldDefs(defs);
+        if (any)
+            m_rows.append(first);
+        reading->done = !any;
     }
+    // declared fields take the columns of the same name
+    for (const auto &f : Fields())
+        reading->columnOf << int(m_declared ? names.indexOf(f->FieldName().toLower()) : f->Index());
+    m_reading = std::move(reading);
+    if (!m_asReached || !m_sortFields.isEmpty())
+        readUpTo(std::numeric_limits<int>::max());
+    else
+        readUpTo(1); // one row ahead: whether there is a next is known
     if (!m_sortFields.isEmpty()) {
         QList<QPair<int, bool>> keys; // field, compared without regard to case
         for (const QString &name : m_sortFields) {
             const Field *f = FieldByName(name);
             keys.append({f->Index(), f->Kind() == FieldKind::Text || f->Kind() == FieldKind::Date});
         }
-        std::stable_sort(rows.begin(), rows.end(), [&](const QVector<QVariant> &a, const QVector<QVariant> &b) {
+        std::stable_sort(m_rows.begin(), m_rows.end(), [&](const QVector<QVariant> &a, const QVector<QVariant> &b) {
             for (const auto &[field, noCase] : keys)
                 if (const int c = SqliteValues::compare(a[field], b[field], noCase))
                     return c < 0;
             return false;
         });
     }
-    m_rows = rows;
+}
+
+void Query::readUpTo(int index) const
+{
+    if (!m_reading)
+        return;
+    SqliteStatement &q = *m_reading->statement;
+    const QList<int> &columnOf = m_reading->columnOf;
+    while (!m_reading->done && m_rows.size() <= index) {
+        if (!q.step()) {
+            m_reading->done = true;
+            break;
+        }
+        QVector<QVariant> row(int(columnOf.size()));
+        for (qsizetype i = 0; i < columnOf.size(); ++i)
+            if (columnOf[i] >= 0)
+                row[int(i)] = SqliteValues::column(q.get(), columnOf[i]);
+        m_rows.append(std::move(row));
+    }
+    if (m_reading->done)
+        m_reading.reset(); // the statement ends: the book is free of its reading
+}
+
+QVector<QVariant> Query::rowValues(int index) const
+{
+    readUpTo(index + 1);
+    return m_rows[index];
+}
+
+void Query::clearRows()
+{
+    m_reading.reset();
+    m_rows.clear();
+    m_rows.squeeze();
 }
 
 void Query::setIndexFieldNames(const QString &names)

@@ -3,8 +3,10 @@
 
 #include <QMap>
 #include <QStringList>
+#include <memory>
 
 class Connection;
+class SqliteStatement;
 
 // The statement text of a query, built line by line.
 class SqlText {
@@ -31,7 +33,8 @@ private:
     QVariant m_value;
 };
 
-// A read-only SELECT on the connection. Its rows are read whole when it opens.
+// A read-only SELECT on the connection. Its rows are read whole when it opens, or, for a long
+// report read first to last, as they are reached.
 class Query : public Dataset {
     Q_OBJECT
 public:
@@ -45,25 +48,40 @@ public:
     // regard to case, as the book's own order has them.
     void setIndexFieldNames(const QString &names);
     Param &ParamByName(const QString &name) { return m_params[name]; }
+    // Rows read as the cursor reaches them, one ahead: the first rows are there at once, and the
+    // count is of the rows read so far. Without an order of this side.
+    void setReadAsReached(bool on) { m_asReached = on; }
 
     void Open() override;
     void Refresh() override;
 
 protected:
     int rowCount() const override { return int(m_rows.size()); }
-    QVector<QVariant> rowValues(int index) const override { return m_rows[index]; }
+    QVector<QVariant> rowValues(int index) const override;
     int findFirst(int field, const QVariant &stored) override;
     Bookmark bookmarkOf(int index) const override { return index; }
     int indexOfBookmark(Bookmark bookmark) const override;
-    void clearRows() override { m_rows.clear(); }
+    void clearRows() override;
 
 private:
     void readRows();
+    void readUpTo(int index) const; // rows up to that index, where there are so many
+
+    // The statement of a query whose rows are still being read.
+    struct Reading {
+        ~Reading();
+        std::unique_ptr<SqliteStatement> statement;
+        QList<int> columnOf; // the statement's column of each field; -1: none
+        bool done = false;
+    };
 
     Connection &m_connection;
     bool m_declared;
     SqlText m_sql;
     QMap<QString, Param> m_params;
     QStringList m_sortFields;
-    QVector<QVector<QVariant>> m_rows;
+    bool m_asReached = false;
+    // read on as the cursor moves, which a reader of a row may do
+    mutable std::unique_ptr<Reading> m_reading;
+    mutable QVector<QVector<QVariant>> m_rows;
 };

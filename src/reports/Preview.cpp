@@ -1,6 +1,6 @@
 #include "reports/Preview.h"
 
-#include "data/Clock.h"
+#include "data/Query.h"
 #include "reports/engine/Painter.h"
 #include "widgets/Messages.h"
 
@@ -17,7 +17,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <malloc.h>
 #include <memory>
 
 bool Report::print(const QList<Page> &pages, QPrinter &printer, const QList<int> &which)
@@ -45,7 +48,14 @@ QList<int> Report::pagesChosen(const QPrinter &printer, int count, int current)
 }
 
 TfmPreview::TfmPreview(const QList<Report::Page> &pages, const QString &title, QWidget *parent)
-    : QDialog(parent), m_pages(pages)
+    : TfmPreview(std::unique_ptr<Report::Pagination>(), title, parent)
+{
+    m_pages = pages;
+    showPage(0);
+}
+
+TfmPreview::TfmPreview(std::unique_ptr<Report::Pagination> pagination, const QString &title, QWidget *parent)
+    : QDialog(parent), m_pagination(std::move(pagination))
 {
     setObjectName(QStringLiteral("fmPreview"));
     setWindowTitle(title);
@@ -64,8 +74,15 @@ TfmPreview::TfmPreview(const QList<Report::Page> &pages, const QString &title, Q
     };
     add("First", QStringLiteral("First"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); });
     add("Prior", QStringLiteral("Prior"), QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
-    add("Next", QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown), [this] { showPage(m_page + 1); });
-    add("Last", QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(int(m_pages.size()) - 1); });
+    add("Next", QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown), [this] {
+        if (m_page + 1 >= m_pages.size())
+            layOutFor(0);
+        showPage(m_page + 1);
+    });
+    add("Last", QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
+        if (layOutAll())
+            showPage(int(m_pages.size()) - 1);
+    });
     m_where = new QLabel(this);
     m_where->setObjectName(QStringLiteral("PageLabel"));
     bar->addWidget(m_where);
@@ -103,7 +120,60 @@ TfmPreview::TfmPreview(const QList<Report::Page> &pages, const QString &title, Q
     if (const QScreen *where = parent ? parent->screen() : QGuiApplication::primaryScreen())
         resize(where->availableSize() * 4 / 5);
     setWindowState(Qt::WindowMaximized);
+    // the first pages at once, the others while the user reads them
+    layOutFor(250);
+    m_layingOut = new QTimer(this);
+    connect(m_layingOut, &QTimer::timeout, this, [this] { layOutFor(40); });
+    if (m_pagination && !m_pagination->done())
+        m_layingOut->start(0);
     showPage(0);
+}
+
+TfmPreview::~TfmPreview() = default;
+
+bool TfmPreview::laidOut() const
+{
+    return !m_pagination || m_pagination->done();
+}
+
+void TfmPreview::layOutFor(int milliseconds)
+{
+    if (laidOut())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    do
+        m_pages.append(m_pagination->next());
+    while (!m_pagination->done() && clock.elapsed() < milliseconds);
+    if (m_pagination->done()) {
+        m_pagination.reset(); // the rows are read: the book is free of the report
+        if (m_layingOut)
+            m_layingOut->stop();
+    }
+    sayWhere();
+}
+
+bool TfmPreview::layOutAll()
+{
+    if (laidOut())
+        return true;
+    QProgressDialog progress(QStringLiteral("Laying out the pages..."), QStringLiteral("Cancel"), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    while (!laidOut() && !progress.wasCanceled()) {
+        layOutFor(100);
+        progress.setLabelText(QStringLiteral("Laying out the pages: %1 so far...").arg(m_pages.size()));
+        progress.setValue(0);
+    }
+    return laidOut();
+}
+
+void TfmPreview::sayWhere()
+{
+    if (m_pages.isEmpty())
+        return;
+    m_where->setText(laidOut() ? QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(m_pages.size())
+                               : QStringLiteral("Page %1 of %2 so far...").arg(m_page + 1).arg(m_pages.size()));
 }
 
 void TfmPreview::showPage(int index)
@@ -111,7 +181,7 @@ void TfmPreview::showPage(int index)
     if (m_pages.isEmpty())
         return;
     m_page = std::clamp(index, 0, int(m_pages.size()) - 1);
-    m_where->setText(QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(m_pages.size()));
+    sayWhere();
     paintPage();
 }
 
@@ -141,6 +211,8 @@ bool TfmPreview::eventFilter(QObject *watched, QEvent *event)
 
 void TfmPreview::savePdf()
 {
+    if (!layOutAll())
+        return;
     QString file = Messages::chooseFile(QStringLiteral("Save as PDF"), QStringLiteral("PDF (*.pdf)"), this, true);
     if (file.isEmpty())
         return;
@@ -152,6 +224,8 @@ void TfmPreview::savePdf()
 
 void TfmPreview::saveCsv()
 {
+    if (!layOutAll())
+        return;
     QString file = Messages::chooseFile(QStringLiteral("Save as CSV"), QStringLiteral("CSV (*.csv)"), this, true);
     if (file.isEmpty())
         return;
@@ -163,6 +237,8 @@ void TfmPreview::saveCsv()
 
 void TfmPreview::print()
 {
+    if (!layOutAll())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
@@ -173,21 +249,21 @@ void TfmPreview::print()
         Messages::error(QStringLiteral("The report could not be printed on %1.").arg(printer.printerName()), this);
 }
 
-QList<Report::Page> Report::runShowingProgress(Layout &layout, Dataset &rows, QWidget *parent)
+void Report::preview(std::unique_ptr<Pagination> pagination, Query &rows, const QString &title, QWidget *parent)
 {
-    QProgressDialog progress(QStringLiteral("Counting the pages..."), QString(), 0, 100, parent);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(400);
-    return layout.run(rows, Clock::now(), [&progress](int done, int all) {
-        progress.setMaximum(std::max(all, 1));
-        progress.setValue(done);
-    });
+    {
+        TfmPreview window(std::move(pagination), title, parent);
+        window.exec();
+    }
+    rows.Close();
+    // a long report's rows and pages go back to the system, not only to the program's heap
+    malloc_trim(0);
 }
 
 void Report::preview(const QList<Page> &pages, const QString &title, QWidget *parent)
 {
-    std::unique_ptr<TfmPreview> window(new TfmPreview(pages, title, parent));
-    window->exec();
+    TfmPreview window(pages, title, parent);
+    window.exec();
 }
 
 bool Report::printToDefault(const QList<Page> &pages)

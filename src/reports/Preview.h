@@ -2,12 +2,14 @@
 #include "reports/engine/Report.h"
 
 #include <QDialog>
+#include <memory>
 
-class Dataset;
+class Query;
 
 class QLabel;
 class QPrinter;
 class QScrollArea;
+class QTimer;
 
 // A report's pages on the screen, maximised at page width: page by page, zoom, Print (the
 // system's print dialog) and Save as PDF. A page is painted when it is shown, not before.
@@ -15,6 +17,13 @@ class TfmPreview : public QDialog {
     Q_OBJECT
 public:
     TfmPreview(const QList<Report::Page> &pages, const QString &title, QWidget *parent = nullptr);
+    // A long report's pages as they are laid out: the first at once, the others in the background.
+    TfmPreview(std::unique_ptr<Report::Pagination> pagination, const QString &title, QWidget *parent = nullptr);
+    ~TfmPreview() override;
+
+    // Every page laid out, with progress and Cancel on a long report; false when cancelled.
+    bool layOutAll();
+    bool laidOut() const;
 
     int pageIndex() const { return m_page; }
     double shownDpi() const { return m_dpi; }
@@ -28,8 +37,12 @@ protected:
 
 private:
     void paintPage();
+    void layOutFor(int milliseconds);
+    void sayWhere();
 
     QList<Report::Page> m_pages;
+    std::unique_ptr<Report::Pagination> m_pagination; // until the last page is laid out
+    QTimer *m_layingOut = nullptr;
     int m_page = 0;
     bool m_pageWidth = true;
     double m_dpi = 96; // the size the page is shown at
@@ -39,9 +52,9 @@ private:
 };
 
 namespace Report {
-// A run laid out with its progress shown (a long report takes a moment to count its pages).
-QList<Page> runShowingProgress(Layout &layout, Dataset &rows, QWidget *parent);
-// A run shown in the preview, modally; returns when the preview closes.
+// A run over a report's own query shown in the preview, modally, as it is laid out; returns when
+// the preview closes, the query closed and the memory of its rows and pages given back.
+void preview(std::unique_ptr<Pagination> pagination, Query &rows, const QString &title, QWidget *parent);
 void preview(const QList<Page> &pages, const QString &title, QWidget *parent);
 // The indexes of the pages a print dialog chose, of count pages with the current one shown: all,
 // a range from its first page, or the current one; last first when it asks for reverse order.

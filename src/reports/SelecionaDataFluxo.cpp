@@ -22,6 +22,7 @@ TfmSelecionaDataFluxo::TfmSelecionaDataFluxo(QWidget *parent)
 {
     setObjectName(QStringLiteral("fmSelecionaDataFluxo"));
     fmSelecionaDataFluxo = this;
+    ZQuery1.setReadAsReached(true); // the first page shows before the last row is read
     QWidget *area = body();
     JvDateEdit1 = Look::placed<DBDateEdit>(area, "JvDateEdit1", QRect(40, 28, 130, 24), QStringLiteral("Starting"));
     JvDateEdit2 = Look::placed<DBDateEdit>(area, "JvDateEdit2", QRect(40, 76, 130, 24), QStringLiteral("Ending"));
@@ -64,7 +65,7 @@ QDate TfmSelecionaDataFluxo::dateOf(const DBDateEdit *box) const
     return day;
 }
 
-QList<Report::Page> TfmSelecionaDataFluxo::run()
+std::unique_ptr<Report::Pagination> TfmSelecionaDataFluxo::run()
 {
     const QDate from = dateOf(JvDateEdit1);
     const QDate to = dateOf(JvDateEdit2);
@@ -72,10 +73,10 @@ QList<Report::Page> TfmSelecionaDataFluxo::run()
     RelFluxo::select(ZQuery1, dm->tbFluxo, from, to);
     Report::Layout layout = RelFluxo::layout(JvDateEdit1->text(), JvDateEdit2->text(), Pictures::reportLogo());
     layout.withLetterhead(dm->letterhead());
-    return Report::runShowingProgress(layout, ZQuery1, this);
+    return std::make_unique<Report::Pagination>(std::move(layout), ZQuery1, Clock::now());
 }
 
 void TfmSelecionaDataFluxo::print()
 {
-    Report::preview(run(), QStringLiteral("Tillbook - Cash Flow"), this);
+    Report::preview(run(), ZQuery1, QStringLiteral("Tillbook - Cash Flow"), this);
 }

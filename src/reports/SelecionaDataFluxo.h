@@ -16,7 +16,7 @@ public:
     ~TfmSelecionaDataFluxo() override;
 
     // The report of the range, laid out (what Print previews).
-    QList<Report::Page> run();
+    std::unique_ptr<Report::Pagination> run(); // none when the choice is refused
 
 protected:
     bool event(QEvent *event) override;

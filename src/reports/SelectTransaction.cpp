@@ -1,6 +1,7 @@
 #include "reports/SelectTransaction.h"
 
 #include "data/Base.h"
+#include "data/Clock.h"
 #include "data/DataError.h"
 #include "reports/Preview.h"
 #include "widgets/DBDateEdit.h"
@@ -31,6 +32,7 @@ TfmTransactionX::TfmTransactionX(Kind kind, QWidget *parent)
     const bool account = kind == Kind::Account;
     setObjectName(account ? QStringLiteral("fmTransactionXAccount") : QStringLiteral("fmTransactionXVendor"));
     (account ? fmTransactionXAccount : fmTransactionXVendor) = this;
+    ZQuery1.setReadAsReached(true); // the first page shows before the last row is read
     QWidget *area = body();
     JvDateEdit1 = Look::placed<DBDateEdit>(area, "JvDateEdit1", QRect(20, 28, 130, 24), QStringLiteral("Starting"));
     JvDateEdit2 = Look::placed<DBDateEdit>(area, "JvDateEdit2", QRect(20, 76, 130, 24), QStringLiteral("Ending"));
@@ -72,7 +74,7 @@ QDate TfmTransactionX::dateOf(const DBDateEdit *box) const
     return day;
 }
 
-QList<Report::Page> TfmTransactionX::run()
+std::unique_ptr<Report::Pagination> TfmTransactionX::run()
 {
     if (JvDateEdit1->displayText() == kEmptyDate || JvDateEdit2->displayText() == kEmptyDate
         || m_list->currentText().isEmpty()) {
@@ -93,15 +95,15 @@ QList<Report::Page> TfmTransactionX::run()
     Report::Layout layout = RelTransaction::layout(m_kind, JvDateEdit1->text(), JvDateEdit2->text(), m_name,
                                                    Pictures::reportLogo());
     layout.withLetterhead(dm->letterhead());
-    return Report::runShowingProgress(layout, ZQuery1, this);
+    return std::make_unique<Report::Pagination>(std::move(layout), ZQuery1, Clock::now());
 }
 
 void TfmTransactionX::search()
 {
-    const QList<Report::Page> pages = run();
-    if (pages.isEmpty())
+    std::unique_ptr<Report::Pagination> pages = run();
+    if (!pages)
         return;
-    Report::preview(pages, QStringLiteral("Tillbook - Transactions"), this);
+    Report::preview(std::move(pages), ZQuery1, QStringLiteral("Tillbook - Transactions"), this);
     m_name.clear();
     m_search->hide();
 }

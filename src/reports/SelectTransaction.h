@@ -16,7 +16,7 @@ public:
     ~TfmTransactionX() override;
 
     // The report of the dates and the pick (what Search previews); empty when the dialog refused.
-    QList<Report::Page> run();
+    std::unique_ptr<Report::Pagination> run(); // none when the choice is refused
 
 private:
     void search();

@@ -97,8 +97,8 @@ class TestReportWindows : public QObject {
         if (!QTest::qWaitForWindowActive(&dialog))
             return {QStringLiteral("<the dialog did not show>")};
         QStringList texts;
-        for (const Report::Page &page : dialog.run())
-            for (const Report::Placed &p : page.placed)
+        for (auto pages = dialog.run(); !pages->done();)
+            for (const Report::Placed &p : pages->next().placed)
                 if (p.name == QLatin1String(column))
                     texts << p.text;
         return texts;

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <functional>
 #include <numeric>
+#include <optional>
 
 namespace Report {
 void paint(QPainter &painter, const Page &page)
@@ -66,7 +67,29 @@ QImage image(const Page &page, double dotsPerInch)
     return picture;
 }
 
-bool paintPages(QPagedPaintDevice &device, const QList<Page> &pages, const QList<int> &which)
+namespace {
+// Pages one after another, from a list or from a run as it is laid out; none at the end.
+using NextPage = std::function<std::optional<Page>()>;
+
+NextPage pagesOf(const QList<Page> &pages, const QList<int> &which)
+{
+    return [&pages, which, i = 0]() mutable -> std::optional<Page> {
+        if (i >= which.size())
+            return std::nullopt;
+        return pages[which[i++]];
+    };
+}
+
+NextPage pagesOf(Pagination &run)
+{
+    return [&run]() -> std::optional<Page> {
+        if (run.done())
+            return std::nullopt;
+        return run.next();
+    };
+}
+
+bool paintEach(QPagedPaintDevice &device, const NextPage &next)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -76,19 +99,21 @@ bool paintPages(QPagedPaintDevice &device, const QList<Page> &pages, const QList
     const double perMm = device.logicalDpiX() / 25.4;
     const double scale = std::min({1.0, paper.width() / (kPaperWidth * perMm), paper.height() / (kPaperHeight * perMm)});
     const double left = (paper.width() - kPaperWidth * perMm * scale) / 2;
-    for (int i = 0; i < which.size(); ++i) {
-        if (i > 0 && !device.newPage())
+    for (bool first = true;; first = false) {
+        const std::optional<Page> page = next();
+        if (!page)
+            break;
+        if (!first && !device.newPage())
             return false;
         painter.save();
         painter.translate(left, 0);
         painter.scale(perMm * scale, perMm * scale);
-        paint(painter, pages[which[i]]);
+        paint(painter, *page);
         painter.restore();
     }
     return painter.end();
 }
 
-namespace {
 // The file is written beside its target and renamed onto it only when whole: a failure at any
 // step leaves an earlier file as it was.
 bool replaceWhole(const QString &file, const std::function<bool(QIODevice &)> &write)
@@ -96,39 +121,70 @@ bool replaceWhole(const QString &file, const std::function<bool(QIODevice &)> &w
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    if (!write(out)) {
+    // the last buffered bytes are flushed here, where a failure is seen: commit() would let a
+    // full disk pass and keep a cut file
+    if (!write(out) || !out.flush()) {
         out.cancelWriting();
         return false;
     }
     return out.commit();
 }
 
-bool writePdfTo(const QList<Page> &pages, QIODevice &out)
+bool writePdfOf(const NextPage &next, const QString &file)
 {
-    QPdfWriter pdf(&out);
-    pdf.setPageSize(QPageSize(QPageSize::Letter));
-    pdf.setPageOrientation(QPageLayout::Portrait);
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setResolution(72 * 4);
-    pdf.setTitle(QStringLiteral("Tillbook"));
-    pdf.setCreator(QStringLiteral("Tillbook"));
-    QList<int> every(pages.size());
-    std::iota(every.begin(), every.end(), 0);
-    return paintPages(pdf, pages, every);
+    return replaceWhole(file, [&](QIODevice &out) {
+        QPdfWriter pdf(&out);
+        pdf.setPageSize(QPageSize(QPageSize::Letter));
+        pdf.setPageOrientation(QPageLayout::Portrait);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setResolution(72 * 4);
+        pdf.setTitle(QStringLiteral("Tillbook"));
+        pdf.setCreator(QStringLiteral("Tillbook"));
+        return paintEach(pdf, next);
+    });
 }
+
+bool writeCsvOf(const NextPage &next, const QString &file)
+{
+    return replaceWhole(file, [&](QIODevice &out) {
+        CsvLines lines;
+        while (const std::optional<Page> page = next()) {
+            const QByteArray text = lines.of(*page).toUtf8();
+            if (out.write(text) != text.size()) // a full disk may take a part of it and say nothing
+                return false;
+        }
+        return true;
+    });
+}
+}
+
+bool paintPages(QPagedPaintDevice &device, const QList<Page> &pages, const QList<int> &which)
+{
+    return paintEach(device, pagesOf(pages, which));
 }
 
 bool writePdf(const QList<Page> &pages, const QString &file)
 {
-    return replaceWhole(file, [&](QIODevice &out) { return writePdfTo(pages, out); });
+    QList<int> every(pages.size());
+    std::iota(every.begin(), every.end(), 0);
+    return writePdfOf(pagesOf(pages, every), file);
+}
+
+bool writePdf(Pagination &run, const QString &file)
+{
+    return writePdfOf(pagesOf(run), file);
 }
 
 bool writeCsv(const QList<Page> &pages, const QString &file)
 {
-    return replaceWhole(file, [&](QIODevice &out) {
-        const QByteArray text = csv(pages).toUtf8();
-        return out.write(text) == text.size(); // a full disk may take a part of it and say nothing
-    });
+    QList<int> every(pages.size());
+    std::iota(every.begin(), every.end(), 0);
+    return writeCsvOf(pagesOf(pages, every), file);
+}
+
+bool writeCsv(Pagination &run, const QString &file)
+{
+    return writeCsvOf(pagesOf(run), file);
 }
 
 }

@@ -15,6 +15,9 @@ QImage image(const Page &page, double dotsPerInch);
 bool paintPages(QPagedPaintDevice &device, const QList<Page> &pages, const QList<int> &which);
 // Every page into a PDF file; false when the file cannot be written.
 bool writePdf(const QList<Page> &pages, const QString &file);
+// The same for a run, each page written as it is laid out and then let go.
+bool writePdf(Pagination &run, const QString &file);
 // The rows and totals into a CSV file (UTF-8), replaced whole or left as it was.
 bool writeCsv(const QList<Page> &pages, const QString &file);
+bool writeCsv(Pagination &run, const QString &file);
 }

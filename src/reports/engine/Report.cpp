@@ -109,12 +109,21 @@ QString valueText(const Item &item, const ::Field *field, bool noRow)
 constexpr double kRulerDpi = 1200;
 constexpr double kMmPerDot = 25.4 / kRulerDpi;
 
-QFontMetricsF metricsOf(const Font &font)
+const QFontMetricsF &metricsOf(const Font &font)
 {
-    QImage ruler(1, 1, QImage::Format_RGB32);
-    ruler.setDotsPerMeterX(int(kRulerDpi / 0.0254));
-    ruler.setDotsPerMeterY(int(kRulerDpi / 0.0254));
-    return QFontMetricsF(qfont(font), &ruler);
+    // a report has a handful of fonts and measures every figure it prints: each is made once
+    static const QImage ruler = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(kRulerDpi / 0.0254));
+        image.setDotsPerMeterY(int(kRulerDpi / 0.0254));
+        return image;
+    }();
+    static QHash<QString, QFontMetricsF> made;
+    const QString key = QStringLiteral("%1/%2/%3").arg(font.family).arg(font.points).arg(font.bold);
+    auto found = made.find(key);
+    if (found == made.end())
+        found = made.insert(key, QFontMetricsF(qfont(font), &ruler));
+    return *found;
 }
 }
 
@@ -149,11 +158,13 @@ Placed rule(double y, Band::Kind band)
 
 class Paging {
 public:
-    Paging(Layout &layout, QList<Page> &pages, const QDateTime &moment) : m_layout(layout), m_pages(pages), m_moment(moment) {}
+    Paging(Layout &layout, const QDateTime &moment) : m_layout(layout), m_moment(moment) {}
 
     void startPage()
     {
-        m_pages.append(Page());
+        m_page = Page();
+        m_page.placed.reserve(m_placedPerPage);
+        ++m_number;
         m_y = kMargin;
         if (Band *header = m_layout.band(Band::PageHeader))
             place(*header);
@@ -167,14 +178,21 @@ public:
             place(*footer);
         }
     }
+    // The page done, its footer placed.
+    Page finishPage()
+    {
+        endPage();
+        m_placedPerPage = std::max(m_placedPerPage, m_page.placed.size());
+        return std::move(m_page);
+    }
     bool fits(const Band &band) const { return m_y + band.height <= m_bottom + 1e-9; }
     void place(const Band &band, Dataset *rows = nullptr, bool noRow = false)
     {
-        Page &page = m_pages.last();
+        Page &page = m_page;
         if (band.ruleTop)
             page.placed.append(rule(m_y, band.kind));
         for (const Item &item : band.items) {
-            const ::Field *field = item.kind == Item::Field && rows ? rows->FindField(item.text) : nullptr;
+            const ::Field *field = item.kind == Item::Field && rows ? fieldOf(item, *rows) : nullptr;
             const bool figure = item.kind == Item::Sum || (field && isNumberKind(field->Kind()));
             Placed p;
             p.name = item.name;
@@ -204,7 +222,7 @@ public:
                 p.text = Format::date(m_moment.date());
                 break;
             case Item::PageNumber:
-                p.text = QString::number(m_pages.size());
+                p.text = QString::number(m_number);
                 break;
             case Item::Image:
                 p.kind = Placed::Picture;
@@ -243,8 +261,20 @@ public:
     }
 
 private:
+    // an item's field, found once a run: every row asks for it
+    const ::Field *fieldOf(const Item &item, const Dataset &rows)
+    {
+        auto found = m_fields.find(&item);
+        if (found == m_fields.end())
+            found = m_fields.insert(&item, rows.FindField(item.text));
+        return *found;
+    }
+
     Layout &m_layout;
-    QList<Page> &m_pages;
+    Page m_page;
+    int m_number = 0;
+    qsizetype m_placedPerPage = 0;
+    QHash<const Item *, const ::Field *> m_fields;
     QDateTime m_moment;
     double m_y = 0;
     double m_bottom = 0;
@@ -268,52 +298,107 @@ Layout &Layout::withLetterhead(const QStringList &lines)
     return *this;
 }
 
-QList<Page> Layout::run(Dataset &rows, const QDateTime &moment, const std::function<void(int, int)> &progress)
-{
+struct Pagination::State {
+    State(Layout laidOut, Dataset &dataset, const QDateTime &moment)
+        : layout(std::move(laidOut)), rows(dataset), paging(layout, moment)
+    {
+    }
+    Layout layout;
+    Dataset &rows;
+    Paging paging;
     Run events;
-    events.m_layout = this;
-    if (beforePrint)
-        beforePrint(events);
+    Dataset::Bookmark place = -1;
+    const Band *row = nullptr;
+    const Band *summary = nullptr;
+    bool noRows = false;
+    bool more = false;
+    bool done = false;
+};
+
+Pagination::Pagination(Layout layout, Dataset &rows, const QDateTime &moment)
+    : d(std::make_unique<State>(std::move(layout), rows, moment))
+{
+    d->events.m_layout = &d->layout;
+    if (d->layout.beforePrint)
+        d->layout.beforePrint(d->events);
     // a shared table is read through its own cursor: it is left where it was
-    const Dataset::Bookmark place = rows.GetBookmark();
-    QList<Page> pages;
-    Paging paging(*this, pages, moment);
-    paging.startPage();
-    const Band *row = band(Band::Row);
-    const Band *summary = band(Band::Summary);
+    d->place = rows.GetBookmark();
+    d->paging.startPage();
+    d->row = d->layout.band(Band::Row);
+    d->summary = d->layout.band(Band::Summary);
     // with no row the row band prints once, empty
-    const bool noRows = rows.IsEmpty();
-    if (!noRows)
+    d->noRows = rows.IsEmpty();
+    if (!d->noRows)
         rows.First();
-    for (bool more = true; row && more;) {
-        if (events.m_newPage || !paging.fits(*row)) {
-            paging.endPage();
-            paging.startPage();
-            events.m_newPage = false;
-            events.m_rowsOnPage = 0;
-        }
-        paging.place(*row, &rows, noRows);
-        if (summary)
-            paging.addSums(*summary, rows, noRows);
+    d->more = d->row != nullptr;
+}
+
+Pagination::~Pagination()
+{
+    if (!d->done && d->place >= 0)
+        d->rows.GotoBookmark(d->place);
+}
+
+bool Pagination::done() const
+{
+    return d->done;
+}
+
+int Pagination::rowsDone() const
+{
+    return d->noRows ? 0 : d->rows.RecNo() + (d->more ? 0 : 1);
+}
+
+Page Pagination::next()
+{
+    State &s = *d;
+    Run &events = s.events;
+    // a page ends where the next band does not fit, or where an event asked for a new page
+    auto pageEnds = [&](const Band &band) {
+        if (!events.m_newPage && s.paging.fits(band))
+            return false;
+        events.m_newPage = false;
+        events.m_rowsOnPage = 0;
+        return true;
+    };
+    auto turned = [&] {
+        Page done = s.paging.finishPage();
+        s.paging.startPage();
+        return done;
+    };
+    while (s.more) {
+        if (pageEnds(*s.row))
+            return turned();
+        s.paging.place(*s.row, &s.rows, s.noRows);
+        if (s.summary)
+            s.paging.addSums(*s.summary, s.rows, s.noRows);
         ++events.m_rowsOnPage;
-        if (rowAfterPrint)
-            rowAfterPrint(events);
-        if (progress && rows.RecNo() % 500 == 0)
-            progress(rows.RecNo(), rows.RecordCount());
-        if (!noRows)
-            rows.Next();
-        more = !noRows && !rows.Eof();
+        if (s.layout.rowAfterPrint)
+            s.layout.rowAfterPrint(events);
+        if (!s.noRows)
+            s.rows.Next();
+        s.more = !s.noRows && !s.rows.Eof();
     }
-    if (summary) {
-        if (events.m_newPage || !paging.fits(*summary)) {
-            paging.endPage();
-            paging.startPage();
-        }
-        paging.place(*summary, &rows);
+    if (s.summary) {
+        if (pageEnds(*s.summary))
+            return turned();
+        s.paging.place(*s.summary, &s.rows);
+        s.summary = nullptr;
     }
-    paging.endPage();
-    if (place >= 0)
-        rows.GotoBookmark(place);
+    s.done = true;
+    if (s.place >= 0)
+        s.rows.GotoBookmark(s.place);
+    return s.paging.finishPage();
+}
+
+QList<Page> Layout::run(Dataset &rows, const QDateTime &moment, const std::function<void(int)> &progress)
+{
+    QList<Page> pages;
+    for (Pagination pagination(*this, rows, moment); !pagination.done();) {
+        pages.append(pagination.next());
+        if (progress)
+            progress(pagination.rowsDone());
+    }
     return pages;
 }
 
@@ -327,33 +412,49 @@ QString csvField(const QString &text)
 }
 }
 
-QString csv(const QList<Page> &pages)
+QString CsvLines::of(const Page &page)
 {
     QStringList titles;
-    QList<QStringList> rows;
-    QStringList totals;
-    for (const Page &page : pages) {
-        for (const Placed &p : page.placed) {
-            if (p.kind != Placed::Text || p.title.isEmpty())
-                continue;
-            if (p.band == Band::Row) {
-                if (p.row <= 0) // the first printed row, or the empty one: there is one of them
-                    titles << p.title;
-                if (p.row < 0)
-                    continue; // the empty row of a report without rows is no data
-                if (p.row >= rows.size()) // the first item of a printed row
-                    rows.append(QStringList());
-                rows.last() << csvField(p.text);
-            } else if (p.band == Band::Summary) {
-                totals << csvField(p.title) + QLatin1Char(',') + csvField(p.text);
+    QStringList lines;
+    QStringList row;
+    for (const Placed &p : page.placed) {
+        if (p.kind != Placed::Text || p.title.isEmpty())
+            continue;
+        if (p.band == Band::Row) {
+            if (p.row <= 0 && !m_titled) // the first printed row, or the empty one: there is one of them
+                titles << p.title;
+            if (p.row < 0)
+                continue; // the empty row of a report without rows is no data
+            if (p.row >= m_rows) { // the first item of a printed row
+                if (!row.isEmpty())
+                    lines << row.join(QLatin1Char(','));
+                row.clear();
+                m_rows = p.row + 1;
             }
+            row << csvField(p.text);
+        } else if (p.band == Band::Summary) {
+            if (!row.isEmpty())
+                lines << row.join(QLatin1Char(','));
+            row.clear();
+            lines << csvField(p.title) + QLatin1Char(',') + csvField(p.text);
         }
     }
-    QStringList lines{titles.join(QLatin1Char(','))};
-    for (const QStringList &row : rows)
+    if (!row.isEmpty())
         lines << row.join(QLatin1Char(','));
-    lines << totals;
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    if (!m_titled) {
+        lines.prepend(titles.join(QLatin1Char(',')));
+        m_titled = true;
+    }
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString csv(const QList<Page> &pages)
+{
+    CsvLines lines;
+    QString text;
+    for (const Page &page : pages)
+        text += lines.of(page);
+    return text;
 }
 
 QString dump(const QList<Page> &pages)

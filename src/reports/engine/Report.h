@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Dataset;
 
@@ -86,6 +87,7 @@ private:
     Layout *m_layout = nullptr;
     bool m_newPage = false;
     int m_rowsOnPage = 0;
+    friend class Pagination;
 };
 
 class Layout {
@@ -95,11 +97,30 @@ public:
     std::function<void(Run &)> rowAfterPrint; // after each printed row
 
     // Lays the report out over the rows of the dataset, at the moment given for the system data;
-    // progress(rows done, rows in all) now and then on a long run.
-    QList<Page> run(Dataset &rows, const QDateTime &moment, const std::function<void(int, int)> &progress = {});
+    // progress(rows done) after each page.
+    QList<Page> run(Dataset &rows, const QDateTime &moment, const std::function<void(int)> &progress = {});
     Band *band(Band::Kind kind);
     // The company's lines at the top right of every page's header, as a business prints its paper.
     Layout &withLetterhead(const QStringList &lines);
+};
+
+// A run laid out a page at a time, as the pages are wanted: the first page is there before the
+// last row is read, and no page need be kept once it is shown, printed or written. The rows'
+// cursor is back where it was when the last page is done, or when the run is abandoned.
+class Pagination {
+public:
+    Pagination(Layout layout, Dataset &rows, const QDateTime &moment);
+    ~Pagination();
+    Pagination(const Pagination &) = delete;
+    Pagination &operator=(const Pagination &) = delete;
+
+    bool done() const;
+    Page next(); // only while not done
+    int rowsDone() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
 };
 
 // Items as the layouts write them, in millimetres from their band's corner.
@@ -121,6 +142,15 @@ double widthOf(const Font &font, const QString &text);
 // The rows and the totals of a run as CSV: a title line, one line a printed row with the
 // values as printed, then a line a total. UTF-8, fields quoted where they need it.
 QString csv(const QList<Page> &pages);
+// The same a page at a time: the lines each page adds, the title line with the first.
+class CsvLines {
+public:
+    QString of(const Page &page);
+
+private:
+    bool m_titled = false;
+    int m_rows = 0; // rows written
+};
 
 // The pages as text, one line a placed thing: what a reference file holds.
 QString dump(const QList<Page> &pages);
