@@ -30,7 +30,10 @@ QString Format::storedDate(const QDate &date)
 
 QDate Format::parseStoredDate(const QString &text)
 {
-    return QDate::fromString(text.trimmed().left(10), kStoredDate);
+    const QString day = text.trimmed().left(10);
+    // the book's own form is read by Qt's quick path; the general one reads what else it may hold
+    const QDate iso = QDate::fromString(day, Qt::ISODate);
+    return iso.isValid() ? iso : QDate::fromString(day, kStoredDate);
 }
 
 std::optional<QDate> Format::parseDate(const QString &text)

@@ -16,40 +16,40 @@ void paint(QPainter &painter, const Page &page)
     painter.setRenderHint(QPainter::TextAntialiasing);
     QPen thin(Qt::black);
     thin.setWidthF(0.2);
+    painter.setPen(thin);
     for (const Placed &p : page.placed) {
-        switch (p.kind) {
-        case Placed::Rule:
-            painter.setPen(thin);
+        if (p.kind == Placed::Rule)
             painter.drawLine(p.box.topLeft(), p.box.topRight());
-            break;
-        case Placed::Picture:
-            if (!p.image.isNull())
-                painter.drawImage(p.box, p.image);
-            break;
-        case Placed::Text: {
-            // type is drawn at the device's own dots: made tiny and scaled up, its size would be
-            // rounded to a whole dot and print up to a tenth wider than measured
-            const QTransform toDevice = painter.transform();
-            const QRectF box = toDevice.mapRect(p.box.adjusted(0, 0, 0, 2));
+        else if (p.kind == Placed::Picture && !p.image.isNull())
+            painter.drawImage(p.box, p.image);
+    }
+    // Type is drawn at the device's own dots: made tiny and scaled up, its size would be rounded
+    // to a whole dot and print up to a tenth wider than measured. A font is set only when it
+    // changes: a page of rows has a few, and a printer or a PDF writes out every change.
+    const QTransform toDevice = painter.transform();
+    painter.resetTransform();
+    painter.setPen(Qt::black);
+    std::optional<Font> current;
+    std::optional<QFontMetricsF> metrics;
+    for (const Placed &p : page.placed) {
+        if (p.kind != Placed::Text || p.text.isEmpty())
+            continue;
+        if (current != p.font) {
             QFont font = qfont(p.font);
             font.setPointSizeF(p.font.points * toDevice.m22() * 25.4 / painter.device()->logicalDpiY());
-            painter.save();
-            painter.resetTransform();
-            painter.setPen(Qt::black);
             painter.setFont(font);
-            const Qt::Alignment align = (p.align == Align::Left    ? Qt::AlignLeft
-                                         : p.align == Align::Right ? Qt::AlignRight
-                                                                   : Qt::AlignHCenter)
-                                        | Qt::AlignTop;
-            // a text value ends with "…" where its column ends; a label or a figure may run on
-            const QString text = p.clipped
-                                     ? QFontMetricsF(font, painter.device()).elidedText(p.text, Qt::ElideRight, box.width())
-                                     : p.text;
-            painter.drawText(box, int(align) | Qt::TextDontClip, text);
-            painter.restore();
-            break;
+            metrics.emplace(font, painter.device());
+            current = p.font;
         }
+        const QRectF box = toDevice.mapRect(p.box);
+        // a text value ends with "…" where its column ends; a label or a figure may run on
+        const QString text = p.clipped ? metrics->elidedText(p.text, Qt::ElideRight, box.width()) : p.text;
+        double left = box.left();
+        if (p.align != Align::Left) {
+            const double width = metrics->horizontalAdvance(text);
+            left = p.align == Align::Right ? box.right() - width : box.center().x() - width / 2;
         }
+        painter.drawText(QPointF(left, box.top() + metrics->ascent()), text);
     }
     painter.restore();
 }

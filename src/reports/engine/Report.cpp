@@ -7,7 +7,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QRegularExpression>
+#include <array>
+#include <list>
 
 namespace Report {
 
@@ -118,12 +119,11 @@ const QFontMetricsF &metricsOf(const Font &font)
         image.setDotsPerMeterY(int(kRulerDpi / 0.0254));
         return image;
     }();
-    static QHash<QString, QFontMetricsF> made;
-    const QString key = QStringLiteral("%1/%2/%3").arg(font.family).arg(font.points).arg(font.bold);
-    auto found = made.find(key);
-    if (found == made.end())
-        found = made.insert(key, QFontMetricsF(qfont(font), &ruler));
-    return *found;
+    static std::list<std::pair<Font, QFontMetricsF>> made;
+    for (const auto &[known, metrics] : made)
+        if (known == font)
+            return metrics;
+    return made.emplace_back(font, QFontMetricsF(qfont(font), &ruler)).second;
 }
 }
 
@@ -133,13 +133,34 @@ double widthOf(const Font &font, const QString &text)
 }
 
 namespace {
+// A figure's width in millimetres, as the sum of its characters' advances: figures have no
+// kerning, and every row measures several of them.
+double figureWidth(const Font &font, const QString &text)
+{
+    static std::list<std::pair<Font, std::array<double, 128>>> advances;
+    auto found = std::find_if(advances.begin(), advances.end(), [&](const auto &known) { return known.first == font; });
+    if (found == advances.end()) {
+        std::array<double, 128> each{};
+        for (int c = 32; c < 128; ++c)
+            each[size_t(c)] = metricsOf(font).horizontalAdvance(QChar(c)) * kMmPerDot;
+        found = advances.insert(advances.end(), {font, each});
+    }
+    double width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= 128 || c.unicode() < 32)
+            return widthOf(font, text);
+        width += found->second[c.unicode()];
+    }
+    return width;
+}
+
 // A figure is never cut: one wider than its box is printed in type small enough to fit, on the
 // same base line as its row.
 void fitFigure(Placed &p)
 {
     // a little room for the painting devices, whose type is not measured quite alike
     constexpr double kSlack = 0.97;
-    const double needed = widthOf(p.font, p.text);
+    const double needed = figureWidth(p.font, p.text);
     if (needed <= p.box.width() * kSlack)
         return;
     const double ascent = metricsOf(p.font).ascent();
@@ -241,7 +262,7 @@ public:
                 else
                     p.box.setWidth(p.box.width() + growth);
             }
-            page.placed.append(p);
+            page.placed.append(std::move(p));
         }
         if (band.ruleBottom)
             page.placed.append(rule(m_y + band.height, band.kind));
@@ -255,7 +276,7 @@ public:
             if (item.kind != Item::Sum || noRow)
                 continue;
             // in whole cents; an amount stored as blank text is no amount
-            if (const ::Field *field = rows.FindField(item.text))
+            if (const ::Field *field = fieldOf(item, rows))
                 m_sums[item.name] += Money::fromStored(field->Value()).value_or(Money());
         }
     }
@@ -405,8 +426,13 @@ QList<Page> Layout::run(Dataset &rows, const QDateTime &moment, const std::funct
 namespace {
 QString csvField(const QString &text)
 {
-    static const QRegularExpression needsQuotes(QStringLiteral("[,\"\r\n]|^\\s|\\s$"));
-    if (!text.contains(needsQuotes))
+    const bool needsQuotes = !text.isEmpty()
+                             && (text.front().isSpace() || text.back().isSpace()
+                                 || std::any_of(text.begin(), text.end(), [](QChar c) {
+                                        return c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r')
+                                               || c == QLatin1Char('\n');
+                                    }));
+    if (!needsQuotes)
         return text;
     return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
 }

@@ -28,6 +28,7 @@ struct Font {
     QString family; // as the layout names it (Tahoma, Arial); painted with a metric stand-in
     double points = 8;
     bool bold = false;
+    bool operator==(const Font &) const = default;
 };
 
 struct Item {
