@@ -3,7 +3,9 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <functional>
+#include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 inline double median(std::vector<double> v)
@@ -17,6 +19,18 @@ inline double peakMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+// What the process holds now (its resident set), from /proc.
+inline double currentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 inline double timed(const std::function<void()> &work)

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <malloc.h>
 
 int main(int argc, char *argv[])
 {
@@ -28,6 +29,19 @@ int main(int argc, char *argv[])
     Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
     query.setReadAsReached(true); // as the report windows and the command read it
     const auto layout = [] { return RelFluxo::layout(QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030"), QImage()); };
+    double before = 0, held = 0, after = 0;
+    {
+        // as the preview does: every page held, then the rows closed and the memory given back
+        before = currentMegabytes();
+        RelFluxo::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31));
+        {
+            const QList<Report::Page> laid = layout().run(query, QDateTime::currentDateTime());
+            held = currentMegabytes();
+        }
+        query.Close();
+        malloc_trim(0);
+        after = currentMegabytes();
+    }
     std::vector<double> firsts, layouts, pdfs;
     int pages = 0;
     for (int run = 0; run < runs; ++run) {
@@ -47,7 +61,7 @@ int main(int argc, char *argv[])
     std::printf("  first page:       %.3f s (the query opened, the first page laid out)\n", median(firsts));
     std::printf("  whole layout:     %.3f s (the query read as the pages need it)\n", median(layouts));
     std::printf("  PDF:              %.3f s\n", median(pdfs));
-    std::printf("  peak memory:      %.0f MB\n", peakMegabytes());
+    std::printf("  memory in use:    %.0f MB before, %.0f MB with every page, %.0f MB once let go\n", before, held, after);
 
     // the command beside the sqlite3 shell writing the same rows as CSV
     const QString sql = query.SQL().Text()

@@ -18,7 +18,7 @@ TfmSelecionaDataFluxo *fmSelecionaDataFluxo = nullptr;
 TfmSelecionaDataFluxo::TfmSelecionaDataFluxo(QWidget *parent)
     : FormWindow(QStringLiteral("Select Dates"), Pictures::picture(Pictures::Reports), QSize(250, 219), parent,
                  FrameStyle{.titlePixels = 21}),
-      ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"))
+      ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"), this)
 {
     setObjectName(QStringLiteral("fmSelecionaDataFluxo"));
     fmSelecionaDataFluxo = this;

@@ -27,7 +27,7 @@ TfmTransactionX::TfmTransactionX(Kind kind, QWidget *parent)
                  Pictures::picture(Pictures::Reports), kind == Kind::Account ? QSize(324, 276) : QSize(269, 276), parent,
                  FrameStyle{.titlePixels = 21}),
       m_kind(kind),
-      ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"))
+      ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"), this)
 {
     const bool account = kind == Kind::Account;
     setObjectName(account ? QStringLiteral("fmTransactionXAccount") : QStringLiteral("fmTransactionXVendor"));

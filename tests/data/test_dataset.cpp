@@ -2,6 +2,7 @@
 #include "TestBook.h"
 #include "data/Clock.h"
 #include "data/DataError.h"
+#include "data/Schema.h"
 
 #include <QSignalSpy>
 
@@ -487,6 +488,42 @@ private slots:
         q.Open();
         QCOMPARE(q.RecordCount(), 2);
         QCOMPARE(q.FieldByName(QStringLiteral("Acc_Name"))->AsString(), QStringLiteral("Rent"));
+    }
+
+    // Read as reached, a query holds one row beyond the current, and a walk to its end reads
+    // the same rows as a whole read, declared or not; an empty one is empty at once.
+    void aQueryReadAsReachedWalksEveryRow_data()
+    {
+        QTest::addColumn<bool>("declared");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList all{"Rent", "alpha", "Beta", "rent"};
+        QTest::newRow("declared") << true << "" << all;
+        QTest::newRow("typed by its rows") << false << "" << all;
+        QTest::newRow("one row") << true << "WHERE Acc_Codigo = 3" << QStringList{"Beta"};
+        QTest::newRow("no row") << true << "WHERE Acc_Codigo = 99" << QStringList{};
+    }
+    void aQueryReadAsReachedWalksEveryRow()
+    {
+        QFETCH(bool, declared);
+        QFETCH(QString, where);
+        QFETCH(QStringList, expected);
+        Query q(dm->BancoDados, QStringLiteral("qryTest"), declared ? Schema::fieldsOf("Contas") : QList<FieldDef>{});
+        q.setReadAsReached(true);
+        q.SQL().Add(QStringLiteral("select Acc_DC, Acc_Name, Acc_Codigo from Contas %1 order by Acc_Codigo").arg(where));
+        q.Open();
+        QCOMPARE(q.IsEmpty(), expected.isEmpty());
+        QVERIFY(q.RecordCount() <= 2); // the current row and the next
+        QStringList walked;
+        for (q.First(); !q.Eof(); q.Next()) {
+            walked << q.FieldByName(QStringLiteral("Acc_Name"))->AsString();
+            QVERIFY(q.RecordCount() <= walked.size() + 1);
+        }
+        QCOMPARE(walked, expected);
+        QCOMPARE(q.RecordCount(), expected.size());
+        // back to the first and on again: the rows read are kept
+        q.First();
+        QCOMPARE(q.FieldByName(QStringLiteral("Acc_Name"))->AsString(), expected.value(0));
     }
 };
 

@@ -223,6 +223,39 @@ private slots:
         QCOMPARE(list->currentText(), QString());
     }
 
+    // A long report shows at once and is laid out to its end in the background; Last waits for
+    // the end. Closed, the report's rows are let go.
+    void aLongReportPagesOnInThePreview()
+    {
+        QStringList many{QStringLiteral("BEGIN"), QStringLiteral("DELETE FROM Fluxo")};
+        for (int i = 1; i <= 3000; ++i)
+            many << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (%1, '2026-03-10', 1)").arg(i);
+        many << QStringLiteral("COMMIT");
+        book->sql(many);
+        TfmSelecionaDataFluxo dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        TfmPreview preview(dialog.run(), QStringLiteral("Cash Flow"));
+        auto where = [&] { return preview.findChild<QLabel *>("PageLabel")->text(); };
+        QVERIFY(preview.laidOut() || where().endsWith(QLatin1String("so far...")));
+        QTRY_VERIFY(preview.laidOut());
+        QCOMPARE(where(), QStringLiteral("Page 1 of 51")); // 60 rows a page, the totals on the last
+        QTest::mouseClick(preview.findChild<QPushButton *>("Last"), Qt::LeftButton);
+        QCOMPARE(where(), QStringLiteral("Page 51 of 51"));
+
+        int pages = -1;
+        QTimer::singleShot(0, &dialog, [&] {
+            if (auto *shown = qobject_cast<TfmPreview *>(QApplication::activeModalWidget())) {
+                QTest::mouseClick(shown->findChild<QPushButton *>("Last"), Qt::LeftButton);
+                pages = shown->findChild<QLabel *>("PageLabel")->text().section(' ', 1, 1).toInt();
+                shown->accept();
+            }
+        });
+        QTest::mouseClick(dialog.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QCOMPARE(pages, 51);
+        QVERIFY(!dialog.findChild<Query *>(QStringLiteral("ZQuery1"))->Active());
+    }
+
     void thePreviewTurnsPagesAndZooms()
     {
         book->sql({QStringLiteral("DELETE FROM Fluxo")});

@@ -346,6 +346,39 @@ private slots:
                                      "Credits,21.00\n"));
     }
 
+    // A long report is laid out a page at a time: its first page is there after reading little
+    // more than the page's rows, and page by page it is the report laid out whole; its CSV,
+    // written page by page, is the same text.
+    void aLongReportComesAPageAtATime()
+    {
+        ledger(200);
+        const QList<Report::Page> whole = cashFlow(QDate(2026, 3, 1), QDate(2026, 12, 31));
+        Tdm &data = *dm;
+        Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        query.setReadAsReached(true);
+        RelFluxo::select(query, data.tbFluxo, QDate(2026, 3, 1), QDate(2026, 12, 31));
+        const auto layout = [] { return RelFluxo::layout("03/01/2026", "12/31/2026", QImage()); };
+        QList<Report::Page> paged;
+        {
+            Report::Pagination pagination(layout(), query, kMoment);
+            paged << pagination.next();
+            QVERIFY2(query.RecordCount() <= 62, qPrintable(QString::number(query.RecordCount())));
+            while (!pagination.done())
+                paged << pagination.next();
+        }
+        QCOMPARE(Report::dump(paged), Report::dump(whole));
+        QCOMPARE(paged.size(), 4);
+
+        const QString file = book->folder() + QStringLiteral("/paged.csv");
+        RelFluxo::select(query, data.tbFluxo, QDate(2026, 3, 1), QDate(2026, 12, 31));
+        Report::Pagination again(layout(), query, kMoment);
+        QVERIFY(Report::writeCsv(again, file));
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), Report::csv(whole));
+        QCOMPARE(Report::csv(whole).count(QLatin1Char('\n')), 1 + 200 + 2); // titles, rows, two totals
+    }
+
     void csvOfAnEmptyRangeHasNoRows()
     {
         ledger(2);
