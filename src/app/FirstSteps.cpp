@@ -36,7 +36,7 @@ TfmFirstSteps::TfmFirstSteps(QWidget *parent)
     column->setContentsMargins(40, 8, 12, 8);
     column->addWidget(RichEdit1);
     QPushButton *printButton = buttons()->addButton(QStringLiteral("SpeedButton1"), QStringLiteral("Print"), QSize(91, 30));
-    QPushButton *go = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("Go To Tillbook"), QSize(176, 30));
+    QPushButton *go = buttons()->addButton(QStringLiteral("goButton"), QStringLiteral("Go To Tillbook"), QSize(176, 30));
     buttons()->addStretch();
     connect(printButton, &QPushButton::clicked, this, &TfmFirstSteps::print);
     connect(go, &QPushButton::clicked, this, &QDialog::accept);

@@ -30,7 +30,7 @@ HelpWindow::HelpWindow(const char *objectName, const QString &heading, const QSi
     auto *column = new QVBoxLayout(body());
     column->setContentsMargins(12, 8, 12, 8);
     column->addWidget(m_text);
-    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("Close"), QSize(75, 30));
+    QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 30));
     buttons()->addStretch();
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     close->setFocus();

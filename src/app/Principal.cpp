@@ -82,7 +82,7 @@ TfmPrincipal::TfmPrincipal(QWidget *parent)
     buildToolbar(area);
 
     auto *donate = new QPushButton(area);
-    donate->setObjectName(QStringLiteral("BitBtn1"));
+    donate->setObjectName(QStringLiteral("donateButton"));
     donate->setAccessibleName(QStringLiteral("Donate"));
     donate->setToolTip(QStringLiteral("Support Tillbook"));
     donate->setIcon(Pictures::picture(Pictures::Donate, 36));

@@ -19,13 +19,13 @@ TfmContas::TfmContas(QWidget *parent)
     : MasterForm(QStringLiteral("Accounts"), Pictures::picture(Pictures::Accounts), QSize(587, 485), parent,
                  dm->tbContas, {dm->tbInformativoInf_Contas, dm->tbContasAcc_Codigo, CounterPosting::BeforeTransaction},
                  QStringLiteral("Delete register?"),
-                 {{"BitBtn1", "Add", Role::Add},
-                  {"BitBtn2", "Edit", Role::Edit},
-                  {"BitBtn3", "Delete", Role::Delete},
-                  {"BitBtn6", "Save", Role::Save},
-                  {"BitBtn7", "Cancel", Role::Cancel},
-                  {"BitBtn5", "Help", Role::Help},
-                  {"BitBtn8", "Close", Role::Close}})
+                 {{"Add", Role::Add},
+                  {"Edit", Role::Edit},
+                  {"Delete", Role::Delete},
+                  {"Save", Role::Save},
+                  {"Cancel", Role::Cancel},
+                  {"Help", Role::Help},
+                  {"Close", Role::Close}})
 {
     setObjectName(QStringLiteral("fmContas"));
     fmContas = this;

@@ -30,14 +30,14 @@ TfmFornecedores::TfmFornecedores(QWidget *parent)
                  dm->tbFornecedores,
                  {dm->tbInformativoInf_Fornecedor, dm->tbFornecedoresFor_Codigo, CounterPosting::InsideTransaction},
                  QStringLiteral("Delete this register?"),
-                 {{"BitBtn1", "Add", Role::Add},
-                  {"BitBtn2", "Edit", Role::Edit},
-                  {"BitBtn3", "Delete", Role::Delete},
-                  {"BitBtn4", "Search", Role::Search},
-                  {"BitBtn6", "Save", Role::Save},
-                  {"BitBtn7", "Cancel", Role::Cancel},
-                  {"BitBtn10", "Help", Role::Help},
-                  {"BitBtn8", "Close", Role::Close}})
+                 {{"Add", Role::Add},
+                  {"Edit", Role::Edit},
+                  {"Delete", Role::Delete},
+                  {"Search", Role::Search},
+                  {"Save", Role::Save},
+                  {"Cancel", Role::Cancel},
+                  {"Help", Role::Help},
+                  {"Close", Role::Close}})
 {
     setObjectName(QStringLiteral("fmFornecedores"));
     fmFornecedores = this;

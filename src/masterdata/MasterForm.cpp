@@ -14,11 +14,38 @@ MasterForm::MasterForm(const QString &title, const QPixmap &picture, const QSize
     : FormWindow(title, picture, clientSize, parent), m_table(table), m_codes(codes), m_deleteQuestion(deleteQuestion)
 {
     for (const Button &b : buttons) {
-        QPushButton *button = this->buttons()->addButton(QString::fromLatin1(b.name), QString::fromLatin1(b.caption));
+        QPushButton *button = this->buttons()->addButton(objectNameOf(b.role), QString::fromLatin1(b.caption));
         m_buttons.insert(b.role, button);
         connect(button, &QPushButton::clicked, this, [this, role = b.role] { run(role); });
     }
     this->buttons()->addStretch();
+}
+
+QString MasterForm::objectNameOf(Role role)
+{
+    switch (role) {
+    case Role::Add:
+        return QStringLiteral("addButton");
+    case Role::Edit:
+        return QStringLiteral("editButton");
+    case Role::Delete:
+        return QStringLiteral("deleteButton");
+    case Role::Copy:
+        return QStringLiteral("copyButton");
+    case Role::Print:
+        return QStringLiteral("printButton");
+    case Role::Search:
+        return QStringLiteral("searchButton");
+    case Role::Save:
+        return QStringLiteral("saveButton");
+    case Role::Cancel:
+        return QStringLiteral("cancelButton");
+    case Role::Help:
+        return QStringLiteral("helpButton");
+    case Role::Close:
+        break;
+    }
+    return QStringLiteral("closeButton");
 }
 
 void MasterForm::run(Role role)

@@ -20,10 +20,11 @@ class MasterForm : public FormWindow {
 public:
     enum class Role { Add, Edit, Delete, Copy, Print, Search, Save, Cancel, Help, Close };
     struct Button {
-        const char *name;
         const char *caption;
         Role role;
     };
+    // A command button's object name: addButton, saveButton, ...
+    static QString objectNameOf(Role role);
     // Where Add raises the code counter: posted before the transaction begins (a cancelled Add
     // still uses up its code), or inside it (Cancel gives the code back).
     enum class CounterPosting { BeforeTransaction, InsideTransaction };

@@ -61,11 +61,11 @@ QFrame *rule(QWidget *area, int y)
 TfmParametros::TfmParametros(QWidget *parent)
     : MasterForm(QStringLiteral("Setup"), Pictures::picture(Pictures::Logo), QSize(666, 603), parent, dm->tbParametros,
                  {nullptr, nullptr, CounterPosting::BeforeTransaction}, QString(),
-                 {{"BitBtn2", "Edit", Role::Edit},
-                  {"BitBtn6", "Save", Role::Save},
-                  {"BitBtn7", "Cancel", Role::Cancel},
-                  {"BitBtn9", "Help", Role::Help},
-                  {"BitBtn8", "Close", Role::Close}})
+                 {{"Edit", Role::Edit},
+                  {"Save", Role::Save},
+                  {"Cancel", Role::Cancel},
+                  {"Help", Role::Help},
+                  {"Close", Role::Close}})
 {
     setObjectName(QStringLiteral("fmParametros"));
     fmParametros = this;
@@ -86,10 +86,10 @@ TfmParametros::TfmParametros(QWidget *parent)
     addEdit("DBEdit11", QStringLiteral("Toll Free"), "Par_DDG", at(489, y, 100));
     addEdit("DBEdit7", QStringLiteral("E-mail"), "Par_email", at(12, y += kRow, 369));
     addEdit("DBEdit8", QStringLiteral("Website"), "Par_website", at(12, y += kRow, 369));
-    BitBtn10 = new QPushButton(QStringLiteral("Select"), area);
-    BitBtn10->setObjectName(QStringLiteral("BitBtn10"));
-    BitBtn10->setGeometry(393, y, 75, 25);
-    BitBtn10->setAccessibleName(QStringLiteral("Select a logo"));
+    selectLogoByWebsiteButton = new QPushButton(QStringLiteral("Select"), area);
+    selectLogoByWebsiteButton->setObjectName(QStringLiteral("selectLogoByWebsiteButton"));
+    selectLogoByWebsiteButton->setGeometry(393, y, 75, 25);
+    selectLogoByWebsiteButton->setAccessibleName(QStringLiteral("Select a logo"));
     rule(area, y += 34);
     addEdit("DBEdit12", QStringLiteral("Bank Name"), "Par_NomedoBanco", at(12, y += 28, 289));
     addEdit("DBEdit15", QStringLiteral("Route"), "Par_BankRoute", at(313, y, 105))->setLetterCase(TextValidator::Upper);
@@ -101,7 +101,7 @@ TfmParametros::TfmParametros(QWidget *parent)
     DBEdit *invoice = addEdit("DBEdit17", QStringLiteral("Invoice #"), "Par_NrInvoice", at(230, y, 90));
     for (DBEdit *number : {estimate, invoice})
         number->setNumbersOnly(false);
-    setTabOrder(invoice, BitBtn10); // the Select beside Website comes after the boxes
+    setTabOrder(invoice, selectLogoByWebsiteButton); // the Select beside Website comes after the boxes
     connect(estimate, &DBEdit::left, this, [this] {
         guarded(this, [this] { keepNumberInStep(*dm->tbParametrosPar_NrPedido, *dm->tbInformativoInf_Pedidos); });
     });
@@ -115,12 +115,12 @@ TfmParametros::TfmParametros(QWidget *parent)
     m_logo->setAlignment(Qt::AlignCenter);
     m_logo->setFrameShape(QFrame::StyledPanel);
     Look::labelAbove(QStringLiteral("Company Logo"), m_logo);
-    BitBtn5 = new QPushButton(QStringLiteral("Select"), area);
-    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
-    BitBtn5->setGeometry(430, 152, 75, 25);
-    BitBtn5->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
-    BitBtn5->setAccessibleName(QStringLiteral("Select the company logo"));
-    for (QPushButton *select : {BitBtn5, BitBtn10})
+    selectLogoButton = new QPushButton(QStringLiteral("Select"), area);
+    selectLogoButton->setObjectName(QStringLiteral("selectLogoButton"));
+    selectLogoButton->setGeometry(430, 152, 75, 25);
+    selectLogoButton->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    selectLogoButton->setAccessibleName(QStringLiteral("Select the company logo"));
+    for (QPushButton *select : {selectLogoButton, selectLogoByWebsiteButton})
         connect(select, &QPushButton::clicked, this, [this] { guarded(this, [this] { chooseLogo(); }); });
     connect(&dm->tbParametros, &Dataset::scrolled, this, &TfmParametros::showLogo);
     connect(&dm->tbParametros, &Dataset::fieldChanged, this, &TfmParametros::showLogo);
@@ -158,8 +158,8 @@ void TfmParametros::Desab_Edits()
 void TfmParametros::setControlsEditing(bool editing)
 {
     editing ? Hab_Edits() : Desab_Edits();
-    BitBtn5->setEnabled(editing);
-    BitBtn10->setEnabled(editing);
+    selectLogoButton->setEnabled(editing);
+    selectLogoByWebsiteButton->setEnabled(editing);
 }
 
 void TfmParametros::focusForEdit()

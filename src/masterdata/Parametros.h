@@ -31,8 +31,8 @@ private:
 
     QList<DBEdit *> m_edits;
     QLabel *m_logo;
-    QPushButton *BitBtn5;
-    QPushButton *BitBtn10;
+    QPushButton *selectLogoButton;
+    QPushButton *selectLogoByWebsiteButton;
 };
 
 extern TfmParametros *fmParametros;

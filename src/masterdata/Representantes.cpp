@@ -30,13 +30,13 @@ TfmRepresentantes::TfmRepresentantes(QWidget *parent)
                  dm->tbRepresentantes,
                  {dm->tbInformativoInf_Representantes, dm->tbRepresentantesRepr_Code, CounterPosting::BeforeTransaction},
                  QStringLiteral("Would you like to delete this User?"),
-                 {{"BitBtn1", "Add", Role::Add},
-                  {"BitBtn2", "Edit", Role::Edit},
-                  {"BitBtn3", "Delete", Role::Delete},
-                  {"BitBtn6", "Save", Role::Save},
-                  {"BitBtn7", "Cancel", Role::Cancel},
-                  {"BitBtn4", "Help", Role::Help},
-                  {"BitBtn8", "Close", Role::Close}})
+                 {{"Add", Role::Add},
+                  {"Edit", Role::Edit},
+                  {"Delete", Role::Delete},
+                  {"Save", Role::Save},
+                  {"Cancel", Role::Cancel},
+                  {"Help", Role::Help},
+                  {"Close", Role::Close}})
 {
     setObjectName(QStringLiteral("fmRepresentantes"));
     fmRepresentantes = this;

@@ -60,8 +60,8 @@ TfmAccountsTotalsGraph::TfmAccountsTotalsGraph(QWidget *parent)
     column->addWidget(m_nothing);
     column->addWidget(DBChart1, 1);
 
-    QPushButton *printButton = buttons()->addButton(QStringLiteral("BitBtn2"), QStringLiteral("Print"), QSize(75, 25));
-    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("Close"), QSize(75, 25));
+    QPushButton *printButton = buttons()->addButton(QStringLiteral("printButton"), QStringLiteral("Print"), QSize(75, 25));
+    QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
     buttons()->addStretch();
     connect(printButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { print(); }); });
     connect(close, &QPushButton::clicked, this, [this] {

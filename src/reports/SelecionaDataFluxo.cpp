@@ -26,8 +26,8 @@ TfmSelecionaDataFluxo::TfmSelecionaDataFluxo(QWidget *parent)
     QWidget *area = body();
     JvDateEdit1 = Look::placed<DBDateEdit>(area, "JvDateEdit1", QRect(40, 28, 130, 24), QStringLiteral("Starting"));
     JvDateEdit2 = Look::placed<DBDateEdit>(area, "JvDateEdit2", QRect(40, 76, 130, 24), QStringLiteral("Ending"));
-    QPushButton *printButton = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("Print"), QSize(75, 25));
-    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn2"), QStringLiteral("Close"), QSize(75, 25));
+    QPushButton *printButton = buttons()->addButton(QStringLiteral("printButton"), QStringLiteral("Print"), QSize(75, 25));
+    QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
     buttons()->addStretch();
     connect(printButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { print(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

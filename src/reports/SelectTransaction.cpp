@@ -41,9 +41,8 @@ TfmTransactionX::TfmTransactionX(Kind kind, QWidget *parent)
                                             account ? QStringLiteral("Account ") : QStringLiteral("Vendor"));
     account ? LookupLists::accounts(m_list) : LookupLists::vendors(m_list);
 
-    m_search = buttons()->addButton(account ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn2"),
-                                    QStringLiteral("Search"), QSize(75, 25));
-    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn5"), QStringLiteral("Close"), QSize(75, 25));
+    m_search = buttons()->addButton(QStringLiteral("searchButton"), QStringLiteral("Search"), QSize(75, 25));
+    QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
     buttons()->addStretch();
     m_search->setVisible(account); // the vendor's Search shows once a vendor is picked
     // a pick, also of the row already shown, brings Search

@@ -40,7 +40,7 @@ SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const Q
     connect(DBGrid1, &DBGrid::rowDoubleClicked, this, [this](int row) {
         guarded(this, [&] { resultDoubleClicked(row); });
     });
-    QPushButton *close = buttons()->addButton(QStringLiteral("BitBtn1"), QStringLiteral("Close"), QSize(75, 25));
+    QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
     buttons()->addStretch();
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -73,22 +73,22 @@ private slots:
     {
         {
             TfmContas accounts;
-            QCOMPARE(opened([&] { accounts.findChild<QPushButton *>("BitBtn5")->click(); }, &accounts),
+            QCOMPARE(opened([&] { accounts.findChild<QPushButton *>("helpButton")->click(); }, &accounts),
                      QStringLiteral("fmHelpAccounts|Accounts"));
         }
         {
             TfmFornecedores vendors;
-            QCOMPARE(opened([&] { vendors.findChild<QPushButton *>("BitBtn10")->click(); }, &vendors),
+            QCOMPARE(opened([&] { vendors.findChild<QPushButton *>("helpButton")->click(); }, &vendors),
                      QStringLiteral("fmHelpVendors|Vendors"));
         }
         {
             TfmRepresentantes users;
-            QCOMPARE(opened([&] { users.findChild<QPushButton *>("BitBtn4")->click(); }, &users),
+            QCOMPARE(opened([&] { users.findChild<QPushButton *>("helpButton")->click(); }, &users),
                      QStringLiteral("fmHelpUsers|Users"));
         }
         TfmFlow ledger;
         ledger.show();
-        QCOMPARE(opened([&] { ledger.findChild<QPushButton *>("BitBtn8")->click(); }, &ledger),
+        QCOMPARE(opened([&] { ledger.findChild<QPushButton *>("helpButton")->click(); }, &ledger),
                  QStringLiteral("fmHelptillbook|Tillbook"));
         // the copy dialog's Help, from inside the copy dialog
         QString fromCopy;
@@ -98,7 +98,7 @@ private slots:
             fromCopy = opened([&] { copy->findChild<QPushButton *>("helpButton")->click(); }, copy);
             copy->reject();
         });
-        ledger.findChild<QPushButton *>("BitBtn5")->click();
+        ledger.findChild<QPushButton *>("copyButton")->click();
         QCOMPARE(fromCopy, QStringLiteral("fmHelpRepete|Copy Transaction"));
     }
 

@@ -64,7 +64,7 @@ private slots:
                          vendors.findChild<DBGrid *>("DBGrid1")->model()->index(0, 0)).toString(),
                      QStringLiteral("Acme"));
             Messages::scriptAnswers({true});
-            for (const char *button : {"BitBtn1", "BitBtn2", "BitBtn3"}) {
+            for (const char *button : {"addButton", "editButton", "deleteButton"}) {
                 Messages::clearShown();
                 QTest::mouseClick(vendors.findChild<QPushButton *>(button), Qt::LeftButton);
                 QCOMPARE(Messages::shown().size(), 1); // no question whose Yes would be refused

@@ -546,7 +546,7 @@ private slots:
     {
         ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', -3", "3, '2026-03-03', '03', 'D', -1"});
         QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 1); // this month's first
-        QWidget *add = button("BitBtn1");
+        QWidget *add = button("addButton");
         add->setFocus();
         QTest::keyClick(add, Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 2);
@@ -575,14 +575,14 @@ private slots:
             const auto *pushButton = qobject_cast<QPushButton *>(w);
             const QString text = label ? label->text() : pushButton ? pushButton->text() : QString();
             const qsizetype marker = text.indexOf(QLatin1Char('&'));
-            QVERIFY2(marker >= 0 || !w->objectName().startsWith(QLatin1String("BitBtn")), qPrintable(text + " has no letter"));
+            QVERIFY2(marker >= 0 || !pushButton, qPrintable(text + " has no letter"));
             if (marker < 0 || marker + 1 >= text.size())
                 continue;
             const QChar letter = text[marker + 1].toLower();
             QVERIFY2(!owners.contains(letter), qPrintable(owners[letter] + " and " + text));
             owners[letter] = text;
         }
-        QCOMPARE(button("BitBtn6")->text(), QStringLiteral("&Save"));
+        QCOMPARE(button("saveButton")->text(), QStringLiteral("&Save"));
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(window->isEditing()); // a button pressed by its letter is shown pressed first

@@ -77,10 +77,10 @@ private slots:
 
     void statesOfTheControls()
     {
-        QCOMPARE(window->focusWidget(), button("BitBtn1"));
+        QCOMPARE(window->focusWidget(), button("addButton"));
         auto state = [&] {
             QStringList on;
-            for (const char *name : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn6", "BitBtn7", "BitBtn5", "BitBtn8"})
+            for (const char *name : {"addButton", "editButton", "deleteButton", "saveButton", "cancelButton", "helpButton", "closeButton"})
                 if (button(name)->isEnabled())
                     on << name;
             if (!description()->isReadOnly())
@@ -91,22 +91,22 @@ private slots:
                 on << "DBNavigator2";
             return on;
         };
-        QCOMPARE(state(), (QStringList{"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn5", "BitBtn8", "DBNavigator2"}));
-        click("BitBtn2");
-        QCOMPARE(state(), (QStringList{"BitBtn6", "BitBtn7", "BitBtn5", "DBEdit2", "DBRadioGroup1"}));
+        QCOMPARE(state(), (QStringList{"addButton", "editButton", "deleteButton", "helpButton", "closeButton", "DBNavigator2"}));
+        click("editButton");
+        QCOMPARE(state(), (QStringList{"saveButton", "cancelButton", "helpButton", "DBEdit2", "DBRadioGroup1"}));
         QVERIFY(description()->hasFocus());
-        click("BitBtn7");
-        QCOMPARE(state(), (QStringList{"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn5", "BitBtn8", "DBNavigator2"}));
-        QVERIFY(button("BitBtn1")->hasFocus());
+        click("cancelButton");
+        QCOMPARE(state(), (QStringList{"addButton", "editButton", "deleteButton", "helpButton", "closeButton", "DBNavigator2"}));
+        QVERIFY(button("addButton")->hasFocus());
     }
 
     void addThenSave()
     {
-        click("BitBtn1");
+        click("addButton");
         QVERIFY(description()->hasFocus());
         QCOMPARE(choice()->itemIndex(), 0);
         typeText(description(), "Groceries");
-        click("BitBtn6");
+        click("saveButton");
         QCOMPARE(account("Groceries"), QStringLiteral("5|D|P|0|2026-03-05"));
         QCOMPARE(book->value("SELECT Inf_Contas FROM Informativo"), QStringLiteral("5"));
         QVERIFY(!dm->BancoDados.InTransaction());
@@ -115,15 +115,15 @@ private slots:
 
     void addThenCancelStillUsesUpTheCode()
     {
-        click("BitBtn1");
+        click("addButton");
         typeText(description(), "Not kept");
-        click("BitBtn7");
+        click("cancelButton");
         QCOMPARE(account("Not kept"), QStringLiteral("<no row>"));
         QCOMPARE(book->value("SELECT Inf_Contas FROM Informativo"), QStringLiteral("5"));
         QVERIFY(!dm->BancoDados.InTransaction());
-        click("BitBtn1");
+        click("addButton");
         typeText(description(), "Kept");
-        click("BitBtn6");
+        click("saveButton");
         QCOMPARE(account("Kept").section('|', 0, 0), QStringLiteral("6"));
     }
 
@@ -134,9 +134,9 @@ private slots:
         book->sql({QStringLiteral("DELETE FROM Informativo")});
         book->open();
         openWindow();
-        click("BitBtn1");
+        click("addButton");
         typeText(description(), "First");
-        click("BitBtn6");
+        click("saveButton");
         QCOMPARE(account("First").section('|', 0, 0), QStringLiteral("1"));
         QCOMPARE(book->rows("SELECT Inf_Contas, Inf_Fornecedor, Inf_Fluxo FROM Informativo"),
                  QStringList{"1|<null>|<null>"});
@@ -144,16 +144,16 @@ private slots:
 
     void editToReceivableKeepsCodeAndDate()
     {
-        click("BitBtn2");
+        click("editButton");
         choice()->findChild<QRadioButton *>("Receivable")->click();
-        click("BitBtn6");
+        click("saveButton");
         QCOMPARE(account("Bills"), QStringLiteral("1|C|R|0|2020-01-01"));
     }
 
     void anEmptyDescriptionIsSaved()
     {
-        click("BitBtn1");
-        click("BitBtn6");
+        click("addButton");
+        click("saveButton");
         QCOMPARE(book->value("SELECT Acc_Codigo FROM Contas WHERE Acc_Name IS NULL OR Acc_Name = ''"), QStringLiteral("5"));
     }
 
@@ -171,21 +171,21 @@ private slots:
     void saveWithoutAChoiceAsks()
     {
         dm->tbContas.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Odd"));
-        click("BitBtn2");
-        click("BitBtn6");
+        click("editButton");
+        click("saveButton");
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Please Select Credit or Debit to Account"));
         QCOMPARE(Messages::shown().first().kind, Messages::Shown::Information);
         QVERIFY(window->isEditing());
         QVERIFY(dm->BancoDados.InTransaction());
         QVERIFY(choice()->hasFocus());
-        click("BitBtn7");
+        click("cancelButton");
         QCOMPARE(account("Odd"), QStringLiteral("4|X|Q|0|2020-01-04"));
     }
 
     void enterInTheDescriptionMovesToTheChoice()
     {
-        click("BitBtn2");
+        click("editButton");
         QTest::keyClick(description(), Qt::Key_Return);
         QCOMPARE(description()->text(), QStringLiteral("Bills"));
         QVERIFY(choice()->isAncestorOf(window->focusWidget()) || choice()->hasFocus());
@@ -202,7 +202,7 @@ private slots:
         QFETCH(bool, yes);
         book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_AccCodigo, Flx_AccName) VALUES (1, 1, 'Bills')")});
         Messages::scriptAnswers({yes});
-        click("BitBtn3");
+        click("deleteButton");
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete"));
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Delete register?"));
@@ -217,8 +217,8 @@ private slots:
         book->sql({QStringLiteral("DELETE FROM Contas")});
         book->open();
         openWindow();
-        click("BitBtn3");
-        click("BitBtn2");
+        click("deleteButton");
+        click("editButton");
         QVERIFY(Messages::shown().isEmpty());
         QVERIFY(!window->isEditing());
         QCOMPARE(book->value("SELECT count(*) FROM Contas"), QStringLiteral("0"));
@@ -230,14 +230,14 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("kept"); // the name account 1 has after it
-        QTest::newRow("Save") << "BitBtn6" << "Bills changed";
-        QTest::newRow("Cancel") << "BitBtn7" << "Bills";
+        QTest::newRow("Save") << "saveButton" << "Bills changed";
+        QTest::newRow("Cancel") << "cancelButton" << "Bills";
     }
     void movingInTheListWhileEditingStaysInTheTransaction()
     {
         QFETCH(QString, command);
         QFETCH(QString, kept);
-        click("BitBtn2");
+        click("editButton");
         description()->selectAll();
         typeText(description(), "Bills changed");
         window->findChild<DBGrid *>("DBGrid1")->selectRow(3); // posts the pending account
@@ -267,7 +267,7 @@ private slots:
         QFETCH(bool, typed);
         QFETCH(bool, answer);
         QFETCH(bool, closes);
-        click("BitBtn1");
+        click("addButton");
         if (typed)
             QTest::keyClicks(description(), "Abandoned"); // still in the box, not yet in its field
         Messages::scriptAnswers({answer});
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(dm->tbContas.state(), closes ? Dataset::dsBrowse : Dataset::dsInsert);
         if (!closes) {
             QCOMPARE(description()->text(), QStringLiteral("Abandoned"));
-            click("BitBtn6");
+            click("saveButton");
         }
         QCOMPARE(book->value("SELECT count(*) FROM Contas WHERE Acc_Name = 'Abandoned'"), closes ? "0" : "1");
     }

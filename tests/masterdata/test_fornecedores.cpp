@@ -63,17 +63,17 @@ private slots:
 
     void addThenCancelGivesTheCodeBack()
     {
-        click("BitBtn1");
+        click("addButton");
         QVERIFY(control("DBEdit1")->hasFocus());
         QCOMPARE(dm->tbInformativoInf_Fornecedor->AsInteger(), 5);
         typeText(control("DBEdit1"), "Dropped");
-        click("BitBtn7");
+        click("cancelButton");
         QCOMPARE(counter(), QStringLiteral("4"));
         QCOMPARE(dm->tbInformativoInf_Fornecedor->AsInteger(), 4);
         QCOMPARE(book->value("SELECT count(*) FROM Fornecedores"), QStringLiteral("4"));
-        click("BitBtn1");
+        click("addButton");
         typeText(control("DBEdit1"), "Kept");
-        click("BitBtn6");
+        click("saveButton");
         QCOMPARE(book->value("SELECT For_Codigo FROM Fornecedores WHERE For_Razao = 'Kept'"), QStringLiteral("5"));
         QCOMPARE(book->value("SELECT count(DISTINCT For_Codigo) = count(*) FROM Fornecedores"), QStringLiteral("1"));
         QVERIFY(!dm->BancoDados.InTransaction());
@@ -81,8 +81,8 @@ private slots:
 
     void anEmptyVendorKeepsOnlyItsCode()
     {
-        click("BitBtn1");
-        click("BitBtn6");
+        click("addButton");
+        click("saveButton");
         QCOMPARE(book->value("SELECT For_Razao, For_CGC, For_Estado, For_Country, For_Memo FROM Fornecedores "
                              "WHERE For_Codigo = 5"),
                  QStringLiteral("<null>|<null>|<null>|<null>|<null>"));
@@ -90,7 +90,7 @@ private slots:
 
     void reachingTheListsPicksFloridaAndTheUsa()
     {
-        click("BitBtn1");
+        click("addButton");
         typeText(control("DBEdit1"), "Sunshine Supply");
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
@@ -100,7 +100,7 @@ private slots:
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QCOMPARE(control<DBComboBox>("DBComboBox2")->currentText(), QStringLiteral("USA"));
-        click("BitBtn6");
+        click("saveButton");
         QCOMPARE(book->value("SELECT For_Estado, For_Country FROM Fornecedores WHERE For_Razao = 'Sunshine Supply'"),
                  QStringLiteral("FL|USA"));
     }
@@ -150,16 +150,16 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        click("BitBtn2");
+        click("editButton");
         control(qPrintable(box))->selectAll();
         typeText(control(qPrintable(box)), typed);
-        click("BitBtn6");
+        click("saveButton");
         QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM Fornecedores WHERE For_Codigo = 1").arg(column)), stored);
     }
 
     void enterInTheNotesMovesToTheList()
     {
-        click("BitBtn2");
+        click("editButton");
         control<DBMemo>("DBMemo1")->setFocus();
         typeText(control<DBMemo>("DBMemo1"), "line");
         QTest::keyClick(control<DBMemo>("DBMemo1"), Qt::Key_Return);
@@ -171,7 +171,7 @@ private slots:
     {
         book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_DestinatarioCodigo, Flx_Destinatario) VALUES (1, 1, 'Acme')")});
         Messages::scriptAnswers({true});
-        click("BitBtn3");
+        click("deleteButton");
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete"));
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Delete this register?"));
         QCOMPARE(book->value("SELECT count(*) FROM Fornecedores WHERE For_Razao = 'Acme'"), QStringLiteral("0"));
@@ -230,7 +230,7 @@ private slots:
         for (int r = 0; r < results->rowCount(); ++r)
             shown << results->index(r, 0).data().toString() + "|" + results->index(r, 1).data().toString();
         QCOMPARE(shown, listed);
-        QTest::mouseClick(search.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(search.findChild<QPushButton *>("closeButton"), Qt::LeftButton);
         QCOMPARE(dm->tbFornecedoresFor_Codigo->AsString(), current);
         QCOMPARE(control("DBEdit1")->text(), chosen);
     }
@@ -287,7 +287,7 @@ private slots:
         editor->selectAll();
         editor->insert(typed); // as a paste does
         if (byCloseButton)
-            click("BitBtn8");
+            click("closeButton");
         else
             window->close();
         QVERIFY(!window->isVisible());
@@ -300,9 +300,9 @@ private slots:
     void aVendorDeletedMeanwhileIsNotShownAsSaved()
     {
         book->sql({QStringLiteral("DELETE FROM Fornecedores WHERE For_Codigo = 1")}); // Acme, still shown
-        click("BitBtn2");
+        click("editButton");
         typeText(control("DBEdit2"), "12");
-        click("BitBtn6");
+        click("saveButton");
         QCOMPARE(Messages::shown().size(), 1);
         QVERIFY2(Messages::shown().first().text.contains("no longer in the book"), qPrintable(Messages::shown().first().text));
         // the edit state ends: nothing typed next can land on another vendor
@@ -402,7 +402,7 @@ private slots:
     void theCounterAtItsHighestGivesNoCode()
     {
         book->sql({QStringLiteral("UPDATE Informativo SET Inf_Fornecedor = 9223372036854775807")});
-        click("BitBtn1");
+        click("addButton");
         QCOMPARE(Messages::shown().size(), 1);
         QVERIFY2(Messages::shown().first().text.contains("highest value"), qPrintable(Messages::shown().first().text));
         QVERIFY(!window->isEditing());
@@ -432,7 +432,7 @@ private slots:
             QVERIFY(fmProcuraVendors);
             fmProcuraVendors->accept();
         });
-        click("BitBtn4");
+        click("searchButton");
         QVERIFY(!fmProcuraVendors);
     }
 };

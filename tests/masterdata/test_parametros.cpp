@@ -69,12 +69,12 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, counted);
         const QString before = dm->tbInformativo.FieldByName(counter)->AsString();
-        click("BitBtn2");
+        click("editButton");
         for (const QString &text : typed.split('\t'))
             type(box(qPrintable(numberBox)), text);
         QCOMPARE(box(qPrintable(numberBox))->text(), shown);
         QCOMPARE(dm->tbInformativo.FieldByName(counter)->AsString(), before); // raised by Save only
-        click("BitBtn6");
+        click("saveButton");
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM Informativo").arg(counter)), counted);
         const QString column = numberBox == "DBEdit17" ? "Par_NrInvoice" : "Par_NrPedido";
@@ -83,9 +83,9 @@ private slots:
 
     void cancelGivesTheCounterBack()
     {
-        click("BitBtn2");
+        click("editButton");
         type(box("DBEdit17"), QStringLiteral("15"));
-        click("BitBtn7");
+        click("cancelButton");
         QCOMPARE(book->value("SELECT Inf_Nota FROM Informativo"), QStringLiteral("10"));
         QCOMPARE(dm->tbInformativoInf_Nota->AsInteger(), 10);
         QCOMPARE(book->value("SELECT Par_NrInvoice FROM Parametros"), QStringLiteral("10"));
@@ -94,7 +94,7 @@ private slots:
 
     void closingWhileEditingGivesTheCounterBack()
     {
-        click("BitBtn2");
+        click("editButton");
         type(box("DBEdit17"), QStringLiteral("15"));
         Messages::scriptAnswers({true});
         window->close();
@@ -105,9 +105,9 @@ private slots:
 
     void theSalesTaxIsShownAsANumberNotAnAmount()
     {
-        click("BitBtn2");
+        click("editButton");
         type(box("DBEdit16"), QStringLiteral("7.125"));
-        click("BitBtn6");
+        click("saveButton");
         QCOMPARE(book->value("SELECT Par_TaxPerc FROM Parametros"), QStringLiteral("7.125"));
         QCOMPARE(box("DBEdit16")->text(), QStringLiteral("7.125"));
     }
@@ -120,7 +120,7 @@ private slots:
         QTest::keyClicks(box("DBEdit17"), "99");
         QCOMPARE(book->value("SELECT * FROM Parametros"), before);
         QCOMPARE(dm->tbParametros.state(), Dataset::dsBrowse);
-        QVERIFY(!window->findChild<QPushButton *>("BitBtn5")->isEnabled());
+        QVERIFY(!window->findChild<QPushButton *>("selectLogoButton")->isEnabled());
     }
 
     void theDetailsAndTheLogoAreSaved()
@@ -129,14 +129,14 @@ private slots:
         QImage picture(40, 20, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
         QVERIFY(picture.save(logo));
-        click("BitBtn2");
+        click("editButton");
         QVERIFY(box("DBEdit1")->hasFocus());
         type(box("DBEdit1"), QStringLiteral("Sunrise Bakery"));
         type(box("DBEdit15"), QStringLiteral("ab-12"));
         type(box("DBEdit16"), QStringLiteral("7.25"));
         Messages::scriptFile(logo);
-        click("BitBtn5");
-        click("BitBtn6");
+        click("selectLogoButton");
+        click("saveButton");
         QCOMPARE(book->value("SELECT Par_NomeCompany, Par_BankRoute, Par_TaxPerc, Par_Logo FROM Parametros"),
                  QStringLiteral("Sunrise Bakery|AB-12|7.25|%1").arg(logo));
         QVERIFY(!window->findChild<QLabel *>("Image1")->pixmap().isNull());

@@ -29,12 +29,12 @@ class TestRepresentantes : public QObject {
     }
     void addUser(const QString &name, const QString &levelText, const QString &typed)
     {
-        click("BitBtn1");
+        click("addButton");
         QTest::keyClicks(username(), name);
         level()->lineEdit()->selectAll();
         QTest::keyClicks(level()->lineEdit(), levelText);
         QTest::keyClicks(password(), typed);
-        click("BitBtn6");
+        click("saveButton");
     }
 
 private slots:
@@ -77,14 +77,14 @@ private slots:
         addUser(QStringLiteral("Clerk"), QStringLiteral("2"), QStringLiteral("first"));
         const QString before = stored("Clerk", "Repr_Password");
         dm->tbRepresentantes.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Clerk"));
-        click("BitBtn2");
+        click("editButton");
         QVERIFY(!username()->isEnabled()); // an existing user keeps its name
         QVERIFY(level()->hasFocus());
         level()->lineEdit()->selectAll();
         QTest::keyClicks(level()->lineEdit(), "1");
         password()->setFocus();
         username()->setFocus(); // leaving the empty box while editing asks nothing
-        click("BitBtn6");
+        click("saveButton");
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(stored("Clerk", "Repr_Password"), before);
         QVERIFY(Password::verify(stored("Clerk", "Repr_Password"), QStringLiteral("first")));
@@ -94,7 +94,7 @@ private slots:
 
     void aNewUserNeedsAPassword()
     {
-        click("BitBtn1");
+        click("addButton");
         QTest::keyClicks(username(), "Nopass");
         QTest::keyClicks(level()->lineEdit(), "2");
         password()->setFocus();
@@ -102,10 +102,10 @@ private slots:
         QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Please create a password!"));
         QTRY_VERIFY(password()->hasFocus());
         Messages::clearShown();
-        click("BitBtn6");
+        click("saveButton");
         QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Please create a password!"));
         QVERIFY(window->isEditing());
-        click("BitBtn7");
+        click("cancelButton");
         QCOMPARE(stored("Nopass", "count(*)"), QStringLiteral("0"));
         QCOMPARE(book->value("SELECT Inf_Representantes FROM Informativo"), QStringLiteral("2")); // the code is used up
         QVERIFY(!dm->BancoDados.InTransaction());
@@ -129,9 +129,9 @@ private slots:
         QFETCH(QString, levelText);
         QFETCH(QString, message);
         if (message.startsWith(QStringLiteral("At least"))) {
-            click("BitBtn2"); // the Administrator, the only manager
+            click("editButton"); // the Administrator, the only manager
         } else {
-            click("BitBtn1");
+            click("addButton");
             QTest::keyClicks(username(), name);
             QTest::keyClicks(password(), "pw");
         }
@@ -139,10 +139,10 @@ private slots:
         QTest::keyClicks(level()->lineEdit(), levelText);
         if (levelText.isEmpty())
             level()->lineEdit()->del();
-        click("BitBtn6");
+        click("saveButton");
         QCOMPARE(Messages::shown().value(0).text, message);
         QVERIFY(window->isEditing());
-        click("BitBtn7");
+        click("cancelButton");
         QCOMPARE(book->value("SELECT count(*) || '|' || group_concat(Repr_nivel) FROM Representantes"), QStringLiteral("1|9"));
     }
 
@@ -162,27 +162,27 @@ private slots:
 
     void aPasswordTypedCountsAsAChangeAndIsForgotten()
     {
-        click("BitBtn2");
+        click("editButton");
         QTest::keyClicks(password(), "newpass");
         Messages::scriptAnswers({false});
         window->close();
         QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Discard the changes to this record?"));
         QVERIFY(window->isVisible());
-        click("BitBtn7");
+        click("cancelButton");
         password()->undo();
         QCOMPARE(password()->text(), QString()); // nothing of it is left to undo
     }
 
     void aTitleClickWhileEditingWaits()
     {
-        click("BitBtn1");
+        click("addButton");
         QTest::keyClicks(username(), "Amy");
         auto *header = window->findChild<DBGrid *>("DBGrid1")->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
         QCOMPARE(dm->tbRepresentantes.state(), Dataset::dsInsert);
         QTest::keyClicks(level()->lineEdit(), "2");
         QTest::keyClicks(password(), "pw");
-        click("BitBtn6");
+        click("saveButton");
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QVERIFY(Password::verify(stored("Amy", "Repr_Password"), QStringLiteral("pw")));
     }
@@ -190,7 +190,7 @@ private slots:
     void onlyUsersSavedHereCanBeDeleted()
     {
         dm->tbRepresentantes.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Administrator"));
-        click("BitBtn3");
+        click("deleteButton");
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, QStringLiteral("This user cannot be deleted"));
 
@@ -198,17 +198,17 @@ private slots:
         Messages::clearShown();
         Messages::scriptAnswers({true});
         dm->tbRepresentantes.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Temp"));
-        click("BitBtn3");
+        click("deleteButton");
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete User"));
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Would you like to delete this User?"));
         QCOMPARE(stored("Temp", "count(*)"), QStringLiteral("0"));
 
         // the Administrator saved here becomes deletable, but never as the last manager
         dm->tbRepresentantes.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Administrator"));
-        click("BitBtn2");
-        click("BitBtn6");
+        click("editButton");
+        click("saveButton");
         Messages::clearShown();
-        click("BitBtn3");
+        click("deleteButton");
         QCOMPARE(Messages::shown().value(0).text, QStringLiteral("This user cannot be deleted"));
         QCOMPARE(stored("Administrator", "count(*)"), QStringLiteral("1"));
     }

@@ -193,20 +193,20 @@ private slots:
         openLedger();
         const QStringList before = everything();
         const QStringList others = otherEntries();
-        click(ledger, "BitBtn2");
+        click(ledger, "editButton");
         auto *accounts = control<DBLookupComboBox>(ledger, "accountList");
         accounts->setCurrentIndex(accounts->findText(account));
         auto *amount = control<DBEdit>(ledger, "amountBox");
         amount->setFocus();
         amount->selectAll();
         QTest::keyClicks(amount, typed);
-        click(ledger, "BitBtn6");
+        click(ledger, "saveButton");
         if (!message.isEmpty()) {
             QCOMPARE(Messages::shown().size(), 1);
             QCOMPARE(shownText(), message);
             QCOMPARE(amount->text(), typed); // kept to be put right
             QVERIFY(ledger->isEditing());
-            click(ledger, "BitBtn7");
+            click(ledger, "cancelButton");
             QCOMPARE(everything(), before);
         } else {
             QVERIFY2(Messages::shown().isEmpty(), qPrintable(shownText()));
@@ -217,7 +217,7 @@ private slots:
                 copyShows = control<QLineEdit>(fmRepete, "Edit7")->text();
                 click(fmRepete, "closeButton");
             });
-            click(ledger, "BitBtn5");
+            click(ledger, "copyButton");
             QCOMPARE(amount->text() + ' ' + copyShows, shown);
             QCOMPARE(grid->index(0, 3).data().toString(), amount->text());
             QCOMPARE(otherEntries(), others);
@@ -245,18 +245,18 @@ private slots:
         const QStringList before = everything();
         TfmParametros setup;
         setup.show();
-        click(&setup, "BitBtn2");
+        click(&setup, "editButton");
         auto *tax = control<DBEdit>(&setup, "DBEdit16");
         tax->setFocus();
         tax->selectAll();
         QTest::keyClicks(tax, typed);
-        click(&setup, "BitBtn6");
+        click(&setup, "saveButton");
         QCOMPARE(shownText(), message);
         if (message.isEmpty()) {
             QCOMPARE(book->value("SELECT Par_TaxPerc FROM Parametros"), shown);
             QCOMPARE(tax->text(), shown);
         } else {
-            click(&setup, "BitBtn7");
+            click(&setup, "cancelButton");
             QCOMPARE(everything(), before);
         }
         QVERIFY(!setup.isEditing());
@@ -300,7 +300,7 @@ private slots:
         QFETCH(QString, stored);
         openLedger();
         const QStringList others = otherEntries();
-        click(ledger, "BitBtn2");
+        click(ledger, "editButton");
         QWidget *target = ledger->findChild<QWidget *>(box);
         target->setFocus();
         auto *line = qobject_cast<QLineEdit *>(target);
@@ -315,7 +315,7 @@ private slots:
             line->insert(input);
         else
             memo->insertPlainText(input);
-        click(ledger, "BitBtn6");
+        click(ledger, "saveButton");
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(shownText()));
         QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM Fluxo WHERE Flx_Codigo = 1").arg(column)), stored);
         QCOMPARE(line ? line->text() : memo->toPlainText(), stored);
@@ -329,12 +329,12 @@ private slots:
     {
         QTest::addColumn<bool>("accounts"); // else the ledger
         QTest::addColumn<QString>("command");
-        QTest::newRow("ledger: Add") << false << "BitBtn1";
-        QTest::newRow("ledger: Edit") << false << "BitBtn2";
-        QTest::newRow("ledger: Delete") << false << "BitBtn3";
-        QTest::newRow("ledger: Copy") << false << "BitBtn5";
-        QTest::newRow("ledger: Save") << false << "BitBtn6";
-        QTest::newRow("accounts: Save") << true << "BitBtn6";
+        QTest::newRow("ledger: Add") << false << "addButton";
+        QTest::newRow("ledger: Edit") << false << "editButton";
+        QTest::newRow("ledger: Delete") << false << "deleteButton";
+        QTest::newRow("ledger: Copy") << false << "copyButton";
+        QTest::newRow("ledger: Save") << false << "saveButton";
+        QTest::newRow("accounts: Save") << true << "saveButton";
     }
     void aBookHeldByAnotherProgramLosesNothing()
     {
@@ -352,9 +352,9 @@ private slots:
         }
         const QStringList before = everything();
         const qint64 account = dm->tbContasAcc_Codigo->AsLargeInt();
-        const bool saving = command == "BitBtn6";
+        const bool saving = command == "saveButton";
         if (saving) {
-            click(window, "BitBtn2");
+            click(window, "editButton");
             auto *box = control<DBEdit>(window, accounts ? "DBEdit2" : "amountBox");
             box->setFocus();
             box->selectAll();
@@ -391,7 +391,7 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("holder"));
         if (saving) { // the same Save again, the book now free
             Messages::clearShown();
-            click(window, "BitBtn6");
+            click(window, "saveButton");
             QVERIFY2(Messages::shown().isEmpty(), qPrintable(shownText()));
             QVERIFY(!window->isEditing());
             QCOMPARE(accounts ? book->value(QStringLiteral("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = %1").arg(account))
@@ -421,18 +421,18 @@ private slots:
         QFETCH(QString, stored);
         openLedger();
         const QStringList before = everything();
-        click(ledger, "BitBtn2");
+        click(ledger, "editButton");
         auto *paid = control<DBDateEdit>(ledger, "paidDateBox");
         typeOver(paid, typed);
         control<QWidget>(ledger, "notesBox")->setFocus();
         if (message.isEmpty()) {
-            click(ledger, "BitBtn6");
+            click(ledger, "saveButton");
             QVERIFY2(Messages::shown().isEmpty(), qPrintable(shownText()));
             QCOMPARE(book->value("SELECT Flx_DataPagto FROM Fluxo WHERE Flx_Codigo = 1"), stored);
         } else {
             QCOMPARE(shownText(), message);
             QTRY_VERIFY(paid->hasFocus()); // kept to be put right
-            click(ledger, "BitBtn7");
+            click(ledger, "cancelButton");
             QCOMPARE(Messages::shown().size(), 1);
             QCOMPARE(everything(), before);
         }
@@ -469,7 +469,7 @@ private slots:
             if (stayedOpen)
                 click(fmRepete, "closeButton");
         });
-        click(ledger, "BitBtn5");
+        click(ledger, "copyButton");
         QCOMPARE(stayedOpen, !message.isEmpty());
         QCOMPARE(Messages::shown().size(), message.isEmpty() ? 0 : 1);
         QCOMPARE(shownText(), message);
@@ -572,7 +572,7 @@ private slots:
             window = std::make_unique<TfmContas>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        click(window.get(), "BitBtn1");
+        click(window.get(), "addButton");
         QWidget *target = window->findChild<QWidget *>(box);
         target->setFocus();
         auto *line = qobject_cast<QLineEdit *>(target);
@@ -581,7 +581,7 @@ private slots:
             line->insert(pasted);
         else
             memo->insertPlainText(pasted);
-        click(window.get(), "BitBtn6");
+        click(window.get(), "saveButton");
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(shownText()));
         QCOMPARE(line ? line->text() : memo->toPlainText(), stored);
         QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4").arg(column, table, code).arg(newCode)), stored);
@@ -618,7 +618,7 @@ private slots:
                 preview->accept();
             }
         });
-        click(&dialog, "BitBtn1");
+        click(&dialog, "printButton");
         QVERIFY(!previewed);
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(shownText(), message);

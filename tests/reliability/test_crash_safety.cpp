@@ -131,12 +131,12 @@ private:
     {
         const QString typed = someAmount();
         say(QStringLiteral("doing save ") + typed);
-        click("BitBtn1");
+        click("addButton");
         control<DBDateEdit>("dueDateBox")->setDate(QDate(2026, 1, 1).addDays(m_random.bounded(365)));
         choose("vendorList", m_random.bounded(2) ? QStringLiteral("Acme") : QStringLiteral("Bolt"));
         choose("accountList", m_random.bounded(2) ? QStringLiteral("Grocery") : QStringLiteral("Salary"));
         typeAmount(typed);
-        click("BitBtn6");
+        click("saveButton");
         say(QStringLiteral("saved %1 %2").arg(current()).arg(stored()));
     }
     void edit()
@@ -145,9 +145,9 @@ private:
             return;
         const QString typed = someAmount();
         say(QStringLiteral("doing edit %1 %2").arg(current()).arg(typed));
-        click("BitBtn2");
+        click("editButton");
         typeAmount(typed);
-        click("BitBtn6");
+        click("saveButton");
         say(QStringLiteral("edited %1 %2").arg(current()).arg(stored()));
     }
     void remove()
@@ -157,7 +157,7 @@ private:
         const qint64 code = current();
         say(QStringLiteral("doing delete %1").arg(code));
         Messages::scriptAnswers({true});
-        click("BitBtn3");
+        click("deleteButton");
         say(QStringLiteral("deleted %1").arg(code));
     }
     void copy()

@@ -57,7 +57,7 @@ class TestReportWindows : public QObject {
             pages = preview->findChild<QLabel *>("PageLabel")->text().section(' ', 3).toInt();
             preview->accept();
         });
-        QTest::mouseClick(dialog.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("printButton"), Qt::LeftButton);
         return pages;
     }
 
@@ -200,7 +200,7 @@ private slots:
         dialog.show();
         auto *list = dialog.findChild<DBLookupComboBox *>(listName);
         QVERIFY(list);
-        auto *search = dialog.findChild<QPushButton *>(kind == 0 ? "BitBtn1" : "BitBtn2");
+        auto *search = dialog.findChild<QPushButton *>(kind == 0 ? "searchButton" : "searchButton");
         QCOMPARE(search->isVisible(), kind == 0); // the vendor's shows after a pick
         list->setCurrentIndex(list->findText(pick));
         QVERIFY(search->isVisible());
@@ -251,7 +251,7 @@ private slots:
                 shown->accept();
             }
         });
-        QTest::mouseClick(dialog.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("printButton"), Qt::LeftButton);
         QCOMPARE(pages, 51);
         QVERIFY(!dialog.findChild<Query *>(QStringLiteral("ZQuery1"))->Active());
     }
@@ -524,7 +524,7 @@ private slots:
             if (fmSelecionaDataFluxo)
                 fmSelecionaDataFluxo->accept();
         });
-        QTest::mouseClick(ledger.findChild<QPushButton *>("BitBtn4"), Qt::LeftButton);
+        QTest::mouseClick(ledger.findChild<QPushButton *>("printButton"), Qt::LeftButton);
         QVERIFY(opened);
     }
 
