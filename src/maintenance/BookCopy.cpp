@@ -151,8 +151,10 @@ QString copyInto(sqlite3 *source, const QString &target, const std::function<voi
         failure = whyNotWritten(SQLITE_IOERR, target, nullptr);
     if (failure.isEmpty() && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
         failure = QStringLiteral("%1 cannot be replaced").arg(target);
-    if (!failure.isEmpty())
+    if (!failure.isEmpty()) {
         QFile::remove(part);
+        QFile::remove(part + QStringLiteral("-journal")); // what SQLite kept of a write cut short
+    }
     return failure;
 }
 
@@ -178,16 +180,17 @@ void stampIfWritable(Tdm &data, Field &date)
 }
 }
 
-QList<std::pair<QString, QString>> BookCopy::places(const QString &bookFolder)
+QList<std::pair<QString, QString>> BookCopy::places(const QString &bookFolder, Places which)
 {
     QList<std::pair<QString, QString>> found{{QStringLiteral("The book's folder (%1)").arg(bookFolder), bookFolder}};
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady() || volume.isReadOnly() || volume.rootPath() == bookFolder)
+        if (!volume.isValid() || !volume.isReady() || volume.rootPath() == bookFolder)
             continue;
         const QString root = volume.rootPath();
         if (root == QLatin1String("/") || root.startsWith(QLatin1String("/boot")) || root.startsWith(QLatin1String("/proc"))
-            || root.startsWith(QLatin1String("/sys")) || root.startsWith(QLatin1String("/dev"))
-            || !QFileInfo(root).isWritable())
+            || root.startsWith(QLatin1String("/sys")) || root.startsWith(QLatin1String("/dev")))
+            continue;
+        if (which == Places::Writable && (volume.isReadOnly() || !QFileInfo(root).isWritable()))
             continue;
         const QString name = volume.displayName() == root ? QFileInfo(root).fileName() : volume.displayName();
         found.append({QStringLiteral("%1 (%2)").arg(name.isEmpty() ? root : name, root), root});
@@ -241,10 +244,21 @@ void BookCopy::backup(Tdm &data, const QString &target, const std::function<void
         QDir().mkdir(folder);
     if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable())
         throw DataError(QStringLiteral("The backup cannot be written to %1: the folder %2 cannot be written.").arg(target, folder));
+    // the earliest beyond the number kept go first, making room; never the latest
+    QDir place(folder);
+    const auto dropEarliest = [&](int keep) {
+        const QStringList earlier = earlierBackups(place);
+        for (qsizetype i = 0; i < earlier.size() - std::max(keep, 0); ++i)
+            place.remove(earlier[i]);
+    };
+    dropEarliest(kept - 2); // the latest becomes one of the earlier ones
     // written whole beside the latest, which then steps aside under its date
     const QString fresh = target + QStringLiteral(".new");
-    if (const QString failure = copyInto(data.BancoDados.handle(), fresh, progress); !failure.isEmpty())
+    if (QString failure = copyInto(data.BancoDados.handle(), fresh, progress); !failure.isEmpty()) {
+        if (const qsizetype earlier = earlierBackups(place).size(); earlier > 0 && failure.contains(QLatin1String("full")))
+            failure += QStringLiteral(" (it holds %1 earlier backups: a smaller number kept makes room)").arg(earlier);
         throw DataError(QStringLiteral("The backup cannot be written to %1: %2.").arg(target, failure));
+    }
     const QString dated = QFileInfo::exists(target) ? datedNameOf(target) : QString();
     if (!dated.isEmpty() && !renamed(target, dated)) {
         QFile::remove(fresh);
@@ -257,10 +271,7 @@ void BookCopy::backup(Tdm &data, const QString &target, const std::function<void
             renamed(dated, target);
         throw DataError(QStringLiteral("The backup cannot be written to %1: %1 cannot be replaced.").arg(target));
     }
-    QDir place(folder);
-    const QStringList earlier = earlierBackups(place);
-    for (qsizetype i = 0; i < earlier.size() - std::max(kept - 1, 0); ++i)
-        place.remove(earlier[i]);
+    dropEarliest(kept - 1);
     // after the copy: a backup holds the date of the backup before it
     stampIfWritable(data, *data.tbParametrosPar_DataBackup);
 }

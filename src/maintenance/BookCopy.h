@@ -16,14 +16,16 @@ namespace BookCopy {
 // The backup file of a place: <place>/Tillbook/tillbook.bkk, or, for the book's own folder,
 // tillbook.bkk beside the book.
 QString backupFileOf(const QString &place, const QString &bookFolder);
-// The places a backup can go: the book's own folder first, then each mounted volume this user may
-// write that is not the system's own; a name to show and the folder of each.
-QList<std::pair<QString, QString>> places(const QString &bookFolder);
+// The places of backups: the book's own folder first, then each mounted volume that is not the
+// system's own (for a backup, only those this user may write); a name to show and the folder of
+// each.
+enum class Places { Writable, Readable };
+QList<std::pair<QString, QString>> places(const QString &bookFolder, Places which = Places::Writable);
 // Throws DataError, saying why (a full disk, a folder that cannot be written), the book and any
 // earlier backup unchanged, when the copy fails; the Tillbook folder of a place is made when the
 // place is there. The backup before is kept beside it under its date
 // (tillbook-yyyy-MM-dd-hhmmss.bkk), and the earliest are removed beyond the number kept (the latest
-// counted). progress(done, all) in pages.
+// counted), before the copy where that makes room. progress(done, all) in pages.
 void backup(Tdm &data, const QString &target, const std::function<void(int, int)> &progress = {}, int kept = 10);
 
 // A backup file and when it was made.

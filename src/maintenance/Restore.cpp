@@ -13,8 +13,17 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 TfmRestore *fmRestore = nullptr;
+
+namespace {
+// When a backup was made, to the second: backups of one minute are told apart.
+QString madeText(const QDateTime &made)
+{
+    return Format::date(made.date()) + QLatin1Char(' ') + made.toString(QStringLiteral("hh:mm:ss"));
+}
+}
 
 TfmRestore::TfmRestore(QWidget *parent)
     : FormWindow(QStringLiteral("Database Restore"), Pictures::picture(Pictures::Logo), QSize(430, 240), parent,
@@ -31,12 +40,11 @@ TfmRestore::TfmRestore(QWidget *parent)
     backupsList->addItem(QStringLiteral("Backups found: choose one by its date"), QString());
     QStringList folders;
     const QString bookFolder = QFileInfo(dm->BancoDados.Database()).absolutePath();
-    for (const auto &place : BookCopy::places(bookFolder))
+    // a write-protected drive is a place to restore from
+    for (const auto &place : BookCopy::places(bookFolder, BookCopy::Places::Readable))
         folders << place.second;
     for (const BookCopy::Backup &found : BookCopy::backupsAt(folders, bookFolder))
-        backupsList->addItem(QStringLiteral("%1 %2  (%3)").arg(Format::date(found.made.date()), found.made.toString(QStringLiteral("hh:mm")),
-                                                              QDir::toNativeSeparators(QFileInfo(found.file).absolutePath())),
-                             found.file);
+        backupsList->addItem(QStringLiteral("%1  (%2)").arg(madeText(found.made), QDir::toNativeSeparators(found.file)), found.file);
     backupsList->setEnabled(backupsList->count() > 1);
     connect(backupsList, &QComboBox::currentIndexChanged, this, [this] {
         const QString file = backupsList->currentData().toString();
@@ -65,6 +73,8 @@ void TfmRestore::browse()
     const QString file = Messages::chooseFile(QStringLiteral("Restore Database"), QStringLiteral("Backup files (*.bkk)"), this);
     if (file.isEmpty())
         return;
+    const QSignalBlocker quiet(backupsList);
+    backupsList->setCurrentIndex(0); // the list no longer shows the file chosen
     backupFile->setText(file);
     backupFile->show();
 }
@@ -91,11 +101,10 @@ void TfmRestore::restore()
         const QString entries = c.entries == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(c.entries);
         return c.latest.isValid() ? QStringLiteral("%1, the latest due %2").arg(entries, Format::date(c.latest)) : entries;
     };
-    const QString question = QStringLiteral("Replace the book with the backup of %1?\n\nThe backup holds %2.\n"
-                                            "The book now holds %3.\n\nThe book as it is now is kept as "
+    const QString question = QStringLiteral("Replace the book with the backup of %1?\n%2\n\nThe backup holds %3.\n"
+                                            "The book now holds %4.\n\nThe book as it is now is kept as "
                                             "tillbook.before-restore.db beside it.")
-                                 .arg(Format::date(QFileInfo(file).lastModified().date()) + QLatin1Char(' ')
-                                          + QFileInfo(file).lastModified().toString(QStringLiteral("hh:mm")),
+                                 .arg(madeText(QFileInfo(file).lastModified()), QDir::toNativeSeparators(file),
                                       described(BookCopy::contentsOf(file)),
                                       described(BookCopy::contentsOf(dm->BancoDados.Database())));
     if (!Messages::ask(QStringLiteral("Restore Database"), question, this))

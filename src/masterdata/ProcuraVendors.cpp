@@ -11,7 +11,7 @@ TfmProcuraVendors::TfmProcuraVendors(QWidget *parent)
     : SearchWindow(QStringLiteral("Search a Vendor"), Pictures::picture(Pictures::Vendors), QSize(288, 314), parent,
                    Schema::fieldsOf("Fornecedores"),
                    {QStringLiteral("Fornecedores"), QStringLiteral("For_Razao"), QRect(15, 30, 257, 24),
-                    QRect(15, 66, 257, 126)})
+                    QRect(15, 66, 257, 126), QString()})
 {
     setObjectName(QStringLiteral("fmProcuraVendors"));
     fmProcuraVendors = this;

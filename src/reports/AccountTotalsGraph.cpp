@@ -84,8 +84,8 @@ void TfmAccountsTotalsGraph::showEvent(QShowEvent *event)
 namespace {
 // Beyond this many accounts the smallest are one slice, "Other": the legend stays readable.
 constexpr int kSlices = 12;
-// A slice smaller than this share of the whole names its share in the legend only: the labels of
-// thin slices side by side would print over each other.
+// A slice smaller than this share of the whole has no label, only its line in the legend: the
+// labels of thin slices side by side would print over each other.
 constexpr double kLabelledShare = 0.03;
 
 QString amountText(const Money &amount)
@@ -111,7 +111,8 @@ void TfmAccountsTotalsGraph::readTotals()
     // the largest first, around the pie clockwise from the top
     std::stable_sort(accounts.begin(), accounts.end(),
                      [](const auto &a, const auto &b) { return a.second.abs().cents() > b.second.abs().cents(); });
-    if (accounts.size() > kSlices) {
+    const bool grouped = accounts.size() > kSlices;
+    if (grouped) {
         Money rest;
         for (qsizetype i = kSlices - 1; i < accounts.size(); ++i)
             rest += accounts[i].second;
@@ -129,9 +130,10 @@ void TfmAccountsTotalsGraph::readTotals()
         slice->setLabel(QStringLiteral("%1%").arg(share * 100, 0, 'f', 0));
         slice->setLabelVisible(share >= kLabelledShare);
         slice->setLabelPosition(QPieSlice::LabelOutside); // joined to its slice by a line
-        // neighbours far apart on the colour wheel; the rest grey
-        const bool rest = m_series->count() == kSlices && accounts.size() == kSlices;
-        slice->setColor(rest ? QColor(Qt::gray) : QColor::fromHsv((m_series->count() - 1) * 137 % 360, 140, 215));
+        // twelve hues, neighbours five apart on the wheel; "Other" grey
+        const int index = int(m_series->count()) - 1;
+        const bool rest = grouped && index == kSlices - 1;
+        slice->setColor(rest ? QColor(Qt::gray) : QColor::fromHsv(index * 5 % kSlices * 360 / kSlices, 140, 215));
         slice->setBorderColor(Qt::white);
     }
     // the legend names each slice and its amount

@@ -59,8 +59,8 @@ Report::Layout RelTransaction::layout(Kind kind, const QString &fromText, const 
                   << sum("QRExpr1", "Flx_Valor", 57.4, 0.0, 36.8, heading, Mask::kSigned, "Total");
     Band footer{Band::PageFooter, 4.0, true, false, {}};
     footer.items << label("QRLabel14", "Tillbook", 0.0, 0.5, 13.0, {QStringLiteral("Arial"), 7, true}, Align::Left)
-                 << system("QRSysData1", Item::DateTime, 174.4, 0.3, 13.2, small, Align::Right, true)
-                 << system("QRSysData2", Item::PageNumber, 192.1, 0.3, 8.7, small, Align::Right, true);
+                 << system("QRSysData1", Item::DateTime, 167.8, 0.3, 13.2, small, Align::Right, true)
+                 << system("QRSysData2", Item::PageNumber, 181.8, 0.3, 8.7, small, Align::Right, true);
     report.bands << header << rows << summary << footer;
     report.beforePrint = [fromText, toText, name](Run &run) {
         run.item(QStringLiteral("QRLabel2")).text = fromText;

@@ -138,6 +138,11 @@ private slots:
         QCOMPARE(list->count(), 3); // the prompt, then the two kept
         QVERIFY(list->itemText(1).startsWith(QLatin1String("03/03/2026 18:30")));
         QVERIFY(list->itemText(2).startsWith(QLatin1String("03/02/2026 18:30")));
+        // a file browsed for leaves the list: it shows no other
+        list->setCurrentIndex(1);
+        Messages::scriptFile(book->folder() + QStringLiteral("/tillbook-2026-03-02-183000.bkk"));
+        QTest::mouseClick(window.findChild<QPushButton *>("browseButton"), Qt::LeftButton);
+        QCOMPARE(list->currentIndex(), 0);
         list->setCurrentIndex(2);
         QCOMPARE(window.findChild<QLineEdit *>("backupFile")->text(), book->folder() + QStringLiteral("/tillbook-2026-03-02-183000.bkk"));
         Messages::clearShown();

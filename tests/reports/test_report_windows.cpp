@@ -6,6 +6,7 @@
 #include "data/Query.h"
 #include "reports/AccountTotalsGraph.h"
 #include "reports/RelFluxo.h"
+#include "reports/RelTransaction.h"
 #include "reports/RelacionaContas.h"
 #include "reports/RelacionaVendors.h"
 #include "widgets/Pictures.h"
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QTimer>
 
 class TestReportWindows : public QObject {
@@ -364,6 +366,11 @@ private slots:
         QCOMPARE(legend[10], QStringLiteral("Account number 11: (8.26)"));
         const QString rest = book->rows("SELECT printf('%.2f', -sum(Flx_Valor)) FROM Fluxo WHERE Flx_AccCodigo > 11").value(0);
         QCOMPARE(legend.last(), QStringLiteral("Other (21 accounts): (%1)").arg(rest));
+        QSet<QRgb> colours;
+        for (QPieSlice *slice : graph.series()->slices())
+            colours << slice->color().rgb();
+        QCOMPARE(colours.size(), 12); // no two slices alike
+        QCOMPARE(graph.series()->slices().last()->color(), QColor(Qt::gray));
 
         auto *view = graph.findChild<QChartView *>();
         QVERIFY(view);
@@ -476,6 +483,10 @@ private slots:
                               .run(query, Clock::now())},
             {"Accounts", RelacionaContas::layout(Pictures::reportLogo()).withLetterhead(data.letterhead()).run(data.tbContas, Clock::now())},
             {"Vendors", RelacionaVendors::layout(Pictures::reportLogo()).withLetterhead(data.letterhead()).run(data.tbFornecedores, Clock::now())},
+            {"Transactions", RelTransaction::layout(RelTransaction::Kind::Vendor, "01/01/2026", "12/31/2026",
+                                                    "Wide Wholesale Warehouse Wonders of the Western World", Pictures::reportLogo())
+                                 .withLetterhead(data.letterhead())
+                                 .run(query, Clock::now())},
             {"Quick Guide", TfmFirstSteps::printedGuide()}};
         for (const auto &[name, pages] : reports) {
             QPrinter printer(QPrinter::HighResolution);
