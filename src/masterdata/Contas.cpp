@@ -31,27 +31,27 @@ TfmContas::TfmContas(QWidget *parent)
     fmContas = this;
     QWidget *area = body();
 
-    DBEdit2 = Look::placed<DBEdit>(area, "DBEdit2", QRect(24, 34, 289, 26), QStringLiteral("Description"));
-    QFont bold = DBEdit2->font();
+    nameBox = Look::placed<DBEdit>(area, "nameBox", QRect(24, 34, 289, 26), QStringLiteral("Description"));
+    QFont bold = nameBox->font();
     bold.setBold(true);
-    DBEdit2->setFont(bold);
-    DBEdit2->setDataField(dm->dsContas, QStringLiteral("Acc_Name"));
+    nameBox->setFont(bold);
+    nameBox->setDataField(dm->dsContas, QStringLiteral("Acc_Name"));
 
-    DBRadioGroup1 = new DBRadioGroup(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
+    kindChoice = new DBRadioGroup(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
                                      {QStringLiteral("D"), QStringLiteral("C")}, area);
-    DBRadioGroup1->setObjectName(QStringLiteral("DBRadioGroup1"));
-    DBRadioGroup1->setGeometry(380, 14, 150, 76);
-    DBRadioGroup1->setFont(Look::labelFont());
-    connect(DBRadioGroup1, &DBRadioGroup::valueChanged, this, &TfmContas::keepPairing);
-    DBRadioGroup1->setDataField(dm->dsContas, QStringLiteral("Acc_DC"));
+    kindChoice->setObjectName(QStringLiteral("kindChoice"));
+    kindChoice->setGeometry(380, 14, 150, 76);
+    kindChoice->setFont(Look::labelFont());
+    connect(kindChoice, &DBRadioGroup::valueChanged, this, &TfmContas::keepPairing);
+    kindChoice->setDataField(dm->dsContas, QStringLiteral("Acc_DC"));
 
-    DBGrid1 = Look::placed<DBGrid>(area, "DBGrid1", QRect(24, 72, 347, 250));
-    DBGrid1->setDataSource(dm->dsContas, {{QStringLiteral("Acc_Name"), QStringLiteral("Description")}});
-    DBGrid1->horizontalHeader()->hide();
-    DBGrid1->setColumnWidth(0, 329);
+    accountsGrid = Look::placed<DBGrid>(area, "accountsGrid", QRect(24, 72, 347, 250));
+    accountsGrid->setDataSource(dm->dsContas, {{QStringLiteral("Acc_Name"), QStringLiteral("Description")}});
+    accountsGrid->horizontalHeader()->hide();
+    accountsGrid->setColumnWidth(0, 329);
 
-    DBNavigator2 = Look::placed<DBNavigator>(area, "DBNavigator2", QRect(24, 332, 120, 25));
-    DBNavigator2->setDataSource(dm->dsContas);
+    navigator = Look::placed<DBNavigator>(area, "navigator", QRect(24, 332, 120, 25));
+    navigator->setDataSource(dm->dsContas);
 
     // tab order is the order of creation: the bottom band (made by the pattern) comes first, so
     // the window opens with the focus on Add
@@ -64,18 +64,11 @@ TfmContas::~TfmContas()
     fmContas = nullptr;
 }
 
-void TfmContas::Hab_Edits()
+void TfmContas::setControlsEditing(bool editing)
 {
-    DBEdit2->setReadOnly(false);
-    DBNavigator2->setEnabled(false);
-    DBRadioGroup1->setEnabled(true);
-}
-
-void TfmContas::Desab_Edits()
-{
-    DBEdit2->setReadOnly(true);
-    DBNavigator2->setEnabled(true);
-    DBRadioGroup1->setEnabled(false);
+    nameBox->setReadOnly(!editing);
+    kindChoice->setEnabled(editing);
+    navigator->setEnabled(!editing);
 }
 
 // Whenever the payable/receivable choice shows another value, by a pick or because another
@@ -85,7 +78,7 @@ void TfmContas::keepPairing()
     Table &accounts = dm->tbContas;
     if (!accounts.Active() || (!accounts.editing() && accounts.IsEmpty()) || dm->BancoDados.ReadOnly())
         return; // no account to pair (or a book that keeps what it holds): no row is begun for it
-    const int item = DBRadioGroup1->itemIndex();
+    const int item = kindChoice->itemIndex();
     if (item < 0)
         return;
     const QString letter = item == 0 ? QStringLiteral("P") : QStringLiteral("R");
@@ -104,21 +97,21 @@ void TfmContas::afterAppend()
 
 void TfmContas::focusForAdd()
 {
-    DBEdit2->setFocus();
-    DBRadioGroup1->setItemIndex(0); // a new account starts payable
+    nameBox->setFocus();
+    kindChoice->setItemIndex(0); // a new account starts payable
 }
 
 void TfmContas::focusForEdit()
 {
-    DBEdit2->setFocus();
+    nameBox->setFocus();
 }
 
 bool TfmContas::readyToSave()
 {
-    if (DBRadioGroup1->itemIndex() >= 0)
+    if (kindChoice->itemIndex() >= 0)
         return true;
     Messages::inform(QStringLiteral("Please Select Credit or Debit to Account"), this);
-    DBRadioGroup1->setFocus();
+    kindChoice->setFocus();
     return false;
 }
 

@@ -15,9 +15,7 @@ public:
     ~TfmContas() override;
 
 private:
-    void Hab_Edits();
-    void Desab_Edits();
-    void setControlsEditing(bool editing) override { editing ? Hab_Edits() : Desab_Edits(); }
+    void setControlsEditing(bool editing) override;
     void afterAppend() override;
     void focusForAdd() override;
     void focusForEdit() override;
@@ -27,10 +25,10 @@ private:
     void afterDelete(bool deleted) override;
     void keepPairing();
 
-    DBEdit *DBEdit2;
-    DBRadioGroup *DBRadioGroup1;
-    DBGrid *DBGrid1;
-    DBNavigator *DBNavigator2;
+    DBEdit *nameBox;
+    DBRadioGroup *kindChoice; // payable or receivable
+    DBGrid *accountsGrid;
+    DBNavigator *navigator;
 };
 
 extern TfmContas *fmContas;

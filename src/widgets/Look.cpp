@@ -219,3 +219,11 @@ FormWindow::FormWindow(const QString &title, const QPixmap &picture, const QSize
     EnterAsTab::install(this);
     Look::centre(this);
 }
+
+FormWindow::~FormWindow()
+{
+    // By now the window's own parts are gone, but its controls are not: one that loses the focus
+    // as it goes would call a handler of a window that is no more.
+    for (QObject *control : findChildren<QObject *>())
+        QObject::disconnect(control, nullptr, this, nullptr);
+}

@@ -96,6 +96,7 @@ class FormWindow : public QDialog {
 public:
     FormWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent = nullptr,
                const FrameStyle &style = {});
+    ~FormWindow() override;
     GradientArea *body() const { return m_body; }
     ButtonBand *buttons() const { return m_buttons; } // none when the style has no band
 

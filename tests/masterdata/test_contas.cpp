@@ -21,8 +21,8 @@ class TestContas : public QObject {
     QPushButton *button(const char *name) { return window->findChild<QPushButton *>(name); }
     void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
     void press(MasterForm::Role role) { QTest::mouseClick(window->button(role), Qt::LeftButton); }
-    DBEdit *description() { return window->findChild<DBEdit *>("DBEdit2"); }
-    DBRadioGroup *choice() { return window->findChild<DBRadioGroup *>("DBRadioGroup1"); }
+    DBEdit *description() { return window->findChild<DBEdit *>("nameBox"); }
+    DBRadioGroup *choice() { return window->findChild<DBRadioGroup *>("kindChoice"); }
     void openWindow()
     {
         window = new TfmContas;
@@ -84,19 +84,19 @@ private slots:
                 if (button(name)->isEnabled())
                     on << name;
             if (!description()->isReadOnly())
-                on << "DBEdit2";
+                on << "nameBox";
             if (choice()->isEnabled())
-                on << "DBRadioGroup1";
-            if (window->findChild<QWidget *>("DBNavigator2")->isEnabled())
-                on << "DBNavigator2";
+                on << "kindChoice";
+            if (window->findChild<QWidget *>("navigator")->isEnabled())
+                on << "navigator";
             return on;
         };
-        QCOMPARE(state(), (QStringList{"addButton", "editButton", "deleteButton", "helpButton", "closeButton", "DBNavigator2"}));
+        QCOMPARE(state(), (QStringList{"addButton", "editButton", "deleteButton", "helpButton", "closeButton", "navigator"}));
         click("editButton");
-        QCOMPARE(state(), (QStringList{"saveButton", "cancelButton", "helpButton", "DBEdit2", "DBRadioGroup1"}));
+        QCOMPARE(state(), (QStringList{"saveButton", "cancelButton", "helpButton", "nameBox", "kindChoice"}));
         QVERIFY(description()->hasFocus());
         click("cancelButton");
-        QCOMPARE(state(), (QStringList{"addButton", "editButton", "deleteButton", "helpButton", "closeButton", "DBNavigator2"}));
+        QCOMPARE(state(), (QStringList{"addButton", "editButton", "deleteButton", "helpButton", "closeButton", "navigator"}));
         QVERIFY(button("addButton")->hasFocus());
     }
 
@@ -159,7 +159,7 @@ private slots:
 
     void aReceivableShownWithAPayableLetterIsMended()
     {
-        window->findChild<DBGrid *>("DBGrid1")->selectRow(2); // Pay, after Bills and Odd
+        window->findChild<DBGrid *>("accountsGrid")->selectRow(2); // Pay, after Bills and Odd
         QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Pay"));
         QCOMPARE(dm->tbContasAcc_PR->AsString(), QStringLiteral("R"));
         QCOMPARE(account("Pay"), QStringLiteral("2|C|P|0|2020-01-02")); // stored when left
@@ -240,7 +240,7 @@ private slots:
         click("editButton");
         description()->selectAll();
         typeText(description(), "Bills changed");
-        window->findChild<DBGrid *>("DBGrid1")->selectRow(3); // posts the pending account
+        window->findChild<DBGrid *>("accountsGrid")->selectRow(3); // posts the pending account
         QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Rent"));
         click(command.toLatin1().constData());
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
@@ -272,7 +272,7 @@ private slots:
             QTest::keyClicks(description(), "Abandoned"); // still in the box, not yet in its field
         Messages::scriptAnswers({answer});
         if (byEsc)
-            QTest::keyClick(window->findChild<DBRadioGroup *>("DBRadioGroup1")->focusProxy(), Qt::Key_Escape);
+            QTest::keyClick(window->findChild<DBRadioGroup *>("kindChoice")->focusProxy(), Qt::Key_Escape);
         else
             window->close();
         const bool asked = !Messages::shown().isEmpty();

@@ -355,7 +355,7 @@ private slots:
         const bool saving = command == "saveButton";
         if (saving) {
             click(window, "editButton");
-            auto *box = control<DBEdit>(window, accounts ? "DBEdit2" : "amountBox");
+            auto *box = control<DBEdit>(window, accounts ? "nameBox" : "amountBox");
             box->setFocus();
             box->selectAll();
             QTest::keyClicks(box, accounts ? QStringLiteral("Bills") : QStringLiteral("77"));
@@ -535,13 +535,13 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("an account past its 60 characters") << false << "DBEdit2" << "Acc_Name" << QString(70, 'a')
+        QTest::newRow("an account past its 60 characters") << false << "nameBox" << "Acc_Name" << QString(70, 'a')
                                                            << QString(60, 'a');
-        QTest::newRow("an account with quotes, % and _") << false << "DBEdit2" << "Acc_Name" << "50% 'A_B' \"x\""
+        QTest::newRow("an account with quotes, % and _") << false << "nameBox" << "Acc_Name" << "50% 'A_B' \"x\""
                                                          << "50% 'A_B' \"x\"";
-        QTest::newRow("an account with a NUL") << false << "DBEdit2" << "Acc_Name" << QStringLiteral("Rent") + QChar(0) + "al"
+        QTest::newRow("an account with a NUL") << false << "nameBox" << "Acc_Name" << QStringLiteral("Rent") + QChar(0) + "al"
                                                << "Rental";
-        QTest::newRow("an account right to left") << false << "DBEdit2" << "Acc_Name" << kRightToLeft << kRightToLeft;
+        QTest::newRow("an account right to left") << false << "nameBox" << "Acc_Name" << kRightToLeft << kRightToLeft;
         QTest::newRow("a vendor past its 100 characters") << true << "DBEdit1" << "For_Razao" << QString(120, 'v')
                                                           << QString(100, 'v');
         QTest::newRow("a vendor with quotes, % and _") << true << "DBEdit1" << "For_Razao" << kQuoted + " 100%_"
