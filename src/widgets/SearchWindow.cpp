@@ -45,6 +45,12 @@ SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const Q
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+SearchWindow::~SearchWindow()
+{
+    // the grid shows the results' query, a member that goes before the window's children do
+    delete DBGrid1;
+}
+
 void SearchWindow::chosen()
 {
     const QString name = DBLookupComboBox1->currentText();

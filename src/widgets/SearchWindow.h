@@ -22,6 +22,7 @@ protected:
     };
     SearchWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
                  const QList<FieldDef> &resultFields, const Search &search);
+    ~SearchWindow() override;
 
     // The list has chosen a name; false stops before the search runs.
     virtual bool choosing(const QString &name) = 0;
