@@ -77,16 +77,8 @@ TfmFlow::TfmFlow(QWidget *parent)
     : MasterForm(QStringLiteral("Tillbook"), Pictures::picture(Pictures::CashFlow), QSize(900, 617), parent, dm->tbFluxo,
                  {dm->tbInformativoInf_Fluxo, dm->tbFluxoFlx_Codigo, CounterPosting::BeforeTransaction},
                  QStringLiteral("Delete this register?"),
-                 {{"Add", Role::Add},
-                  {"Edit", Role::Edit},
-                  {"Delete", Role::Delete},
-                  {"Copy", Role::Copy},
-                  {"Print", Role::Print},
-                  {"Search", Role::Search},
-                  {"Save", Role::Save},
-                  {"Cancel", Role::Cancel},
-                  {"Help", Role::Help},
-                  {"Close", Role::Close}}),
+                 {Role::Add, Role::Edit, Role::Delete, Role::Copy, Role::Print, Role::Search, Role::Save, Role::Cancel,
+                  Role::Help, Role::Close}),
       m_balance(dm->tbFluxo)
 {
     setObjectName(QStringLiteral("fmFlow"));

@@ -19,13 +19,7 @@ TfmContas::TfmContas(QWidget *parent)
     : MasterForm(QStringLiteral("Accounts"), Pictures::picture(Pictures::Accounts), QSize(587, 485), parent,
                  dm->tbContas, {dm->tbInformativoInf_Contas, dm->tbContasAcc_Codigo, CounterPosting::BeforeTransaction},
                  QStringLiteral("Delete register?"),
-                 {{"Add", Role::Add},
-                  {"Edit", Role::Edit},
-                  {"Delete", Role::Delete},
-                  {"Save", Role::Save},
-                  {"Cancel", Role::Cancel},
-                  {"Help", Role::Help},
-                  {"Close", Role::Close}})
+                 {Role::Add, Role::Edit, Role::Delete, Role::Save, Role::Cancel, Role::Help, Role::Close})
 {
     setObjectName(QStringLiteral("fmContas"));
     fmContas = this;

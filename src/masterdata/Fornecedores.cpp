@@ -30,14 +30,7 @@ TfmFornecedores::TfmFornecedores(QWidget *parent)
                  dm->tbFornecedores,
                  {dm->tbInformativoInf_Fornecedor, dm->tbFornecedoresFor_Codigo, CounterPosting::InsideTransaction},
                  QStringLiteral("Delete this register?"),
-                 {{"Add", Role::Add},
-                  {"Edit", Role::Edit},
-                  {"Delete", Role::Delete},
-                  {"Search", Role::Search},
-                  {"Save", Role::Save},
-                  {"Cancel", Role::Cancel},
-                  {"Help", Role::Help},
-                  {"Close", Role::Close}})
+                 {Role::Add, Role::Edit, Role::Delete, Role::Search, Role::Save, Role::Cancel, Role::Help, Role::Close})
 {
     setObjectName(QStringLiteral("fmFornecedores"));
     fmFornecedores = this;

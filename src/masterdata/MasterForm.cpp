@@ -8,44 +8,44 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <algorithm>
+
+namespace {
+// Each command: its caption and the object name of its button.
+struct Command {
+    MasterForm::Role role;
+    const char *caption;
+    const char *objectName;
+};
+constexpr Command kCommands[] = {
+    {MasterForm::Role::Add, "Add", "addButton"},          {MasterForm::Role::Edit, "Edit", "editButton"},
+    {MasterForm::Role::Delete, "Delete", "deleteButton"}, {MasterForm::Role::Copy, "Copy", "copyButton"},
+    {MasterForm::Role::Print, "Print", "printButton"},    {MasterForm::Role::Search, "Search", "searchButton"},
+    {MasterForm::Role::Save, "Save", "saveButton"},       {MasterForm::Role::Cancel, "Cancel", "cancelButton"},
+    {MasterForm::Role::Help, "Help", "helpButton"},       {MasterForm::Role::Close, "Close", "closeButton"},
+};
+
+const Command &commandOf(MasterForm::Role role)
+{
+    return *std::find_if(std::begin(kCommands), std::end(kCommands), [role](const Command &c) { return c.role == role; });
+}
+}
 
 MasterForm::MasterForm(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
-                       Table &table, const Codes &codes, const QString &deleteQuestion, const QList<Button> &buttons)
+                       Table &table, const Codes &codes, const QString &deleteQuestion, const QList<Role> &commands)
     : FormWindow(title, picture, clientSize, parent), m_table(table), m_codes(codes), m_deleteQuestion(deleteQuestion)
 {
-    for (const Button &b : buttons) {
-        QPushButton *button = this->buttons()->addButton(objectNameOf(b.role), QString::fromLatin1(b.caption));
-        m_buttons.insert(b.role, button);
-        connect(button, &QPushButton::clicked, this, [this, role = b.role] { run(role); });
+    for (const Role role : commands) {
+        QPushButton *button = this->buttons()->addButton(objectNameOf(role), QString::fromLatin1(commandOf(role).caption));
+        m_buttons.insert(role, button);
+        connect(button, &QPushButton::clicked, this, [this, role] { run(role); });
     }
     this->buttons()->addStretch();
 }
 
 QString MasterForm::objectNameOf(Role role)
 {
-    switch (role) {
-    case Role::Add:
-        return QStringLiteral("addButton");
-    case Role::Edit:
-        return QStringLiteral("editButton");
-    case Role::Delete:
-        return QStringLiteral("deleteButton");
-    case Role::Copy:
-        return QStringLiteral("copyButton");
-    case Role::Print:
-        return QStringLiteral("printButton");
-    case Role::Search:
-        return QStringLiteral("searchButton");
-    case Role::Save:
-        return QStringLiteral("saveButton");
-    case Role::Cancel:
-        return QStringLiteral("cancelButton");
-    case Role::Help:
-        return QStringLiteral("helpButton");
-    case Role::Close:
-        break;
-    }
-    return QStringLiteral("closeButton");
+    return QString::fromLatin1(commandOf(role).objectName);
 }
 
 void MasterForm::run(Role role)

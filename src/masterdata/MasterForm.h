@@ -19,10 +19,6 @@ class MasterForm : public FormWindow {
     Q_OBJECT
 public:
     enum class Role { Add, Edit, Delete, Copy, Print, Search, Save, Cancel, Help, Close };
-    struct Button {
-        const char *caption;
-        Role role;
-    };
     // A command button's object name: addButton, saveButton, ...
     static QString objectNameOf(Role role);
     // Where Add raises the code counter: posted before the transaction begins (a cancelled Add
@@ -39,7 +35,7 @@ public:
 
 protected:
     MasterForm(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent, Table &table,
-               const Codes &codes, const QString &deleteQuestion, const QList<Button> &buttons);
+               const Codes &codes, const QString &deleteQuestion, const QList<Role> &commands);
 
     // The window's own state routines: its entry controls writable or locked.
     virtual void setControlsEditing(bool editing) = 0;

@@ -61,11 +61,7 @@ QFrame *rule(QWidget *area, int y)
 TfmParametros::TfmParametros(QWidget *parent)
     : MasterForm(QStringLiteral("Setup"), Pictures::picture(Pictures::Logo), QSize(666, 603), parent, dm->tbParametros,
                  {nullptr, nullptr, CounterPosting::BeforeTransaction}, QString(),
-                 {{"Edit", Role::Edit},
-                  {"Save", Role::Save},
-                  {"Cancel", Role::Cancel},
-                  {"Help", Role::Help},
-                  {"Close", Role::Close}})
+                 {Role::Edit, Role::Save, Role::Cancel, Role::Help, Role::Close})
 {
     setObjectName(QStringLiteral("fmParametros"));
     fmParametros = this;

@@ -30,13 +30,7 @@ TfmRepresentantes::TfmRepresentantes(QWidget *parent)
                  dm->tbRepresentantes,
                  {dm->tbInformativoInf_Representantes, dm->tbRepresentantesRepr_Code, CounterPosting::BeforeTransaction},
                  QStringLiteral("Would you like to delete this User?"),
-                 {{"Add", Role::Add},
-                  {"Edit", Role::Edit},
-                  {"Delete", Role::Delete},
-                  {"Save", Role::Save},
-                  {"Cancel", Role::Cancel},
-                  {"Help", Role::Help},
-                  {"Close", Role::Close}})
+                 {Role::Add, Role::Edit, Role::Delete, Role::Save, Role::Cancel, Role::Help, Role::Close})
 {
     setObjectName(QStringLiteral("fmRepresentantes"));
     fmRepresentantes = this;

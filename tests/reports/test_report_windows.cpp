@@ -48,6 +48,15 @@ class TestReportWindows : public QObject {
                    QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 2, Flx_DestinatarioCodigo = 1"),
                    QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Acme')")});
     }
+    // The ledger made of n entries of 1.00 on 03/10/2026.
+    void entriesOfOneDay(int n)
+    {
+        QStringList many{QStringLiteral("BEGIN"), QStringLiteral("DELETE FROM Fluxo")};
+        for (int i = 1; i <= n; ++i)
+            many << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (%1, '2026-03-10', 1)").arg(i);
+        many << QStringLiteral("COMMIT");
+        book->sql(many);
+    }
     // Runs what clicking Print shows, and closes the preview; the number of pages it showed.
     int printAndClose(TfmSelecionaDataFluxo &dialog)
     {
@@ -229,11 +238,7 @@ private slots:
     // the end. Closed, the report's rows are let go.
     void aLongReportPagesOnInThePreview()
     {
-        QStringList many{QStringLiteral("BEGIN"), QStringLiteral("DELETE FROM Fluxo")};
-        for (int i = 1; i <= 3000; ++i)
-            many << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (%1, '2026-03-10', 1)").arg(i);
-        many << QStringLiteral("COMMIT");
-        book->sql(many);
+        entriesOfOneDay(3000);
         TfmSelecionaDataFluxo dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -260,12 +265,7 @@ private slots:
 
     void thePreviewTurnsPagesAndZooms()
     {
-        book->sql({QStringLiteral("DELETE FROM Fluxo")});
-        QStringList many{QStringLiteral("BEGIN")};
-        for (int i = 1; i <= 130; ++i)
-            many << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (%1, '2026-03-10', 1)").arg(i);
-        many << QStringLiteral("COMMIT");
-        book->sql(many);
+        entriesOfOneDay(130);
         TfmSelecionaDataFluxo dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
