@@ -45,15 +45,15 @@ TfmProcuraTransaction::TfmProcuraTransaction(QWidget *parent)
                                      QStringLiteral("Flx_Destinatario"));
 
     // the newest first, each with what tells it apart: its date, vendor, account and amount
-    DBGrid1->setDataSource(ds1, {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
+    resultsGrid->setDataSource(ds1, {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
                                  {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
                                  {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
                                  {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true}});
     for (int c = 0; c < 3; ++c)
-        DBGrid1->setColumnWidth(c, std::array{80, 116, 100}[size_t(c)]);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setShowGrid(true);
-    DBGrid1->horizontalHeader()->setStyleSheet(
+        resultsGrid->setColumnWidth(c, std::array{80, 116, 100}[size_t(c)]);
+    resultsGrid->horizontalHeader()->setStretchLastSection(true);
+    resultsGrid->setShowGrid(true);
+    resultsGrid->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: palette(highlight); color: white; font-size: 12px; }"));
     DBLookupComboBox1->setFocus();
 }

@@ -42,10 +42,10 @@ TfmRepete::TfmRepete(TfmFlow &flow)
     // the snapshot of the entry, taken now: the copies are made from it
     m_source = LedgerEntry::current(*dm);
 
-    DBMemo1 = Look::placed<QPlainTextEdit>(area, "DBMemo1", QRect(12, 164, 586, 60), QStringLiteral("Notes"));
-    DBMemo1->setPlainText(m_source.notes.toString());
-    DBMemo1->setReadOnly(true);
-    DBMemo1->setTabChangesFocus(true);
+    notesBox = Look::placed<QPlainTextEdit>(area, "notesBox", QRect(12, 164, 586, 60), QStringLiteral("Notes"));
+    notesBox->setPlainText(m_source.notes.toString());
+    notesBox->setReadOnly(true);
+    notesBox->setTabChangesFocus(true);
 
     auto *group = new QGroupBox(QStringLiteral("Copy/Frequency"), area);
     group->setObjectName(QStringLiteral("GroupBox1"));
@@ -82,7 +82,7 @@ TfmRepete::TfmRepete(TfmFlow &flow)
     connect(apply, &QPushButton::clicked, this, [this] { guarded(this, [this] { this->apply(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    setTabOrder(DBMemo1, timesBox);
+    setTabOrder(notesBox, timesBox);
     setTabOrder(timesBox, frequencyBox);
     // Tab goes from the numbers through the steps to Apply
     QWidget *previous = frequencyBox;
@@ -91,7 +91,7 @@ TfmRepete::TfmRepete(TfmFlow &flow)
         previous = step;
     }
     setTabOrder(previous, apply);
-    DBMemo1->setFocus();
+    notesBox->setFocus();
 }
 
 TfmRepete::~TfmRepete()

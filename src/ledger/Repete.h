@@ -21,7 +21,7 @@ private:
 
     TfmFlow &m_flow;
     LedgerEntry m_source;
-    QPlainTextEdit *DBMemo1;
+    QPlainTextEdit *notesBox;
     QLineEdit *timesBox;
     QLineEdit *frequencyBox; // Frequency (Days)
     QList<QRadioButton *> m_steps; // by days, by weeks, by months

@@ -16,13 +16,13 @@ TfmProcuraVendors::TfmProcuraVendors(QWidget *parent)
     setObjectName(QStringLiteral("fmProcuraVendors"));
     fmProcuraVendors = this;
     DBLookupComboBox1->setListSource(&dm->dsfornecedores, QStringLiteral("For_Razao"), QStringLiteral("For_Razao"));
-    DBGrid1->setDataSource(ds1, {{QStringLiteral("For_Codigo"), QStringLiteral("#"), Qt::AlignCenter},
+    resultsGrid->setDataSource(ds1, {{QStringLiteral("For_Codigo"), QStringLiteral("#"), Qt::AlignCenter},
                                  {QStringLiteral("For_Razao"), QStringLiteral("Vendor"), Qt::AlignCenter}});
-    DBGrid1->setColumnWidth(0, 46);
-    DBGrid1->setColumnWidth(1, 167);
-    QPalette grey = DBGrid1->palette();
+    resultsGrid->setColumnWidth(0, 46);
+    resultsGrid->setColumnWidth(1, 167);
+    QPalette grey = resultsGrid->palette();
     grey.setColor(QPalette::Base, QColor(0xe4, 0xe4, 0xe4));
-    DBGrid1->setPalette(grey);
+    resultsGrid->setPalette(grey);
     DBLookupComboBox1->setFocus();
 }
 

@@ -18,11 +18,11 @@ TfmSelecionaDataFluxo *fmSelecionaDataFluxo = nullptr;
 TfmSelecionaDataFluxo::TfmSelecionaDataFluxo(QWidget *parent)
     : FormWindow(QStringLiteral("Select Dates"), Pictures::picture(Pictures::Reports), QSize(250, 219), parent,
                  FrameStyle{.titlePixels = 21}),
-      ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"), this)
+      reportRows(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"), this)
 {
     setObjectName(QStringLiteral("fmSelecionaDataFluxo"));
     fmSelecionaDataFluxo = this;
-    ZQuery1.setReadAsReached(true); // the first page shows before the last row is read
+    reportRows.setReadAsReached(true); // the first page shows before the last row is read
     QWidget *area = body();
     JvDateEdit1 = Look::placed<DBDateEdit>(area, "JvDateEdit1", QRect(40, 28, 130, 24), QStringLiteral("Starting"));
     JvDateEdit2 = Look::placed<DBDateEdit>(area, "JvDateEdit2", QRect(40, 76, 130, 24), QStringLiteral("Ending"));
@@ -70,13 +70,13 @@ std::unique_ptr<Report::Pagination> TfmSelecionaDataFluxo::run()
     const QDate from = dateOf(JvDateEdit1);
     const QDate to = dateOf(JvDateEdit2);
     BusyCursor busy;
-    RelFluxo::select(ZQuery1, dm->tbFluxo, from, to);
+    RelFluxo::select(reportRows, dm->tbFluxo, from, to);
     Report::Layout layout = RelFluxo::layout(JvDateEdit1->text(), JvDateEdit2->text(), Pictures::reportLogo());
     layout.withLetterhead(dm->letterhead());
-    return std::make_unique<Report::Pagination>(std::move(layout), ZQuery1, Clock::now());
+    return std::make_unique<Report::Pagination>(std::move(layout), reportRows, Clock::now());
 }
 
 void TfmSelecionaDataFluxo::print()
 {
-    Report::preview(run(), ZQuery1, QStringLiteral("Tillbook - Cash Flow"), this);
+    Report::preview(run(), reportRows, QStringLiteral("Tillbook - Cash Flow"), this);
 }

@@ -26,7 +26,7 @@ private:
     void offerLastWeek();
     QDate dateOf(const DBDateEdit *box) const; // throws "'…' is not a valid date"
 
-    Query ZQuery1;
+    Query reportRows;
     DBDateEdit *JvDateEdit1;
     DBDateEdit *JvDateEdit2;
     bool m_offered = false; // the last seven days, at the first showing

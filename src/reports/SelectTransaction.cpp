@@ -27,12 +27,12 @@ TfmTransactionX::TfmTransactionX(Kind kind, QWidget *parent)
                  Pictures::picture(Pictures::Reports), kind == Kind::Account ? QSize(324, 276) : QSize(269, 276), parent,
                  FrameStyle{.titlePixels = 21}),
       m_kind(kind),
-      ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"), this)
+      reportRows(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"), this)
 {
     const bool account = kind == Kind::Account;
     setObjectName(account ? QStringLiteral("fmTransactionXAccount") : QStringLiteral("fmTransactionXVendor"));
     (account ? fmTransactionXAccount : fmTransactionXVendor) = this;
-    ZQuery1.setReadAsReached(true); // the first page shows before the last row is read
+    reportRows.setReadAsReached(true); // the first page shows before the last row is read
     QWidget *area = body();
     JvDateEdit1 = Look::placed<DBDateEdit>(area, "JvDateEdit1", QRect(20, 28, 130, 24), QStringLiteral("Starting"));
     JvDateEdit2 = Look::placed<DBDateEdit>(area, "JvDateEdit2", QRect(20, 76, 130, 24), QStringLiteral("Ending"));
@@ -89,12 +89,12 @@ std::unique_ptr<Report::Pagination> TfmTransactionX::run()
     const QDate from = dateOf(JvDateEdit1);
     const QDate to = dateOf(JvDateEdit2);
     BusyCursor busy;
-    RelTransaction::select(ZQuery1, m_kind, code, from, to);
+    RelTransaction::select(reportRows, m_kind, code, from, to);
     m_list->setKeyValue(QVariant()); // no entry shown: the next search needs a new pick
     Report::Layout layout = RelTransaction::layout(m_kind, JvDateEdit1->text(), JvDateEdit2->text(), m_name,
                                                    Pictures::reportLogo());
     layout.withLetterhead(dm->letterhead());
-    return std::make_unique<Report::Pagination>(std::move(layout), ZQuery1, Clock::now());
+    return std::make_unique<Report::Pagination>(std::move(layout), reportRows, Clock::now());
 }
 
 void TfmTransactionX::search()
@@ -102,7 +102,7 @@ void TfmTransactionX::search()
     std::unique_ptr<Report::Pagination> pages = run();
     if (!pages)
         return;
-    Report::preview(std::move(pages), ZQuery1, QStringLiteral("Tillbook - Transactions"), this);
+    Report::preview(std::move(pages), reportRows, QStringLiteral("Tillbook - Transactions"), this);
     m_name.clear();
     m_search->hide();
 }

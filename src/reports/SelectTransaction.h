@@ -23,7 +23,7 @@ private:
     QDate dateOf(const DBDateEdit *box) const; // throws "'…' is not a valid date"
 
     RelTransaction::Kind m_kind;
-    Query ZQuery1;
+    Query reportRows;
     QString m_name; // the picked name, for the heading
     DBDateEdit *JvDateEdit1;
     DBDateEdit *JvDateEdit2;

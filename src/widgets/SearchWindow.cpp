@@ -33,11 +33,11 @@ SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const Q
     DBLookupComboBox1 = Look::placed<DBLookupComboBox>(area, "DBLookupComboBox1", search.listPlace,
                                                        QStringLiteral("Select a Vendor"));
     connect(DBLookupComboBox1, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { chosen(); }); });
-    DBGrid1 = Look::placed<DBGrid>(area, "DBGrid1", search.resultPlace);
+    resultsGrid = Look::placed<DBGrid>(area, "resultsGrid", search.resultPlace);
     // reached with Tab, so that a result can be chosen (Space) without a mouse
-    DBGrid1->setFocusPolicy(Qt::StrongFocus);
-    DBGrid1->setAccessibleName(QStringLiteral("Results"));
-    connect(DBGrid1, &DBGrid::rowDoubleClicked, this, [this](int row) {
+    resultsGrid->setFocusPolicy(Qt::StrongFocus);
+    resultsGrid->setAccessibleName(QStringLiteral("Results"));
+    connect(resultsGrid, &DBGrid::rowDoubleClicked, this, [this](int row) {
         guarded(this, [&] { resultDoubleClicked(row); });
     });
     QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
@@ -48,7 +48,7 @@ SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const Q
 SearchWindow::~SearchWindow()
 {
     // the grid shows the results' query, a member that goes before the window's children do
-    delete DBGrid1;
+    delete resultsGrid;
 }
 
 void SearchWindow::chosen()

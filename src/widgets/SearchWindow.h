@@ -33,7 +33,7 @@ protected:
     Query ZQuery1;
     DataSource ds1{ZQuery1};
     DBLookupComboBox *DBLookupComboBox1;
-    DBGrid *DBGrid1;
+    DBGrid *resultsGrid;
 
 private:
     void chosen();

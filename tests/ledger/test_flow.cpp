@@ -829,7 +829,7 @@ private slots:
             const auto closed = qScopeGuard([search] { search->reject(); }); // also when a check fails
             auto *vendors = search->findChild<DBLookupComboBox *>("DBLookupComboBox1");
             QCOMPARE(vendors->count(), 2); // each vendor once
-            auto *grid = search->findChild<DBGrid *>("DBGrid1");
+            auto *grid = search->findChild<DBGrid *>("resultsGrid");
             vendors->setCurrentIndex(vendors->findText(QStringLiteral("Acme")));
             const auto cell = [grid](int row, int column) { return grid->model()->index(row, column).data().toString(); };
             QStringList titles;

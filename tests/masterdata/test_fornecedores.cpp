@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(lookup->currentText(), QString()); // ready for another name
         QVERIFY(lookup->hasFocus());
 
-        DatasetModel *results = search.findChild<DBGrid *>("DBGrid1")->datasetModel();
+        DatasetModel *results = search.findChild<DBGrid *>("resultsGrid")->datasetModel();
         QStringList shown;
         for (int r = 0; r < results->rowCount(); ++r)
             shown << results->index(r, 0).data().toString() + "|" + results->index(r, 1).data().toString();
@@ -242,7 +242,7 @@ private slots:
         auto *lookup = search.findChild<DBLookupComboBox *>("DBLookupComboBox1");
         const int index = lookup->findText(QStringLiteral("Acme"));
         lookup->setCurrentIndex(index);
-        auto *grid = search.findChild<DBGrid *>("DBGrid1");
+        auto *grid = search.findChild<DBGrid *>("resultsGrid");
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 1)).center());
         QVERIFY(!search.isVisible());
         QCOMPARE(dm->tbFornecedoresFor_Razao->AsString(), QStringLiteral("New Acme"));
@@ -254,7 +254,7 @@ private slots:
         TfmProcuraVendors search(window);
         search.show();
         QCOMPARE(search.findChild<DBLookupComboBox *>("DBLookupComboBox1")->count(), 0);
-        auto *grid = search.findChild<DBGrid *>("DBGrid1");
+        auto *grid = search.findChild<DBGrid *>("resultsGrid");
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->rect().center());
         QVERIFY(!search.isVisible());
         QVERIFY(dm->tbFornecedores.IsEmpty());

@@ -505,7 +505,7 @@ private slots:
                 return QStringList{QStringLiteral("not offered")};
             names->setCurrentIndex(index);
             QList<qint64> listed;
-            Dataset &results = control<DBGrid>(&search, "DBGrid1")->datasetModel()->dataset();
+            Dataset &results = control<DBGrid>(&search, "resultsGrid")->datasetModel()->dataset();
             for (int r = 0; r < results.RecordCount(); ++r)
                 listed << results.valueAtNoWait(r, results.FieldByName(codeField)->Index()).toLongLong();
             std::sort(listed.begin(), listed.end());

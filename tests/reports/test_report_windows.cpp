@@ -260,7 +260,7 @@ private slots:
         });
         QTest::mouseClick(dialog.findChild<QPushButton *>("printButton"), Qt::LeftButton);
         QCOMPARE(pages, 51);
-        QVERIFY(!dialog.findChild<Query *>(QStringLiteral("ZQuery1"))->Active());
+        QVERIFY(!dialog.findChild<Query *>(QStringLiteral("reportRows"))->Active());
     }
 
     void thePreviewTurnsPagesAndZooms()

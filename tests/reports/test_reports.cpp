@@ -75,7 +75,7 @@ class TestReports : public QObject {
     QList<Report::Page> cashFlow(const QDate &from, const QDate &to)
     {
         Tdm &data = book->open();
-        Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         RelFluxo::select(query, data.tbFluxo, from, to);
         Report::Layout layout = RelFluxo::layout(from.toString("MM/dd/yyyy"), to.toString("MM/dd/yyyy"), QImage());
         return layout.run(query, kMoment);
@@ -187,7 +187,7 @@ private slots:
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 2"),
                    QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_AccCodigo, Flx_Valor) VALUES (999, '2026-03-02', 3, -7)")});
         Tdm &data = book->open();
-        Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         RelTransaction::select(query, RelTransaction::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 12, 31));
         const QList<Report::Page> pages =
             RelTransaction::layout(RelTransaction::Kind::Account, "03/01/2026", "12/31/2026", "Grocery", QImage()).run(query, kMoment);
@@ -230,7 +230,7 @@ private slots:
         const QList<Report::Page> cash = cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31));
         QCOMPARE(textOf(cash, QStringLiteral("QRExpr2")), total); // the credits
         QCOMPARE(column(cash.last(), QStringLiteral("Flx_ValorPrevisto")).last(), total); // the last balance
-        Query query(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        Query query(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         RelTransaction::select(query, RelTransaction::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
         const auto byAccount = RelTransaction::layout(RelTransaction::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
         QCOMPARE(textOf(byAccount, QStringLiteral("QRExpr1")), total);
@@ -241,7 +241,7 @@ private slots:
         ledger(3);
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 2, Flx_DestinatarioCodigo = 5, Flx_Obs = 'monthly'")});
         Tdm &data = book->open();
-        Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         QString dumped;
         for (const auto kind : {RelTransaction::Kind::Account, RelTransaction::Kind::Vendor}) {
             RelTransaction::select(query, kind, kind == RelTransaction::Kind::Account ? 2 : 5, QDate(2026, 3, 1), QDate(2026, 3, 31));
@@ -304,7 +304,7 @@ private slots:
         ledger(130); // more than one page
         Tdm &data = book->open();
         QCOMPARE(data.letterhead(), (QStringList{"Corner Bakery LLC", "12 Main St", "Springfield, IL 62701"}));
-        Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         RelFluxo::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2100, 1, 1));
         const QList<QList<Report::Page>> reports{
             RelFluxo::layout("01/01/2000", "01/01/2100", QImage()).withLetterhead(data.letterhead()).run(query, kMoment),
@@ -354,7 +354,7 @@ private slots:
         ledger(200);
         const QList<Report::Page> whole = cashFlow(QDate(2026, 3, 1), QDate(2026, 12, 31));
         Tdm &data = *dm;
-        Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         query.setReadAsReached(true);
         RelFluxo::select(query, data.tbFluxo, QDate(2026, 3, 1), QDate(2026, 12, 31));
         const auto layout = [] { return RelFluxo::layout("03/01/2026", "12/31/2026", QImage()); };
@@ -451,7 +451,7 @@ private slots:
                                 "03/04/2026,,21.00,10.75,,\n"
                                 "Expenses,-10.25\n"
                                 "Credits,21.00\n"));
-        Query query(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        Query query(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         RelTransaction::select(query, RelTransaction::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
         const auto byAccount = RelTransaction::layout(RelTransaction::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
         QCOMPARE(textOf(byAccount, QStringLiteral("QRExpr1")), QStringLiteral("10.75"));
@@ -466,7 +466,7 @@ private slots:
                                   "(2, '2026-03-03', '03', 'C', 2, 9000000, NULL, 9000000), "
                                   "(3, '2026-03-04', '03', 'D', 2, -99999999999.99, -99999999999.99, NULL)")});
         const QList<Report::Page> cash = cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31));
-        Query query(dm->BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        Query query(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         RelTransaction::select(query, RelTransaction::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
         const auto byAccount = RelTransaction::layout(RelTransaction::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
         const QList<std::pair<QList<Report::Page>, QStringList>> reports{
