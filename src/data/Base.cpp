@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <sqlite3.h>
@@ -88,18 +89,24 @@ bool running(qint64 pid)
 
 // A program killed while it cleared a stale lock leaves the lock's ".rmlock" behind, naming that
 // program or (killed before it wrote a word) empty; Qt then takes the stale lock for held until
-// that file is half a minute old. Such a file holds nobody: it goes.
+// that file is half a minute old. Such a file holds nobody: it goes. An empty one may be a removal
+// that has only just begun, so it is given a second from its making to name its program.
 void dropAbandonedRemoval(const QString &lockPath)
 {
     const QString removal = lockPath + QStringLiteral(".rmlock");
-    QFile file(removal);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto words = [&removal] {
+        QFile file(removal);
+        return file.open(QIODevice::ReadOnly) ? file.readLine().trimmed() : QByteArray();
+    };
+    if (!QFile::exists(removal))
         return;
-    const QByteArray words = file.readLine().trimmed();
-    file.close();
-    const bool named = !words.isEmpty();
-    const bool old = QFileInfo(removal).lastModified().msecsTo(QDateTime::currentDateTime()) > 1000;
-    if (named ? !running(words.toLongLong()) : old)
+    QByteArray holder = words();
+    const qint64 age = QFileInfo(removal).lastModified().msecsTo(QDateTime::currentDateTime());
+    if (holder.isEmpty() && age >= 0 && age < 1000) {
+        QThread::msleep(ulong(1000 - age));
+        holder = words();
+    }
+    if (holder.isEmpty() || !running(holder.toLongLong()))
         QFile::remove(removal);
 }
 }

@@ -92,19 +92,23 @@ private slots:
 
     // Also while the ended program is not yet reaped (a zombie, as a number taken over by an
     // ended process that nobody reaps would be): it holds nothing. Nor when a program was killed
-    // while it cleared such a lock, leaving the removal's own lock behind before it wrote in it.
+    // while it cleared such a lock, leaving the removal's own lock behind before it wrote in it,
+    // also when that program was killed only a moment ago.
     void aLockLeftByAnEndedProgramDoesNotBlock_data()
     {
         QTest::addColumn<bool>("reaped");
         QTest::addColumn<QByteArray>("removal"); // the .rmlock left behind; none when empty
-        QTest::newRow("reaped") << true << QByteArray();
-        QTest::newRow("not yet reaped") << false << QByteArray();
-        QTest::newRow("a removal left empty") << true << QByteArray("\n");
+        QTest::addColumn<int>("removalAge"); // seconds
+        QTest::newRow("reaped") << true << QByteArray() << 0;
+        QTest::newRow("not yet reaped") << false << QByteArray() << 0;
+        QTest::newRow("a removal left empty") << true << QByteArray("\n") << 5;
+        QTest::newRow("a removal left empty just now") << true << QByteArray("\n") << 0;
     }
     void aLockLeftByAnEndedProgramDoesNotBlock()
     {
         QFETCH(bool, reaped);
         QFETCH(QByteArray, removal);
+        QFETCH(int, removalAge);
         TestBook book;
         const pid_t child = fork();
         if (child == 0) {
@@ -124,7 +128,7 @@ private slots:
             QFile left(book.path() + QStringLiteral(".lock.rmlock"));
             QVERIFY(left.open(QIODevice::WriteOnly));
             left.write(removal.trimmed());
-            QVERIFY(left.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+            QVERIFY(left.setFileTime(QDateTime::currentDateTime().addSecs(-removalAge), QFileDevice::FileModificationTime));
         }
         Tdm data(book.path());
         openBook(data);
