@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     generateLedgerBook(path, rows);
     Tdm data(path);
     data.DataModuleCreate();
-    Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+    Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
     query.setReadAsReached(true); // as the report windows and the command read it
     const auto layout = [] { return RelFluxo::layout(QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030"), QImage()); };
     double before = 0, held = 0, after = 0;

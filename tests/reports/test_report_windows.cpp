@@ -13,6 +13,7 @@
 #include "reports/Preview.h"
 #include "reports/SelecionaDataFluxo.h"
 #include "reports/SelectTransaction.h"
+#include "reports/engine/Painter.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBDateEdit.h"
 #include "widgets/Messages.h"
@@ -456,16 +457,20 @@ private slots:
         QCOMPARE(sheets, expected);
     }
 
-    // Every report, printed on Letter and on A4 paper, keeps each word within its margins.
+    // Every report, printed on Letter and on A4 paper or saved as a PDF, keeps each word within
+    // its margins.
     void everyReportPrintsWithinItsMargins_data()
     {
         QTest::addColumn<int>("paper");
-        for (const auto &[name, paper] : {std::pair{"Letter", QPageSize::Letter}, std::pair{"A4", QPageSize::A4}})
-            QTest::newRow(name) << int(paper);
+        QTest::addColumn<bool>("saved"); // as a PDF file, not through a printer
+        QTest::newRow("Letter") << int(QPageSize::Letter) << false;
+        QTest::newRow("A4") << int(QPageSize::A4) << false;
+        QTest::newRow("saved as PDF") << int(QPageSize::Letter) << true;
     }
     void everyReportPrintsWithinItsMargins()
     {
         QFETCH(int, paper);
+        QFETCH(bool, saved);
         book->sql({QStringLiteral("UPDATE Parametros SET Par_NomeCompany = 'Corner Bakery and Sandwich Shop of Springfield LLC', "
                                   "Par_Endereco = '1200 West Lincoln Memorial Parkway', Par_Cidade = 'Springfield', Par_UF = 'IL'"),
                    QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'A vendor with a name far longer than its column can hold', "
@@ -496,7 +501,7 @@ private slots:
             QList<int> every;
             for (int i = 0; i < pages.size(); ++i)
                 every << i;
-            QVERIFY(Report::print(pages, printer, every));
+            QVERIFY(saved ? Report::writePdf(pages, printer.outputFileName()) : Report::print(pages, printer, every));
             QProcess boxes;
             boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), printer.outputFileName(), QStringLiteral("-")});
             QVERIFY(boxes.waitForFinished(20000));

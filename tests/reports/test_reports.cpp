@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 const QDateTime kMoment(QDate(2026, 3, 20), QTime(14, 30, 5));
@@ -512,6 +514,80 @@ private slots:
         for (const char *expected : {"Tillbook", "Vendor 61", "Expenses", "Credits", "-10.25", "INV-60", "$ Balance"})
             QVERIFY2(said.contains(QString::fromLatin1(expected)), expected);
         QCOMPARE(said.count(QChar('\f')), 2); // two pages
+    }
+
+    // Each text of the PDF stands where the page placed it, figures ending at their column's
+    // right edge; accented and quoted texts read back as they are, one in a script beyond the
+    // standard type is drawn, and the logo is stored once for every page.
+    void aPdfPlacesEachTextWhereItWasLaidOut()
+    {
+        ledger(61);
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = '東京 Trading' WHERE Flx_Codigo = 2"),
+                   QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Café (Ünï) € \\ 5' WHERE Flx_Codigo = 3")});
+        Tdm &data = book->open();
+        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
+        RelFluxo::select(query, data.tbFluxo, QDate(2026, 3, 1), QDate(2026, 12, 31));
+        QImage logo(40, 30, QImage::Format_ARGB32);
+        logo.fill(QColor(200, 30, 30, 128));
+        const QList<Report::Page> pages = RelFluxo::layout("03/01/2026", "12/31/2026", logo).run(query, kMoment);
+        QCOMPARE(pages.size(), 2);
+        const QString pdf = book->folder() + QStringLiteral("/placed.pdf");
+        QVERIFY(Report::writePdf(pages, pdf));
+        const auto run = [](const QString &program, const QStringList &arguments) {
+            QProcess tool;
+            tool.start(program, arguments);
+            tool.waitForFinished(20000);
+            const QString complaints = QString::fromUtf8(tool.readAllStandardError());
+            return std::pair{QString::fromUtf8(tool.readAllStandardOutput()), complaints};
+        };
+        const auto [html, complaints] = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY2(complaints.isEmpty(), qPrintable(complaints)); // a reader finds nothing wrong in the file
+        const QStringList sheets = html.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
+        QCOMPARE(sheets.size(), pages.size());
+        const QRegularExpression word(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
+        constexpr double kPt = 72 / 25.4;
+        int checked = 0;
+        for (int i = 0; i < pages.size(); ++i) {
+            for (const Report::Placed &p : pages[i].placed) {
+                if (p.kind != Report::Placed::Text || p.text.isEmpty() || p.text.contains(QLatin1Char(' ')) || p.align == Report::Align::Centre)
+                    continue;
+                const double edge = (p.align == Report::Align::Right ? p.box.right() : p.box.left()) * kPt;
+                bool found = false;
+                for (const QRegularExpressionMatch &w : word.globalMatch(sheets[i])) {
+                    const double middle = (w.captured(2).toDouble() + w.captured(4).toDouble()) / 2;
+                    const double x = w.captured(p.align == Report::Align::Right ? 3 : 1).toDouble();
+                    found = found || (w.captured(5).toHtmlEscaped() == p.text.toHtmlEscaped() && std::abs(x - edge) < 0.6
+                                      && middle > p.box.top() * kPt && middle < p.box.bottom() * kPt);
+                }
+                QVERIFY2(found, qPrintable(QStringLiteral("page %1: '%2' at %3 pt").arg(i + 1).arg(p.text).arg(edge)));
+                ++checked;
+            }
+        }
+        QVERIFY2(checked > 150, qPrintable(QString::number(checked)));
+        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).first;
+        QVERIFY2(text.contains(QStringLiteral("Café (Ünï) € \\ 5")), qPrintable(text));
+        // the name in another script: its glyphs are drawn inside its box
+        const auto tokyo = std::find_if(pages[0].placed.cbegin(), pages[0].placed.cend(),
+                                        [](const Report::Placed &p) { return p.text.startsWith(QStringLiteral("東京")); });
+        QVERIFY(tokyo != pages[0].placed.cend());
+        QVERIFY(run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                 QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf,
+                                                 book->folder() + QStringLiteral("/placed")}).second.isEmpty());
+        const QImage first(book->folder() + QStringLiteral("/placed-1.png"));
+        QVERIFY(!first.isNull());
+        const QRect box = QTransform::fromScale(144 / 25.4, 144 / 25.4).mapRect(tokyo->box).toAlignedRect();
+        int inked = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                inked += qGray(first.pixel(x, y)) < 128;
+        QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
+        // the logo and its transparency, on both pages, stored once
+        const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).first.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        QSet<QString> objects;
+        for (const QString &line : images)
+            objects << line.simplified().section(QLatin1Char(' '), 10, 10);
+        QCOMPARE(images.size(), 4);
+        QCOMPARE(objects.size(), 1);
     }
 };
 

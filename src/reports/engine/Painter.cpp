@@ -1,8 +1,10 @@
 #include "reports/engine/Painter.h"
 
-#include <QPainter>
+#include "reports/engine/PdfFile.h"
+
 #include <QFontMetricsF>
-#include <QPdfWriter>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QSaveFile>
 #include <functional>
 #include <numeric>
@@ -133,14 +135,11 @@ bool replaceWhole(const QString &file, const std::function<bool(QIODevice &)> &w
 bool writePdfOf(const NextPage &next, const QString &file)
 {
     return replaceWhole(file, [&](QIODevice &out) {
-        QPdfWriter pdf(&out);
-        pdf.setPageSize(QPageSize(QPageSize::Letter));
-        pdf.setPageOrientation(QPageLayout::Portrait);
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setResolution(72 * 4);
-        pdf.setTitle(QStringLiteral("Tillbook"));
-        pdf.setCreator(QStringLiteral("Tillbook"));
-        return paintEach(pdf, next);
+        PdfFile pdf(out);
+        while (const std::optional<Page> page = next())
+            if (!pdf.add(*page))
+                return false;
+        return pdf.finish();
     });
 }
 

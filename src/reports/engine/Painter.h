@@ -4,7 +4,8 @@
 class QPagedPaintDevice;
 class QPainter;
 
-// Paints laid-out pages on any device: the preview's page images, a printer, a PDF.
+// Paints laid-out pages on any device (the preview's page images, a printer) and writes them to
+// PDF and CSV files.
 namespace Report {
 // One page, the painter's coordinates in millimetres from the paper's corner.
 void paint(QPainter &painter, const Page &page);
@@ -13,7 +14,8 @@ QImage image(const Page &page, double dotsPerInch);
 // The pages of the indexes given, in that order, onto a printer or a PDF writer set to its
 // full page: each fitted to its paper; false when the device fails.
 bool paintPages(QPagedPaintDevice &device, const QList<Page> &pages, const QList<int> &which);
-// Every page into a PDF file; false when the file cannot be written.
+// Every page into a PDF file (see PdfFile), replaced whole or left as it was; false when the
+// file cannot be written.
 bool writePdf(const QList<Page> &pages, const QString &file);
 // The same for a run, each page written as it is laid out and then let go.
 bool writePdf(Pagination &run, const QString &file);

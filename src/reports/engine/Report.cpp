@@ -132,10 +132,7 @@ double widthOf(const Font &font, const QString &text)
     return metricsOf(font).horizontalAdvance(text) * kMmPerDot;
 }
 
-namespace {
-// A figure's width in millimetres, as the sum of its characters' advances: figures have no
-// kerning, and every row measures several of them.
-double figureWidth(const Font &font, const QString &text)
+double advanceOf(const Font &font, const QString &text)
 {
     static std::list<std::pair<Font, std::array<double, 128>>> advances;
     auto found = std::find_if(advances.begin(), advances.end(), [&](const auto &known) { return known.first == font; });
@@ -154,13 +151,24 @@ double figureWidth(const Font &font, const QString &text)
     return width;
 }
 
+double ascentOf(const Font &font)
+{
+    return metricsOf(font).ascent() * kMmPerDot;
+}
+
+QString elided(const Font &font, const QString &text, double width)
+{
+    return metricsOf(font).elidedText(text, Qt::ElideRight, width / kMmPerDot);
+}
+
+namespace {
 // A figure is never cut: one wider than its box is printed in type small enough to fit, on the
 // same base line as its row.
 void fitFigure(Placed &p)
 {
     // a little room for the painting devices, whose type is not measured quite alike
     constexpr double kSlack = 0.97;
-    const double needed = figureWidth(p.font, p.text);
+    const double needed = advanceOf(p.font, p.text);
     if (needed <= p.box.width() * kSlack)
         return;
     const double ascent = metricsOf(p.font).ascent();
@@ -365,11 +373,6 @@ bool Pagination::done() const
     return d->done;
 }
 
-int Pagination::rowsDone() const
-{
-    return d->noRows ? 0 : d->rows.RecNo() + (d->more ? 0 : 1);
-}
-
 Page Pagination::next()
 {
     State &s = *d;
@@ -412,14 +415,11 @@ Page Pagination::next()
     return s.paging.finishPage();
 }
 
-QList<Page> Layout::run(Dataset &rows, const QDateTime &moment, const std::function<void(int)> &progress)
+QList<Page> Layout::run(Dataset &rows, const QDateTime &moment)
 {
     QList<Page> pages;
-    for (Pagination pagination(*this, rows, moment); !pagination.done();) {
+    for (Pagination pagination(*this, rows, moment); !pagination.done();)
         pages.append(pagination.next());
-        if (progress)
-            progress(pagination.rowsDone());
-    }
     return pages;
 }
 

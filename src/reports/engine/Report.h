@@ -97,9 +97,8 @@ public:
     std::function<void(Run &)> beforePrint;   // at the start of every run
     std::function<void(Run &)> rowAfterPrint; // after each printed row
 
-    // Lays the report out over the rows of the dataset, at the moment given for the system data;
-    // progress(rows done) after each page.
-    QList<Page> run(Dataset &rows, const QDateTime &moment, const std::function<void(int)> &progress = {});
+    // Lays the report out over the rows of the dataset, at the moment given for the system data.
+    QList<Page> run(Dataset &rows, const QDateTime &moment);
     Band *band(Band::Kind kind);
     // The company's lines at the top right of every page's header, as a business prints its paper.
     Layout &withLetterhead(const QStringList &lines);
@@ -117,7 +116,6 @@ public:
 
     bool done() const;
     Page next(); // only while not done
-    int rowsDone() const;
 
 private:
     struct State;
@@ -139,6 +137,13 @@ Item picture(double left, double top, double width, double height, const QImage 
 QFont qfont(const Font &font);
 // A text's width in millimetres, as it prints.
 double widthOf(const Font &font, const QString &text);
+// The same summed from its characters' advances, without kerning: quick for the many figures of
+// a report, and how a PDF of standard type sets any text.
+double advanceOf(const Font &font, const QString &text);
+// How far a line's base line lies below its top, in millimetres.
+double ascentOf(const Font &font);
+// The text cut to the width given, in millimetres, ending with "…"; whole when it fits.
+QString elided(const Font &font, const QString &text, double width);
 
 // The rows and the totals of a run as CSV: a title line, one line a printed row with the
 // values as printed, then a line a total. UTF-8, fields quoted where they need it.
