@@ -5,7 +5,7 @@
 #include "Measure.h"
 
 #include "data/Base.h"
-#include "ledger/Flow.h"
+#include "ledger/LedgerWindow.h"
 #include "widgets/DBGrid.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
         Tdm data(path);
         dm = &data;
         data.DataModuleCreate();
-        auto *window = new TfmFlow;
+        auto *window = new LedgerWindow;
         window->show();
         QApplication::processEvents();
         window->findChild<DBGrid *>("DBGrid1")->viewport()->repaint();

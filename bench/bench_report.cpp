@@ -6,7 +6,7 @@
 
 #include "data/Base.h"
 #include "data/Query.h"
-#include "reports/RelFluxo.h"
+#include "reports/CashFlowReport.h"
 #include "reports/engine/Painter.h"
 
 #include <QGuiApplication>
@@ -28,12 +28,12 @@ int main(int argc, char *argv[])
     data.DataModuleCreate();
     Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
     query.setReadAsReached(true); // as the report windows and the command read it
-    const auto layout = [] { return RelFluxo::layout(QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030"), QImage()); };
+    const auto layout = [] { return CashFlowReport::layout(QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030"), QImage()); };
     double before = 0, held = 0, after = 0;
     {
         // as the preview does: every page held, then the rows closed and the memory given back
         before = currentMegabytes();
-        RelFluxo::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31));
+        CashFlowReport::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31));
         {
             const QList<Report::Page> laid = layout().run(query, QDateTime::currentDateTime());
             held = currentMegabytes();
@@ -46,12 +46,12 @@ int main(int argc, char *argv[])
     int pages = 0;
     for (int run = 0; run < runs; ++run) {
         firsts.push_back(timed([&] {
-            RelFluxo::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31));
+            CashFlowReport::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31));
             Report::Pagination(layout(), query, QDateTime::currentDateTime()).next();
         }));
         QList<Report::Page> laid;
         layouts.push_back(timed([&] {
-            RelFluxo::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31));
+            CashFlowReport::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31));
             laid = layout().run(query, QDateTime::currentDateTime());
         }));
         pdfs.push_back(timed([&] { Report::writePdf(laid, dir.path() + QStringLiteral("/cashflow.pdf")); }));

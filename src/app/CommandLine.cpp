@@ -8,10 +8,10 @@
 #include "import/CsvLayout.h"
 #include "import/ImportPlan.h"
 #include "import/Statement.h"
-#include "reports/RelFluxo.h"
-#include "reports/RelTransaction.h"
-#include "reports/RelacionaContas.h"
-#include "reports/RelacionaVendors.h"
+#include "reports/CashFlowReport.h"
+#include "reports/TransactionsReport.h"
+#include "reports/AccountsReport.h"
+#include "reports/VendorsReport.h"
 #include "reports/engine/Painter.h"
 #include "widgets/Pictures.h"
 
@@ -115,17 +115,17 @@ std::unique_ptr<Report::Pagination> pagesOf(const QString &report, const QComman
     const QImage logo = Pictures::reportLogo();
     const QDateTime now = QDateTime::currentDateTime();
     if (report == QLatin1String("accounts"))
-        return std::make_unique<Report::Pagination>(RelacionaContas::layout(logo).withLetterhead(data.letterhead()), data.tbContas, now);
+        return std::make_unique<Report::Pagination>(AccountsReport::layout(logo).withLetterhead(data.letterhead()), data.tbContas, now);
     if (report == QLatin1String("vendors"))
-        return std::make_unique<Report::Pagination>(RelacionaVendors::layout(logo).withLetterhead(data.letterhead()),
+        return std::make_unique<Report::Pagination>(VendorsReport::layout(logo).withLetterhead(data.letterhead()),
                                                     data.tbFornecedores, now);
     const QDate from = dateArgument(parser, QStringLiteral("from"));
     const QDate to = dateArgument(parser, QStringLiteral("to"));
     query.setReadAsReached(true);
     if (report == QLatin1String("cashflow")) {
-        RelFluxo::select(query, data.tbFluxo, from, to);
+        CashFlowReport::select(query, data.tbFluxo, from, to);
         return std::make_unique<Report::Pagination>(
-            RelFluxo::layout(Format::date(from), Format::date(to), logo).withLetterhead(data.letterhead()), query, now);
+            CashFlowReport::layout(Format::date(from), Format::date(to), logo).withLetterhead(data.letterhead()), query, now);
     }
     const bool account = report == QLatin1String("account");
     const QString option = account ? QStringLiteral("account") : QStringLiteral("vendor");
@@ -136,10 +136,10 @@ std::unique_ptr<Report::Pagination> pagesOf(const QString &report, const QComman
     const qint64 code = data.codeNamed(names, name);
     names.Locate(account ? QStringLiteral("Acc_Codigo") : QStringLiteral("For_Codigo"), code);
     const QString heading = (account ? data.tbContasAcc_Name : data.tbFornecedoresFor_Razao)->AsString();
-    const auto kind = account ? RelTransaction::Kind::Account : RelTransaction::Kind::Vendor;
-    RelTransaction::select(query, kind, code, from, to);
+    const auto kind = account ? TransactionsReport::Kind::Account : TransactionsReport::Kind::Vendor;
+    TransactionsReport::select(query, kind, code, from, to);
     return std::make_unique<Report::Pagination>(
-        RelTransaction::layout(kind, Format::date(from), Format::date(to), heading, logo).withLetterhead(data.letterhead()),
+        TransactionsReport::layout(kind, Format::date(from), Format::date(to), heading, logo).withLetterhead(data.letterhead()),
         query, now);
 }
 

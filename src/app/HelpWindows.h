@@ -19,30 +19,30 @@ private:
 // The help text of a page of the program's resources (":/help/<page>.html").
 QString helpPage(const char *page);
 
-class TfmHelpAccounts : public HelpWindow {
+class AccountsHelp : public HelpWindow {
 public:
-    explicit TfmHelpAccounts(QWidget *parent = nullptr)
-        : HelpWindow("fmHelpAccounts", QStringLiteral("Accounts"), QSize(587, 485), "accounts", parent) {}
+    explicit AccountsHelp(QWidget *parent = nullptr)
+        : HelpWindow("accountsHelp", QStringLiteral("Accounts"), QSize(587, 485), "accounts", parent) {}
 };
-class TfmHelpVendors : public HelpWindow {
+class VendorsHelp : public HelpWindow {
 public:
-    explicit TfmHelpVendors(QWidget *parent = nullptr)
-        : HelpWindow("fmHelpVendors", QStringLiteral("Vendors"), QSize(587, 485), "vendors", parent) {}
+    explicit VendorsHelp(QWidget *parent = nullptr)
+        : HelpWindow("vendorsHelp", QStringLiteral("Vendors"), QSize(587, 485), "vendors", parent) {}
 };
-class TfmHelpUsers : public HelpWindow {
+class UsersHelp : public HelpWindow {
 public:
-    explicit TfmHelpUsers(QWidget *parent = nullptr)
-        : HelpWindow("fmHelpUsers", QStringLiteral("Users"), QSize(587, 485), "users", parent) {}
+    explicit UsersHelp(QWidget *parent = nullptr)
+        : HelpWindow("usersHelp", QStringLiteral("Users"), QSize(587, 485), "users", parent) {}
 };
-class TfmHelptillbook : public HelpWindow {
+class ProgramHelp : public HelpWindow {
 public:
-    explicit TfmHelptillbook(QWidget *parent = nullptr)
-        : HelpWindow("fmHelptillbook", QStringLiteral("Tillbook"), QSize(800, 880), "tillbook", parent) {}
+    explicit ProgramHelp(QWidget *parent = nullptr)
+        : HelpWindow("programHelp", QStringLiteral("Tillbook"), QSize(800, 880), "tillbook", parent) {}
 };
-class TfmHelpRepete : public HelpWindow {
+class CopyHelp : public HelpWindow {
 public:
-    explicit TfmHelpRepete(QWidget *parent = nullptr)
-        : HelpWindow("fmHelpRepete", QStringLiteral("Copy Transaction"), QSize(673, 411), "copy", parent) {}
+    explicit CopyHelp(QWidget *parent = nullptr)
+        : HelpWindow("copyHelp", QStringLiteral("Copy Transaction"), QSize(673, 411), "copy", parent) {}
 };
 
 // Shows a help window modally; it is destroyed when it closes.

@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
-#include "app/Principal.h"
+#include "app/MainWindow.h"
 #include "app/QtTranslations.h"
 #include "app/Startup.h"
 #include "app/Version.h"
@@ -22,8 +22,7 @@ int main(int argc, char *argv[])
     installQtTranslations(QLocale::system());
 
     // the main window first: its creation starts the update check before the book is open
-    TfmPrincipal principal;
-    fmPrincipal = &principal;
+    MainWindow principal;
     Tdm data(Book::path());
     dm = &data;
     int result = 1; // a book open in another Tillbook: that program is the user's window
@@ -32,6 +31,5 @@ int main(int argc, char *argv[])
         result = QApplication::exec();
     }
     dm = nullptr;
-    fmPrincipal = nullptr;
     return result;
 }

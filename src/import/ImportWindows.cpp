@@ -4,7 +4,6 @@
 #include "data/DataError.h"
 #include "data/Format.h"
 #include "import/CsvLayout.h"
-#include "ledger/Flow.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/Guard.h"
 #include "widgets/LookupLists.h"
@@ -27,8 +26,6 @@
 #include <QTableView>
 #include <QTableWidget>
 
-TfmImportStatement *fmImportStatement = nullptr;
-TfmImportPreview *fmImportPreview = nullptr;
 
 namespace {
 constexpr int kShownRows = 8;
@@ -81,11 +78,10 @@ void choose(QComboBox *box, const QString &text)
 }
 }
 
-TfmImportStatement::TfmImportStatement(QWidget *parent)
+ImportStatementWindow::ImportStatementWindow(QWidget *parent)
     : FormWindow(QStringLiteral("Import Statement"), Pictures::picture(Pictures::CashFlow), QSize(760, 640), parent)
 {
-    setObjectName(QStringLiteral("fmImportStatement"));
-    fmImportStatement = this;
+    setObjectName(QStringLiteral("importStatementWindow"));
     m_settings = std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat);
     QWidget *area = body();
 
@@ -94,8 +90,8 @@ TfmImportStatement::TfmImportStatement(QWidget *parent)
     auto *browse = new QPushButton(QStringLiteral("&Browse..."), area);
     browse->setObjectName(QStringLiteral("btBrowse"));
     browse->setGeometry(640, 25, 108, 26);
-    connect(browse, &QPushButton::clicked, this, &TfmImportStatement::browse);
-    connect(edFile, &QLineEdit::editingFinished, this, &TfmImportStatement::fileChosen);
+    connect(browse, &QPushButton::clicked, this, &ImportStatementWindow::browse);
+    connect(edFile, &QLineEdit::editingFinished, this, &ImportStatementWindow::fileChosen);
 
     cbFormat = combo(area, "cbFormat", QRect(12, 72, 150, 24), QStringLiteral("Fo&rmat"),
                      {QStringLiteral("Automatic"), QStringLiteral("OFX"), QStringLiteral("QIF"), QStringLiteral("CSV")});
@@ -164,8 +160,8 @@ TfmImportStatement::TfmImportStatement(QWidget *parent)
 
     recall();
     for (QComboBox *box : {cbFormat, cbSeparator, cbDecimal})
-        connect(box, &QComboBox::currentIndexChanged, this, &TfmImportStatement::csvChoicesChanged);
-    connect(chHeader, &QCheckBox::toggled, this, &TfmImportStatement::csvChoicesChanged);
+        connect(box, &QComboBox::currentIndexChanged, this, &ImportStatementWindow::csvChoicesChanged);
+    connect(chHeader, &QCheckBox::toggled, this, &ImportStatementWindow::csvChoicesChanged);
     for (QComboBox *box : std::initializer_list<QComboBox *>{cbDateFormat, cbDebit, cbCredit})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { remember(); });
 
@@ -190,18 +186,15 @@ TfmImportStatement::TfmImportStatement(QWidget *parent)
     edFile->setFocus();
 }
 
-TfmImportStatement::~TfmImportStatement()
-{
-    fmImportStatement = nullptr;
-}
+ImportStatementWindow::~ImportStatementWindow() = default; // where QSettings is whole
 
-void TfmImportStatement::setFile(const QString &path)
+void ImportStatementWindow::setFile(const QString &path)
 {
     edFile->setText(path);
     fileChosen();
 }
 
-void TfmImportStatement::browse()
+void ImportStatementWindow::browse()
 {
     const QString path = Messages::chooseFile(QStringLiteral("Import Statement"),
                                               QStringLiteral("Bank statements (*.ofx *.qfx *.qif *.csv *.txt);;All files (*)"),
@@ -210,7 +203,7 @@ void TfmImportStatement::browse()
         setFile(path);
 }
 
-Statement::Kind TfmImportStatement::kind() const
+Statement::Kind ImportStatementWindow::kind() const
 {
     switch (cbFormat->currentIndex()) {
     case 1:
@@ -224,12 +217,12 @@ Statement::Kind TfmImportStatement::kind() const
     }
 }
 
-void TfmImportStatement::fileChosen()
+void ImportStatementWindow::fileChosen()
 {
     csvChoicesChanged();
 }
 
-void TfmImportStatement::csvChoicesChanged()
+void ImportStatementWindow::csvChoicesChanged()
 {
     const bool csv = kind() == Statement::Kind::Csv;
     gbCsv->setEnabled(csv);
@@ -238,7 +231,7 @@ void TfmImportStatement::csvChoicesChanged()
     showCsvRows();
 }
 
-CsvOptions TfmImportStatement::csvOptions() const
+CsvOptions ImportStatementWindow::csvOptions() const
 {
     CsvOptions o;
     const QChar separators[] = {QChar(), QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char('|')};
@@ -254,7 +247,7 @@ CsvOptions TfmImportStatement::csvOptions() const
     return o;
 }
 
-void TfmImportStatement::showCsvRows()
+void ImportStatementWindow::showCsvRows()
 {
     twRows->clear();
     twRows->setRowCount(0);
@@ -291,7 +284,7 @@ void TfmImportStatement::showCsvRows()
     m_filling = false;
 }
 
-void TfmImportStatement::remember() const
+void ImportStatementWindow::remember() const
 {
     if (m_filling)
         return;
@@ -312,7 +305,7 @@ void TfmImportStatement::remember() const
     s.sync();
 }
 
-void TfmImportStatement::recall()
+void ImportStatementWindow::recall()
 {
     m_filling = true;
     const QSettings &s = *m_settings;
@@ -326,7 +319,7 @@ void TfmImportStatement::recall()
     m_filling = false;
 }
 
-bool TfmImportStatement::preview()
+bool ImportStatementWindow::preview()
 {
     const QString path = edFile->text().trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -389,7 +382,7 @@ bool TfmImportStatement::preview()
         plan = std::make_unique<ImportPlan>(*dm, statement, cbDebit->keyValue().toLongLong(),
                                             cbCredit->keyValue().toLongLong());
     }
-    TfmImportPreview window(*plan, this);
+    ImportPreviewWindow window(*plan, this);
     if (window.exec() != QDialog::Accepted)
         return false;
     accept();
@@ -517,12 +510,11 @@ void AccountDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, c
 
 // --- the preview window --------------------------------------------------------------------------
 
-TfmImportPreview::TfmImportPreview(ImportPlan &plan, QWidget *parent)
+ImportPreviewWindow::ImportPreviewWindow(ImportPlan &plan, QWidget *parent)
     : FormWindow(QStringLiteral("Import Preview"), Pictures::picture(Pictures::CashFlow), QSize(900, 640), parent),
       m_plan(plan)
 {
-    setObjectName(QStringLiteral("fmImportPreview"));
-    fmImportPreview = this;
+    setObjectName(QStringLiteral("importPreviewWindow"));
     QWidget *area = body();
 
     lbTotals = new QLabel(area);
@@ -549,12 +541,12 @@ TfmImportPreview::TfmImportPreview(ImportPlan &plan, QWidget *parent)
     for (int c = 0; c < ImportPlanModel::Note; ++c)
         tvLines->setColumnWidth(c, widths[c]);
     tvLines->horizontalHeader()->setStretchLastSection(true); // the note takes the rest; its tooltip shows it whole
-    connect(m_model, &ImportPlanModel::accountChanged, this, &TfmImportPreview::showTotals);
+    connect(m_model, &ImportPlanModel::accountChanged, this, &ImportPreviewWindow::showTotals);
     lbNote = new QLabel(area);
     lbNote->setObjectName(QStringLiteral("lbNote"));
     lbNote->setGeometry(12, 430, 876, 20);
     lbNote->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    connect(m_model, &ImportPlanModel::accountChanged, this, &TfmImportPreview::showNote);
+    connect(m_model, &ImportPlanModel::accountChanged, this, &ImportPreviewWindow::showNote);
 
     QStringList names;
     for (const LedgerAccount &a : plan.accounts())
@@ -564,7 +556,7 @@ TfmImportPreview::TfmImportPreview(ImportPlan &plan, QWidget *parent)
     set->setObjectName(QStringLiteral("btSetAccount"));
     set->setAccessibleName(QStringLiteral("Set the account of the chosen lines"));
     set->setGeometry(320, 477, 70, 26);
-    connect(set, &QPushButton::clicked, this, &TfmImportPreview::setChosenAccount);
+    connect(set, &QPushButton::clicked, this, &ImportPreviewWindow::setChosenAccount);
     // the list offers the account of the line the cursor is on
     connect(tvLines->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         if (current.isValid() && m_plan.lines()[current.row()].state != ImportPlan::State::Refused)
@@ -595,12 +587,7 @@ TfmImportPreview::TfmImportPreview(ImportPlan &plan, QWidget *parent)
     tvLines->setFocus();
 }
 
-TfmImportPreview::~TfmImportPreview()
-{
-    fmImportPreview = nullptr;
-}
-
-void TfmImportPreview::showTotals()
+void ImportPreviewWindow::showTotals()
 {
     const ImportPlan::Totals t = m_plan.totals();
     int flagged = 0;
@@ -621,7 +608,7 @@ void TfmImportPreview::showTotals()
     lbTotals->setAccessibleName(text);
 }
 
-void TfmImportPreview::showNote()
+void ImportPreviewWindow::showNote()
 {
     const QModelIndex current = tvLines->currentIndex();
     const QString note = current.isValid() ? m_model->index(current.row(), ImportPlanModel::Note).data().toString() : QString();
@@ -630,7 +617,7 @@ void TfmImportPreview::showNote()
     lbNote->setAccessibleName(lbNote->text());
 }
 
-void TfmImportPreview::setChosenAccount()
+void ImportPreviewWindow::setChosenAccount()
 {
     const int account = cbAccount->currentIndex();
     const QModelIndexList rows = tvLines->selectionModel()->selectedRows();
@@ -638,7 +625,7 @@ void TfmImportPreview::setChosenAccount()
         m_model->setData(m_model->index(row.row(), ImportPlanModel::Account), account, Qt::EditRole);
 }
 
-void TfmImportPreview::import()
+void ImportPreviewWindow::import()
 {
     const ImportPlan::Totals t = m_plan.totals();
     if (t.added == 0) {
@@ -676,9 +663,6 @@ void TfmImportPreview::import()
         throw; // nothing was written; the message says why
     }
     pbImport->setFormat(QStringLiteral("Imported."));
-    // an open ledger shows the new entries
-    if (fmFlow)
-        fmFlow->activationPass();
     const qsizetype vendors = m_result.vendorsMade.size();
     Messages::inform(QStringLiteral("%1 %2 added to the ledger%3.")
                          .arg(count(m_result.added))

@@ -20,13 +20,13 @@ class QTableWidget;
 // Financial > Import Statement...: the statement file, its format, the default accounts for
 // money going out and coming in, and for a CSV file how its columns are read, with its first
 // rows. The choices are remembered beside the book for the next import. Preview reads the file
-// and shows what the import would do (TfmImportPreview); nothing is written before that
+// and shows what the import would do (ImportPreviewWindow); nothing is written before that
 // window's Import.
-class TfmImportStatement : public FormWindow {
+class ImportStatementWindow : public FormWindow {
     Q_OBJECT
 public:
-    explicit TfmImportStatement(QWidget *parent = nullptr);
-    ~TfmImportStatement() override;
+    explicit ImportStatementWindow(QWidget *parent = nullptr);
+    ~ImportStatementWindow() override;
 
     // Reads the file with the choices made and opens the preview; true when it imported.
     bool preview();
@@ -96,11 +96,10 @@ private:
 
 // What an import would do, line by line, with the totals; Import writes it in one transaction,
 // Cancel writes nothing.
-class TfmImportPreview : public FormWindow {
+class ImportPreviewWindow : public FormWindow {
     Q_OBJECT
 public:
-    TfmImportPreview(ImportPlan &plan, QWidget *parent = nullptr);
-    ~TfmImportPreview() override;
+    ImportPreviewWindow(ImportPlan &plan, QWidget *parent = nullptr);
 
     void import();
     const ImportWriter::Result &result() const { return m_result; }
@@ -120,5 +119,3 @@ private:
     QProgressBar *pbImport;
 };
 
-extern TfmImportStatement *fmImportStatement;
-extern TfmImportPreview *fmImportPreview;

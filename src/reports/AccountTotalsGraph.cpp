@@ -19,14 +19,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfmAccountsTotalsGraph *fmAccountsTotalsGraph = nullptr;
 
-TfmAccountsTotalsGraph::TfmAccountsTotalsGraph(QWidget *parent)
+AccountTotalsGraph::AccountTotalsGraph(QWidget *parent)
     : FormWindow(QStringLiteral("Expenses By Account"), Pictures::picture(Pictures::Graph), QSize(800, 600), parent,
                  FrameStyle{.titlePixels = 24})
 {
-    setObjectName(QStringLiteral("fmAccountsTotalsGraph"));
-    fmAccountsTotalsGraph = this;
+    setObjectName(QStringLiteral("accountTotalsGraph"));
     // a window to be maximised, unlike the fixed working windows
     setMinimumSize(400, 300);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -45,7 +43,7 @@ TfmAccountsTotalsGraph::TfmAccountsTotalsGraph(QWidget *parent)
     bold.setBold(true);
     m_legendTitle->setFont(bold);
     chart->legend()->setContentsMargins(0, QFontMetrics(bold).height() + 6, 0, 0);
-    connect(chart, &QChart::plotAreaChanged, this, &TfmAccountsTotalsGraph::placeLegendTitle);
+    connect(chart, &QChart::plotAreaChanged, this, &AccountTotalsGraph::placeLegendTitle);
     chart->setAnimationOptions(QChart::NoAnimation);
     DBChart1 = new QChartView(chart, body());
     DBChart1->setObjectName(QStringLiteral("DBChart1"));
@@ -70,12 +68,7 @@ TfmAccountsTotalsGraph::TfmAccountsTotalsGraph(QWidget *parent)
     });
 }
 
-TfmAccountsTotalsGraph::~TfmAccountsTotalsGraph()
-{
-    fmAccountsTotalsGraph = nullptr;
-}
-
-void TfmAccountsTotalsGraph::showEvent(QShowEvent *event)
+void AccountTotalsGraph::showEvent(QShowEvent *event)
 {
     FormWindow::showEvent(event);
     guarded(this, [this] { readTotals(); });
@@ -94,7 +87,7 @@ QString amountText(const Money &amount)
 }
 }
 
-void TfmAccountsTotalsGraph::readTotals()
+void AccountTotalsGraph::readTotals()
 {
     // read again on every showing: entries made since count
     Query &totals = dm->qryAccountstotals;
@@ -145,7 +138,7 @@ void TfmAccountsTotalsGraph::readTotals()
     placeLegendTitle();
 }
 
-void TfmAccountsTotalsGraph::placeLegendTitle()
+void AccountTotalsGraph::placeLegendTitle()
 {
     // just above the legend's first line, which the legend centres down its side
     QLegend *legend = DBChart1->chart()->legend();
@@ -164,7 +157,7 @@ void TfmAccountsTotalsGraph::placeLegendTitle()
         m_legendTitle->setPos(lines.left(), lines.top() - m_legendTitle->boundingRect().height() - 4);
 }
 
-QStringList TfmAccountsTotalsGraph::legend() const
+QStringList AccountTotalsGraph::legend() const
 {
     QStringList lines;
     for (const QLegendMarker *marker : DBChart1->chart()->legend()->markers(m_series))
@@ -172,7 +165,7 @@ QStringList TfmAccountsTotalsGraph::legend() const
     return lines;
 }
 
-void TfmAccountsTotalsGraph::print()
+void AccountTotalsGraph::print()
 {
     if (QPrinterInfo::defaultPrinter().isNull()) {
         Messages::inform(QStringLiteral("No printer is set up."), this);
@@ -183,7 +176,7 @@ void TfmAccountsTotalsGraph::print()
         Messages::error(QStringLiteral("The graph could not be printed on %1.").arg(printer.printerName()), this);
 }
 
-bool TfmAccountsTotalsGraph::printOn(QPrinter &printer)
+bool AccountTotalsGraph::printOn(QPrinter &printer)
 {
     printer.setFullPage(true);
     QPainter painter;

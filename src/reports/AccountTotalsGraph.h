@@ -9,11 +9,10 @@ class QPieSeries;
 
 // The expenses per account as a pie: a slice per account with debit entries, sized by the
 // magnitude of its total, read again every time the window is shown.
-class TfmAccountsTotalsGraph : public FormWindow {
+class AccountTotalsGraph : public FormWindow {
     Q_OBJECT
 public:
-    explicit TfmAccountsTotalsGraph(QWidget *parent = nullptr);
-    ~TfmAccountsTotalsGraph() override;
+    explicit AccountTotalsGraph(QWidget *parent = nullptr);
 
     QPieSeries *series() const { return m_series; }
     QStringList legend() const; // a line a slice: the account and its total
@@ -33,4 +32,3 @@ private:
     QLabel *m_nothing; // said when there are no expenses yet
 };
 
-extern TfmAccountsTotalsGraph *fmAccountsTotalsGraph;

@@ -3,29 +3,29 @@
 // and menus; and every control in view inside its working area, none under the button band.
 #include "TestBook.h"
 
-#include "app/About.h"
-#include "app/FirstSteps.h"
+#include "app/AboutWindow.h"
+#include "app/QuickGuideWindow.h"
 #include "app/HelpWindows.h"
-#include "app/Login.h"
-#include "app/Principal.h"
+#include "app/LoginDialog.h"
+#include "app/MainWindow.h"
 #include "data/Clock.h"
 #include "import/ImportPlan.h"
 #include "import/ImportWindows.h"
-#include "ledger/Flow.h"
-#include "ledger/ProcuraTransaction.h"
-#include "ledger/Repete.h"
-#include "maintenance/Backup.h"
-#include "maintenance/Restore.h"
-#include "masterdata/Contas.h"
-#include "masterdata/Fornecedores.h"
-#include "masterdata/Parametros.h"
-#include "masterdata/ProcuraVendors.h"
-#include "masterdata/Representantes.h"
+#include "ledger/LedgerWindow.h"
+#include "ledger/TransactionSearch.h"
+#include "ledger/CopyDialog.h"
+#include "maintenance/BackupWindow.h"
+#include "maintenance/RestoreWindow.h"
+#include "masterdata/AccountsWindow.h"
+#include "masterdata/VendorsWindow.h"
+#include "masterdata/CompanySetupWindow.h"
+#include "masterdata/VendorSearch.h"
+#include "masterdata/UsersWindow.h"
 #include "reports/AccountTotalsGraph.h"
-#include "reports/Preview.h"
-#include "reports/RelacionaContas.h"
-#include "reports/SelecionaDataFluxo.h"
-#include "reports/SelectTransaction.h"
+#include "reports/ReportPreview.h"
+#include "reports/AccountsReport.h"
+#include "reports/CashFlowDatesDialog.h"
+#include "reports/TransactionsReportDialog.h"
 #include "widgets/Messages.h"
 #include "widgets/Pictures.h"
 
@@ -103,27 +103,27 @@ private slots:
     {
         QTest::addColumn<std::function<QDialog *()>>("make");
         using Make = std::function<QDialog *()>;
-        QTest::newRow("Accounts") << Make([] { return new TfmContas; });
-        QTest::newRow("Vendors") << Make([] { return new TfmFornecedores; });
-        QTest::newRow("Company Setup") << Make([] { return new TfmParametros; });
-        QTest::newRow("System Users") << Make([] { return new TfmRepresentantes; });
-        QTest::newRow("Vendor search") << Make([] { return new TfmProcuraVendors; });
-        QTest::newRow("Ledger") << Make([] { return new TfmFlow; });
-        QTest::newRow("Transaction search") << Make([] { return new TfmProcuraTransaction; });
-        QTest::newRow("Import Statement") << Make([] { return new TfmImportStatement; });
-        QTest::newRow("Cash-flow report dates") << Make([] { return new TfmSelecionaDataFluxo; });
-        QTest::newRow("By Account") << Make([] { return new TfmTransactionX(RelTransaction::Kind::Account); });
-        QTest::newRow("By Vendor") << Make([] { return new TfmTransactionX(RelTransaction::Kind::Vendor); });
-        QTest::newRow("Graph") << Make([] { return new TfmAccountsTotalsGraph; });
+        QTest::newRow("Accounts") << Make([] { return new AccountsWindow; });
+        QTest::newRow("Vendors") << Make([] { return new VendorsWindow; });
+        QTest::newRow("Company Setup") << Make([] { return new CompanySetupWindow; });
+        QTest::newRow("System Users") << Make([] { return new UsersWindow; });
+        QTest::newRow("Vendor search") << Make([] { return new VendorSearch; });
+        QTest::newRow("Ledger") << Make([] { return new LedgerWindow; });
+        QTest::newRow("Transaction search") << Make([] { return new TransactionSearch; });
+        QTest::newRow("Import Statement") << Make([] { return new ImportStatementWindow; });
+        QTest::newRow("Cash-flow report dates") << Make([] { return new CashFlowDatesDialog; });
+        QTest::newRow("By Account") << Make([] { return new TransactionsReportDialog(TransactionsReport::Kind::Account); });
+        QTest::newRow("By Vendor") << Make([] { return new TransactionsReportDialog(TransactionsReport::Kind::Vendor); });
+        QTest::newRow("Graph") << Make([] { return new AccountTotalsGraph; });
         QTest::newRow("Preview") << Make([] {
-            return new TfmPreview(RelacionaContas::layout(Pictures::reportLogo()).run(dm->tbContas, Clock::now()),
+            return new ReportPreview(AccountsReport::layout(Pictures::reportLogo()).run(dm->tbContas, Clock::now()),
                                   QStringLiteral("Accounts"));
         });
-        QTest::newRow("Backup") << Make([] { return new TfmBackup; });
-        QTest::newRow("Restore") << Make([] { return new TfmRestore; });
-        QTest::newRow("Quick Guide") << Make([] { return new TfmFirstSteps; });
-        QTest::newRow("About") << Make([] { return new TfmAbout; });
-        QTest::newRow("Ledger help") << Make([] { return new TfmHelptillbook; });
+        QTest::newRow("Backup") << Make([] { return new BackupWindow; });
+        QTest::newRow("Restore") << Make([] { return new RestoreWindow; });
+        QTest::newRow("Quick Guide") << Make([] { return new QuickGuideWindow; });
+        QTest::newRow("About") << Make([] { return new AboutWindow; });
+        QTest::newRow("Ledger help") << Make([] { return new ProgramHelp; });
     }
     void eachWindowUnderlinesEachLetterOnce()
     {
@@ -161,11 +161,11 @@ private slots:
     // The windows opened from a window: the copy dialog, the import's preview and the login.
     void dialogsOfDialogsUnderlineEachLetterOnce()
     {
-        TfmPrincipal principal;
-        TfmFlow flow;
-        TfmRepete copy(flow);
+        MainWindow principal;
+        LedgerWindow flow;
+        CopyDialog copy(flow);
         QVERIFY2(sharedLetters(&copy).isEmpty(), qPrintable(sharedLetters(&copy).join(QStringLiteral("; "))));
-        TfmLogin login(principal);
+        LoginDialog login(principal);
         QVERIFY2(sharedLetters(&login).isEmpty(), qPrintable(sharedLetters(&login).join(QStringLiteral("; "))));
         Statement statement;
         StatementLine line;
@@ -174,14 +174,14 @@ private slots:
         StatementText::digestLines(statement.lines);
         ImportPlan plan(*dm, statement, dm->codeNamed(dm->tbContas, QStringLiteral("Grocery")),
                         dm->codeNamed(dm->tbContas, QStringLiteral("Salary")));
-        TfmImportPreview preview(plan);
+        ImportPreviewWindow preview(plan);
         QVERIFY2(sharedLetters(&preview).isEmpty(), qPrintable(sharedLetters(&preview).join(QStringLiteral("; "))));
     }
 
     // The main window's menu bar, and each of its menus.
     void eachMenuUnderlinesEachLetterOnce()
     {
-        TfmPrincipal principal;
+        MainWindow principal;
         QList<QString> bar;
         for (QAction *a : principal.menuBar()->actions())
             if (a->isVisible())

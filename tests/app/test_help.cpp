@@ -1,14 +1,14 @@
 // The About window, the Quick Guide with its printout, and the help windows.
 #include "TestBook.h"
-#include "app/About.h"
-#include "app/FirstSteps.h"
+#include "app/AboutWindow.h"
+#include "app/QuickGuideWindow.h"
 #include "app/HelpWindows.h"
-#include "app/Principal.h"
+#include "app/MainWindow.h"
 #include "app/Version.h"
-#include "ledger/Flow.h"
-#include "masterdata/Contas.h"
-#include "masterdata/Fornecedores.h"
-#include "masterdata/Representantes.h"
+#include "ledger/LedgerWindow.h"
+#include "masterdata/AccountsWindow.h"
+#include "masterdata/VendorsWindow.h"
+#include "masterdata/UsersWindow.h"
 #include "reports/engine/Painter.h"
 #include "widgets/Messages.h"
 
@@ -54,42 +54,42 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("window");
-        QTest::newRow("Quick Guide") << "mnHelpQuickGuide" << "fmFirstSteps|Quick Guide to Start Using Tillbook";
-        QTest::newRow("Accounts") << "mnHelpAccounts" << "fmHelpAccounts|Accounts";
-        QTest::newRow("Tillbook") << "mnHelpTillbook" << "fmHelptillbook|Tillbook";
-        QTest::newRow("System Users") << "mnHelpSystemUsers" << "fmHelpUsers|Users";
-        QTest::newRow("Vendors") << "mnHelpVendors" << "fmHelpVendors|Vendors";
-        QTest::newRow("About") << "mnHelpAbout" << "fmAbout|";
+        QTest::newRow("Quick Guide") << "mnHelpQuickGuide" << "quickGuideWindow|Quick Guide to Start Using Tillbook";
+        QTest::newRow("Accounts") << "mnHelpAccounts" << "accountsHelp|Accounts";
+        QTest::newRow("Tillbook") << "mnHelpTillbook" << "programHelp|Tillbook";
+        QTest::newRow("System Users") << "mnHelpSystemUsers" << "usersHelp|Users";
+        QTest::newRow("Vendors") << "mnHelpVendors" << "vendorsHelp|Vendors";
+        QTest::newRow("About") << "mnHelpAbout" << "aboutWindow|";
     }
     void everyHelpCommandOpensItsWindow()
     {
         QFETCH(QString, command);
         QFETCH(QString, window);
-        TfmPrincipal principal;
+        MainWindow principal;
         QCOMPARE(opened([&] { principal.command(command)->trigger(); }, &principal), window);
     }
 
     void everyHelpButtonOpensItsWindow()
     {
         {
-            TfmContas accounts;
+            AccountsWindow accounts;
             QCOMPARE(opened([&] { accounts.findChild<QPushButton *>("helpButton")->click(); }, &accounts),
-                     QStringLiteral("fmHelpAccounts|Accounts"));
+                     QStringLiteral("accountsHelp|Accounts"));
         }
         {
-            TfmFornecedores vendors;
+            VendorsWindow vendors;
             QCOMPARE(opened([&] { vendors.findChild<QPushButton *>("helpButton")->click(); }, &vendors),
-                     QStringLiteral("fmHelpVendors|Vendors"));
+                     QStringLiteral("vendorsHelp|Vendors"));
         }
         {
-            TfmRepresentantes users;
+            UsersWindow users;
             QCOMPARE(opened([&] { users.findChild<QPushButton *>("helpButton")->click(); }, &users),
-                     QStringLiteral("fmHelpUsers|Users"));
+                     QStringLiteral("usersHelp|Users"));
         }
-        TfmFlow ledger;
+        LedgerWindow ledger;
         ledger.show();
         QCOMPARE(opened([&] { ledger.findChild<QPushButton *>("helpButton")->click(); }, &ledger),
-                 QStringLiteral("fmHelptillbook|Tillbook"));
+                 QStringLiteral("programHelp|Tillbook"));
         // the copy dialog's Help, from inside the copy dialog
         QString fromCopy;
         QTimer::singleShot(0, &ledger, [&] {
@@ -99,14 +99,14 @@ private slots:
             copy->reject();
         });
         ledger.findChild<QPushButton *>("copyButton")->click();
-        QCOMPARE(fromCopy, QStringLiteral("fmHelpRepete|Copy Transaction"));
+        QCOMPARE(fromCopy, QStringLiteral("copyHelp|Copy Transaction"));
     }
 
     void aboutAndHelpVersionAgree()
     {
-        TfmPrincipal principal;
+        MainWindow principal;
         principal.show();
-        TfmAbout about;
+        AboutWindow about;
         QCOMPARE(about.findChild<QLabel *>("Label2")->text(), principal.command("mnHelpVersion")->text());
         QCOMPARE(about.lines().size(), 8);
         QCOMPARE(about.lines().first(), QStringLiteral("Tillbook "));
@@ -115,7 +115,7 @@ private slots:
 
     void thePrintedGuideHasItsHeaderAndFooterOnEveryPage()
     {
-        const QList<Report::Page> pages = TfmFirstSteps::printedGuide();
+        const QList<Report::Page> pages = QuickGuideWindow::printedGuide();
         QVERIFY(!pages.isEmpty());
         const QString pdf = book->folder() + QStringLiteral("/guide.pdf");
         QVERIFY(Report::writePdf(pages, pdf));

@@ -1,7 +1,7 @@
 // The login dialog over the real main window and a real book.
 #include "TestBook.h"
-#include "app/Login.h"
-#include "app/Principal.h"
+#include "app/LoginDialog.h"
+#include "app/MainWindow.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/Messages.h"
 
@@ -27,8 +27,8 @@ class TestLogin : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestBook> book;
-    std::unique_ptr<TfmPrincipal> principal;
-    TfmLogin *login = nullptr;
+    std::unique_ptr<MainWindow> principal;
+    LoginDialog *login = nullptr;
 
     bool enabled(const QString &name)
     {
@@ -71,9 +71,9 @@ private slots:
                    user("Guest", "11", Password::hash("guest")), user("Legacy", "9", "oldpass"),
                    user("Broken", "a", Password::hash("broken")), user("Twin", "1", Password::hash("first")),
                    user("Twin", "2", Password::hash("second"))});
-        principal = std::make_unique<TfmPrincipal>();
+        principal = std::make_unique<MainWindow>();
         book->open();
-        login = new TfmLogin(*principal);
+        login = new LoginDialog(*principal);
         login->show();
         QVERIFY(QTest::qWaitForWindowExposed(login));
     }
@@ -128,7 +128,7 @@ private slots:
         attempt("Administrator", "admin");
         QVERIFY(enabled("mnBackup"));
         delete login;
-        login = new TfmLogin(*principal);
+        login = new LoginDialog(*principal);
         attempt("Clerk", "clerk");
         QVERIFY(!enabled("mnBackup"));
         QVERIFY(!enabled("ToolButton4"));
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(!dm->BancoDados.InTransaction());
 
         delete login;
-        login = new TfmLogin(*principal);
+        login = new LoginDialog(*principal);
         attempt("Legacy", "oldpass"); // the hash is what counts now
         QVERIFY(Messages::shown().isEmpty());
     }
@@ -256,7 +256,7 @@ private slots:
         principal->show();
         attempt(QStringLiteral("Clerk"), QStringLiteral("clerk"));
         delete login;
-        login = new TfmLogin(*principal);
+        login = new LoginDialog(*principal);
         login->show();
         QTest::mouseClick(login->findChild<QPushButton *>("cancelButton"), Qt::LeftButton);
         QVERIFY(!login->isVisible());

@@ -1,6 +1,6 @@
 // Qt's own buttons follow the user's language; the program's texts do not.
 #include "app/QtTranslations.h"
-#include "reports/Preview.h"
+#include "reports/ReportPreview.h"
 #include "reports/engine/Report.h"
 
 #include <QApplication>
@@ -43,7 +43,7 @@ private slots:
     void theProgramsOwnCaptionsStayEnglish()
     {
         QVERIFY(installQtTranslations(QLocale(QLocale::German, QLocale::Germany)));
-        TfmPreview preview({Report::Page{}}, QStringLiteral("Accounts"));
+        ReportPreview preview({Report::Page{}}, QStringLiteral("Accounts"));
         const QList<std::pair<const char *, const char *>> captions{
             {"Close", "Close"}, {"Print", "Print..."}, {"SavePdf", "Save as PDF..."}, {"ZoomIn", "Zoom In"}};
         for (const auto &[name, caption] : captions)

@@ -1,10 +1,11 @@
 // The book file: a fresh one, one with a table or column missing, and files that cannot be used.
+#include "WindowShown.h"
 #include "BookFile.h"
 #include "TestBook.h"
-#include "app/Login.h"
-#include "app/Principal.h"
-#include "masterdata/Contas.h"
-#include "masterdata/Fornecedores.h"
+#include "app/LoginDialog.h"
+#include "app/MainWindow.h"
+#include "masterdata/AccountsWindow.h"
+#include "masterdata/VendorsWindow.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
 #include "app/Startup.h"
@@ -33,7 +34,7 @@ private slots:
         ReadOnlyFile readOnly(book.path());
         if (!readOnly.works())
             QSKIP("this machine lets the test write a read-only file");
-        TfmPrincipal principal;
+        MainWindow principal;
         Tdm data(book.path());
         dm = &data;
         openBook(data);
@@ -46,7 +47,7 @@ private slots:
         Messages::clearShown();
 
         {
-            TfmLogin login(principal);
+            LoginDialog login(principal);
             login.show();
             auto *users = login.findChild<DBLookupComboBox *>("DBLookupComboBox1");
             users->setCurrentIndex(users->findText(QStringLiteral("Administrator")));
@@ -58,7 +59,7 @@ private slots:
 
         const QString refused = QStringLiteral("The book %1 is read-only: changes cannot be saved.").arg(book.path());
         {
-            TfmFornecedores vendors;
+            VendorsWindow vendors;
             vendors.show();
             QCOMPARE(vendors.findChild<DBGrid *>("DBGrid1")->model()->data(
                          vendors.findChild<DBGrid *>("DBGrid1")->model()->index(0, 0)).toString(),
@@ -75,7 +76,7 @@ private slots:
         }
         {
             Messages::clearShown();
-            TfmContas accounts; // its first account is paired wrongly: browsing it writes nothing
+            AccountsWindow accounts; // its first account is paired wrongly: browsing it writes nothing
             accounts.show();
             data.tbContas.First();
             data.tbContas.Next();
@@ -232,12 +233,12 @@ private slots:
 
         // the login needs only the users and the settings: with them open it works
         {
-            TfmPrincipal principal;
+            MainWindow principal;
             bool loginShown = false;
             QTimer::singleShot(0, &principal, [&] {
-                loginShown = fmLogin != nullptr;
-                if (fmLogin)
-                    fmLogin->reject();
+                loginShown = windowShown<LoginDialog>() != nullptr;
+                if (windowShown<LoginDialog>())
+                    windowShown<LoginDialog>()->reject();
             });
             principal.runCommand(QStringLiteral("mnLogin"));
             QCOMPARE(loginShown, opened >= 5);
@@ -299,7 +300,7 @@ private slots:
             QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE"));
         }
         {
-            TfmPrincipal principal;
+            MainWindow principal;
             Tdm data(path);
             dm = &data;
             QCOMPARE(openBook(data), problem != "held"); // the start ends only for a book held elsewhere

@@ -1,14 +1,15 @@
 // Statement import: the readers on small fixture files, the plan, the writer (read back with SQL),
 // the command line on the real program, and the two windows.
+#include "WindowShown.h"
 #include "TestBook.h"
 
-#include "app/Principal.h"
+#include "app/MainWindow.h"
 #include "data/Clock.h"
 #include "data/DataError.h"
 #include "import/ImportPlan.h"
 #include "import/ImportWindows.h"
 #include "import/Statement.h"
-#include "ledger/Flow.h"
+#include "ledger/LedgerWindow.h"
 #include "widgets/DBGrid.h"
 #include "widgets/Messages.h"
 
@@ -75,13 +76,13 @@ private:
 
     // Opens the import dialog on a file, presses Preview, lets `inPreview` work on the preview
     // window while it is shown, and returns what Preview returned.
-    bool previewOf(TfmImportStatement &dialog, const std::function<void(TfmImportPreview &)> &inPreview)
+    bool previewOf(ImportStatementWindow &dialog, const std::function<void(ImportPreviewWindow &)> &inPreview)
     {
         bool ran = false;
         QTimer::singleShot(0, this, [&] {
-            QTRY_VERIFY(fmImportPreview && fmImportPreview->isVisible());
+            QTRY_VERIFY(windowShown<ImportPreviewWindow>() && windowShown<ImportPreviewWindow>()->isVisible());
             ran = true;
-            inPreview(*fmImportPreview);
+            inPreview(*windowShown<ImportPreviewWindow>());
         });
         const bool imported = dialog.preview();
         if (!ran)
@@ -124,7 +125,7 @@ private:
     {
         return window->findChild<QPushButton *>(QString::fromLatin1(name));
     }
-    static QString cell(TfmImportPreview &preview, int row, int column)
+    static QString cell(ImportPreviewWindow &preview, int row, int column)
     {
         auto *view = preview.findChild<QTableView *>(QStringLiteral("tvLines"));
         return view->model()->index(row, column).data().toString();
@@ -881,10 +882,10 @@ private slots:
             text += "11/05/2026,Tested,,\"" + amount.toLatin1() + "\"\n";
         TestBook book;
         book.open();
-        TfmImportStatement dialog;
+        ImportStatementWindow dialog;
         dialog.setFile(write(QStringLiteral("totals.csv"), text));
         QString said;
-        previewOf(dialog, [&](TfmImportPreview &preview) {
+        previewOf(dialog, [&](ImportPreviewWindow &preview) {
             said = preview.findChild<QLabel *>(QStringLiteral("lbTotals"))->text();
             QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
         });
@@ -1006,7 +1007,7 @@ private slots:
     void menuItemFollowsCashFlow()
     {
         TestBook book;
-        TfmPrincipal principal;
+        MainWindow principal;
         book.open();
         QAction *import = principal.command(QStringLiteral("mnFinancialImport"));
         QAction *cashFlow = principal.command(QStringLiteral("mnFinancialCashFlow"));
@@ -1030,7 +1031,7 @@ private slots:
     {
         TestBook book;
         book.open();
-        TfmImportStatement dialog;
+        ImportStatementWindow dialog;
         dialog.setFile(fixture("amount.csv"));
         auto *rows = dialog.findChild<QTableWidget *>(QStringLiteral("twRows"));
         QCOMPARE(rows->rowCount(), 5);
@@ -1058,7 +1059,7 @@ private slots:
         TestBook book;
         book.open();
         {
-            TfmImportStatement dialog;
+            ImportStatementWindow dialog;
             dialog.setFile(fixture("debit-credit.csv"));
             QCOMPARE(dialog.findChild<QTableWidget *>(QStringLiteral("twRows"))->columnCount(), 4); // ; found
             dialog.findChild<QComboBox *>(QStringLiteral("cbSeparator"))->setCurrentIndex(2); // Semicolon
@@ -1067,7 +1068,7 @@ private slots:
             dialog.findChild<QComboBox *>(QStringLiteral("cbColumnMemo"))->setCurrentIndex(2); // Description
             dialog.findChild<QComboBox *>(QStringLiteral("cbDebit"))->setCurrentText(QStringLiteral("Utilities"));
         }
-        TfmImportStatement again;
+        ImportStatementWindow again;
         again.setFile(fixture("debit-credit.csv"));
         QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbSeparator"))->currentText(), QStringLiteral("Semicolon ;"));
         QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbDecimal"))->currentText(), QStringLiteral("Comma ,"));
@@ -1097,7 +1098,7 @@ private slots:
                                                                        "05.02.2021;Arbeitgeber;Gehalt;2.500,00;H\n");
         const QString card = write(QStringLiteral("card.csv"), "Transaction Date,Merchant Name,Amount\n01/15/2026,Shop,25.00\n");
         {
-            TfmImportStatement dialog;
+            ImportStatementWindow dialog;
             dialog.setFile(german);
             const auto column = [&](const char *name) { return dialog.findChild<QComboBox *>(QLatin1String(name))->currentText(); };
             QCOMPARE(column("cbColumnDate"), QStringLiteral("Buchungstag"));
@@ -1105,7 +1106,7 @@ private slots:
             QCOMPARE(column("cbColumnMemo"), QStringLiteral("Verwendungszweck"));
             QCOMPARE(column("cbColumnAmount"), QStringLiteral("Betrag"));
             QCOMPARE(column("cbColumnIndicator"), QStringLiteral("Soll/Haben"));
-            previewOf(dialog, [&](TfmImportPreview &preview) {
+            previewOf(dialog, [&](ImportPreviewWindow &preview) {
                 QCOMPARE(cell(preview, 0, ImportPlanModel::Date), QStringLiteral("02/03/2021"));
                 QCOMPARE(cell(preview, 0, ImportPlanModel::Amount), QStringLiteral("-12.50"));
                 QCOMPARE(cell(preview, 1, ImportPlanModel::Amount), QStringLiteral("2,500.00"));
@@ -1115,14 +1116,14 @@ private slots:
             auto *positive = dialog.findChild<QCheckBox *>(QStringLiteral("chMoneyOutPositive"));
             QVERIFY(!positive->isChecked());
             positive->setChecked(true);
-            previewOf(dialog, [&](TfmImportPreview &preview) {
+            previewOf(dialog, [&](ImportPreviewWindow &preview) {
                 QCOMPARE(cell(preview, 0, ImportPlanModel::Amount), QStringLiteral("-25.00"));
                 QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
             });
             dialog.setFile(german);
             QVERIFY(!positive->isChecked()); // that bank writes its signs
         }
-        TfmImportStatement again;
+        ImportStatementWindow again;
         again.setFile(card);
         QVERIFY(again.findChild<QCheckBox *>(QStringLiteral("chMoneyOutPositive"))->isChecked());
     }
@@ -1135,7 +1136,7 @@ private slots:
         book.open();
         const QString csv = write(QStringLiteral("odd.csv"), "Ref,Booked,Text,Sum\n7,01/15/2026,Shop,-25.00,\n8,01/16/2026,Cafe,-3.00,\n");
         {
-            TfmImportStatement dialog;
+            ImportStatementWindow dialog;
             dialog.setFile(csv);
             const auto choose = [&](const char *list, const char *column) {
                 auto *box = dialog.findChild<QComboBox *>(QLatin1String(list));
@@ -1158,9 +1159,9 @@ private slots:
     {
         TestBook book;
         book.open();
-        TfmImportStatement dialog;
+        ImportStatementWindow dialog;
         dialog.setFile(fixture("amount.csv"));
-        const bool imported = previewOf(dialog, [&](TfmImportPreview &preview) {
+        const bool imported = previewOf(dialog, [&](ImportPreviewWindow &preview) {
             QCOMPARE(cell(preview, 1, ImportPlanModel::Line), QStringLiteral("3"));
             QCOMPARE(cell(preview, 1, ImportPlanModel::Date), QStringLiteral("11/05/2026"));
             QCOMPARE(cell(preview, 1, ImportPlanModel::Payee), QStringLiteral("ACME Payroll, Inc."));
@@ -1205,9 +1206,9 @@ private slots:
     {
         TestBook book;
         book.open();
-        TfmImportStatement dialog;
+        ImportStatementWindow dialog;
         dialog.setFile(fixture("month.ofx"));
-        const bool imported = previewOf(dialog, [&](TfmImportPreview &preview) {
+        const bool imported = previewOf(dialog, [&](ImportPreviewWindow &preview) {
             QCOMPARE(cell(preview, 3, ImportPlanModel::Line), QStringLiteral("26"));
             QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
         });
@@ -1229,10 +1230,10 @@ private slots:
         QFETCH(QString, file);
         TestBook book;
         book.open();
-        TfmImportStatement dialog;
+        ImportStatementWindow dialog;
         dialog.setFile(file);
         Messages::scriptAnswers({false}); // not month first: day first
-        previewOf(dialog, [&](TfmImportPreview &preview) {
+        previewOf(dialog, [&](ImportPreviewWindow &preview) {
             QCOMPARE(cell(preview, 0, ImportPlanModel::Date), QStringLiteral("11/03/2026"));
             QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
         });
@@ -1247,7 +1248,7 @@ private slots:
     {
         TestBook book;
         book.open();
-        TfmImportStatement dialog;
+        ImportStatementWindow dialog;
         dialog.setFile(fixture("ambiguous.csv"));
         dialog.show();
         Messages::setScripted(false); // the real question box
@@ -1262,9 +1263,9 @@ private slots:
                 QVERIFY(!reading || !reading->isVisible());
                 QCOMPARE(QApplication::activeModalWidget(), box);
                 QTest::keyClick(box, Qt::Key_Return);
-            } else if (fmImportPreview && fmImportPreview->isVisible()) {
-                firstDate = cell(*fmImportPreview, 0, ImportPlanModel::Date);
-                fmImportPreview->reject();
+            } else if (windowShown<ImportPreviewWindow>() && windowShown<ImportPreviewWindow>()->isVisible()) {
+                firstDate = cell(*windowShown<ImportPreviewWindow>(), 0, ImportPlanModel::Date);
+                windowShown<ImportPreviewWindow>()->reject();
             }
         });
         poll.start(20);
@@ -1280,11 +1281,11 @@ private slots:
     {
         TestBook book;
         book.open();
-        TfmImportStatement dialog;
+        ImportStatementWindow dialog;
         dialog.setFile(fixture("malformed.csv"));
         dialog.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->setCurrentText(QStringLiteral("MM/dd/yyyy"));
         Messages::scriptAnswers({false});
-        previewOf(dialog, [&](TfmImportPreview &preview) {
+        previewOf(dialog, [&](ImportPreviewWindow &preview) {
             QCOMPARE(cell(preview, 1, ImportPlanModel::State), QStringLiteral("refused"));
             QCOMPARE(cell(preview, 1, ImportPlanModel::Note),
                      QStringLiteral("'11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
@@ -1302,7 +1303,7 @@ private slots:
         });
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
         Messages::scriptAnswers({true});
-        QVERIFY(previewOf(dialog, [&](TfmImportPreview &preview) {
+        QVERIFY(previewOf(dialog, [&](ImportPreviewWindow &preview) {
             QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
         }));
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("1"));
@@ -1312,7 +1313,7 @@ private slots:
     {
         TestBook book;
         book.open();
-        TfmImportStatement dialog;
+        ImportStatementWindow dialog;
         dialog.setFile(write(QStringLiteral("header.csv"), "Date,Payee,Memo,Amount\n"));
         QVERIFY(!dialog.preview());
         QCOMPARE(Messages::shown().last().kind, Messages::Shown::Error);
@@ -1323,14 +1324,14 @@ private slots:
     {
         TestBook book;
         book.open();
-        TfmFlow ledger;
+        LedgerWindow ledger;
         ledger.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ledger));
         auto *grid = ledger.findChild<DBGrid *>(QStringLiteral("ledgerGrid"));
         QCOMPARE(grid->model()->rowCount(), 0);
-        TfmImportStatement dialog(&ledger);
+        ImportStatementWindow dialog(&ledger);
         dialog.setFile(fixture("month-us.qif"));
-        QVERIFY(previewOf(dialog, [&](TfmImportPreview &preview) {
+        QVERIFY(previewOf(dialog, [&](ImportPreviewWindow &preview) {
             QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
         }));
         QCOMPARE(grid->model()->rowCount(), 4);

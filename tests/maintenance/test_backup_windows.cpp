@@ -2,9 +2,9 @@
 #include "TestBook.h"
 #include "app/ExitRule.h"
 #include "data/Clock.h"
-#include "maintenance/Backup.h"
+#include "maintenance/BackupWindow.h"
 #include "maintenance/BookCopy.h"
-#include "maintenance/Restore.h"
+#include "maintenance/RestoreWindow.h"
 #include "widgets/Messages.h"
 
 #include <QComboBox>
@@ -36,7 +36,7 @@ private slots:
 
     void aBackupToTheBooksFolderThenCloseMarksNoLevel()
     {
-        TfmBackup window;
+        BackupWindow window;
         QCOMPARE(window.places().first(), book->folder()); // the book's own folder first
         QTest::mouseClick(window.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
         QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Backup Finished Successfully!"));
@@ -51,7 +51,7 @@ private slots:
 
     void aFailedBackupSaysSo()
     {
-        TfmBackup window;
+        BackupWindow window;
         auto *places = window.findChild<QComboBox *>("placesList");
         places->setItemData(0, book->folder() + QStringLiteral("/no-such-place")); // a place that is gone
         QTest::mouseClick(window.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
@@ -65,7 +65,7 @@ private slots:
 
     void restoreAsksForAFileAndRefusesAWrongOne()
     {
-        TfmRestore window;
+        RestoreWindow window;
         QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
         QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Please click Browse button to select a Backup file to be restored.\r"
                                                                  "Backup files must have a .bkk extension."));
@@ -91,12 +91,12 @@ private slots:
         };
         book->sql({entry(1, "2026-02-10")});
         {
-            TfmBackup backup;
+            BackupWindow backup;
             QTest::mouseClick(backup.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
         }
         book->sql({QStringLiteral("DELETE FROM Contas"), entry(2, "2026-03-12")});
         dm->tbContas.Refresh();
-        TfmRestore window;
+        RestoreWindow window;
         Messages::clearShown();
         Messages::scriptFile(book->folder() + QStringLiteral("/tillbook.bkk"));
         QTest::mouseClick(window.findChild<QPushButton *>("browseButton"), Qt::LeftButton);
@@ -125,7 +125,7 @@ private slots:
         for (int day = 1; day <= 3; ++day) {
             book->sql({QStringLiteral("DELETE FROM Fluxo"),
                        QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (%1, '2026-03-0%1', -1)").arg(day)});
-            TfmBackup backup;
+            BackupWindow backup;
             backup.findChild<QSpinBox *>("keptBox")->setValue(2);
             QTest::mouseClick(backup.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
             QFile made(latest);
@@ -133,7 +133,7 @@ private slots:
             QVERIFY(made.setFileTime(QDateTime(QDate(2026, 3, day), QTime(18, 30)), QFileDevice::FileModificationTime));
         }
         QCOMPARE(BookCopy::keptBackups(book->folder()), 2);
-        TfmRestore window;
+        RestoreWindow window;
         auto *list = window.findChild<QComboBox *>("backupsList");
         QCOMPARE(list->count(), 3); // the prompt, then the two kept
         QVERIFY(list->itemText(1).startsWith(QLatin1String("03/03/2026 18:30")));

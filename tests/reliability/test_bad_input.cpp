@@ -1,20 +1,21 @@
 // Bad input through the real windows and the report command: each case gets a clear message or
 // is taken as the user meant it, the book keeps everything it held, and no transaction is left
 // open.
+#include "WindowShown.h"
 #include "BookFile.h"
 #include "LedgerWalk.h"
 #include "TypeText.h"
 #include "app/Startup.h"
 #include "data/Clock.h"
-#include "ledger/Flow.h"
-#include "ledger/ProcuraTransaction.h"
-#include "ledger/Repete.h"
-#include "masterdata/Contas.h"
-#include "masterdata/Fornecedores.h"
-#include "masterdata/Parametros.h"
-#include "masterdata/ProcuraVendors.h"
-#include "reports/Preview.h"
-#include "reports/SelecionaDataFluxo.h"
+#include "ledger/LedgerWindow.h"
+#include "ledger/TransactionSearch.h"
+#include "ledger/CopyDialog.h"
+#include "masterdata/AccountsWindow.h"
+#include "masterdata/VendorsWindow.h"
+#include "masterdata/CompanySetupWindow.h"
+#include "masterdata/VendorSearch.h"
+#include "reports/ReportPreview.h"
+#include "reports/CashFlowDatesDialog.h"
 #include "widgets/DBDateEdit.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
@@ -68,7 +69,7 @@ class TestBadInput : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestBook> book;
-    TfmFlow *ledger = nullptr;
+    LedgerWindow *ledger = nullptr;
 
     template<typename T>
     T *control(QWidget *window, const char *name) { return window->findChild<T *>(name); }
@@ -78,7 +79,7 @@ class TestBadInput : public QObject {
     }
     void openLedger()
     {
-        ledger = new TfmFlow;
+        ledger = new LedgerWindow;
         ledger->show();
         QVERIFY(QTest::qWaitForWindowExposed(ledger));
         QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 1);
@@ -214,8 +215,8 @@ private slots:
             const DatasetModel *grid = control<DBGrid>(ledger, "ledgerGrid")->datasetModel();
             QString copyShows;
             QTimer::singleShot(0, this, [&] {
-                copyShows = control<QLineEdit>(fmRepete, "Edit7")->text();
-                click(fmRepete, "closeButton");
+                copyShows = control<QLineEdit>(windowShown<CopyDialog>(), "Edit7")->text();
+                click(windowShown<CopyDialog>(), "closeButton");
             });
             click(ledger, "copyButton");
             QCOMPARE(amount->text() + ' ' + copyShows, shown);
@@ -243,7 +244,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         const QStringList before = everything();
-        TfmParametros setup;
+        CompanySetupWindow setup;
         setup.show();
         click(&setup, "editButton");
         auto *tax = control<DBEdit>(&setup, "DBEdit16");
@@ -340,10 +341,10 @@ private slots:
     {
         QFETCH(bool, accounts);
         QFETCH(QString, command);
-        std::unique_ptr<TfmContas> accountsWindow;
+        std::unique_ptr<AccountsWindow> accountsWindow;
         MasterForm *window = nullptr;
         if (accounts) {
-            accountsWindow = std::make_unique<TfmContas>();
+            accountsWindow = std::make_unique<AccountsWindow>();
             accountsWindow->show();
             window = accountsWindow.get();
         } else {
@@ -372,13 +373,13 @@ private slots:
                 QVERIFY(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
             Messages::scriptAnswers({true});
             QTimer::singleShot(0, this, [&] {
-                if (!fmRepete)
+                if (!windowShown<CopyDialog>())
                     return;
-                control<QLineEdit>(fmRepete, "timesBox")->setText(QStringLiteral("3"));
-                control<QLineEdit>(fmRepete, "frequencyBox")->setText(QStringLiteral("7"));
-                click(fmRepete, "applyButton");
-                if (fmRepete && fmRepete->isVisible())
-                    click(fmRepete, "closeButton");
+                control<QLineEdit>(windowShown<CopyDialog>(), "timesBox")->setText(QStringLiteral("3"));
+                control<QLineEdit>(windowShown<CopyDialog>(), "frequencyBox")->setText(QStringLiteral("7"));
+                click(windowShown<CopyDialog>(), "applyButton");
+                if (windowShown<CopyDialog>() && windowShown<CopyDialog>()->isVisible())
+                    click(windowShown<CopyDialog>(), "closeButton");
             });
             click(window, command.toLatin1().constData());
             const QString said = Messages::shown().isEmpty() ? QString() : Messages::shown().last().text;
@@ -461,13 +462,13 @@ private slots:
         const QStringList before = everything();
         bool stayedOpen = false;
         QTimer::singleShot(0, this, [&] {
-            QVERIFY(fmRepete);
-            control<QLineEdit>(fmRepete, "timesBox")->setText(times);
-            control<QLineEdit>(fmRepete, "frequencyBox")->setText(days);
-            click(fmRepete, "applyButton");
-            stayedOpen = fmRepete && fmRepete->isVisible();
+            QVERIFY(windowShown<CopyDialog>());
+            control<QLineEdit>(windowShown<CopyDialog>(), "timesBox")->setText(times);
+            control<QLineEdit>(windowShown<CopyDialog>(), "frequencyBox")->setText(days);
+            click(windowShown<CopyDialog>(), "applyButton");
+            stayedOpen = windowShown<CopyDialog>() && windowShown<CopyDialog>()->isVisible();
             if (stayedOpen)
-                click(fmRepete, "closeButton");
+                click(windowShown<CopyDialog>(), "closeButton");
         });
         click(ledger, "copyButton");
         QCOMPARE(stayedOpen, !message.isEmpty());
@@ -515,11 +516,11 @@ private slots:
             return codes;
         };
         {
-            TfmProcuraVendors vendors(ledger);
+            VendorSearch vendors(ledger);
             QCOMPARE(found(vendors, QStringLiteral("For_Codigo")), codes);
         }
         {
-            TfmProcuraTransaction entries(ledger);
+            TransactionSearch entries(ledger);
             QCOMPARE(found(entries, QStringLiteral("Flx_Codigo")), codes);
         }
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(shownText()));
@@ -567,9 +568,9 @@ private slots:
         const qint64 newCode = book->value(QStringLiteral("SELECT %1 + 1 FROM Informativo").arg(counter)).toLongLong();
         std::unique_ptr<MasterForm> window;
         if (vendor)
-            window = std::make_unique<TfmFornecedores>();
+            window = std::make_unique<VendorsWindow>();
         else
-            window = std::make_unique<TfmContas>();
+            window = std::make_unique<AccountsWindow>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         click(window.get(), "addButton");
@@ -606,14 +607,14 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        TfmSelecionaDataFluxo dialog;
+        CashFlowDatesDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         auto *from = control<DBDateEdit>(&dialog, "JvDateEdit1");
         typeOver(from, typed);
         bool previewed = false;
         QTimer::singleShot(0, &dialog, [&] {
-            if (auto *preview = qobject_cast<TfmPreview *>(QApplication::activeModalWidget())) {
+            if (auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget())) {
                 previewed = true;
                 preview->accept();
             }

@@ -9,8 +9,8 @@
 // backup and restore, printing a line before and after each step until it is killed.
 #include "LedgerWalk.h"
 #include "data/Clock.h"
-#include "ledger/Flow.h"
-#include "ledger/Repete.h"
+#include "ledger/LedgerWindow.h"
+#include "ledger/CopyDialog.h"
 #include "ledger/RunningBalance.h"
 #include "maintenance/BookCopy.h"
 #include "data/DataError.h"
@@ -77,7 +77,7 @@ private:
     }
     void openWindow()
     {
-        m_window = std::make_unique<TfmFlow>();
+        m_window = std::make_unique<LedgerWindow>();
         m_window->show();
     }
     QPushButton *button(const char *name) const { return m_window->findChild<QPushButton *>(name); }
@@ -167,7 +167,7 @@ private:
         const int times = int(m_random.bounded(kCopyBatch + 1, 3 * kCopyBatch));
         const qint64 before = dm->tbInformativoInf_Fluxo->AsLargeInt();
         say(QStringLiteral("doing copies %1 %2 %3").arg(times).arg(current()).arg(stored()));
-        TfmRepete dialog(*m_window);
+        CopyDialog dialog(*m_window);
         dialog.findChild<QLineEdit *>("timesBox")->setText(QString::number(times));
         dialog.findChild<QLineEdit *>("frequencyBox")->setText(QStringLiteral("7"));
         QTest::mouseClick(dialog.findChild<QPushButton *>("applyButton"), Qt::LeftButton);
@@ -192,7 +192,7 @@ private:
     }
 
     QRandomGenerator m_random;
-    std::unique_ptr<TfmFlow> m_window;
+    std::unique_ptr<LedgerWindow> m_window;
     bool m_backedUp = false;
 };
 

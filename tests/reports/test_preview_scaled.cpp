@@ -1,6 +1,6 @@
 // On a screen scaled by 2 the preview paints the page at the screen's own pixels, at the size
 // in which it shows it.
-#include "reports/Preview.h"
+#include "reports/ReportPreview.h"
 #include "reports/engine/Painter.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@ private slots:
     void thePageIsSharpOnAScaledScreen()
     {
         QCOMPARE(qApp->devicePixelRatio(), 2.0);
-        TfmPreview preview({Report::Page{}}, QStringLiteral("Accounts"));
+        ReportPreview preview({Report::Page{}}, QStringLiteral("Accounts"));
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         const auto *sheet = preview.findChild<QLabel *>(QStringLiteral("Sheet"));

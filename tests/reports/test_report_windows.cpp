@@ -1,18 +1,19 @@
 // The date-range dialog, the preview and the report command, on a real book.
+#include "WindowShown.h"
 #include "TestBook.h"
 #include "data/Clock.h"
-#include "ledger/Flow.h"
-#include "app/FirstSteps.h"
+#include "ledger/LedgerWindow.h"
+#include "app/QuickGuideWindow.h"
 #include "data/Query.h"
 #include "reports/AccountTotalsGraph.h"
-#include "reports/RelFluxo.h"
-#include "reports/RelTransaction.h"
-#include "reports/RelacionaContas.h"
-#include "reports/RelacionaVendors.h"
+#include "reports/CashFlowReport.h"
+#include "reports/TransactionsReport.h"
+#include "reports/AccountsReport.h"
+#include "reports/VendorsReport.h"
 #include "widgets/Pictures.h"
-#include "reports/Preview.h"
-#include "reports/SelecionaDataFluxo.h"
-#include "reports/SelectTransaction.h"
+#include "reports/ReportPreview.h"
+#include "reports/CashFlowDatesDialog.h"
+#include "reports/TransactionsReportDialog.h"
 #include "reports/engine/Painter.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBDateEdit.h"
@@ -59,11 +60,11 @@ class TestReportWindows : public QObject {
         book->sql(many);
     }
     // Runs what clicking Print shows, and closes the preview; the number of pages it showed.
-    int printAndClose(TfmSelecionaDataFluxo &dialog)
+    int printAndClose(CashFlowDatesDialog &dialog)
     {
         int pages = -1;
         QTimer::singleShot(0, &dialog, [&] {
-            auto *preview = qobject_cast<TfmPreview *>(QApplication::activeModalWidget());
+            auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
             if (!preview)
                 return;
             pages = preview->findChild<QLabel *>("PageLabel")->text().section(' ', 3).toInt();
@@ -104,7 +105,7 @@ class TestReportWindows : public QObject {
     // What the date-range dialog's report prints in one column, over the range it offers.
     QStringList printedByTheDialog(const char *column)
     {
-        TfmSelecionaDataFluxo dialog;
+        CashFlowDatesDialog dialog;
         dialog.show();
         if (!QTest::qWaitForWindowActive(&dialog))
             return {QStringLiteral("<the dialog did not show>")};
@@ -140,7 +141,7 @@ private slots:
     // preview and after a refused date.
     void theDialogOffersTheLastSevenDaysThenKeepsWhatIsTyped()
     {
-        TfmSelecionaDataFluxo dialog;
+        CashFlowDatesDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         auto *from = dialog.findChild<DBDateEdit *>("JvDateEdit1");
@@ -164,7 +165,7 @@ private slots:
 
     void aBoxThatIsNoDateIsRefused()
     {
-        TfmSelecionaDataFluxo dialog;
+        CashFlowDatesDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         dialog.findChild<DBDateEdit *>("JvDateEdit2")->setText(QString());
@@ -179,10 +180,10 @@ private slots:
 
     void thePreviewSavesAPdf()
     {
-        TfmSelecionaDataFluxo dialog;
+        CashFlowDatesDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        TfmPreview preview(dialog.run(), QStringLiteral("Cash Flow"));
+        ReportPreview preview(dialog.run(), QStringLiteral("Cash Flow"));
         const QString pdf = book->folder() + QStringLiteral("/saved");
         Messages::scriptFile(pdf);
         QTest::mouseClick(preview.findChild<QPushButton *>("SavePdf"), Qt::LeftButton);
@@ -197,9 +198,9 @@ private slots:
         QTest::addColumn<QString>("listName");
         QTest::addColumn<QString>("pick");
         QTest::addColumn<QString>("message");
-        QTest::newRow("by account") << int(RelTransaction::Kind::Account) << "DBLookupComboBox1" << "Grocery"
+        QTest::newRow("by account") << int(TransactionsReport::Kind::Account) << "DBLookupComboBox1" << "Grocery"
                                     << "Select Initial and Final Dates and  Account! ";
-        QTest::newRow("by vendor") << int(RelTransaction::Kind::Vendor) << "DBLookupComboBox2" << "Acme"
+        QTest::newRow("by vendor") << int(TransactionsReport::Kind::Vendor) << "DBLookupComboBox2" << "Acme"
                                    << "Select Initial and Final Dates and Vendor name! ";
     }
     void transactionsAskForDatesAndAPickEachTime()
@@ -208,7 +209,7 @@ private slots:
         QFETCH(QString, listName);
         QFETCH(QString, pick);
         QFETCH(QString, message);
-        TfmTransactionX dialog{RelTransaction::Kind(kind)};
+        TransactionsReportDialog dialog{TransactionsReport::Kind(kind)};
         dialog.show();
         auto *list = dialog.findChild<DBLookupComboBox *>(listName);
         QVERIFY(list);
@@ -224,7 +225,7 @@ private slots:
         dialog.findChild<DBDateEdit *>("JvDateEdit2")->setText(QStringLiteral("03312026"));
         int pages = -1;
         QTimer::singleShot(0, &dialog, [&] {
-            if (auto *preview = qobject_cast<TfmPreview *>(QApplication::activeModalWidget())) {
+            if (auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget())) {
                 pages = preview->findChild<QLabel *>("PageLabel")->text().section(' ', 3).toInt();
                 preview->accept();
             }
@@ -240,10 +241,10 @@ private slots:
     void aLongReportPagesOnInThePreview()
     {
         entriesOfOneDay(3000);
-        TfmSelecionaDataFluxo dialog;
+        CashFlowDatesDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        TfmPreview preview(dialog.run(), QStringLiteral("Cash Flow"));
+        ReportPreview preview(dialog.run(), QStringLiteral("Cash Flow"));
         auto where = [&] { return preview.findChild<QLabel *>("PageLabel")->text(); };
         QVERIFY(preview.laidOut() || where().endsWith(QLatin1String("so far...")));
         QTRY_VERIFY(preview.laidOut());
@@ -253,7 +254,7 @@ private slots:
 
         int pages = -1;
         QTimer::singleShot(0, &dialog, [&] {
-            if (auto *shown = qobject_cast<TfmPreview *>(QApplication::activeModalWidget())) {
+            if (auto *shown = qobject_cast<ReportPreview *>(QApplication::activeModalWidget())) {
                 QTest::mouseClick(shown->findChild<QPushButton *>("Last"), Qt::LeftButton);
                 pages = shown->findChild<QLabel *>("PageLabel")->text().section(' ', 1, 1).toInt();
                 shown->accept();
@@ -267,10 +268,10 @@ private slots:
     void thePreviewTurnsPagesAndZooms()
     {
         entriesOfOneDay(130);
-        TfmSelecionaDataFluxo dialog;
+        CashFlowDatesDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        TfmPreview preview(dialog.run(), QStringLiteral("Cash Flow"));
+        ReportPreview preview(dialog.run(), QStringLiteral("Cash Flow"));
         preview.setWindowState(Qt::WindowNoState); // as where nothing maximizes it
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
@@ -308,7 +309,7 @@ private slots:
                    // an amount another program stored as empty text is no amount
                    QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccName, Flx_AccCodigo) "
                                   "VALUES (6, '2026-03-03', 'D', '', 'Rent', 9)")});
-        auto slices = [](TfmAccountsTotalsGraph &graph) {
+        auto slices = [](AccountTotalsGraph &graph) {
             QStringList out;
             for (int i = 0; i < graph.series()->count(); ++i)
                 out << graph.legend().value(i) + QLatin1Char('=') + QString::number(graph.series()->slices()[i]->value());
@@ -324,7 +325,7 @@ private slots:
             return out;
         };
         {
-            TfmAccountsTotalsGraph graph;
+            AccountTotalsGraph graph;
             graph.show();
             QCOMPARE(slices(graph), independent());
             QCOMPARE(slices(graph), (QStringList{"Grocery: (42.00)=42", "Rent: (1.00)=1"}));
@@ -333,12 +334,12 @@ private slots:
         book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccName) VALUES (5, '2026-03-02', 'D', -8, 'Rent')"),
                    QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 9 WHERE Flx_Codigo = 5")});
         {
-            TfmAccountsTotalsGraph graph; // closed by its close box before: read again all the same
+            AccountTotalsGraph graph; // closed by its close box before: read again all the same
             graph.show();
             QCOMPARE(slices(graph), independent());
         }
         book->sql({QStringLiteral("DELETE FROM Fluxo WHERE Flx_DC = 'D'")});
-        TfmAccountsTotalsGraph graph;
+        AccountTotalsGraph graph;
         graph.show();
         QVERIFY(graph.series()->slices().isEmpty());
         QVERIFY(graph.findChild<QLabel *>("NoExpenses")->isVisible());
@@ -357,7 +358,7 @@ private slots:
                               .arg(i);
         statements << QStringLiteral("COMMIT");
         book->sql(statements);
-        TfmAccountsTotalsGraph graph;
+        AccountTotalsGraph graph;
         graph.resize(800, 600);
         graph.show();
         QVERIFY(QTest::qWaitForWindowExposed(&graph));
@@ -481,18 +482,18 @@ private slots:
         Tdm &data = *dm;
         data.tbParametros.Refresh();
         Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
-        RelFluxo::select(query, data.tbFluxo, QDate(2026, 1, 1), QDate(2026, 12, 31));
+        CashFlowReport::select(query, data.tbFluxo, QDate(2026, 1, 1), QDate(2026, 12, 31));
         const QList<std::pair<QString, QList<Report::Page>>> reports{
-            {"Cash Flow", RelFluxo::layout("01/01/2026", "12/31/2026", Pictures::reportLogo())
+            {"Cash Flow", CashFlowReport::layout("01/01/2026", "12/31/2026", Pictures::reportLogo())
                               .withLetterhead(data.letterhead())
                               .run(query, Clock::now())},
-            {"Accounts", RelacionaContas::layout(Pictures::reportLogo()).withLetterhead(data.letterhead()).run(data.tbContas, Clock::now())},
-            {"Vendors", RelacionaVendors::layout(Pictures::reportLogo()).withLetterhead(data.letterhead()).run(data.tbFornecedores, Clock::now())},
-            {"Transactions", RelTransaction::layout(RelTransaction::Kind::Vendor, "01/01/2026", "12/31/2026",
+            {"Accounts", AccountsReport::layout(Pictures::reportLogo()).withLetterhead(data.letterhead()).run(data.tbContas, Clock::now())},
+            {"Vendors", VendorsReport::layout(Pictures::reportLogo()).withLetterhead(data.letterhead()).run(data.tbFornecedores, Clock::now())},
+            {"Transactions", TransactionsReport::layout(TransactionsReport::Kind::Vendor, "01/01/2026", "12/31/2026",
                                                     "Wide Wholesale Warehouse Wonders of the Western World", Pictures::reportLogo())
                                  .withLetterhead(data.letterhead())
                                  .run(query, Clock::now())},
-            {"Quick Guide", TfmFirstSteps::printedGuide()}};
+            {"Quick Guide", QuickGuideWindow::printedGuide()}};
         for (const auto &[name, pages] : reports) {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -531,14 +532,14 @@ private slots:
 
     void theLedgersPrintOpensTheDialog()
     {
-        TfmFlow ledger;
+        LedgerWindow ledger;
         ledger.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ledger));
         bool opened = false;
         QTimer::singleShot(0, &ledger, [&] {
-            opened = fmSelecionaDataFluxo != nullptr;
-            if (fmSelecionaDataFluxo)
-                fmSelecionaDataFluxo->accept();
+            opened = windowShown<CashFlowDatesDialog>() != nullptr;
+            if (windowShown<CashFlowDatesDialog>())
+                windowShown<CashFlowDatesDialog>()->accept();
         });
         QTest::mouseClick(ledger.findChild<QPushButton *>("printButton"), Qt::LeftButton);
         QVERIFY(opened);

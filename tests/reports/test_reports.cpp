@@ -1,10 +1,10 @@
 // The report engine and the cash-flow report, on a real book, without a window.
 #include "TestBook.h"
 #include "data/Query.h"
-#include "reports/RelFluxo.h"
-#include "reports/RelTransaction.h"
-#include "reports/RelacionaContas.h"
-#include "reports/RelacionaVendors.h"
+#include "reports/CashFlowReport.h"
+#include "reports/TransactionsReport.h"
+#include "reports/AccountsReport.h"
+#include "reports/VendorsReport.h"
 #include "reports/engine/Mask.h"
 #include "reports/engine/Painter.h"
 
@@ -78,8 +78,8 @@ class TestReports : public QObject {
     {
         Tdm &data = book->open();
         Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
-        RelFluxo::select(query, data.tbFluxo, from, to);
-        Report::Layout layout = RelFluxo::layout(from.toString("MM/dd/yyyy"), to.toString("MM/dd/yyyy"), QImage());
+        CashFlowReport::select(query, data.tbFluxo, from, to);
+        Report::Layout layout = CashFlowReport::layout(from.toString("MM/dd/yyyy"), to.toString("MM/dd/yyyy"), QImage());
         return layout.run(query, kMoment);
     }
 
@@ -190,9 +190,9 @@ private slots:
                    QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_AccCodigo, Flx_Valor) VALUES (999, '2026-03-02', 3, -7)")});
         Tdm &data = book->open();
         Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
-        RelTransaction::select(query, RelTransaction::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 12, 31));
+        TransactionsReport::select(query, TransactionsReport::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 12, 31));
         const QList<Report::Page> pages =
-            RelTransaction::layout(RelTransaction::Kind::Account, "03/01/2026", "12/31/2026", "Grocery", QImage()).run(query, kMoment);
+            TransactionsReport::layout(TransactionsReport::Kind::Account, "03/01/2026", "12/31/2026", "Grocery", QImage()).run(query, kMoment);
         QCOMPARE(pages.size(), rowsPerPage.size());
         for (int p = 0; p < pages.size(); ++p)
             QCOMPARE(column(pages[p], QStringLiteral("Flx_Valor")).size(), rowsPerPage[p]);
@@ -233,8 +233,8 @@ private slots:
         QCOMPARE(textOf(cash, QStringLiteral("QRExpr2")), total); // the credits
         QCOMPARE(column(cash.last(), QStringLiteral("Flx_ValorPrevisto")).last(), total); // the last balance
         Query query(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
-        RelTransaction::select(query, RelTransaction::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
-        const auto byAccount = RelTransaction::layout(RelTransaction::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
+        TransactionsReport::select(query, TransactionsReport::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
+        const auto byAccount = TransactionsReport::layout(TransactionsReport::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
         QCOMPARE(textOf(byAccount, QStringLiteral("QRExpr1")), total);
     }
 
@@ -245,9 +245,9 @@ private slots:
         Tdm &data = book->open();
         Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         QString dumped;
-        for (const auto kind : {RelTransaction::Kind::Account, RelTransaction::Kind::Vendor}) {
-            RelTransaction::select(query, kind, kind == RelTransaction::Kind::Account ? 2 : 5, QDate(2026, 3, 1), QDate(2026, 3, 31));
-            dumped += Report::dump(RelTransaction::layout(kind, "03/01/2026", "03/31/2026", "Grocery", QImage()).run(query, kMoment));
+        for (const auto kind : {TransactionsReport::Kind::Account, TransactionsReport::Kind::Vendor}) {
+            TransactionsReport::select(query, kind, kind == TransactionsReport::Kind::Account ? 2 : 5, QDate(2026, 3, 1), QDate(2026, 3, 31));
+            dumped += Report::dump(TransactionsReport::layout(kind, "03/01/2026", "03/31/2026", "Grocery", QImage()).run(query, kMoment));
         }
         compareWithReference(dumped, QStringLiteral("transactions.txt"));
     }
@@ -275,7 +275,7 @@ private slots:
         Tdm &data = book->open();
         if (vendors > 0)
             data.tbFornecedores.Locate(QStringLiteral("For_Codigo"), 2);
-        const QList<Report::Page> pages = RelacionaVendors::layout(QImage()).run(data.tbFornecedores, kMoment);
+        const QList<Report::Page> pages = VendorsReport::layout(QImage()).run(data.tbFornecedores, kMoment);
         QCOMPARE(pages.size(), rowsPerPage.size());
         for (int p = 0; p < pages.size(); ++p) {
             QCOMPARE(column(pages[p], QStringLiteral("For_Razao")).size(), rowsPerPage[p]);
@@ -292,8 +292,8 @@ private slots:
         book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Fone1, For_Fax, For_Contato) VALUES "
                                   "(1, 'Acme Supply', '555-0101', '555-0102', 'Ann Lee'), (2, 'City Power', '555-0200', NULL, NULL)")});
         Tdm &data = book->open();
-        compareWithReference(Report::dump(RelacionaContas::layout(QImage()).run(data.tbContas, kMoment))
-                                 + Report::dump(RelacionaVendors::layout(QImage()).run(data.tbFornecedores, kMoment)),
+        compareWithReference(Report::dump(AccountsReport::layout(QImage()).run(data.tbContas, kMoment))
+                                 + Report::dump(VendorsReport::layout(QImage()).run(data.tbFornecedores, kMoment)),
                              QStringLiteral("listings.txt"));
     }
 
@@ -307,12 +307,12 @@ private slots:
         Tdm &data = book->open();
         QCOMPARE(data.letterhead(), (QStringList{"Corner Bakery LLC", "12 Main St", "Springfield, IL 62701"}));
         Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
-        RelFluxo::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2100, 1, 1));
+        CashFlowReport::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2100, 1, 1));
         const QList<QList<Report::Page>> reports{
-            RelFluxo::layout("01/01/2000", "01/01/2100", QImage()).withLetterhead(data.letterhead()).run(query, kMoment),
-            RelacionaContas::layout(QImage()).withLetterhead(data.letterhead()).run(data.tbContas, kMoment),
-            RelacionaVendors::layout(QImage()).withLetterhead(data.letterhead()).run(data.tbFornecedores, kMoment),
-            RelTransaction::layout(RelTransaction::Kind::Account, "03/01/2026", "03/31/2026", "Grocery", QImage())
+            CashFlowReport::layout("01/01/2000", "01/01/2100", QImage()).withLetterhead(data.letterhead()).run(query, kMoment),
+            AccountsReport::layout(QImage()).withLetterhead(data.letterhead()).run(data.tbContas, kMoment),
+            VendorsReport::layout(QImage()).withLetterhead(data.letterhead()).run(data.tbFornecedores, kMoment),
+            TransactionsReport::layout(TransactionsReport::Kind::Account, "03/01/2026", "03/31/2026", "Grocery", QImage())
                 .withLetterhead(data.letterhead())
                 .run(query, kMoment)};
         for (const QList<Report::Page> &pages : reports) {
@@ -358,8 +358,8 @@ private slots:
         Tdm &data = *dm;
         Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         query.setReadAsReached(true);
-        RelFluxo::select(query, data.tbFluxo, QDate(2026, 3, 1), QDate(2026, 12, 31));
-        const auto layout = [] { return RelFluxo::layout("03/01/2026", "12/31/2026", QImage()); };
+        CashFlowReport::select(query, data.tbFluxo, QDate(2026, 3, 1), QDate(2026, 12, 31));
+        const auto layout = [] { return CashFlowReport::layout("03/01/2026", "12/31/2026", QImage()); };
         QList<Report::Page> paged;
         {
             Report::Pagination pagination(layout(), query, kMoment);
@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(paged.size(), 4);
 
         const QString file = book->folder() + QStringLiteral("/paged.csv");
-        RelFluxo::select(query, data.tbFluxo, QDate(2026, 3, 1), QDate(2026, 12, 31));
+        CashFlowReport::select(query, data.tbFluxo, QDate(2026, 3, 1), QDate(2026, 12, 31));
         Report::Pagination again(layout(), query, kMoment);
         QVERIFY(Report::writeCsv(again, file));
         QFile written(file);
@@ -454,8 +454,8 @@ private slots:
                                 "Expenses,-10.25\n"
                                 "Credits,21.00\n"));
         Query query(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
-        RelTransaction::select(query, RelTransaction::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
-        const auto byAccount = RelTransaction::layout(RelTransaction::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
+        TransactionsReport::select(query, TransactionsReport::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
+        const auto byAccount = TransactionsReport::layout(TransactionsReport::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
         QCOMPARE(textOf(byAccount, QStringLiteral("QRExpr1")), QStringLiteral("10.75"));
     }
 
@@ -469,8 +469,8 @@ private slots:
                                   "(3, '2026-03-04', '03', 'D', 2, -99999999999.99, -99999999999.99, NULL)")});
         const QList<Report::Page> cash = cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31));
         Query query(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
-        RelTransaction::select(query, RelTransaction::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
-        const auto byAccount = RelTransaction::layout(RelTransaction::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
+        TransactionsReport::select(query, TransactionsReport::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
+        const auto byAccount = TransactionsReport::layout(TransactionsReport::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
         const QList<std::pair<QList<Report::Page>, QStringList>> reports{
             {cash, {"1,234,567.89", "10,234,567.89", "-99,999,999,999.99", "-99,989,765,432.10"}},
             {byAccount, {"1,234,567.89", "9,000,000.00", "-99,999,999,999.99", "-99,989,765,432.10"}}};
@@ -526,10 +526,10 @@ private slots:
                    QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Café (Ünï) € \\ 5' WHERE Flx_Codigo = 3")});
         Tdm &data = book->open();
         Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
-        RelFluxo::select(query, data.tbFluxo, QDate(2026, 3, 1), QDate(2026, 12, 31));
+        CashFlowReport::select(query, data.tbFluxo, QDate(2026, 3, 1), QDate(2026, 12, 31));
         QImage logo(40, 30, QImage::Format_ARGB32);
         logo.fill(QColor(200, 30, 30, 128));
-        const QList<Report::Page> pages = RelFluxo::layout("03/01/2026", "12/31/2026", logo).run(query, kMoment);
+        const QList<Report::Page> pages = CashFlowReport::layout("03/01/2026", "12/31/2026", logo).run(query, kMoment);
         QCOMPARE(pages.size(), 2);
         const QString pdf = book->folder() + QStringLiteral("/placed.pdf");
         QVERIFY(Report::writePdf(pages, pdf));

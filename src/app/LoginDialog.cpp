@@ -1,0 +1,115 @@
+#include "app/LoginDialog.h"
+
+#include "app/MainWindow.h"
+#include "data/Base.h"
+#include "data/DataError.h"
+#include "data/Format.h"
+#include "data/Password.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/EnterAsTab.h"
+#include "widgets/Guard.h"
+#include "widgets/Messages.h"
+#include "widgets/Pictures.h"
+#include "widgets/TextValidator.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+
+LoginDialog::LoginDialog(MainWindow &principal)
+    : FormWindow(QStringLiteral("Login"), Pictures::picture(Pictures::Login), QSize(281, 241), &principal,
+                 FrameStyle{.titlePixels = 27,
+                            .gradientTop = QApplication::palette().color(QPalette::Button),
+                            .buttonBand = false,
+                            .closeBox = false}),
+      m_principal(principal)
+{
+    setObjectName(QStringLiteral("loginDialog"));
+    QWidget *area = body();
+
+    DBLookupComboBox1 = Look::placed<DBLookupComboBox>(area, "DBLookupComboBox1", QRect(40, 30, 161, 24),
+                                                       QStringLiteral("Username"));
+    DBLookupComboBox1->setListSource(&dm->dsRepresentantes, QStringLiteral("Repr_Name"), QStringLiteral("Repr_Name"));
+    Edit1 = Look::placed<QLineEdit>(area, "Edit1", QRect(40, 82, 74, 24), QStringLiteral("Password"));
+    Edit1->setEchoMode(QLineEdit::Password);
+    auto *lowerCase = new TextValidator(Edit1);
+    lowerCase->setLetterCase(TextValidator::Lower);
+    Edit1->setValidator(lowerCase);
+
+    okButton = new QPushButton(QStringLiteral("OK"), area);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(40, 128, 75, 28);
+    cancelButton = new QPushButton(QStringLiteral("&Cancel"), area);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(126, 128, 75, 28);
+    // Enter moves on from the list and the password box; on a focused button it presses it
+    EnterAsTab::limitTo(this, {DBLookupComboBox1, Edit1});
+    for (QPushButton *b : {okButton, cancelButton})
+        b->setAutoDefault(true);
+
+    DBLookupComboBox1->setFocus();
+
+    connect(okButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { ok(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, &LoginDialog::cancel);
+}
+
+void LoginDialog::ok()
+{
+    const QVariant user = DBLookupComboBox1->keyValue();
+    const QString typed = Edit1->text();
+    if (user.isNull() || DBLookupComboBox1->currentIndex() < 0 || typed.isEmpty()) {
+        DBLookupComboBox1->setFocus();
+        Messages::inform(QStringLiteral("Please inform Username and Password"), this);
+        return;
+    }
+    Table &users = dm->tbRepresentantes;
+    users.Locate(QStringLiteral("Repr_Name"), user);
+    const QString level = dm->tbRepresentantesRepr_nivel->AsString();
+    const auto number = Format::parseWholeNumber(level);
+    if (!number) // nothing is compared, switched or recorded: the dialog stays as it was
+        throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(level));
+    Edit1->setText(QString()); // the typed password is kept nowhere, not even in the box's undo
+
+    const bool right = Password::verify(dm->tbRepresentantesRepr_Password->AsString(), typed);
+    record(level, right, typed);
+    if (!right) {
+        Messages::inform(QStringLiteral("Wrong Password. Please,Try Again!"), this);
+        DBLookupComboBox1->setFocus();
+        return;
+    }
+    m_principal.applyAccessLevel(int(*number));
+    accept();
+}
+
+void LoginDialog::record(const QString &level, bool right, const QString &typed)
+{
+    Connection &db = dm->BancoDados;
+    if (db.ReadOnly())
+        return; // a book that cannot be written is only read: the login records nothing
+    db.StartTransaction();
+    try {
+        if (right && !Password::isHash(dm->tbRepresentantesRepr_Password->AsString())) {
+            dm->tbRepresentantes.Edit();
+            dm->tbRepresentantesRepr_Password->SetAsString(Password::hash(typed));
+            dm->tbRepresentantes.Post();
+        }
+        dm->tbParametros.Edit();
+        dm->tbParametrosPar_LogLevel->SetAsString(level);
+        dm->tbParametros.Post();
+        db.Commit();
+    } catch (...) {
+        dm->tbRepresentantes.Cancel();
+        dm->tbParametros.Cancel();
+        db.Rollback();
+        throw;
+    }
+}
+
+void LoginDialog::cancel()
+{
+    reject();
+    // a user switching users goes back to the program as it was; at the start, Cancel ends it
+    if (!m_principal.loggedIn())
+        m_principal.endAtOnce();
+}

@@ -1,0 +1,421 @@
+#include "app/MainWindow.h"
+
+#include "app/AboutWindow.h"
+#include "app/ExitRule.h"
+#include "app/QuickGuideWindow.h"
+#include "app/HelpWindows.h"
+#include "app/LoginDialog.h"
+#include "app/UpdateCheck.h"
+#include "app/Version.h"
+#include "data/Base.h"
+#include "data/Clock.h"
+#include "import/ImportWindows.h"
+#include "ledger/LedgerWindow.h"
+#include "maintenance/BackupWindow.h"
+#include "maintenance/RestoreWindow.h"
+#include "masterdata/AccountsWindow.h"
+#include "masterdata/VendorsWindow.h"
+#include "masterdata/CompanySetupWindow.h"
+#include "masterdata/UsersWindow.h"
+#include "reports/AccountTotalsGraph.h"
+#include "reports/ReportPreview.h"
+#include "reports/AccountsReport.h"
+#include "reports/VendorsReport.h"
+#include "reports/CashFlowDatesDialog.h"
+#include "reports/TransactionsReportDialog.h"
+#include "widgets/EnterAsTab.h"
+#include "widgets/Guard.h"
+#include "widgets/Look.h"
+#include "widgets/Messages.h"
+#include "widgets/Pictures.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <memory>
+
+
+namespace {
+// The commands a login switches, and whether level 2 gets them (levels 1 and 9 get them all).
+// The Login item, the Help items and the Reports pop-up are never touched.
+struct Access {
+    const char *command;
+    bool level2;
+};
+const Access kAccessTable[] = {
+    {"ToolButton6", true},          {"ToolButton1", true},           {"ToolButton2", true},
+    {"ToolButton4", false},         {"ToolButton3", false},          {"ToolButton5", true},
+    {"mnProfiles", true},           {"mnProfilesAccounts", true},    {"mnProfilesCompanySetup", false},
+    {"mnProfilesSystemUsers", false}, {"mnProfilesVendors", true},   {"mnFinancial", true},
+    {"mnReports", false},           {"mnReportsAccounts", true},     {"mnReportsTillbook", true},
+    {"mnReportsTransactions", true}, {"mnReportsByAccount", true},   {"mnReportsByAmount", true},
+    {"mnReportsByVendor", false},   {"mnReportsVendors", true},      {"mnGraphs", false},
+    {"mnMaintenance", false},       {"mnBackup", false},             {"mnRestore", false},
+    {"mnHelp", true},               {"mnExit", true},
+};
+
+const QString kContactEmail = QStringLiteral(TILLBOOK_CONTACT_EMAIL);
+const QString kDonationUrl = QStringLiteral(TILLBOOK_DONATION_URL);
+const QString kUpdateUrl = QStringLiteral(TILLBOOK_UPDATE_URL);
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(Messages::appTitle());
+
+    auto *area = new GradientArea(this);
+    area->setObjectName(QStringLiteral("Background"));
+    area->setFixedSize(587, 461);
+    setCentralWidget(area);
+    buildMenus();
+    buildToolbar(area);
+
+    auto *donate = new QPushButton(area);
+    donate->setObjectName(QStringLiteral("donateButton"));
+    donate->setAccessibleName(QStringLiteral("Donate"));
+    donate->setToolTip(QStringLiteral("Support Tillbook"));
+    donate->setIcon(Pictures::picture(Pictures::Donate, 36));
+    donate->setIconSize(QSize(36, 36));
+    donate->setGeometry(437, 15, 130, 45);
+    donate->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    donate->setVisible(!kDonationUrl.isEmpty());
+    connect(donate, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(kDonationUrl)); });
+
+    auto *image = new QLabel(area);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(Pictures::picture(Pictures::Logo, 105));
+    image->setGeometry(445, 328, 105, 105);
+
+    m_windows.insert(QStringLiteral("mnLogin"), [this](QWidget *) { return new LoginDialog(*this); });
+    m_windows.insert(QStringLiteral("mnProfilesAccounts"), [](QWidget *parent) { return new AccountsWindow(parent); });
+    m_windows.insert(QStringLiteral("mnProfilesVendors"), [](QWidget *parent) { return new VendorsWindow(parent); });
+    m_windows.insert(QStringLiteral("mnProfilesCompanySetup"), [](QWidget *parent) { return new CompanySetupWindow(parent); });
+    m_windows.insert(QStringLiteral("mnProfilesSystemUsers"), [](QWidget *parent) { return new UsersWindow(parent); });
+    m_windows.insert(QStringLiteral("mnReportsTillbook"), [](QWidget *parent) { return new CashFlowDatesDialog(parent); });
+    // the listings read the shared tables and show their pages at once
+    m_windows.insert(QStringLiteral("mnReportsAccounts"), [](QWidget *parent) {
+        return new ReportPreview(AccountsReport::layout(Pictures::reportLogo()).withLetterhead(dm->letterhead()).run(dm->tbContas, Clock::now()),
+                              QStringLiteral("Tillbook - Accounts"), parent);
+    });
+    m_windows.insert(QStringLiteral("mnReportsVendors"), [](QWidget *parent) {
+        return new ReportPreview(
+            VendorsReport::layout(Pictures::reportLogo()).withLetterhead(dm->letterhead()).run(dm->tbFornecedores, Clock::now()),
+                              QStringLiteral("Tillbook - Vendors"), parent);
+    });
+    m_windows.insert(QStringLiteral("mnReportsByAccount"),
+                     [](QWidget *parent) { return new TransactionsReportDialog(TransactionsReport::Kind::Account, parent); });
+    m_windows.insert(QStringLiteral("mnReportsByVendor"),
+                     [](QWidget *parent) { return new TransactionsReportDialog(TransactionsReport::Kind::Vendor, parent); });
+    m_windows.insert(QStringLiteral("mnHelpQuickGuide"), [](QWidget *parent) { return new QuickGuideWindow(parent); });
+    m_windows.insert(QStringLiteral("mnHelpAbout"), [](QWidget *parent) { return new AboutWindow(parent); });
+    m_windows.insert(QStringLiteral("mnHelpAccounts"), [](QWidget *parent) { return new AccountsHelp(parent); });
+    m_windows.insert(QStringLiteral("mnHelpTillbook"), [](QWidget *parent) { return new ProgramHelp(parent); });
+    m_windows.insert(QStringLiteral("mnHelpSystemUsers"), [](QWidget *parent) { return new UsersHelp(parent); });
+    m_windows.insert(QStringLiteral("mnHelpVendors"), [](QWidget *parent) { return new VendorsHelp(parent); });
+    m_windows.insert(QStringLiteral("mnGraphs"), [](QWidget *parent) { return new AccountTotalsGraph(parent); });
+    m_windows.insert(QStringLiteral("mnBackup"), [](QWidget *parent) { return new BackupWindow(parent); });
+    m_windows.insert(QStringLiteral("mnRestore"), [](QWidget *parent) { return new RestoreWindow(parent); });
+    m_windows.insert(QStringLiteral("mnFinancialCashFlow"), [](QWidget *parent) { return new LedgerWindow(parent); });
+    m_windows.insert(QStringLiteral("mnFinancialImport"), [](QWidget *parent) { return new ImportStatementWindow(parent); });
+
+    setFixedSize(587, 461 + menuBar()->sizeHint().height());
+    EnterAsTab::install(this);
+    Look::centre(this);
+    startUpdateCheck();
+}
+
+QMenu *MainWindow::addMenu(QMenu *parent, const QString &name, const QString &caption)
+{
+    QMenu *menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+    menu->setObjectName(name + QStringLiteral("Menu"));
+    menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
+QAction *MainWindow::addCommand(QWidget *menu, const QString &name, const QString &caption)
+{
+    auto *action = new QAction(caption, menu);
+    action->setObjectName(name);
+    menu->addAction(action);
+    connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
+    return action;
+}
+
+void MainWindow::buildMenus()
+{
+    // every command has its underlined letter: Alt and the letter open a menu, the letter picks in it
+    QMenuBar *bar = menuBar();
+    addCommand(bar, QStringLiteral("mnLogin"), QStringLiteral("&Login"));
+
+    QMenu *profiles = addMenu(nullptr, QStringLiteral("mnProfiles"), QStringLiteral("&Profiles"));
+    addCommand(profiles, QStringLiteral("mnProfilesAccounts"), QStringLiteral("&Accounts"));
+    addCommand(profiles, QStringLiteral("mnProfilesCompanySetup"), QStringLiteral("&Company Setup"));
+    addCommand(profiles, QStringLiteral("mnProfilesSystemUsers"), QStringLiteral("System &Users"));
+    addCommand(profiles, QStringLiteral("mnProfilesVendors"), QStringLiteral("&Vendors"));
+
+    QMenu *financial = addMenu(nullptr, QStringLiteral("mnFinancial"), QStringLiteral("&Financial"));
+    QAction *cashFlow = addCommand(financial, QStringLiteral("mnFinancialCashFlow"), QStringLiteral("&Cash Flow"));
+    // whoever may open the ledger may import into it
+    QAction *import = addCommand(financial, QStringLiteral("mnFinancialImport"), QStringLiteral("&Import Statement..."));
+    connect(cashFlow, &QAction::changed, import, [cashFlow, import] { import->setEnabled(cashFlow->isEnabled()); });
+
+    QMenu *reports = addMenu(nullptr, QStringLiteral("mnReports"), QStringLiteral("&Reports"));
+    addCommand(reports, QStringLiteral("mnReportsAccounts"), QStringLiteral("&Accounts"));
+    addCommand(reports, QStringLiteral("mnReportsTillbook"), QStringLiteral("&Tillbook"));
+    reports->addSeparator();
+    QMenu *transactions = addMenu(reports, QStringLiteral("mnReportsTransactions"), QStringLiteral("T&ransactions "));
+    addCommand(transactions, QStringLiteral("mnReportsByAccount"), QStringLiteral("By &Account"));
+    addCommand(transactions, QStringLiteral("mnReportsByAmount"), QStringLiteral("By Amount"))->setVisible(false);
+    addCommand(transactions, QStringLiteral("mnReportsByVendor"), QStringLiteral("By &Vendor"));
+    addCommand(reports, QStringLiteral("mnReportsVendors"), QStringLiteral("&Vendors"));
+
+    addCommand(bar, QStringLiteral("mnGraphs"), QStringLiteral("&Graphs"));
+
+    QMenu *maintenance = addMenu(nullptr, QStringLiteral("mnMaintenance"), QStringLiteral("&Maintenance"));
+    // Restore replaces the whole book: it needs the login Backup needs
+    addCommand(maintenance, QStringLiteral("mnBackup"), QStringLiteral("&Backup Database"))->setEnabled(false);
+    addCommand(maintenance, QStringLiteral("mnRestore"), QStringLiteral("&Restore Database"))->setEnabled(false);
+
+    QMenu *help = addMenu(nullptr, QStringLiteral("mnHelp"), QStringLiteral("&Help"));
+    addCommand(help, QStringLiteral("mnHelpQuickGuide"), QStringLiteral("&Quick Guide"));
+    QMenu *forms = addMenu(help, QStringLiteral("mnHelpForms"), QStringLiteral("Forms"));
+    forms->menuAction()->setVisible(false); // never shown; its pages are the help windows below
+    addCommand(help, QStringLiteral("mnHelpAccounts"), QStringLiteral("&Accounts"));
+    addCommand(help, QStringLiteral("mnHelpTillbook"), QStringLiteral("&Tillbook"));
+    addCommand(help, QStringLiteral("mnHelpSystemUsers"), QStringLiteral("&System Users"));
+    addCommand(help, QStringLiteral("mnHelpVendors"), QStringLiteral("&Vendors"));
+    QAction *contact = addCommand(help, QStringLiteral("mnHelpContactUs"), QStringLiteral("&Contact us"));
+    contact->setVisible(!kContactEmail.isEmpty());
+    connect(contact, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + kContactEmail)); });
+    addCommand(help, QStringLiteral("mnHelpAbout"), QStringLiteral("A&bout "));
+    auto *version = new QAction(QStringLiteral("Version "), help);
+    version->setObjectName(QStringLiteral("mnHelpVersion"));
+    help->addAction(version);
+
+    QAction *exit = new QAction(QStringLiteral("E&xit"), bar);
+    exit->setObjectName(QStringLiteral("mnExit"));
+    bar->addAction(exit);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    for (const char *name : {"mnProfiles", "mnFinancial", "mnReports", "mnGraphs"})
+        command(QString::fromLatin1(name))->setEnabled(false);
+
+    m_reportsPopup = new QMenu(this);
+    m_reportsPopup->setObjectName(QStringLiteral("PopupMenu1"));
+    auto popupItem = [this](QMenu *menu, const QString &caption, const QString &target) {
+        QAction *item = menu->addAction(caption);
+        item->setObjectName(QStringLiteral("pp") + target.mid(2));
+        connect(item, &QAction::triggered, this, [this, target] { runCommand(target); });
+    };
+    popupItem(m_reportsPopup, QStringLiteral("Accounts"), QStringLiteral("mnReportsAccounts"));
+    popupItem(m_reportsPopup, QStringLiteral("Tillbook"), QStringLiteral("mnReportsTillbook"));
+    QMenu *popupTransactions = m_reportsPopup->addMenu(QStringLiteral("Transactions"));
+    popupItem(popupTransactions, QStringLiteral("By Account"), QStringLiteral("mnReportsByAccount"));
+    popupItem(popupTransactions, QStringLiteral("By Vendor"), QStringLiteral("mnReportsByVendor"));
+    popupItem(m_reportsPopup, QStringLiteral("Vendors"), QStringLiteral("mnReportsVendors"));
+}
+
+QToolButton *MainWindow::addToolButton(QToolBar *bar, const QString &name, const QString &caption, int picture)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setIcon(Pictures::picture(Pictures::Kind(picture)));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setMinimumWidth(63);
+    bar->addWidget(button);
+    return button;
+}
+
+void MainWindow::buildToolbar(QWidget *area)
+{
+    auto *bar = new QToolBar(area);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setIconSize(QSize(50, 50));
+    bar->setMovable(false);
+    bar->setGeometry(0, 0, 587, 72);
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                      "stop:0 #ffffff, stop:1 rgb(204, 212, 117)); }"));
+
+    auto run = [this](QToolButton *button, const QString &target) {
+        connect(button, &QToolButton::clicked, this, [this, target] { runCommand(target); });
+    };
+    run(addToolButton(bar, QStringLiteral("ToolButton6"), QStringLiteral("Login"), Pictures::Login),
+        QStringLiteral("mnLogin"));
+    run(addToolButton(bar, QStringLiteral("ToolButton1"), QStringLiteral("Vendors"), Pictures::Vendors),
+        QStringLiteral("mnProfilesVendors"));
+    run(addToolButton(bar, QStringLiteral("ToolButton2"), QStringLiteral("Cash Flow"), Pictures::CashFlow),
+        QStringLiteral("mnFinancialCashFlow"));
+    QToolButton *reports = addToolButton(bar, QStringLiteral("ToolButton4"), QStringLiteral("Reports"), Pictures::Reports);
+    reports->setMenu(m_reportsPopup);
+    reports->setPopupMode(QToolButton::MenuButtonPopup); // the arrow drops the menu; the face does nothing
+    run(addToolButton(bar, QStringLiteral("ToolButton3"), QStringLiteral("Graph"), Pictures::Graph),
+        QStringLiteral("mnGraphs"));
+    QToolButton *exit = addToolButton(bar, QStringLiteral("ToolButton5"), QStringLiteral("Exit"), Pictures::Exit);
+    connect(exit, &QToolButton::clicked, this, &QWidget::close);
+
+    for (const char *name : {"ToolButton1", "ToolButton2", "ToolButton4", "ToolButton3"})
+        toolButton(QString::fromLatin1(name))->setEnabled(false);
+}
+
+QAction *MainWindow::command(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+QToolButton *MainWindow::toolButton(const QString &name) const
+{
+    return findChild<QToolButton *>(name);
+}
+
+void MainWindow::runCommand(const QString &name)
+{
+    if (name == QLatin1String("mnLogin") && dm && (!dm->tbRepresentantes.Active() || !dm->tbParametros.Active())) {
+        // nobody can work in a book that did not open: say why instead of a login that cannot work
+        Messages::error(QStringLiteral("Nobody can log in: the book %1 could not be opened.\n\n%2")
+                            .arg(dm->BancoDados.Database(), dm->OpenFailure()),
+                        this);
+        return;
+    }
+    const auto window = m_windows.constFind(name);
+    if (window != m_windows.constEnd())
+        openWindow(*window);
+}
+
+void MainWindow::applyAccessLevel(int level)
+{
+    if (level != 1 && level != 2 && level != 9)
+        return;
+    m_loggedIn = true;
+    for (const Access &a : kAccessTable) {
+        const bool on = level != 2 || a.level2;
+        const QString name = QString::fromLatin1(a.command);
+        if (QAction *action = command(name))
+            action->setEnabled(on);
+        else
+            toolButton(name)->setEnabled(on);
+    }
+}
+
+void MainWindow::endAtOnce()
+{
+    m_endingAtOnce = true;
+    close();
+}
+
+void MainWindow::openWindow(const WindowFactory &create)
+{
+    guarded(this, [&] {
+        std::unique_ptr<QDialog> window(create(this));
+        window->exec();
+    });
+    // the keyboard comes back here, also when the window ended behind a message of its own
+    activateWindow();
+}
+
+void MainWindow::startUpdateCheck()
+{
+    if (kUpdateUrl.isEmpty())
+        return;
+    auto *check = new UpdateCheck(QUrl(kUpdateUrl), Version::text(), this);
+    connect(check, &UpdateCheck::newerVersion, this, [this](const QString &version, const QUrl &page) {
+        if (Messages::ask(QStringLiteral("Tillbook - New Update Available"),
+                          QStringLiteral("Tillbook %1 is available. Open its download page?\n%2")
+                              .arg(version, page.toString()),
+                          this))
+            QDesktopServices::openUrl(page);
+    });
+    connect(check, &UpdateCheck::finished, check, &QObject::deleteLater);
+    check->start();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    command(QStringLiteral("mnHelpVersion"))->setText(QStringLiteral("Version ") + Version::text());
+    QMainWindow::showEvent(event);
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        firstStart();
+    return QMainWindow::event(event);
+}
+
+void MainWindow::firstStart()
+{
+    // a book that did not open has been reported already, and one we may not write keeps no mark
+    if (!dm || !dm->tbParametros.Active() || dm->BancoDados.ReadOnly())
+        return;
+    guarded(this, [this] {
+        if (dm->tbParametrosPar_FirstTime->AsInteger() != 0)
+            return;
+        dm->tbParametros.Edit();
+        dm->tbParametrosPar_FirstTime->SetAsInteger(1);
+        dm->tbParametros.Post();
+        // after the activation, so the guide opens over the shown main window
+        QTimer::singleShot(0, this, [this] { command(QStringLiteral("mnHelpQuickGuide"))->trigger(); });
+    });
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_endingAtOnce || mayClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool MainWindow::mayClose()
+{
+    QDateTime lastBackup;
+    QString level;
+    if (dm && dm->tbParametros.Active()) {
+        guarded(this, [&] {
+            lastBackup = dm->tbParametrosPar_DataBackup->AsDateTime();
+            level = dm->tbParametrosPar_LogLevel->AsString();
+        });
+    }
+    if (ExitRule::remindBackup(lastBackup, level, Clock::now())) {
+        const std::optional<bool> backUp = Messages::askOrLeave(
+            QStringLiteral("Exit"),
+            QStringLiteral("Your last Database Backup has more than 7 days. Click YES to Backup Now or "
+                           "NO to close the Application ?"),
+            this);
+        if (!backUp)
+            return false; // Esc: the program stays
+        if (*backUp)
+            runCommand(QStringLiteral("mnBackup"));
+        else
+            saveSettingsRow();
+        return true;
+    }
+    if (!Messages::ask(QStringLiteral("Exit"), QStringLiteral("Would you like to exit application?"), this))
+        return false;
+    saveSettingsRow();
+    return true;
+}
+
+void MainWindow::saveSettingsRow()
+{
+    // a book that did not open, or that we may not write, has nothing pending and has been
+    // reported already
+    if (!dm || !dm->tbParametros.Active() || dm->BancoDados.ReadOnly())
+        return;
+    // only what a window left pending is written: no field is assigned here
+    guarded(this, [] {
+        dm->tbParametros.Edit();
+        dm->tbParametros.Post();
+    });
+}

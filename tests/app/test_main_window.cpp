@@ -1,0 +1,344 @@
+// The main window: its commands at start, the first start, the exit path and opening windows.
+#include "WindowShown.h"
+#include "TestBook.h"
+#include "app/MainWindow.h"
+#include "app/Version.h"
+#include "data/Clock.h"
+#include "data/DataError.h"
+#include "app/QuickGuideWindow.h"
+#include "maintenance/BackupWindow.h"
+#include "widgets/Messages.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+namespace {
+const QString kReminder = QStringLiteral(
+    "Your last Database Backup has more than 7 days. Click YES to Backup Now or NO to close the Application ?");
+const QString kConfirmation = QStringLiteral("Would you like to exit application?");
+}
+
+class TestPrincipal : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+    std::unique_ptr<MainWindow> window;
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        book = std::make_unique<TestBook>();
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_FirstTime = 1")});
+        window = std::make_unique<MainWindow>();
+        book->open();
+    }
+    void cleanup()
+    {
+        window.reset();
+        book.reset();
+        Clock::reset();
+    }
+
+    void commandsAtStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("Login") << "mnLogin" << "Login" << true << true;
+        QTest::newRow("Profiles") << "mnProfiles" << "Profiles" << false << true;
+        QTest::newRow("Company Setup is shown") << "mnProfilesCompanySetup" << "Company Setup" << true << true;
+        QTest::newRow("Financial") << "mnFinancial" << "Financial" << false << true;
+        QTest::newRow("Reports") << "mnReports" << "Reports" << false << true;
+        QTest::newRow("Transactions") << "mnReportsTransactions" << "Transactions " << true << true;
+        QTest::newRow("By Amount") << "mnReportsByAmount" << "By Amount" << true << false;
+        QTest::newRow("Graphs") << "mnGraphs" << "Graphs" << false << true;
+        QTest::newRow("Maintenance") << "mnMaintenance" << "Maintenance" << true << true;
+        QTest::newRow("Backup") << "mnBackup" << "Backup Database" << false << true;
+        QTest::newRow("Restore") << "mnRestore" << "Restore Database" << false << true;
+        QTest::newRow("Help") << "mnHelp" << "Help" << true << true;
+        QTest::newRow("Forms") << "mnHelpForms" << "Forms" << true << false;
+        QTest::newRow("About") << "mnHelpAbout" << "About " << true << true;
+        QTest::newRow("Contact us without an address") << "mnHelpContactUs" << "Contact us" << true
+                                                       << !QStringLiteral(TILLBOOK_CONTACT_EMAIL).isEmpty();
+        QTest::newRow("Exit") << "mnExit" << "Exit" << true << true;
+    }
+    void commandsAtStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(bool, enabled);
+        QFETCH(bool, visible);
+        QAction *a = window->command(name);
+        QVERIFY2(a, qPrintable(name));
+        QCOMPARE(QString(a->text()).remove(QLatin1Char('&')), caption); // the underlined letter aside
+        QCOMPARE(a->isVisible(), visible);
+        if (visible) // a hidden action is never enabled
+            QCOMPARE(a->isEnabled(), enabled);
+    }
+
+    // A person without a mouse reaches every command: each has an underlined letter of its own in its menu.
+    void everyCommandHasItsOwnLetter()
+    {
+        QList<QList<QAction *>> menus{window->menuBar()->actions()};
+        for (QMenu *menu : window->menuBar()->findChildren<QMenu *>())
+            menus << menu->actions();
+        for (const QList<QAction *> &actions : menus) {
+            QSet<QChar> letters;
+            for (QAction *a : actions) {
+                if (a->isSeparator() || !a->isVisible() || a->objectName() == QLatin1String("mnHelpVersion"))
+                    continue;
+                const qsizetype marker = a->text().indexOf(QLatin1Char('&'));
+                QVERIFY2(marker >= 0, qPrintable(a->text()));
+                const QChar letter = a->text().at(marker + 1).toLower();
+                QVERIFY2(!letters.contains(letter), qPrintable(a->text()));
+                letters << letter;
+            }
+        }
+    }
+    void altAndALetterOpensAMenu()
+    {
+        QMenu *maintenance = window->command(QStringLiteral("mnMaintenance"))->menu();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(maintenance->isVisible());
+        QTest::keyClick(maintenance, Qt::Key_Escape);
+        QTRY_VERIFY(!maintenance->isVisible());
+    }
+
+    void toolbarAtStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("Login") << "ToolButton6" << "Login" << true;
+        QTest::newRow("Vendors") << "ToolButton1" << "Vendors" << false;
+        QTest::newRow("Cash Flow") << "ToolButton2" << "Cash Flow" << false;
+        QTest::newRow("Reports") << "ToolButton4" << "Reports" << false;
+        QTest::newRow("Graph") << "ToolButton3" << "Graph" << false;
+        QTest::newRow("Exit") << "ToolButton5" << "Exit" << true;
+    }
+    void toolbarAtStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(bool, enabled);
+        QToolButton *b = window->toolButton(name);
+        QVERIFY(b);
+        QCOMPARE(b->text(), caption);
+        QCOMPARE(b->isEnabled(), enabled);
+    }
+
+    void reportsButtonDropsThePopupMenu()
+    {
+        QToolButton *reports = window->toolButton(QStringLiteral("ToolButton4"));
+        QVERIFY(reports->menu());
+        QCOMPARE(reports->menu()->objectName(), QStringLiteral("PopupMenu1"));
+        QStringList items;
+        for (QAction *a : reports->menu()->actions())
+            items << a->text();
+        QCOMPARE(items, (QStringList{"Accounts", "Tillbook", "Transactions", "Vendors"}));
+    }
+
+    void versionCaptionIsSetWhenShown()
+    {
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(Version::text()).hasMatch());
+        window->show();
+        QCOMPARE(window->command("mnHelpVersion")->text(), QStringLiteral("Version ") + Version::text());
+        QCOMPARE(window->size().width(), 587);
+    }
+
+    void theFirstStartOpensTheQuickGuideOnce_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("first start") << "UPDATE Parametros SET Par_FirstTime = 0";
+        QTest::newRow("no settings row yet") << "DELETE FROM Parametros";
+    }
+    void theFirstStartOpensTheQuickGuideOnce()
+    {
+        QFETCH(QString, statement);
+        book->close();
+        book->sql({statement});
+        book->open();
+        QSignalSpy guide(window->command("mnHelpQuickGuide"), &QAction::triggered);
+        int guidesShown = 0; // the guide opens modally: close it each time it shows
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (windowShown<QuickGuideWindow>() && windowShown<QuickGuideWindow>()->isVisible()) {
+                ++guidesShown;
+                windowShown<QuickGuideWindow>()->accept();
+            }
+        });
+        closer.start(10);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTRY_COMPARE(guide.count(), 1);
+        QTRY_COMPARE(guidesShown, 1);
+        QCOMPARE(book->rows("SELECT Par_FirstTime FROM Parametros"), QStringList{"1"});
+
+        QEvent again(QEvent::WindowActivate);
+        QApplication::sendEvent(window.get(), &again);
+        QTest::qWait(50);
+        QCOMPARE(guide.count(), 1);
+    }
+
+    void exitPath_data()
+    {
+        QTest::addColumn<QString>("backup");  // stored Par_DataBackup
+        QTest::addColumn<QString>("level");   // stored Par_LogLevel
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("closes");
+        const QDateTime march7late(QDate(2026, 3, 7), QTime(23, 59, 59));
+        const QDateTime march8early(QDate(2026, 3, 8), QTime(0, 0, 1));
+        QTest::newRow("six days: confirmation") << "2026-03-01" << "9" << march7late << true
+                                                << QStringList{kConfirmation} << true;
+        QTest::newRow("seven days and a second: reminder") << "2026-03-01" << "9" << march8early << false
+                                                           << QStringList{kReminder} << true;
+        QTest::newRow("never backed up, level 9: reminder") << "" << "9" << march8early << false
+                                                            << QStringList{kReminder} << true;
+        for (const char *level : {"1", "2", "11"})
+            QTest::addRow("level %s never reminds", level) << "" << level << march8early << true
+                                                           << QStringList{kConfirmation} << true;
+        QTest::newRow("No at the confirmation stays") << "2026-03-01" << "1" << march8early << false
+                                                      << QStringList{kConfirmation} << false;
+        QTest::newRow("Yes at the reminder closes") << "2026-03-01" << "9" << march8early << true
+                                                    << QStringList{kReminder} << true;
+    }
+    void exitPath()
+    {
+        QFETCH(QString, backup);
+        QFETCH(QString, level);
+        QFETCH(QDateTime, now);
+        QFETCH(bool, answer);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, closes);
+        book->close();
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_DataBackup = %1, Par_LogLevel = '%2'")
+                       .arg(backup.isEmpty() ? QStringLiteral("NULL") : "'" + backup + "'", level)});
+        book->open();
+        Clock::setNow(now);
+        window->show();
+        Messages::scriptAnswers({answer});
+        bool backupShown = false; // Yes at the reminder opens the backup window
+        QTimer::singleShot(0, window.get(), [&] {
+            if (windowShown<BackupWindow>()) {
+                backupShown = true;
+                windowShown<BackupWindow>()->reject();
+            }
+        });
+        QCOMPARE(window->close(), closes);
+        QCOMPARE(backupShown, answer && asked == QStringList{kReminder});
+        QStringList shown;
+        for (const auto &m : Messages::shown()) {
+            shown << m.text;
+            QCOMPARE(m.title, QStringLiteral("Exit"));
+            QCOMPARE(m.kind, Messages::Shown::Question);
+        }
+        QCOMPARE(shown, asked);
+    }
+
+    // Esc at the backup reminder means "do not exit".
+    void escAtTheReminderStays()
+    {
+        book->close();
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_DataBackup = '2026-03-01', Par_LogLevel = '9'")});
+        book->open();
+        Clock::setNow(QDateTime(QDate(2026, 3, 20), QTime(9, 0)));
+        window->show();
+        Messages::scriptLeaving();
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QCOMPARE(Messages::shown().size(), 1);
+        QVERIFY(Messages::shown().first().text.startsWith(QLatin1String("Your last Database Backup has more than 7 days")));
+    }
+
+    void leavingSavesWhatIsPendingInTheSettingsRow()
+    {
+        dm->tbParametros.Edit();
+        dm->tbParametrosPar_NomeCompany->SetAsString(QStringLiteral("Pending Ltd"));
+        const QString before = book->value("SELECT Par_LogLevel || '|' || Par_FirstTime FROM Parametros");
+        Messages::scriptAnswers({true});
+        QVERIFY(window->close());
+        QCOMPARE(book->value("SELECT Par_NomeCompany FROM Parametros"), QStringLiteral("Pending Ltd"));
+        QCOMPARE(book->value("SELECT Par_LogLevel || '|' || Par_FirstTime FROM Parametros"), before);
+    }
+
+    void leavingWritesASettingsRowWhenThereIsNone()
+    {
+        book->close();
+        book->sql({QStringLiteral("DELETE FROM Parametros")});
+        book->open();
+        Messages::scriptAnswers({true});
+        QVERIFY(window->close());
+        QCOMPARE(book->value("SELECT count(*) FROM Parametros"), QStringLiteral("1"));
+    }
+
+    void commandsOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Login") << "mnLogin" << "loginDialog";
+        QTest::newRow("Profiles > Accounts") << "mnProfilesAccounts" << "accountsWindow";
+        QTest::newRow("Profiles > Vendors") << "mnProfilesVendors" << "vendorsWindow";
+        QTest::newRow("toolbar Vendors") << "ToolButton1" << "vendorsWindow";
+    }
+    void commandsOpenTheirWindows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, expected);
+        QString opened;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            opened = modal ? modal->objectName() : QString();
+            if (modal)
+                modal->close();
+        });
+        if (QAction *a = window->command(command)) {
+            a->setEnabled(true);
+            a->trigger();
+        } else {
+            QToolButton *b = window->toolButton(command);
+            b->setEnabled(true);
+            b->click();
+        }
+        QCOMPARE(opened, expected);
+        QVERIFY(!window->findChild<QDialog *>()); // destroyed when it closed
+    }
+
+    void aWindowIsDestroyedWhenItCloses()
+    {
+        QPointer<QDialog> shown;
+        window->openWindow([&](QWidget *parent) {
+            auto *d = new QDialog(parent);
+            shown = d;
+            QTimer::singleShot(0, d, [d] {
+                QVERIFY(d->isModal() || d->isVisible());
+                d->accept();
+            });
+            return d;
+        });
+        QVERIFY(shown.isNull());
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    void anErrorWhileOpeningIsShownAndTheWindowStaysUsable()
+    {
+        window->openWindow([](QWidget *) -> QDialog * { throw DataError(QStringLiteral("no such table: Fluxo")); });
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("no such table: Fluxo"));
+        QCOMPARE(Messages::shown().first().title, QStringLiteral("Tillbook "));
+        QVERIFY(window->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestPrincipal)
+#include "test_main_window.moc"

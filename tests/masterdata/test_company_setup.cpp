@@ -1,0 +1,150 @@
+// The company setup window on a real book.
+#include "TestBook.h"
+#include "masterdata/CompanySetupWindow.h"
+#include "widgets/DBEdit.h"
+#include "widgets/Messages.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+class TestParametros : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+    CompanySetupWindow *window = nullptr;
+
+    void click(const char *name) { QTest::mouseClick(window->findChild<QPushButton *>(name), Qt::LeftButton); }
+    DBEdit *box(const char *name) { return window->findChild<DBEdit *>(name); }
+    void type(DBEdit *into, const QString &text)
+    {
+        into->setFocus();
+        into->selectAll();
+        QTest::keyClicks(into, text);
+        QTest::keyClick(into, Qt::Key_Tab);
+    }
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        book = std::make_unique<TestBook>();
+        book->sql({QStringLiteral("UPDATE Informativo SET Inf_Nota = 10, Inf_Pedidos = 20"),
+                   QStringLiteral("UPDATE Parametros SET Par_NrInvoice = 10, Par_NrPedido = 20")});
+        book->open();
+        window = new CompanySetupWindow;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+        book.reset();
+    }
+
+    // A number typed above its counter moves the counter to one below it when saved; one that is
+    // not above it becomes the counter's value. Cancel leaves the counter as it was.
+    void numbersKeepInStepWithTheirCounters_data()
+    {
+        QTest::addColumn<QString>("numberBox");
+        QTest::addColumn<QString>("counter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("counted");
+        QTest::newRow("invoice above") << "DBEdit17" << "Inf_Nota" << "15" << "15" << "14";
+        QTest::newRow("invoice below") << "DBEdit17" << "Inf_Nota" << "5" << "10" << "10";
+        QTest::newRow("invoice one above") << "DBEdit17" << "Inf_Nota" << "11" << "11" << "10";
+        QTest::newRow("invoice equal") << "DBEdit17" << "Inf_Nota" << "10" << "10" << "10";
+        QTest::newRow("estimate above") << "DBEdit18" << "Inf_Pedidos" << "25" << "25" << "24";
+        QTest::newRow("estimate below") << "DBEdit18" << "Inf_Pedidos" << "3" << "20" << "20";
+        QTest::newRow("letters are refused as typed") << "DBEdit17" << "Inf_Nota" << "1a2" << "12" << "11";
+        QTest::newRow("a correction in the same edit is taken") << "DBEdit17" << "Inf_Nota" << "150\t15" << "15" << "14";
+    }
+    void numbersKeepInStepWithTheirCounters()
+    {
+        QFETCH(QString, numberBox);
+        QFETCH(QString, counter);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, counted);
+        const QString before = dm->tbInformativo.FieldByName(counter)->AsString();
+        click("editButton");
+        for (const QString &text : typed.split('\t'))
+            type(box(qPrintable(numberBox)), text);
+        QCOMPARE(box(qPrintable(numberBox))->text(), shown);
+        QCOMPARE(dm->tbInformativo.FieldByName(counter)->AsString(), before); // raised by Save only
+        click("saveButton");
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM Informativo").arg(counter)), counted);
+        const QString column = numberBox == "DBEdit17" ? "Par_NrInvoice" : "Par_NrPedido";
+        QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM Parametros").arg(column)), shown);
+    }
+
+    void cancelGivesTheCounterBack()
+    {
+        click("editButton");
+        type(box("DBEdit17"), QStringLiteral("15"));
+        click("cancelButton");
+        QCOMPARE(book->value("SELECT Inf_Nota FROM Informativo"), QStringLiteral("10"));
+        QCOMPARE(dm->tbInformativoInf_Nota->AsInteger(), 10);
+        QCOMPARE(book->value("SELECT Par_NrInvoice FROM Parametros"), QStringLiteral("10"));
+        QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    void closingWhileEditingGivesTheCounterBack()
+    {
+        click("editButton");
+        type(box("DBEdit17"), QStringLiteral("15"));
+        Messages::scriptAnswers({true});
+        window->close();
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Discard the changes to this record?"));
+        QCOMPARE(book->value("SELECT Inf_Nota FROM Informativo"), QStringLiteral("10"));
+        QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    void theSalesTaxIsShownAsANumberNotAnAmount()
+    {
+        click("editButton");
+        type(box("DBEdit16"), QStringLiteral("7.125"));
+        click("saveButton");
+        QCOMPARE(book->value("SELECT Par_TaxPerc FROM Parametros"), QStringLiteral("7.125"));
+        QCOMPARE(box("DBEdit16")->text(), QStringLiteral("7.125"));
+    }
+
+    void browsingChangesNothing()
+    {
+        const QString before = book->value("SELECT * FROM Parametros");
+        for (int i = 0; i < 25; ++i)
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(box("DBEdit17"), "99");
+        QCOMPARE(book->value("SELECT * FROM Parametros"), before);
+        QCOMPARE(dm->tbParametros.state(), Dataset::dsBrowse);
+        QVERIFY(!window->findChild<QPushButton *>("selectLogoButton")->isEnabled());
+    }
+
+    void theDetailsAndTheLogoAreSaved()
+    {
+        const QString logo = book->folder() + QStringLiteral("/logo.png");
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(logo));
+        click("editButton");
+        QVERIFY(box("DBEdit1")->hasFocus());
+        type(box("DBEdit1"), QStringLiteral("Sunrise Bakery"));
+        type(box("DBEdit15"), QStringLiteral("ab-12"));
+        type(box("DBEdit16"), QStringLiteral("7.25"));
+        Messages::scriptFile(logo);
+        click("selectLogoButton");
+        click("saveButton");
+        QCOMPARE(book->value("SELECT Par_NomeCompany, Par_BankRoute, Par_TaxPerc, Par_Logo FROM Parametros"),
+                 QStringLiteral("Sunrise Bakery|AB-12|7.25|%1").arg(logo));
+        QVERIFY(!window->findChild<QLabel *>("Image1")->pixmap().isNull());
+        delete window; // reopened, the window shows what was saved
+        window = new CompanySetupWindow;
+        QCOMPARE(box("DBEdit1")->text(), QStringLiteral("Sunrise Bakery"));
+    }
+};
+
+QTEST_MAIN(TestParametros)
+#include "test_company_setup.moc"

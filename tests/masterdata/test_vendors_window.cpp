@@ -1,0 +1,442 @@
+// The vendors window and the vendor search on a real book.
+#include "WindowShown.h"
+#include "TestBook.h"
+#include "TypeText.h"
+#include "masterdata/VendorsWindow.h"
+#include "masterdata/VendorSearch.h"
+#include "widgets/DBChoice.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/Messages.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+class TestFornecedores : public QObject {
+    Q_OBJECT
+    using Role = MasterForm::Role;
+
+    std::unique_ptr<TestBook> book;
+    VendorsWindow *window = nullptr;
+
+    QPushButton *button(const char *name) { return window->findChild<QPushButton *>(name); }
+    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void press(MasterForm::Role role) { QTest::mouseClick(window->button(role), Qt::LeftButton); }
+    DBEdit *nameBox() { return control("DBEdit1"); } // the vendor's name
+    template<typename T = DBEdit>
+    T *control(const char *name) { return window->findChild<T *>(name); }
+    void vendors(const QStringList &rows)
+    {
+        delete window;
+        window = nullptr;
+        book->close();
+        QStringList statements{QStringLiteral("DELETE FROM Fornecedores")};
+        for (const QString &r : rows)
+            statements << QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Estado) VALUES (%1)").arg(r);
+        statements << QStringLiteral("UPDATE Informativo SET Inf_Fornecedor = %1").arg(rows.size());
+        book->sql(statements);
+        book->open();
+        window = new VendorsWindow;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    QString counter() { return book->value("SELECT Inf_Fornecedor FROM Informativo"); }
+
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        book = std::make_unique<TestBook>();
+        book->open();
+        vendors({"1, 'Acme', 'NY'", "2, 'Acme Tools', 'CA'", "3, 'New Acme', NULL", "4, 'Zeta', 'TX'"});
+        dm->tbFornecedores.First();
+    }
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+        book.reset();
+    }
+
+    void addThenCancelGivesTheCodeBack()
+    {
+        click("addButton");
+        QVERIFY(control("DBEdit1")->hasFocus());
+        QCOMPARE(dm->tbInformativoInf_Fornecedor->AsInteger(), 5);
+        typeText(control("DBEdit1"), "Dropped");
+        click("cancelButton");
+        QCOMPARE(counter(), QStringLiteral("4"));
+        QCOMPARE(dm->tbInformativoInf_Fornecedor->AsInteger(), 4);
+        QCOMPARE(book->value("SELECT count(*) FROM Fornecedores"), QStringLiteral("4"));
+        click("addButton");
+        typeText(control("DBEdit1"), "Kept");
+        click("saveButton");
+        QCOMPARE(book->value("SELECT For_Codigo FROM Fornecedores WHERE For_Razao = 'Kept'"), QStringLiteral("5"));
+        QCOMPARE(book->value("SELECT count(DISTINCT For_Codigo) = count(*) FROM Fornecedores"), QStringLiteral("1"));
+        QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    void anEmptyVendorKeepsOnlyItsCode()
+    {
+        click("addButton");
+        click("saveButton");
+        QCOMPARE(book->value("SELECT For_Razao, For_CGC, For_Estado, For_Country, For_Memo FROM Fornecedores "
+                             "WHERE For_Codigo = 5"),
+                 QStringLiteral("<null>|<null>|<null>|<null>|<null>"));
+    }
+
+    void reachingTheListsPicksFloridaAndTheUsa()
+    {
+        click("addButton");
+        typeText(control("DBEdit1"), "Sunshine Supply");
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window->focusWidget(), control<DBComboBox>("DBComboBox1"));
+        QCOMPARE(control<DBComboBox>("DBComboBox1")->currentText(), QStringLiteral("FL"));
+        QCOMPARE(dm->tbFornecedoresFor_Estado->AsString(), QStringLiteral("FL"));
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(control<DBComboBox>("DBComboBox2")->currentText(), QStringLiteral("USA"));
+        click("saveButton");
+        QCOMPARE(book->value("SELECT For_Estado, For_Country FROM Fornecedores WHERE For_Razao = 'Sunshine Supply'"),
+                 QStringLiteral("FL|USA"));
+    }
+
+    // The preset is for a new vendor: passing through the lists of one already stored never
+    // changes its state and country, nor fills them in.
+    void passingThroughTheListsKeepsAStoredVendorsStateAndCountry_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("country");
+        QTest::newRow("NY, Canada") << "'NY'" << "'Canada'";
+        QTest::newRow("none") << "NULL" << "NULL";
+    }
+    void passingThroughTheListsKeepsAStoredVendorsStateAndCountry()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, country);
+        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Estado = %1, For_Country = %2 WHERE For_Codigo = 1").arg(state, country)});
+        dm->tbFornecedores.Refresh();
+        press(Role::Edit); // Acme
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window->focusWidget(), control<DBComboBox>("DBComboBox1"));
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window->focusWidget(), control<DBComboBox>("DBComboBox2"));
+        press(Role::Save);
+        const QString stored = QString(state + '|' + country).remove('\'').replace("NULL", "<null>");
+        QCOMPARE(book->value("SELECT For_Estado, For_Country FROM Fornecedores WHERE For_Codigo = 1"), stored);
+    }
+
+    void boxesConvertAndLimitWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("EIN in upper case") << "DBEdit2" << "For_CGC" << "ab-12c" << "AB-12C";
+        QTest::newRow("e-mail in lower case") << "DBEdit15" << "For_Email" << "Info@Acme.COM" << "info@acme.com";
+        QTest::newRow("website in lower case") << "DBEdit19" << "For_Pagina" << "WWW.Acme.com" << "www.acme.com";
+        QTest::newRow("13 characters of cell phone") << "DBEdit14" << "For_ContaCel" << "(555) 123-45678" << "(555) 123-456";
+        QTest::newRow("quotes and other scripts") << "DBEdit1" << "For_Razao" << "O'Brien & Söhne 日本" << "O'Brien & Söhne 日本";
+    }
+    void boxesConvertAndLimitWhatIsTyped()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        click("editButton");
+        control(qPrintable(box))->selectAll();
+        typeText(control(qPrintable(box)), typed);
+        click("saveButton");
+        QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM Fornecedores WHERE For_Codigo = 1").arg(column)), stored);
+    }
+
+    void enterInTheNotesMovesToTheList()
+    {
+        click("editButton");
+        control<DBMemo>("DBMemo1")->setFocus();
+        typeText(control<DBMemo>("DBMemo1"), "line");
+        QTest::keyClick(control<DBMemo>("DBMemo1"), Qt::Key_Return);
+        QCOMPARE(control<DBMemo>("DBMemo1")->toPlainText(), QStringLiteral("line"));
+        QCOMPARE(window->focusWidget(), control<DBGrid>("DBGrid1"));
+    }
+
+    void deleteAsksAndLeavesTheLedgerAlone()
+    {
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_DestinatarioCodigo, Flx_Destinatario) VALUES (1, 1, 'Acme')")});
+        Messages::scriptAnswers({true});
+        click("deleteButton");
+        QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete"));
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("Delete this register?"));
+        QCOMPARE(book->value("SELECT count(*) FROM Fornecedores WHERE For_Razao = 'Acme'"), QStringLiteral("0"));
+        QCOMPARE(book->value("SELECT Flx_Destinatario FROM Fluxo"), QStringLiteral("Acme"));
+        QCOMPARE(dm->tbFornecedoresFor_Razao->AsString(), QStringLiteral("Acme Tools"));
+    }
+
+    void aNameChangedInTheListIsStoredWhenTheRowIsLeft()
+    {
+        DatasetModel *model = control<DBGrid>("DBGrid1")->datasetModel();
+        QVERIFY(model->setData(model->index(3, 0), QStringLiteral("Zeta Corp")));
+        QCOMPARE(dm->tbFornecedores.state(), Dataset::dsEdit);
+        QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = 4"), QStringLiteral("Zeta"));
+        dm->tbFornecedores.First();
+        QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = 4"), QStringLiteral("Zeta Corp"));
+    }
+
+    // The search: choose a name, read the result list, leave it.
+    void searchListsEveryNameContainingTheChosenOne_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("current"); // code of the vendor current after Close
+        QTest::newRow("Acme") << QStringList{"1, 'Acme', NULL", "2, 'Acme Tools', NULL", "3, 'New Acme', NULL", "4, 'Zeta', NULL"}
+                              << "Acme" << QStringList{"1|Acme", "2|Acme Tools", "3|New Acme"} << "1";
+        QTest::newRow("percent is a percent sign") << QStringList{"1, '100% Pure', NULL", "2, '100X Pure', NULL", "3, 'Pure', NULL"}
+                                                   << "100% Pure" << QStringList{"1|100% Pure"} << "1";
+        QTest::newRow("underscore is an underscore") << QStringList{"1, 'A_B', NULL", "2, 'AxB', NULL", "3, 'AB', NULL"}
+                                                     << "A_B" << QStringList{"1|A_B"} << "1";
+        QTest::newRow("quotes and other scripts") << QStringList{"1, 'O''Brien', NULL", "2, '日本商事', NULL"}
+                                                  << "日本商事" << QStringList{"2|日本商事"} << "2";
+        QTest::newRow("two of one name: the first") << QStringList{"7, 'Twin', NULL", "3, 'Twin', NULL"}
+                                                    << "Twin" << QStringList{"7|Twin", "3|Twin"} << "7";
+    }
+    void searchListsEveryNameContainingTheChosenOne()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, current);
+        vendors(rows);
+        dm->tbFornecedores.Last();
+        VendorSearch search(window);
+        search.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&search));
+        auto *lookup = search.findChild<DBLookupComboBox *>("DBLookupComboBox1");
+        QCOMPARE(lookup->currentIndex(), -1);
+        const int index = lookup->findText(chosen);
+        lookup->setCurrentIndex(index);
+        QCOMPARE(lookup->currentText(), QString()); // ready for another name
+        QVERIFY(lookup->hasFocus());
+
+        DatasetModel *results = search.findChild<DBGrid *>("resultsGrid")->datasetModel();
+        QStringList shown;
+        for (int r = 0; r < results->rowCount(); ++r)
+            shown << results->index(r, 0).data().toString() + "|" + results->index(r, 1).data().toString();
+        QCOMPARE(shown, listed);
+        QTest::mouseClick(search.findChild<QPushButton *>("closeButton"), Qt::LeftButton);
+        QCOMPARE(dm->tbFornecedoresFor_Codigo->AsString(), current);
+        QCOMPARE(control("DBEdit1")->text(), chosen);
+    }
+
+    void doubleClickingAResultMakesThatVendorCurrent()
+    {
+        VendorSearch search(window);
+        search.show();
+        auto *lookup = search.findChild<DBLookupComboBox *>("DBLookupComboBox1");
+        const int index = lookup->findText(QStringLiteral("Acme"));
+        lookup->setCurrentIndex(index);
+        auto *grid = search.findChild<DBGrid *>("resultsGrid");
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 1)).center());
+        QVERIFY(!search.isVisible());
+        QCOMPARE(dm->tbFornecedoresFor_Razao->AsString(), QStringLiteral("New Acme"));
+    }
+
+    void anEmptyTableOffersNothingAndADoubleClickCloses()
+    {
+        vendors({});
+        VendorSearch search(window);
+        search.show();
+        QCOMPARE(search.findChild<DBLookupComboBox *>("DBLookupComboBox1")->count(), 0);
+        auto *grid = search.findChild<DBGrid *>("resultsGrid");
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->rect().center());
+        QVERIFY(!search.isVisible());
+        QVERIFY(dm->tbFornecedores.IsEmpty());
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // A name typed into the list and not yet entered is stored however the window closes, and the
+    // list's editor keeps to the field's size.
+    void aNameBeingTypedInTheListIsStoredOnClosing_data()
+    {
+        QTest::addColumn<bool>("byCloseButton");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("close box") << false << "Zeta Corp" << "Zeta Corp";
+        QTest::newRow("Close button") << true << "Zeta Corp" << "Zeta Corp";
+        QTest::newRow("300 characters") << false << QString(300, QLatin1Char('z')) << QString(100, QLatin1Char('z'));
+        QTest::newRow("line break and NUL") << false << QStringLiteral("Zeta\nCorp\x01") << "Zeta Corp";
+    }
+    void aNameBeingTypedInTheListIsStoredOnClosing()
+    {
+        QFETCH(bool, byCloseButton);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        auto *grid = control<DBGrid>("DBGrid1");
+        const QModelIndex zeta = grid->model()->index(3, 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(zeta).center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(zeta).center());
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(zeta));
+        QVERIFY(editor);
+        editor->selectAll();
+        editor->insert(typed); // as a paste does
+        if (byCloseButton)
+            click("closeButton");
+        else
+            window->close();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = 4"), stored);
+        QCOMPARE(dm->tbFornecedores.state(), Dataset::dsBrowse);
+        dm->tbFornecedores.Locate(QStringLiteral("For_Codigo"), 4);
+        QCOMPARE(dm->tbFornecedoresFor_Razao->AsString(), stored);
+    }
+
+    void aVendorDeletedMeanwhileIsNotShownAsSaved()
+    {
+        book->sql({QStringLiteral("DELETE FROM Fornecedores WHERE For_Codigo = 1")}); // Acme, still shown
+        click("editButton");
+        typeText(control("DBEdit2"), "12");
+        click("saveButton");
+        QCOMPARE(Messages::shown().size(), 1);
+        QVERIFY2(Messages::shown().first().text.contains("no longer in the book"), qPrintable(Messages::shown().first().text));
+        // the edit state ends: nothing typed next can land on another vendor
+        QVERIFY(!window->isEditing());
+        QVERIFY(!dm->BancoDados.InTransaction());
+        QCOMPARE(dm->tbFornecedores.state(), Dataset::dsBrowse);
+        QCOMPARE(dm->tbFornecedores.RecordCount(), 3);
+        QVERIFY(!dm->tbFornecedores.Locate(QStringLiteral("For_Codigo"), 1));
+        QCOMPARE(book->value("SELECT count(*) FROM Fornecedores WHERE For_CGC IS NOT NULL"), QStringLiteral("0"));
+    }
+
+    // A vendor's entries carry its name: a rename saved reaches them all, a rename cancelled none.
+    void aRenameReachesTheVendorsEntries_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("saved") << true << QStringList{"Acme Corp", "Acme Tools", "Acme Corp"};
+        QTest::newRow("cancelled") << false << QStringList{"Acme", "Acme Tools", "Acme"};
+    }
+    void aRenameReachesTheVendorsEntries()
+    {
+        QFETCH(bool, save);
+        QFETCH(QStringList, names);
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_DestinatarioCodigo, Flx_Destinatario) VALUES "
+                                  "(1, 1, 'Acme'), (2, 2, 'Acme Tools'), (3, 1, 'Acme')")});
+        dm->tbFluxo.Refresh();
+        press(Role::Edit); // Acme
+        auto *name = nameBox();
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_End);
+        typeText(name, " Corp");
+        press(save ? Role::Save : Role::Cancel);
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(book->rows("SELECT Flx_Destinatario FROM Fluxo ORDER BY Flx_Codigo"), names);
+        dm->tbFluxo.First();
+        QCOMPARE(dm->tbFluxoFlx_Destinatario->AsString(), names.first());
+        QVERIFY(!dm->BancoDados.InTransaction());
+    }
+
+    void theStateRuleIsForEnteringNotForTheFocusComingBack()
+    {
+        press(Role::Add);
+        typeText(nameBox(), "Sunshine Supply");
+        auto *state = control<DBComboBox>("DBComboBox1");
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window->focusWidget(), state);
+        QCOMPARE(state->currentText(), QStringLiteral("FL"));
+        QTest::keyClick(state, Qt::Key_Down); // GA
+        QCOMPARE(dm->tbFornecedoresFor_Estado->AsString(), QStringLiteral("GA"));
+
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_VERIFY(state->hasFocus());
+        QCOMPARE(state->currentText(), QStringLiteral("GA"));
+        press(Role::Save);
+        QCOMPARE(book->value("SELECT For_Estado FROM Fornecedores WHERE For_Razao = 'Sunshine Supply'"), QStringLiteral("GA"));
+    }
+
+    // Another program holding the book while the list paints: the cells stay empty, one error is
+    // shown, and the list is right again once the book is free.
+    void aListPaintedWhileTheBookIsLockedRecovers()
+    {
+        QStringList many;
+        for (int i = 1; i <= 400; ++i)
+            many << QStringLiteral("%1, 'Vendor %2', NULL").arg(i).arg(i, 3, 10, QLatin1Char('0'));
+        vendors(many);
+        auto *grid = control<DBGrid>("DBGrid1");
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(book->path());
+        QVERIFY(holder.open());
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+        grid->scrollToBottom();
+        QElapsedTimer painting;
+        painting.start();
+        grid->viewport()->repaint();
+        QVERIFY2(painting.elapsed() < 1000, "painting waited for the lock"); // the book waits 3 s for writes
+        const QModelIndex last = grid->model()->index(399, 0);
+        QCOMPARE(grid->model()->data(last).toString(), QString());
+        QTRY_COMPARE(Messages::shown().size(), 1);
+        QVERIFY2(Messages::shown().first().text.contains("in use by another program"), qPrintable(Messages::shown().first().text));
+
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("COMMIT")));
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        QTRY_COMPARE_WITH_TIMEOUT(grid->model()->data(last).toString(), QStringLiteral("Vendor 400"), 10000);
+        grid->viewport()->repaint();
+        QCOMPARE(Messages::shown().size(), 1);
+    }
+
+    void theCounterAtItsHighestGivesNoCode()
+    {
+        book->sql({QStringLiteral("UPDATE Informativo SET Inf_Fornecedor = 9223372036854775807")});
+        click("addButton");
+        QCOMPARE(Messages::shown().size(), 1);
+        QVERIFY2(Messages::shown().first().text.contains("highest value"), qPrintable(Messages::shown().first().text));
+        QVERIFY(!window->isEditing());
+        QVERIFY(!dm->BancoDados.InTransaction());
+        QCOMPARE(book->value("SELECT count(*) FROM Fornecedores"), QStringLiteral("4"));
+        QCOMPARE(counter(), QStringLiteral("9223372036854775807"));
+    }
+
+    void headingsAndLabelsShowTheirWholeText()
+    {
+        VendorSearch search(window);
+        search.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&search));
+        for (QWidget *w : {static_cast<QWidget *>(window), static_cast<QWidget *>(&search)}) {
+            for (QLabel *label : w->findChildren<QLabel *>()) {
+                if (label->text().isEmpty())
+                    continue;
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                         qPrintable(label->text()));
+            }
+        }
+    }
+
+    void theSearchButtonOpensTheSearch()
+    {
+        QTimer::singleShot(0, this, [] {
+            QVERIFY(windowShown<VendorSearch>());
+            windowShown<VendorSearch>()->accept();
+        });
+        click("searchButton");
+        QVERIFY(!windowShown<VendorSearch>());
+    }
+};
+
+QTEST_MAIN(TestFornecedores)
+#include "test_vendors_window.moc"
