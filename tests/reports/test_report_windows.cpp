@@ -472,7 +472,7 @@ private slots:
     {
         QFETCH(int, paper);
         QFETCH(bool, saved);
-        book->sql({QStringLiteral("UPDATE Parametros SET Par_NomeCompany = 'Corner Bakery and Sandwich Shop of Springfield LLC', "
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_NomeCompany = 'Café AVATAR Travel & Tours of Springfield LLC', "
                                   "Par_Endereco = '1200 West Lincoln Memorial Parkway', Par_Cidade = 'Springfield', Par_UF = 'IL'"),
                    QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'A vendor with a name far longer than its column can hold', "
                                   "Flx_Documento = 'INV-2026-000000000123456789', Flx_Valor = -99999999.99"),

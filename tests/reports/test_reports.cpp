@@ -517,31 +517,39 @@ private slots:
     }
 
     // Each text of the PDF stands where the page placed it, figures ending at their column's
-    // right edge; accented and quoted texts read back as they are, one in a script beyond the
-    // standard type is drawn, and the logo is stored once for every page.
+    // right edge, and every name reads back as it is: in the standard type, or, for a name with
+    // letters beyond it, with the fonts embedded. The logo is stored once for every page.
+    void aPdfPlacesEachTextWhereItWasLaidOut_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("font"); // as a reader lists the file's fonts
+        QTest::newRow("standard type") << QStringLiteral("Café (Ünï) € \\ 5") << QStringLiteral("Helvetica");
+        QTest::newRow("letters beyond it") << QStringLiteral("Łódź Ωmega (5)") << QStringLiteral("LiberationSans");
+    }
     void aPdfPlacesEachTextWhereItWasLaidOut()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, font);
         ledger(61);
-        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = '東京 Trading' WHERE Flx_Codigo = 2"),
-                   QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Café (Ünï) € \\ 5' WHERE Flx_Codigo = 3")});
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = '%1' WHERE Flx_Codigo = 60").arg(name)});
         Tdm &data = book->open();
         Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         CashFlowReport::select(query, data.tbFluxo, QDate(2026, 3, 1), QDate(2026, 12, 31));
         QImage logo(40, 30, QImage::Format_ARGB32);
         logo.fill(QColor(200, 30, 30, 128));
+        Report::Pagination run(CashFlowReport::layout("03/01/2026", "12/31/2026", logo), query, kMoment);
+        const QString pdf = book->folder() + QStringLiteral("/placed.pdf");
+        QVERIFY(Report::writePdf(run, pdf));
         const QList<Report::Page> pages = CashFlowReport::layout("03/01/2026", "12/31/2026", logo).run(query, kMoment);
         QCOMPARE(pages.size(), 2);
-        const QString pdf = book->folder() + QStringLiteral("/placed.pdf");
-        QVERIFY(Report::writePdf(pages, pdf));
-        const auto run = [](const QString &program, const QStringList &arguments) {
+        const auto output = [](const QString &program, const QStringList &arguments) {
             QProcess tool;
             tool.start(program, arguments);
             tool.waitForFinished(20000);
             const QString complaints = QString::fromUtf8(tool.readAllStandardError());
-            return std::pair{QString::fromUtf8(tool.readAllStandardOutput()), complaints};
+            return complaints.isEmpty() ? QString::fromUtf8(tool.readAllStandardOutput()) : QStringLiteral("complained: ") + complaints;
         };
-        const auto [html, complaints] = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-        QVERIFY2(complaints.isEmpty(), qPrintable(complaints)); // a reader finds nothing wrong in the file
+        const QString html = output(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
         const QStringList sheets = html.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
         QCOMPARE(sheets.size(), pages.size());
         const QRegularExpression word(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
@@ -556,7 +564,7 @@ private slots:
                 for (const QRegularExpressionMatch &w : word.globalMatch(sheets[i])) {
                     const double middle = (w.captured(2).toDouble() + w.captured(4).toDouble()) / 2;
                     const double x = w.captured(p.align == Report::Align::Right ? 3 : 1).toDouble();
-                    found = found || (w.captured(5).toHtmlEscaped() == p.text.toHtmlEscaped() && std::abs(x - edge) < 0.6
+                    found = found || (w.captured(5) == p.text.toHtmlEscaped() && std::abs(x - edge) < 0.6
                                       && middle > p.box.top() * kPt && middle < p.box.bottom() * kPt);
                 }
                 QVERIFY2(found, qPrintable(QStringLiteral("page %1: '%2' at %3 pt").arg(i + 1).arg(p.text).arg(edge)));
@@ -564,25 +572,11 @@ private slots:
             }
         }
         QVERIFY2(checked > 150, qPrintable(QString::number(checked)));
-        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).first;
-        QVERIFY2(text.contains(QStringLiteral("Café (Ünï) € \\ 5")), qPrintable(text));
-        // the name in another script: its glyphs are drawn inside its box
-        const auto tokyo = std::find_if(pages[0].placed.cbegin(), pages[0].placed.cend(),
-                                        [](const Report::Placed &p) { return p.text.startsWith(QStringLiteral("東京")); });
-        QVERIFY(tokyo != pages[0].placed.cend());
-        QVERIFY(run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-f"), QStringLiteral("1"),
-                                                 QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf,
-                                                 book->folder() + QStringLiteral("/placed")}).second.isEmpty());
-        const QImage first(book->folder() + QStringLiteral("/placed-1.png"));
-        QVERIFY(!first.isNull());
-        const QRect box = QTransform::fromScale(144 / 25.4, 144 / 25.4).mapRect(tokyo->box).toAlignedRect();
-        int inked = 0;
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x)
-                inked += qGray(first.pixel(x, y)) < 128;
-        QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
+        const QString text = output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(text.contains(name), qPrintable(text));
+        QVERIFY2(output(QStringLiteral("pdffonts"), {pdf}).contains(font), qPrintable(output(QStringLiteral("pdffonts"), {pdf})));
         // the logo and its transparency, on both pages, stored once
-        const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).first.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        const QStringList images = output(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
         QSet<QString> objects;
         for (const QString &line : images)
             objects << line.simplified().section(QLatin1Char(' '), 10, 10);

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QSaveFile>
 #include <functional>
 #include <numeric>
@@ -132,14 +133,35 @@ bool replaceWhole(const QString &file, const std::function<bool(QIODevice &)> &w
     return out.commit();
 }
 
-bool writePdfOf(const NextPage &next, const QString &file)
+// The PDF in the standard type when every text has its letters, which is quick; else painted by
+// Qt, which embeds the fonts that the texts need. pages() gives the pages from the first again.
+bool writePdfOf(const std::function<NextPage()> &pages, const QString &file)
 {
-    return replaceWhole(file, [&](QIODevice &out) {
+    bool needsFonts = false;
+    const bool standard = replaceWhole(file, [&](QIODevice &out) {
+        const NextPage next = pages();
         PdfFile pdf(out);
-        while (const std::optional<Page> page = next())
+        while (const std::optional<Page> page = next()) {
+            if (!PdfFile::canSet(*page)) {
+                needsFonts = true;
+                return false;
+            }
             if (!pdf.add(*page))
                 return false;
+        }
         return pdf.finish();
+    });
+    if (standard || !needsFonts)
+        return standard;
+    return replaceWhole(file, [&](QIODevice &out) {
+        QPdfWriter pdf(&out);
+        pdf.setPageSize(QPageSize(QPageSize::Letter));
+        pdf.setPageOrientation(QPageLayout::Portrait);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setResolution(72 * 4);
+        pdf.setTitle(QStringLiteral("Tillbook"));
+        pdf.setCreator(QStringLiteral("Tillbook"));
+        return paintEach(pdf, pages());
     });
 }
 
@@ -166,12 +188,19 @@ bool writePdf(const QList<Page> &pages, const QString &file)
 {
     QList<int> every(pages.size());
     std::iota(every.begin(), every.end(), 0);
-    return writePdfOf(pagesOf(pages, every), file);
+    return writePdfOf([&] { return pagesOf(pages, every); }, file);
 }
 
 bool writePdf(Pagination &run, const QString &file)
 {
-    return writePdfOf(pagesOf(run), file);
+    return writePdfOf(
+        [&run, first = true]() mutable {
+            if (!first)
+                run.restart();
+            first = false;
+            return pagesOf(run);
+        },
+        file);
 }
 
 bool writeCsv(const QList<Page> &pages, const QString &file)

@@ -1,9 +1,7 @@
 #include "reports/engine/PdfFile.h"
 
 #include <QDateTime>
-#include <QFontMetricsF>
 #include <QIODevice>
-#include <QPainterPath>
 #include <algorithm>
 #include <optional>
 
@@ -52,6 +50,8 @@ std::optional<QByteArray> winAnsi(const QString &text)
     bytes.reserve(text.size());
     for (const QChar c : text) {
         const char16_t u = c.unicode();
+        if (u == 0xAD)
+            continue; // a soft hyphen shows only where a line breaks, and these lines never break
         if ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF)) {
             bytes += char(u);
             continue;
@@ -75,31 +75,6 @@ void putString(QByteArray &to, const QByteArray &bytes)
     to += ") ";
 }
 
-// The text's glyphs as filled outlines in points, its base line starting at the origin (y up).
-QByteArray outlines(const Font &font, const QString &text)
-{
-    // drawn large, for precision, and brought to the type's size by its ascent
-    QFont type = qfont(font);
-    type.setPointSize(1000);
-    QPainterPath path;
-    path.addText(0, 0, type, text);
-    const double scale = ascentOf(font) * kPointsPerMm / QFontMetricsF(type).ascent();
-    QByteArray drawn;
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        put(drawn, e.x * scale);
-        put(drawn, -e.y * scale);
-        if (e.type == QPainterPath::MoveToElement)
-            drawn += "m\n";
-        else if (e.type == QPainterPath::LineToElement)
-            drawn += "l\n";
-        else if (e.type == QPainterPath::CurveToDataElement && i + 1 < path.elementCount()
-                 && path.elementAt(i + 1).type != QPainterPath::CurveToDataElement)
-            drawn += "c\n"; // the last of a curve's three points
-    }
-    return drawn + "f\n";
-}
-
 QByteArray deflated(const QByteArray &data)
 {
     return qCompress(data, 6).mid(4); // qCompress puts the length before zlib's own stream
@@ -118,6 +93,12 @@ PdfFile::PdfFile(QIODevice &out)
         beginObject(number);
         write(QByteArray("<< /Type /Font /Subtype /Type1 /BaseFont /") + name + " /Encoding /WinAnsiEncoding >>\nendobj\n");
     }
+}
+
+bool PdfFile::canSet(const Page &page)
+{
+    return std::all_of(page.placed.cbegin(), page.placed.cend(),
+                       [](const Placed &p) { return p.kind != Placed::Text || winAnsi(p.text).has_value(); });
 }
 
 int PdfFile::newObject()
@@ -225,25 +206,18 @@ bool PdfFile::add(const Page &page)
         else if (p.align == Align::Centre)
             left = p.box.center().x() - width / 2;
         const double baseLine = up(p.box.top() + ascentOf(p.font));
-        if (const std::optional<QByteArray> bytes = winAnsi(text)) {
-            if (current != p.font) {
-                content += p.font.bold ? "/F2 " : "/F1 ";
-                put(content, p.font.points);
-                content += "Tf\n";
-                current = p.font;
-            }
-            content += "1 0 0 1 ";
-            put(content, across(left));
-            put(content, baseLine);
-            content += "Tm ";
-            putString(content, *bytes);
-            content += "Tj\n";
-        } else {
-            content += "ET q 1 0 0 1 ";
-            put(content, across(left));
-            put(content, baseLine);
-            content += "cm\n" + outlines(p.font, text) + "Q BT\n";
+        if (!current || current->bold != p.font.bold || current->points != p.font.points) {
+            content += p.font.bold ? "/F2 " : "/F1 ";
+            put(content, p.font.points);
+            content += "Tf\n";
+            current = p.font;
         }
+        content += "1 0 0 1 ";
+        put(content, across(left));
+        put(content, baseLine);
+        content += "Tm ";
+        putString(content, winAnsi(text).value_or(QByteArray()));
+        content += "Tj\n";
     }
     content += "ET\n";
     const int stream = newObject();

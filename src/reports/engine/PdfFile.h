@@ -10,13 +10,15 @@ class QIODevice;
 namespace Report {
 // Laid-out pages written as a PDF of Letter pages, a page as soon as it is given. Text is set in
 // the standard Helvetica, which every PDF reader has and whose widths are those of the Liberation
-// Sans the pages are laid out in, one text operator an item; a text with characters beyond
-// Windows-1252 (a name in Chinese) is drawn as the outlines of Liberation Sans's glyphs. A long
-// report is written several times faster so than by a painter, which places every glyph by itself.
+// Sans the pages are laid out in, one text operator an item: a long report is written several
+// times faster so than by a painter, which places every glyph by itself. The standard type has
+// the letters of Windows-1252 only: a page with any other (a Polish or a Chinese name) cannot be
+// written so.
 class PdfFile {
 public:
     explicit PdfFile(QIODevice &out);
-    bool add(const Page &page);
+    static bool canSet(const Page &page);
+    bool add(const Page &page); // only a page that it can set; false when the write failed
     // The page tree, the table of objects and the trailer; false when any write failed.
     bool finish();
 

@@ -83,6 +83,8 @@ QFont qfont(const Font &font)
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSizeF(font.points);
     f.setBold(font.bold);
+    // set as a PDF's standard type sets it, so that a text measures the same on every device
+    f.setKerning(false);
     return f;
 }
 
@@ -328,12 +330,14 @@ Layout &Layout::withLetterhead(const QStringList &lines)
 }
 
 struct Pagination::State {
-    State(Layout laidOut, Dataset &dataset, const QDateTime &moment)
-        : layout(std::move(laidOut)), rows(dataset), paging(layout, moment)
+    State(const Layout &laidOut, Dataset &dataset, const QDateTime &when)
+        : original(laidOut), layout(laidOut), rows(dataset), moment(when), paging(layout, moment)
     {
     }
+    const Layout original; // as given: the events of a run may change the layout's texts
     Layout layout;
     Dataset &rows;
+    const QDateTime moment;
     Paging paging;
     Run events;
     Dataset::Bookmark place = -1;
@@ -345,8 +349,13 @@ struct Pagination::State {
 };
 
 Pagination::Pagination(Layout layout, Dataset &rows, const QDateTime &moment)
-    : d(std::make_unique<State>(std::move(layout), rows, moment))
 {
+    begin(std::move(layout), rows, moment);
+}
+
+void Pagination::begin(Layout layout, Dataset &rows, const QDateTime &moment)
+{
+    d = std::make_unique<State>(std::move(layout), rows, moment);
     d->events.m_layout = &d->layout;
     if (d->layout.beforePrint)
         d->layout.beforePrint(d->events);
@@ -366,6 +375,16 @@ Pagination::~Pagination()
 {
     if (!d->done && d->place >= 0)
         d->rows.GotoBookmark(d->place);
+}
+
+void Pagination::restart()
+{
+    const Layout layout = d->original;
+    Dataset &rows = d->rows;
+    const QDateTime moment = d->moment;
+    if (!d->done && d->place >= 0)
+        rows.GotoBookmark(d->place);
+    begin(layout, rows, moment);
 }
 
 bool Pagination::done() const

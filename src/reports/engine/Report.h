@@ -116,8 +116,10 @@ public:
 
     bool done() const;
     Page next(); // only while not done
+    void restart(); // from the first page again, as the run began
 
 private:
+    void begin(Layout layout, Dataset &rows, const QDateTime &moment);
     struct State;
     std::unique_ptr<State> d;
 };
