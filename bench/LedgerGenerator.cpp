@@ -1,6 +1,6 @@
 #include "LedgerGenerator.h"
 
-#include "data/Book.h"
+#include "core/Book.h"
 
 #include <QDate>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
-#include "data/Base.h"
-#include "ledger/RunningBalance.h"
+#include "core/Base.h"
+#include "core/RunningBalance.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,9 +4,9 @@
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
-#include "data/Base.h"
-#include "ledger/LedgerWindow.h"
-#include "widgets/DBGrid.h"
+#include "core/Base.h"
+#include "ui/windows/LedgerWindow.h"
+#include "ui/controls/DBGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

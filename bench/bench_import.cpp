@@ -5,8 +5,8 @@
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
-#include "data/Base.h"
-#include "data/Format.h"
+#include "core/Base.h"
+#include "core/Format.h"
 #include "import/ImportPlan.h"
 #include "import/Statement.h"
 

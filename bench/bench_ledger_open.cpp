@@ -3,7 +3,7 @@
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
-#include "data/Base.h"
+#include "core/Base.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,10 +4,10 @@
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
-#include "data/Base.h"
-#include "data/Query.h"
-#include "reports/CashFlowReport.h"
-#include "reports/engine/Painter.h"
+#include "core/Base.h"
+#include "core/Query.h"
+#include "print/CashFlowReport.h"
+#include "print/Painter.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -1,9 +1,9 @@
 #pragma once
 // A real book in a temporary folder, and a second connection that reads back what the program
 // wrote to the file.
-#include "data/Base.h"
-#include "data/Book.h"
-#include "data/Password.h"
+#include "core/Base.h"
+#include "core/Book.h"
+#include "core/Password.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,16 +1,16 @@
 #include "app/LoginDialog.h"
 
 #include "app/MainWindow.h"
-#include "data/Base.h"
-#include "data/DataError.h"
-#include "data/Format.h"
-#include "data/Password.h"
-#include "widgets/DBLookupComboBox.h"
-#include "widgets/EnterAsTab.h"
-#include "widgets/Guard.h"
-#include "widgets/Messages.h"
-#include "widgets/Pictures.h"
-#include "widgets/TextValidator.h"
+#include "core/Base.h"
+#include "core/DataError.h"
+#include "core/Format.h"
+#include "core/Password.h"
+#include "ui/controls/DBLookupComboBox.h"
+#include "ui/controls/EnterAsTab.h"
+#include "ui/controls/Guard.h"
+#include "ui/controls/Messages.h"
+#include "print/Pictures.h"
+#include "ui/controls/TextValidator.h"
 
 #include <QApplication>
 #include <QLineEdit>

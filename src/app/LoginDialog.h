@@ -1,5 +1,5 @@
 #pragma once
-#include "widgets/Look.h"
+#include "ui/controls/Look.h"
 
 class DBLookupComboBox;
 class QLineEdit;

@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
-#include "data/Base.h"
-#include "data/Book.h"
-#include "data/DataError.h"
-#include "widgets/Messages.h"
+#include "core/Base.h"
+#include "core/Book.h"
+#include "core/DataError.h"
+#include "ui/controls/Messages.h"
 
 namespace {
 void leaveClosed(Tdm &data, const QString &why)

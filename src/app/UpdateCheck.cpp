@@ -1,6 +1,6 @@
 #include "app/UpdateCheck.h"
 
-#include "app/Version.h"
+#include "core/Version.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,11 +1,11 @@
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/QtTranslations.h"
 #include "app/Startup.h"
-#include "app/Version.h"
-#include "data/Base.h"
-#include "data/Book.h"
-#include "widgets/Pictures.h"
+#include "core/Version.h"
+#include "core/Base.h"
+#include "core/Book.h"
+#include "print/Pictures.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,14 +1,14 @@
 #include "import/ImportPlan.h"
 
-#include "data/Base.h"
-#include "data/Clock.h"
-#include "data/Counter.h"
-#include "data/DataError.h"
-#include "data/Format.h"
-#include "data/Sqlite.h"
-#include "data/ToldApart.h"
-#include "ledger/LedgerEntry.h"
-#include "ledger/RunningBalance.h"
+#include "core/Base.h"
+#include "core/Clock.h"
+#include "core/Counter.h"
+#include "core/DataError.h"
+#include "core/Format.h"
+#include "core/Sqlite.h"
+#include "core/ToldApart.h"
+#include "core/LedgerEntry.h"
+#include "core/RunningBalance.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

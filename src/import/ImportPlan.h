@@ -1,6 +1,6 @@
 #pragma once
 #include "import/Statement.h"
-#include "ledger/SignRule.h"
+#include "core/SignRule.h"
 
 #include <QHash>
 #include <functional>

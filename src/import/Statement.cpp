@@ -1,6 +1,6 @@
 #include "import/Statement.h"
 
-#include "data/Format.h"
+#include "core/Format.h"
 
 #include <QCryptographicHash>
 #include <QFile>

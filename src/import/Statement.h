@@ -1,5 +1,5 @@
 #pragma once
-#include "data/Money.h"
+#include "core/Money.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,16 +1,16 @@
 // The About window, the Quick Guide with its printout, and the help windows.
 #include "TestBook.h"
-#include "app/AboutWindow.h"
-#include "app/QuickGuideWindow.h"
-#include "app/HelpWindows.h"
+#include "ui/windows/AboutWindow.h"
+#include "ui/windows/QuickGuideWindow.h"
+#include "ui/windows/HelpWindows.h"
 #include "app/MainWindow.h"
-#include "app/Version.h"
-#include "ledger/LedgerWindow.h"
-#include "masterdata/AccountsWindow.h"
-#include "masterdata/VendorsWindow.h"
-#include "masterdata/UsersWindow.h"
-#include "reports/engine/Painter.h"
-#include "widgets/Messages.h"
+#include "core/Version.h"
+#include "ui/windows/LedgerWindow.h"
+#include "ui/windows/AccountsWindow.h"
+#include "ui/windows/VendorsWindow.h"
+#include "ui/windows/UsersWindow.h"
+#include "print/Painter.h"
+#include "ui/controls/Messages.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,8 +2,8 @@
 #include "TestBook.h"
 #include "app/LoginDialog.h"
 #include "app/MainWindow.h"
-#include "widgets/DBLookupComboBox.h"
-#include "widgets/Messages.h"
+#include "ui/controls/DBLookupComboBox.h"
+#include "ui/controls/Messages.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,12 +2,12 @@
 #include "WindowShown.h"
 #include "TestBook.h"
 #include "app/MainWindow.h"
-#include "app/Version.h"
-#include "data/Clock.h"
-#include "data/DataError.h"
-#include "app/QuickGuideWindow.h"
-#include "maintenance/BackupWindow.h"
-#include "widgets/Messages.h"
+#include "core/Version.h"
+#include "core/Clock.h"
+#include "core/DataError.h"
+#include "ui/windows/QuickGuideWindow.h"
+#include "ui/windows/BackupWindow.h"
+#include "ui/controls/Messages.h"
 
 #include <QDialog>
 #include <QPointer>

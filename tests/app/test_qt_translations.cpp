@@ -1,7 +1,7 @@
 // Qt's own buttons follow the user's language; the program's texts do not.
 #include "app/QtTranslations.h"
-#include "reports/ReportPreview.h"
-#include "reports/engine/Report.h"
+#include "ui/windows/ReportPreview.h"
+#include "print/Report.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

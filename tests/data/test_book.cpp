@@ -4,12 +4,12 @@
 #include "TestBook.h"
 #include "app/LoginDialog.h"
 #include "app/MainWindow.h"
-#include "masterdata/AccountsWindow.h"
-#include "masterdata/VendorsWindow.h"
-#include "widgets/DBGrid.h"
-#include "widgets/DBLookupComboBox.h"
+#include "ui/windows/AccountsWindow.h"
+#include "ui/windows/VendorsWindow.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/DBLookupComboBox.h"
 #include "app/Startup.h"
-#include "widgets/Messages.h"
+#include "ui/controls/Messages.h"
 
 #include <QDir>
 #include <QLineEdit>

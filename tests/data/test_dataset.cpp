@@ -1,8 +1,8 @@
 // The dataset layer on a real book: what every window relies on.
 #include "TestBook.h"
-#include "data/Clock.h"
-#include "data/DataError.h"
-#include "data/Schema.h"
+#include "core/Clock.h"
+#include "core/DataError.h"
+#include "core/Schema.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 // Money in whole cents: what is taken as typed or as a bank writes it, how it reads back from the
 // book, and how it is shown.
-#include "data/DataError.h"
-#include "data/Money.h"
+#include "core/DataError.h"
+#include "core/Money.h"
 
 #include <QTest>
 

@@ -4,14 +4,14 @@
 #include "TestBook.h"
 
 #include "app/MainWindow.h"
-#include "data/Clock.h"
-#include "data/DataError.h"
+#include "core/Clock.h"
+#include "core/DataError.h"
 #include "import/ImportPlan.h"
-#include "import/ImportWindows.h"
+#include "ui/windows/ImportWindows.h"
 #include "import/Statement.h"
-#include "ledger/LedgerWindow.h"
-#include "widgets/DBGrid.h"
-#include "widgets/Messages.h"
+#include "ui/windows/LedgerWindow.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/Messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

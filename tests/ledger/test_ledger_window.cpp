@@ -1,15 +1,15 @@
 // The ledger window, the copy dialog and the transaction search on a real book.
 #include "WindowShown.h"
 #include "LedgerWalk.h"
-#include "data/Clock.h"
-#include "ledger/LedgerWindow.h"
-#include "ledger/TransactionSearch.h"
-#include "ledger/CopyDialog.h"
-#include "widgets/DBDateEdit.h"
-#include "widgets/DBEdit.h"
-#include "widgets/DBGrid.h"
-#include "widgets/DBLookupComboBox.h"
-#include "widgets/Messages.h"
+#include "core/Clock.h"
+#include "ui/windows/LedgerWindow.h"
+#include "ui/windows/TransactionSearch.h"
+#include "ui/windows/CopyDialog.h"
+#include "ui/controls/DBDateEdit.h"
+#include "ui/controls/DBEdit.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/DBLookupComboBox.h"
+#include "ui/controls/Messages.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>

@@ -1,6 +1,6 @@
 // The running balance against an independent walk over the file, to the last bit.
 #include "LedgerWalk.h"
-#include "ledger/RunningBalance.h"
+#include "core/RunningBalance.h"
 
 #include <QRandomGenerator>
 #include <sqlite3.h>

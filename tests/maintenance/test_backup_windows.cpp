@@ -1,11 +1,11 @@
 // The backup and restore windows on a real book.
 #include "TestBook.h"
-#include "app/ExitRule.h"
-#include "data/Clock.h"
-#include "maintenance/BackupWindow.h"
-#include "maintenance/BookCopy.h"
-#include "maintenance/RestoreWindow.h"
-#include "widgets/Messages.h"
+#include "core/ExitRule.h"
+#include "core/Clock.h"
+#include "ui/windows/BackupWindow.h"
+#include "core/BookCopy.h"
+#include "ui/windows/RestoreWindow.h"
+#include "ui/controls/Messages.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Backups and restores of a real book.
 #include "TestBook.h"
-#include "data/Clock.h"
-#include "data/DataError.h"
-#include "maintenance/BookCopy.h"
+#include "core/Clock.h"
+#include "core/DataError.h"
+#include "core/BookCopy.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,12 +1,12 @@
 // The accounts window on a real book.
 #include "TestBook.h"
 #include "TypeText.h"
-#include "data/Clock.h"
-#include "masterdata/AccountsWindow.h"
-#include "widgets/DBChoice.h"
-#include "widgets/DBEdit.h"
-#include "widgets/DBGrid.h"
-#include "widgets/Messages.h"
+#include "core/Clock.h"
+#include "ui/windows/AccountsWindow.h"
+#include "ui/controls/DBChoice.h"
+#include "ui/controls/DBEdit.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/Messages.h"
 
 #include <QPushButton>
 #include <QRadioButton>

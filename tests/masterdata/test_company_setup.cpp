@@ -1,8 +1,8 @@
 // The company setup window on a real book.
 #include "TestBook.h"
-#include "masterdata/CompanySetupWindow.h"
-#include "widgets/DBEdit.h"
-#include "widgets/Messages.h"
+#include "ui/windows/CompanySetupWindow.h"
+#include "ui/controls/DBEdit.h"
+#include "ui/controls/Messages.h"
 
 #include <QImage>
 #include <QLabel>

@@ -2,12 +2,12 @@
 #include "TestBook.h"
 #include "app/LoginDialog.h"
 #include "app/MainWindow.h"
-#include "masterdata/UsersWindow.h"
-#include "widgets/DBChoice.h"
-#include "widgets/DBEdit.h"
-#include "widgets/DBGrid.h"
-#include "widgets/DBLookupComboBox.h"
-#include "widgets/Messages.h"
+#include "ui/windows/UsersWindow.h"
+#include "ui/controls/DBChoice.h"
+#include "ui/controls/DBEdit.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/DBLookupComboBox.h"
+#include "ui/controls/Messages.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

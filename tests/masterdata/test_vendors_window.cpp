@@ -2,13 +2,13 @@
 #include "WindowShown.h"
 #include "TestBook.h"
 #include "TypeText.h"
-#include "masterdata/VendorsWindow.h"
-#include "masterdata/VendorSearch.h"
-#include "widgets/DBChoice.h"
-#include "widgets/DBEdit.h"
-#include "widgets/DBGrid.h"
-#include "widgets/DBLookupComboBox.h"
-#include "widgets/Messages.h"
+#include "ui/windows/VendorsWindow.h"
+#include "ui/windows/VendorSearch.h"
+#include "ui/controls/DBChoice.h"
+#include "ui/controls/DBEdit.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/DBLookupComboBox.h"
+#include "ui/controls/Messages.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -8,17 +8,17 @@
 // it through the ledger window (Add/Edit/Delete and Save, the copy dialog), the balance refresh,
 // backup and restore, printing a line before and after each step until it is killed.
 #include "LedgerWalk.h"
-#include "data/Clock.h"
-#include "ledger/LedgerWindow.h"
-#include "ledger/CopyDialog.h"
-#include "ledger/RunningBalance.h"
-#include "maintenance/BookCopy.h"
-#include "data/DataError.h"
-#include "data/Sqlite.h"
-#include "widgets/DBDateEdit.h"
-#include "widgets/DBEdit.h"
-#include "widgets/DBLookupComboBox.h"
-#include "widgets/Messages.h"
+#include "core/Clock.h"
+#include "ui/windows/LedgerWindow.h"
+#include "ui/windows/CopyDialog.h"
+#include "core/RunningBalance.h"
+#include "core/BookCopy.h"
+#include "core/DataError.h"
+#include "core/Sqlite.h"
+#include "ui/controls/DBDateEdit.h"
+#include "ui/controls/DBEdit.h"
+#include "ui/controls/DBLookupComboBox.h"
+#include "ui/controls/Messages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

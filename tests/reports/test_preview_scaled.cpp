@@ -1,7 +1,7 @@
 // On a screen scaled by 2 the preview paints the page at the screen's own pixels, at the size
 // in which it shows it.
-#include "reports/ReportPreview.h"
-#include "reports/engine/Painter.h"
+#include "ui/windows/ReportPreview.h"
+#include "print/Painter.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,12 +1,12 @@
 // The report engine and the cash-flow report, on a real book, without a window.
 #include "TestBook.h"
-#include "data/Query.h"
-#include "reports/CashFlowReport.h"
-#include "reports/TransactionsReport.h"
-#include "reports/AccountsReport.h"
-#include "reports/VendorsReport.h"
-#include "reports/engine/Mask.h"
-#include "reports/engine/Painter.h"
+#include "core/Query.h"
+#include "print/CashFlowReport.h"
+#include "print/TransactionsReport.h"
+#include "print/AccountsReport.h"
+#include "print/VendorsReport.h"
+#include "print/Mask.h"
+#include "print/Painter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The data-aware controls against a real table.
 #include "TestBook.h"
 #include "TypeText.h"
-#include "data/DataError.h"
-#include "widgets/DBChoice.h"
-#include "widgets/DBEdit.h"
-#include "widgets/DBLookupComboBox.h"
-#include "widgets/Look.h"
-#include "widgets/Messages.h"
+#include "core/DataError.h"
+#include "ui/controls/DBChoice.h"
+#include "ui/controls/DBEdit.h"
+#include "ui/controls/DBLookupComboBox.h"
+#include "ui/controls/Look.h"
+#include "ui/controls/Messages.h"
 
 #include <QAccessible>
 #include <QRadioButton>

@@ -1,8 +1,8 @@
 // The grid model over a table: consistent for views, and it reads only the rows a view paints;
 // the grid paints every figure whole.
 #include "TestBook.h"
-#include "widgets/DBGrid.h"
-#include "widgets/DatasetModel.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/DatasetModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QPaintEngine>

@@ -1,0 +1,219 @@
+#include "core/Base.h"
+
+#include "core/Counter.h"
+#include "core/DataError.h"
+#include "core/Money.h"
+#include "core/Sqlite.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QThread>
+#include <cerrno>
+#include <csignal>
+#include <sqlite3.h>
+
+Tdm *dm = nullptr;
+
+namespace {
+// An empty file (a book cut to nothing) holds no table at all.
+bool holdsNoTable(Connection &db)
+{
+    SqliteStatement count(db.handle(), QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    return count.step() && sqlite3_column_int64(count.get(), 0) == 0;
+}
+}
+
+Tdm::Tdm(const QString &bookPath, QObject *parent) : QObject(parent)
+{
+    BancoDados.setDatabase(bookPath);
+    // the totals are sums of whole cents
+    const QString total = QStringLiteral("sum(%1) / 100.0 as totalamount").arg(Money::sqlCents(QStringLiteral("Flx_Valor")));
+    for (const QString &line : {QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, %1 from Fluxo").arg(total),
+                                QStringLiteral("Where Flx_DC='D'"), QStringLiteral("Group By Flx_AccCodigo, Flx_AccName"),
+                                QStringLiteral("Order By Flx_AccName")})
+        qryAccountstotals.SQL().Add(line);
+    for (const QString &line : {QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, Flx_Valor, %1 from Fluxo").arg(total),
+                                QStringLiteral("Group By Flx_AccCodigo, Flx_AccName, Flx_Valor"), QStringLiteral("Order By Flx_AccName")})
+        qryAllAccounts.SQL().Add(line);
+}
+
+Tdm::~Tdm()
+{
+    BancoDados.Disconnect();
+}
+
+QString Tdm::DataModuleCreate()
+{
+    const QList<Table *> order{&tbContas, &tbRepresentantes, &tbFornecedores, &tbInformativo,
+                               &tbParametros, &tbFluxo, &tbSavings};
+    // the tables open in order up to the first that the file cannot serve
+    QString failure;
+    qsizetype whole = 0;
+    try {
+        if (holdsNoTable(BancoDados))
+            throw DataError(QStringLiteral("The book %1 is empty: it holds none of Tillbook's tables. Restore it from a "
+                                           "backup, or move it away so that Tillbook makes a fresh book.")
+                                .arg(BancoDados.Database()));
+        for (Table *t : order) {
+            t->checkColumns();
+            ++whole;
+        }
+    } catch (const DataError &e) {
+        failure = e.message();
+    }
+    try {
+        if (whole == order.size()) { // a book that is not whole is left exactly as it is
+            for (Table *t : order)
+                if (t != &tbFluxo)
+                    t->ensureIndex();
+            // the running balance reads the amounts and balances of the whole ledger in its order
+            tbFluxo.ensureIndex({QStringLiteral("Flx_Valor"), QStringLiteral("Flx_ValorPrevisto")});
+        }
+        for (qsizetype i = 0; i < whole; ++i)
+            order[i]->Open();
+    } catch (const DataError &e) {
+        if (failure.isEmpty())
+            failure = e.message();
+    }
+    m_openFailure = failure;
+    return failure;
+}
+
+namespace {
+bool running(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+}
+
+// A program killed while it cleared a stale lock leaves the lock's ".rmlock" behind, naming that
+// program or (killed before it wrote a word) empty; Qt then takes the stale lock for held until
+// that file is half a minute old. Such a file holds nobody: it goes. An empty one may be a removal
+// that has only just begun, so it is given a second from its making to name its program.
+void dropAbandonedRemoval(const QString &lockPath)
+{
+    const QString removal = lockPath + QStringLiteral(".rmlock");
+    const auto words = [&removal] {
+        QFile file(removal);
+        return file.open(QIODevice::ReadOnly) ? file.readLine().trimmed() : QByteArray();
+    };
+    if (!QFile::exists(removal))
+        return;
+    QByteArray holder = words();
+    const qint64 age = QFileInfo(removal).lastModified().msecsTo(QDateTime::currentDateTime());
+    if (holder.isEmpty() && age >= 0 && age < 1000) {
+        QThread::msleep(ulong(1000 - age));
+        holder = words();
+    }
+    if (holder.isEmpty() || !running(holder.toLongLong()))
+        QFile::remove(removal);
+}
+}
+
+QString Tdm::LockBook()
+{
+    const QString path = BancoDados.Database();
+    m_lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    m_lock->setStaleLockTime(0); // a lock whose program still runs is never stale, however old
+    if (m_lock->tryLock(0))
+        return QString();
+    qint64 pid = 0;
+    QString host, program;
+    if (m_lock->error() == QLockFile::LockFailedError && !m_lock->getLockInfo(&pid, &host, &program)) {
+        // a lock file that names no program (cut short by a crash) holds nobody
+        m_lock->removeStaleLockFile();
+        if (m_lock->tryLock(0))
+            return QString();
+    } else if (m_lock->error() == QLockFile::LockFailedError && host == QSysInfo::machineHostName() && !running(pid)) {
+        // the program that held it has ended: only an abandoned removal can keep its lock standing
+        dropAbandonedRemoval(path + QStringLiteral(".lock"));
+        if (m_lock->tryLock(0))
+            return QString();
+    }
+    const bool heldElsewhere = m_lock->error() == QLockFile::LockFailedError;
+    m_lock.reset();
+    if (!heldElsewhere)
+        return QString(); // no lock can be made in a folder we may not write; such a book opens only for reading
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return QStringLiteral("The book %1 is open in Tillbook on the computer %2. If it is not, delete the file %3 "
+                              "and start Tillbook again.")
+            .arg(path, host, path + QStringLiteral(".lock"));
+    return QStringLiteral("The book %1 is already open in another Tillbook window. Please use that window, or close "
+                          "it and start Tillbook again.")
+        .arg(path);
+}
+
+QStringList Tdm::letterhead() const
+{
+    if (!tbParametros.Active() || tbParametros.IsEmpty())
+        return {};
+    const auto text = [](const Field *f) { return f->AsString().simplified(); };
+    QString place = text(tbParametrosPar_Cidade);
+    const QString region = QStringList{text(tbParametrosPar_UF), text(tbParametrosPar_ZipCode)}.join(QLatin1Char(' ')).trimmed();
+    if (!region.isEmpty())
+        place = place.isEmpty() ? region : place + QStringLiteral(", ") + region;
+    QStringList lines{text(tbParametrosPar_NomeCompany), text(tbParametrosPar_Endereco), place};
+    lines.removeAll(QString());
+    return lines;
+}
+
+void Tdm::carryNameToLedger(Table &names)
+{
+    const bool vendors = &names == &tbFornecedores;
+    const Field *code = vendors ? tbFornecedoresFor_Codigo : tbContasAcc_Codigo;
+    const Field *name = vendors ? tbFornecedoresFor_Razao : tbContasAcc_Name;
+    if (code->IsNull())
+        return;
+    // the row as the book holds it before this save: an unchanged name leaves the ledger unread
+    SqliteStatement stored(BancoDados.handle(), vendors ? QStringLiteral("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = ?1")
+                                                        : QStringLiteral("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = ?1"));
+    stored.bind(1, code->Value());
+    if (!stored.step() || SqliteValues::column(stored.get(), 0) == name->Value())
+        return; // a new row has no entries; the same name needs no change
+    SqliteStatement rename(BancoDados.handle(), vendors
+        ? QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = ?2 WHERE Flx_DestinatarioCodigo = ?1 AND Flx_Destinatario IS NOT ?2")
+        : QStringLiteral("UPDATE Fluxo SET Flx_AccName = ?2 WHERE Flx_AccCodigo = ?1 AND Flx_AccName IS NOT ?2"));
+    rename.bind(1, code->Value());
+    rename.bind(2, name->Value());
+    rename.step();
+    if (sqlite3_changes(BancoDados.handle()) == 0)
+        return;
+    BancoDados.noteWrite(&tbFluxo); // a rollback shows the names as they were again
+    if (tbFluxo.Active())
+        tbFluxo.RefreshValues();
+}
+
+qint64 Tdm::codeNamed(Table &names, const QString &text)
+{
+    const bool vendors = &names == &tbFornecedores;
+    const QString what = vendors ? QStringLiteral("vendor") : QStringLiteral("account");
+    SqliteStatement named(BancoDados.handle(), vendors
+        ? QStringLiteral("SELECT For_Codigo FROM Fornecedores WHERE For_Razao = ?1 ORDER BY For_Codigo")
+        : QStringLiteral("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = ?1 ORDER BY Acc_Codigo"));
+    named.bind(1, text);
+    QStringList codes;
+    while (named.step())
+        codes << QString::number(sqlite3_column_int64(named.get(), 0));
+    if (codes.size() == 1)
+        return codes.first().toLongLong();
+    if (codes.size() > 1)
+        throw DataError(QStringLiteral("%1 %2s are named '%3' (codes %4): give the code of the one meant")
+                            .arg(codes.size()).arg(what, text, codes.join(QStringLiteral(", "))));
+    bool isCode = false;
+    const qint64 code = text.trimmed().toLongLong(&isCode);
+    SqliteStatement coded(BancoDados.handle(), vendors ? QStringLiteral("SELECT 1 FROM Fornecedores WHERE For_Codigo = ?1")
+                                                       : QStringLiteral("SELECT 1 FROM Contas WHERE Acc_Codigo = ?1"));
+    coded.bind(1, code);
+    if (isCode && coded.step())
+        return code;
+    throw DataError(QStringLiteral("there is no %1 named '%2'").arg(what, text));
+}
+
+qint64 Tdm::DrawCode(Field &counter)
+{
+    const qint64 code = Counter::raise(BancoDados, counter.FieldName().toLatin1().constData(), 1);
+    BancoDados.noteWrite(&tbInformativo); // a rollback shows the counter as it was again
+    tbInformativo.Refresh();
+    return code;
+}

@@ -1,0 +1,384 @@
+#include "core/BookCopy.h"
+
+#include "core/Base.h"
+#include "core/Clock.h"
+#include "core/DataError.h"
+#include "core/Schema.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+#include <QStorageInfo>
+#include <QUrl>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+// A database opened only for reading, closed with the object.
+class ReadOnlyDatabase {
+public:
+    explicit ReadOnlyDatabase(const QString &file)
+    {
+        const QByteArray uri = (QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                                + QStringLiteral("?mode=ro"))
+                                   .toUtf8();
+        m_ok = sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+    }
+    ~ReadOnlyDatabase() { sqlite3_close(m_db); }
+    sqlite3 *handle() const { return m_ok ? m_db : nullptr; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_ok = false;
+};
+
+QSet<QString> columnsOf(sqlite3 *db, const QString &table, bool &readable)
+{
+    QSet<QString> names;
+    sqlite3_stmt *info = nullptr;
+    const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(table).toUtf8();
+    readable = sqlite3_prepare_v2(db, sql.constData(), -1, &info, nullptr) == SQLITE_OK;
+    int rc = SQLITE_ROW;
+    while (readable && (rc = sqlite3_step(info)) == SQLITE_ROW)
+        names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 1))).toLower());
+    readable = readable && rc == SQLITE_DONE;
+    sqlite3_finalize(info);
+    return names;
+}
+}
+
+namespace {
+void stamp(Field &date)
+{
+    Table &settings = static_cast<Table &>(date.DataSet());
+    if (!settings.Active())
+        return;
+    settings.Edit();
+    date.SetAsDateTime(Clock::now());
+    settings.Post();
+}
+}
+
+QString BookCopy::backupFileOf(const QString &place, const QString &bookFolder)
+{
+    if (QDir::cleanPath(place) == QDir::cleanPath(bookFolder))
+        return QDir(bookFolder).filePath(QStringLiteral("tillbook.bkk"));
+    return QDir(place).filePath(QStringLiteral("Tillbook/tillbook.bkk"));
+}
+
+void BookCopy::check(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        throw DataError(QStringLiteral("The file %1 is not there.").arg(file));
+    ReadOnlyDatabase backup(file);
+    const QString notABook = QStringLiteral("The file %1 is not a Tillbook backup; the book was not changed.").arg(file);
+    if (!backup.handle())
+        throw DataError(notABook);
+    for (const TableDef &table : Schema::tables()) {
+        bool readable = false;
+        const QSet<QString> present = columnsOf(backup.handle(), table.name, readable);
+        if (!readable)
+            throw DataError(notABook); // not a database, or a damaged one
+        if (present.isEmpty())
+            throw DataError(QStringLiteral("The file %1 has no table %2, so it is no Tillbook backup; the book was not changed.")
+                                .arg(file, table.name));
+        for (const FieldDef &f : table.fields)
+            if (!present.contains(f.name.toLower()))
+                throw DataError(QStringLiteral("The table %1 of the file %2 has no column %3, so it is no Tillbook backup; "
+                                               "the book was not changed.")
+                                    .arg(table.name, file, f.name));
+    }
+    // damage is reported as rows: a sound file says "ok" and nothing else
+    sqlite3_stmt *quick = nullptr;
+    bool sound = sqlite3_prepare_v2(backup.handle(), "PRAGMA quick_check", -1, &quick, nullptr) == SQLITE_OK
+                 && sqlite3_step(quick) == SQLITE_ROW
+                 && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(quick, 0)), "ok") == 0
+                 && sqlite3_step(quick) == SQLITE_DONE;
+    sqlite3_finalize(quick);
+    if (!sound)
+        throw DataError(QStringLiteral("The file %1 is damaged; the book was not changed.").arg(file));
+}
+
+namespace {
+// Why a copy into a folder failed, in words: a full disk, a folder that cannot be written.
+QString whyNotWritten(int rc, const QString &target, sqlite3 *copy)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("the disk of %1 is full").arg(folder);
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("the folder %1 cannot be written").arg(folder);
+    default:
+        return copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QString::fromUtf8(sqlite3_errstr(rc));
+    }
+}
+
+// A whole database copied through SQLite's online backup into a new file, which SQLite writes and
+// syncs itself; the file is renamed onto the target only when it is complete, so an earlier
+// target stays whole whatever happens. Empty when done, else why not.
+QString copyInto(sqlite3 *source, const QString &target, const std::function<void(int, int)> &progress = {})
+{
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    sqlite3 *copy = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QString failure;
+    if (rc == SQLITE_OK) {
+        sqlite3_backup *step = sqlite3_backup_init(copy, "main", source, "main");
+        if (!step)
+            rc = sqlite3_errcode(copy);
+        while (step && (rc = sqlite3_backup_step(step, 256)) == SQLITE_OK) {
+            if (progress)
+                progress(sqlite3_backup_pagecount(step) - sqlite3_backup_remaining(step), sqlite3_backup_pagecount(step));
+        }
+        if (step) {
+            const int finished = sqlite3_backup_finish(step);
+            if (rc == SQLITE_DONE)
+                rc = finished;
+        }
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        failure = whyNotWritten(rc, target, copy);
+    if (sqlite3_close(copy) != SQLITE_OK && failure.isEmpty())
+        failure = whyNotWritten(SQLITE_IOERR, target, nullptr);
+    if (failure.isEmpty() && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
+        failure = QStringLiteral("%1 cannot be replaced").arg(target);
+    if (!failure.isEmpty()) {
+        QFile::remove(part);
+        QFile::remove(part + QStringLiteral("-journal")); // what SQLite kept of a write cut short
+    }
+    return failure;
+}
+
+// The kept book back in its place, when a restored one does not open.
+void copyBack(const QString &kept, const QString &book)
+{
+    ReadOnlyDatabase source(kept);
+    if (source.handle())
+        copyInto(source.handle(), book); // what else could be done is said by the caller
+}
+
+// A stamp after the copy: the copy is made whatever becomes of it (a book we may not write keeps
+// what it holds).
+void stampIfWritable(Tdm &data, Field &date)
+{
+    if (data.BancoDados.ReadOnly())
+        return;
+    try {
+        stamp(date);
+    } catch (const DataError &) {
+        static_cast<Table &>(date.DataSet()).Cancel();
+    }
+}
+}
+
+QList<std::pair<QString, QString>> BookCopy::places(const QString &bookFolder, Places which)
+{
+    QList<std::pair<QString, QString>> found{{QStringLiteral("The book's folder (%1)").arg(bookFolder), bookFolder}};
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || volume.rootPath() == bookFolder)
+            continue;
+        const QString root = volume.rootPath();
+        if (root == QLatin1String("/") || root.startsWith(QLatin1String("/boot")) || root.startsWith(QLatin1String("/proc"))
+            || root.startsWith(QLatin1String("/sys")) || root.startsWith(QLatin1String("/dev")))
+            continue;
+        if (which == Places::Writable && (volume.isReadOnly() || !QFileInfo(root).isWritable()))
+            continue;
+        const QString name = volume.displayName() == root ? QFileInfo(root).fileName() : volume.displayName();
+        found.append({QStringLiteral("%1 (%2)").arg(name.isEmpty() ? root : name, root), root});
+    }
+    return found;
+}
+
+namespace {
+const QRegularExpression &datedBackup()
+{
+    static const QRegularExpression name(QStringLiteral("^tillbook-(\\d{4}-\\d{2}-\\d{2}-\\d{6})(-\\d+)?\\.bkk$"));
+    return name;
+}
+
+// The earlier backups of a folder, earliest first (their names sort by date).
+QStringList earlierBackups(const QDir &folder)
+{
+    QStringList names = folder.entryList({QStringLiteral("tillbook-*.bkk")}, QDir::Files);
+    names.removeIf([](const QString &name) { return !datedBackup().match(name).hasMatch(); });
+    // two of one second: tillbook-<time>.bkk before tillbook-<time>-2.bkk
+    const auto order = [](const QString &name) {
+        const QRegularExpressionMatch m = datedBackup().match(name);
+        return std::pair{m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).mid(1).toInt()};
+    };
+    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return order(a) < order(b); });
+    return names;
+}
+
+// The name the backup there goes by once a later one takes its place: the time it was made.
+QString datedNameOf(const QString &latest)
+{
+    const QDir folder = QFileInfo(latest).absoluteDir();
+    const QString stamp = QFileInfo(latest).lastModified().toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
+    QString name = folder.filePath(QStringLiteral("tillbook-%1.bkk").arg(stamp));
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = folder.filePath(QStringLiteral("tillbook-%1-%2.bkk").arg(stamp).arg(n));
+    return name;
+}
+
+bool renamed(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+}
+
+void BookCopy::backup(Tdm &data, const QString &target, const std::function<void(int, int)> &progress, int kept)
+{
+    // a drive's Tillbook folder is made on its first backup; a place that is not there is not
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir() && QFileInfo(QFileInfo(folder).absolutePath()).isDir())
+        QDir().mkdir(folder);
+    if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable())
+        throw DataError(QStringLiteral("The backup cannot be written to %1: the folder %2 cannot be written.").arg(target, folder));
+    // the earliest beyond the number kept go first, making room; never the latest
+    QDir place(folder);
+    const auto dropEarliest = [&](int keep) {
+        const QStringList earlier = earlierBackups(place);
+        for (qsizetype i = 0; i < earlier.size() - std::max(keep, 0); ++i)
+            place.remove(earlier[i]);
+    };
+    dropEarliest(kept - 2); // the latest becomes one of the earlier ones
+    // written whole beside the latest, which then steps aside under its date
+    const QString fresh = target + QStringLiteral(".new");
+    if (QString failure = copyInto(data.BancoDados.handle(), fresh, progress); !failure.isEmpty()) {
+        if (const qsizetype earlier = earlierBackups(place).size(); earlier > 0 && failure.contains(QLatin1String("full")))
+            failure += QStringLiteral(" (it holds %1 earlier backups: a smaller number kept makes room)").arg(earlier);
+        throw DataError(QStringLiteral("The backup cannot be written to %1: %2.").arg(target, failure));
+    }
+    const QString dated = QFileInfo::exists(target) ? datedNameOf(target) : QString();
+    if (!dated.isEmpty() && !renamed(target, dated)) {
+        QFile::remove(fresh);
+        throw DataError(QStringLiteral("The backup cannot be written to %1: the backup there cannot be kept as %2.")
+                            .arg(target, dated));
+    }
+    if (!renamed(fresh, target)) {
+        QFile::remove(fresh);
+        if (!dated.isEmpty())
+            renamed(dated, target);
+        throw DataError(QStringLiteral("The backup cannot be written to %1: %1 cannot be replaced.").arg(target));
+    }
+    dropEarliest(kept - 1);
+    // after the copy: a backup holds the date of the backup before it
+    stampIfWritable(data, *data.tbParametrosPar_DataBackup);
+}
+
+void BookCopy::restore(Tdm &data, const QString &file)
+{
+    const QString book = data.BancoDados.Database();
+    data.BancoDados.checkWritable(); // a book we may not change is not replaced either
+    if (data.BancoDados.InTransaction())
+        throw DataError(QStringLiteral("A record is being changed; save or cancel it before a restore."));
+    check(file);
+    // the copy that goes in is the one checked, written and synced by SQLite, and the book as it
+    // is now is kept beside it
+    const QString incoming = book + QStringLiteral(".restoring");
+    const QString kept = QFileInfo(book).absoluteDir().filePath(QStringLiteral("tillbook.before-restore.db"));
+    QString failure;
+    {
+        ReadOnlyDatabase source(file);
+        failure = source.handle() ? copyInto(source.handle(), incoming) : QStringLiteral("the backup cannot be read");
+    }
+    if (failure.isEmpty()) {
+        try {
+            check(incoming);
+        } catch (const DataError &) {
+            failure = QStringLiteral("its copy does not read back whole");
+        }
+    }
+    if (failure.isEmpty())
+        failure = copyInto(data.BancoDados.handle(), kept);
+    if (!failure.isEmpty()) {
+        QFile::remove(incoming);
+        throw DataError(QStringLiteral("The backup cannot be copied beside the book %1 (%2); the book is as it was.")
+                            .arg(book, failure));
+    }
+    // the latest backup is the book's, whatever the restored one remembers
+    const QDateTime lastBackup = data.tbParametros.Active() ? data.tbParametrosPar_DataBackup->AsDateTime() : QDateTime();
+    data.BancoDados.Disconnect();
+    // rename puts the backup in the book's place at once: there is never a half-written book
+    const bool replaced = std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(book).constData()) == 0;
+    QFile::remove(incoming);
+    failure = data.DataModuleCreate();
+    if (replaced && !failure.isEmpty()) {
+        // the restored book does not open: the book that was there goes back
+        data.BancoDados.Disconnect();
+        copyBack(kept, book);
+        failure = data.DataModuleCreate();
+        data.setOpenFailure(failure);
+        throw DataError(QStringLiteral("The backup could not be opened as the book; the book %1 is as it was.").arg(book));
+    }
+    data.setOpenFailure(failure);
+    if (!replaced)
+        throw DataError(QStringLiteral("The book %1 could not be replaced; it is as it was.").arg(book));
+    stampIfWritable(data, *data.tbParametrosPar_DataRestore); // written into the restored book
+    if (lastBackup.isValid() && data.tbParametros.Active() && data.tbParametrosPar_DataBackup->AsDateTime() < lastBackup) {
+        Table &settings = data.tbParametros;
+        settings.Edit();
+        data.tbParametrosPar_DataBackup->SetAsDateTime(lastBackup);
+        settings.Post();
+    }
+}
+
+QList<BookCopy::Backup> BookCopy::backupsAt(const QStringList &places, const QString &bookFolder)
+{
+    QList<Backup> found;
+    for (const QString &place : places) {
+        const QFileInfo latest(backupFileOf(place, bookFolder));
+        if (latest.isFile())
+            found.append({latest.absoluteFilePath(), latest.lastModified()});
+        const QDir folder = latest.absoluteDir();
+        for (const QString &name : earlierBackups(folder)) {
+            const QDateTime made = QDateTime::fromString(datedBackup().match(name).captured(1), QStringLiteral("yyyy-MM-dd-hhmmss"));
+            found.append({folder.filePath(name), made});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Backup &a, const Backup &b) { return a.made > b.made; });
+    return found;
+}
+
+namespace {
+QString settingsOf(const QString &bookFolder)
+{
+    return QDir(bookFolder).filePath(QStringLiteral("tillbook.ini"));
+}
+}
+
+int BookCopy::keptBackups(const QString &bookFolder)
+{
+    return std::max(1, QSettings(settingsOf(bookFolder), QSettings::IniFormat).value(QStringLiteral("Backup/Kept"), 10).toInt());
+}
+
+void BookCopy::setKeptBackups(const QString &bookFolder, int kept)
+{
+    QSettings(settingsOf(bookFolder), QSettings::IniFormat).setValue(QStringLiteral("Backup/Kept"), std::max(1, kept));
+}
+
+BookCopy::Contents BookCopy::contentsOf(const QString &file)
+{
+    Contents contents;
+    ReadOnlyDatabase db(file);
+    sqlite3_stmt *count = nullptr;
+    if (db.handle()
+        && sqlite3_prepare_v2(db.handle(), "SELECT count(*), max(Flx_Data) FROM Fluxo", -1, &count, nullptr) == SQLITE_OK
+        && sqlite3_step(count) == SQLITE_ROW) {
+        contents.entries = sqlite3_column_int64(count, 0);
+        contents.latest = QDate::fromString(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(count, 1))).left(10), Qt::ISODate);
+    }
+    sqlite3_finalize(count);
+    return contents;
+}

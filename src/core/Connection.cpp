@@ -1,0 +1,182 @@
+#include "core/Connection.h"
+
+#include "core/DataError.h"
+#include "core/Dataset.h"
+#include "core/Sqlite.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
+#include <QUuid>
+#include <utility>
+#include <sqlite3.h>
+
+namespace {
+constexpr int kBusyMs = 3000;
+}
+
+Connection::Connection(QObject *parent) : QObject(parent)
+{
+    m_name = QStringLiteral("tillbook-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+}
+
+Connection::~Connection()
+{
+    const auto datasets = m_datasets;
+    for (Dataset *d : datasets)
+        d->Close();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void Connection::setDatabase(const QString &path)
+{
+    m_path = path;
+}
+
+void Connection::Connect()
+{
+    if (Connected())
+        return;
+    const QFileInfo file(m_path);
+    if (!file.exists())
+        throw DataError(QStringLiteral("The book %1 does not exist.").arg(m_path));
+    // a book we may not change (or whose folder cannot take its journal) is opened for reading
+    m_readOnly = !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
+    // as a URI, so that opening never makes a new empty file where the book should be
+    m_db.setDatabaseName(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)
+                         + (m_readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    if (!m_db.open()) {
+        const QSqlError why = m_db.lastError();
+        m_db.close();
+        throw DataError(BookFailure::describe(why.nativeErrorCode().toInt(), why.databaseText(), m_path));
+    }
+    m_depth = 0;
+    // another program holding the file gets a moment to let go before we report it locked
+    sqlite3_busy_timeout(handle(), kBusyMs);
+    // SQLite opens lazily: read the schema now so a foreign or locked file is reported here
+    try {
+        exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DataError &) {
+        m_db.close();
+        throw;
+    }
+    // a ledger read in its own order visits the file's pages out of order: map the file and keep
+    // more of it at hand instead of asking the system for every page
+    for (const char *pragma : {"PRAGMA temp_store = MEMORY", "PRAGMA mmap_size = 268435456", "PRAGMA cache_size = -32768"})
+        sqlite3_exec(handle(), pragma, nullptr, nullptr, nullptr);
+}
+
+Connection::NoWait::NoWait(Connection &connection) : m_connection(connection)
+{
+    if (m_connection.Connected())
+        sqlite3_busy_timeout(m_connection.handle(), 0);
+}
+
+Connection::NoWait::~NoWait()
+{
+    if (m_connection.Connected())
+        sqlite3_busy_timeout(m_connection.handle(), kBusyMs);
+}
+
+void Connection::Disconnect()
+{
+    const auto datasets = m_datasets;
+    for (Dataset *d : datasets)
+        d->Close();
+    m_depth = 0; // closing the file ends (and undoes) an open transaction
+    m_written.clear();
+    m_db.close();
+}
+
+sqlite3 *Connection::handle()
+{
+    Connect();
+    return *static_cast<sqlite3 *const *>(m_db.driver()->handle().data());
+}
+
+void Connection::exec(const QString &sql)
+{
+    sqlite3 *db = handle();
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw BookFailure::of(db);
+}
+
+void Connection::checkWritable() const
+{
+    if (m_readOnly && Connected())
+        throw DataError(BookFailure::readOnly(m_path));
+}
+
+void Connection::StartTransaction()
+{
+    checkWritable();
+    if (m_depth == 0)
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    ++m_depth;
+}
+
+bool Connection::endingOutermost()
+{
+    if (m_depth == 0)
+        throw DataError(QStringLiteral("Invalid operation in AutoCommit mode"));
+    if (m_depth > 1) {
+        --m_depth;
+        return false;
+    }
+    return true;
+}
+
+void Connection::Commit()
+{
+    if (!endingOutermost())
+        return;
+    exec(QStringLiteral("COMMIT")); // on failure the transaction stays open
+    m_depth = 0;
+    m_written.clear();
+}
+
+void Connection::Rollback()
+{
+    if (!endingOutermost())
+        return;
+    m_depth = 0;
+    QString failure;
+    try {
+        exec(QStringLiteral("ROLLBACK"));
+    } catch (const DataError &e) {
+        failure = e.message();
+    }
+    // what the datasets show must match the file again; an edit begun inside the transaction
+    // belongs to it
+    const auto written = std::exchange(m_written, {});
+    for (Dataset *d : written) {
+        if (m_datasets.contains(d) && d->Active()) {
+            d->Cancel();
+            d->Refresh();
+        }
+    }
+    if (!failure.isEmpty())
+        throw DataError(failure);
+}
+
+void Connection::attach(Dataset *dataset)
+{
+    m_datasets.insert(dataset);
+}
+
+void Connection::detach(Dataset *dataset)
+{
+    m_datasets.remove(dataset);
+    m_written.remove(dataset);
+}
+
+void Connection::noteWrite(Dataset *dataset)
+{
+    if (m_depth > 0)
+        m_written.insert(dataset);
+}

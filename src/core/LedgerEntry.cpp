@@ -1,0 +1,106 @@
+#include "core/LedgerEntry.h"
+
+#include "core/Base.h"
+#include "core/Connection.h"
+#include "core/DataError.h"
+#include "core/Format.h"
+#include "core/Sqlite.h"
+#include "core/SignRule.h"
+
+#include <QStringList>
+
+namespace {
+// The earliest due date the book takes: an entry dated before it (year 1, the zero date of a
+// date box) would sort before every other and shift every balance after it.
+const QDate kEarliestDue(1900, 1, 1);
+
+QVariant stored(const QDate &date)
+{
+    return date.isValid() ? QVariant(Format::storedDate(date)) : QVariant();
+}
+
+// A stored date, also as another program may have written it (with a time, or as shown).
+QDate dateOf(const Field *field)
+{
+    return Format::parseDate(field->Value().toString()).value_or(QDate());
+}
+}
+
+LedgerEntry LedgerEntry::current(const Tdm &data)
+{
+    LedgerEntry entry;
+    entry.due = dateOf(data.tbFluxoFlx_Data);
+    entry.firstDue = dateOf(data.tbFluxoFlx_DataOriginal);
+    entry.vendorCode = data.tbFluxoFlx_DestinatarioCodigo->AsLargeInt();
+    entry.vendor = data.tbFluxoFlx_Destinatario->AsString();
+    entry.accountCode = data.tbFluxoFlx_AccCodigo->AsLargeInt();
+    entry.account = data.tbFluxoFlx_AccName->AsString();
+    entry.kind = data.tbFluxoFlx_DC->AsString();
+    entry.pr = data.tbFluxoFlx_PR->AsString();
+    entry.amount = Money::fromStored(data.tbFluxoFlx_Valor->Value());
+    entry.debit = data.tbFluxoFlx_Debito->Value();
+    entry.credit = data.tbFluxoFlx_Credito->Value();
+    entry.invoice = data.tbFluxoFlx_Documento->Value();
+    entry.notes = data.tbFluxoFlx_Obs->Value();
+    entry.paid = dateOf(data.tbFluxoFlx_DataPagto);
+    return entry;
+}
+
+void LedgerEntry::check() const
+{
+    if (!due.isValid())
+        throw DataError(QStringLiteral("Please, inform the Due Date!"));
+    if (due < kEarliestDue)
+        throw DataError(QStringLiteral("'%1' is not a valid due date: the book keeps due dates from %2 on.")
+                            .arg(Format::date(due), Format::date(kEarliestDue)));
+    if (amount && !amount->withinLargest())
+        throw DataError(QStringLiteral("'%1' is too large an amount: the largest is %2")
+                            .arg(amount->text(), Money::largest().text()));
+}
+
+QList<QPair<const char *, QVariant>> LedgerEntry::columns() const
+{
+    const SignedAmount signedAmount = SignedAmount::of(
+        kind, {amount ? amount->toVariant() : QVariant(), debit, credit});
+    return {{"Flx_Data", stored(due)},
+            {"Flx_DataOriginal", stored(firstDue.isValid() ? firstDue : due)},
+            {"Flx_Mes", due.isValid() ? QVariant(due.toString(QStringLiteral("MM"))) : QVariant()},
+            {"Flx_DestinatarioCodigo", vendorCode},
+            {"Flx_Destinatario", vendor},
+            {"Flx_AccCodigo", accountCode},
+            {"Flx_AccName", account},
+            {"Flx_DC", kind},
+            {"Flx_PR", pr.isEmpty() ? QVariant() : QVariant(pr)},
+            {"Flx_Valor", signedAmount.amount},
+            {"Flx_Debito", signedAmount.debit},
+            {"Flx_Credito", signedAmount.credit},
+            {"Flx_Documento", invoice},
+            {"Flx_Obs", notes},
+            {"Flx_DataPagto", stored(paid)}};
+}
+
+LedgerWriter::LedgerWriter(Connection &db)
+{
+    QStringList names{QStringLiteral("Flx_Codigo")}, places{QStringLiteral("?1")};
+    const auto columns = LedgerEntry().columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        names << QLatin1String(columns[i].first);
+        places << QStringLiteral("?%1").arg(i + 2);
+    }
+    m_insert = std::make_unique<SqliteStatement>(
+        db.handle(), QStringLiteral("INSERT INTO Fluxo (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")),
+                                                                            places.join(QStringLiteral(", "))));
+}
+
+LedgerWriter::~LedgerWriter() = default;
+
+void LedgerWriter::insert(qint64 code, const LedgerEntry &entry)
+{
+    entry.check();
+    const auto columns = entry.columns();
+    m_insert->reset();
+    m_insert->bind(1, code);
+    for (int i = 0; i < columns.size(); ++i)
+        m_insert->bind(i + 2, columns[i].second);
+    m_insert->step();
+}

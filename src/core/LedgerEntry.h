@@ -1,0 +1,51 @@
+#pragma once
+#include "core/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QVariant>
+#include <memory>
+
+class Connection;
+class SqliteStatement;
+class Tdm;
+
+// One entry of the ledger as the program writes it, and the one place where what it stores is
+// worked out: the amount at whole cents with the sign its account's kind gives, the debit or the
+// credit column, the month text and the first due date. The ledger window's Save, the copies and
+// the import all store an entry through it.
+struct LedgerEntry {
+    QDate due;
+    QDate firstDue; // invalid: the entry's first due date is its due date
+    qint64 vendorCode = 0;
+    QString vendor;
+    qint64 accountCode = 0;
+    QString account;
+    QString kind; // the account's Acc_DC: "D" payable, "C" receivable
+    QString pr;   // the account's Acc_PR
+    std::optional<Money> amount; // as entered; the sign rule gives what is stored
+    QVariant debit, credit;      // as stored: an account of neither kind leaves them so
+    QVariant invoice, notes;
+    QDate paid;
+
+    // The ledger's current entry as it is held now.
+    static LedgerEntry current(const Tdm &data);
+
+    // Throws DataError when the entry may not be stored: no due date, or an amount beyond the
+    // largest one.
+    void check() const;
+    // The columns of Fluxo that the entry writes, with their values.
+    QList<QPair<const char *, QVariant>> columns() const;
+};
+
+// Adds entries to the ledger inside the caller's transaction, each with the code given.
+class LedgerWriter {
+public:
+    explicit LedgerWriter(Connection &db);
+    ~LedgerWriter();
+    void insert(qint64 code, const LedgerEntry &entry);
+
+private:
+    std::unique_ptr<SqliteStatement> m_insert;
+};

@@ -1,0 +1,104 @@
+#include "print/CashFlowReport.h"
+
+#include "core/Format.h"
+#include "core/Money.h"
+#include "core/Query.h"
+#include "core/Schema.h"
+#include "core/Table.h"
+#include "print/Mask.h"
+
+namespace {
+using Report::Align;
+using Report::Band;
+using Report::Item;
+
+const Report::Font kTitle{QStringLiteral("Tahoma"), 14, true};
+const Report::Font kHeading{QStringLiteral("Tahoma"), 9, true};
+const Report::Font kPlain9{QStringLiteral("Tahoma"), 9, false};
+const Report::Font kRow{QStringLiteral("Tahoma"), 8, false};
+const Report::Font kRowArial{QStringLiteral("Arial"), 8, false};
+const Report::Font kEquals{QStringLiteral("Arial"), 10, false};
+const Report::Font kSystem{QStringLiteral("Arial"), 8, false};
+
+// An entry's balance as the ledger's running sum, whatever the book's stored balances hold (a
+// balance update cut short, or a book another program wrote): the sum, in whole cents, of every
+// amount before the range (entries without a date come first), then of the range's own amounts
+// up to the entry, in ledger order.
+QString balanceOf(const QString &ledgerOrder)
+{
+    const QString cents = Money::sqlCents(QStringLiteral("Flx_Valor"));
+    return QStringLiteral("((SELECT coalesce(sum(%1), 0) FROM Fluxo WHERE Flx_Data IS NULL OR Flx_Data COLLATE NOCASE < :pDataIni)"
+                          " + sum(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING)) / 100.0")
+        .arg(cents, ledgerOrder);
+}
+}
+
+void CashFlowReport::select(Query &query, const Table &ledger, const QDate &from, const QDate &to)
+{
+    QStringList columns;
+    for (const FieldDef &column : Schema::fieldsOf("Fluxo"))
+        columns << (column.name == QLatin1String("Flx_ValorPrevisto")
+                        ? balanceOf(ledger.orderClause()) + QStringLiteral(" AS Flx_ValorPrevisto")
+                        : column.name);
+    query.Close();
+    query.SQL().Clear();
+    query.SQL().Add(QStringLiteral("Select %1 from Fluxo").arg(columns.join(QStringLiteral(", "))));
+    query.SQL().Add(QStringLiteral("where Flx_Data COLLATE NOCASE between :pDataIni and :pDataFin"));
+    query.SQL().Add(QStringLiteral("order by %1").arg(ledger.orderClause()));
+    // both days belong to the range: the book keeps days as "yyyy-mm-dd", which sorts before the
+    // same day with a time
+    query.ParamByName(QStringLiteral("pDataIni")).SetAsString(Format::storedDate(from));
+    query.ParamByName(QStringLiteral("pDataFin")).SetAsDateTime(QDateTime(to, QTime(23, 59, 59)));
+    query.Open();
+}
+
+Report::Layout CashFlowReport::layout(const QString &fromText, const QString &toText, const QImage &logo)
+{
+    using namespace Report;
+    Layout report;
+
+    Band header{Band::PageHeader, 25.1, false, true, {}};
+    header.items << picture(4.5, 2.1, 14.6, 14.0, logo) << label("QRLabel1", "Tillbook", 26.2, 3.2, 27.8, kTitle, Align::Left)
+                 << label("QRLabel8", "", 23.5, 10.6, 13.8, kPlain9, Align::Right, true)
+                 << label("QRLabel7", "to", 38.4, 10.6, 3.7, kPlain9, Align::Left)
+                 << label("QRLabel9", "", 43.1, 10.6, 13.8, kPlain9, Align::Left, true)
+                 << label("QRLabel2", "Date", 0.0, 19.8, 15.1, kHeading, Align::Centre)
+                 << label("QRLabel3", "Vendor", 15.6, 19.8, 43.4, kHeading, Align::Left)
+                 << label("QRLabel4", "$ Amount", 60.1, 19.8, 41.0, kHeading, Align::Right)
+                 << label("QRLabel6", "$ Balance", 102.1, 19.8, 19.6, kHeading, Align::Centre)
+                 << label("QRLabel17", "Paid Date", 124.4, 19.8, 34.9, kHeading, Align::Centre)
+                 << label("QRLabel16", "Invoice/Doc #", 159.8, 19.8, 25.9, kHeading, Align::Centre);
+
+    Band row{Band::Row, 3.7, false, false, {}};
+    row.items << field("Flx_Data", 0.0, 0, 15.1, kRow, Align::Centre, {}, "Date")
+              << field("Flx_Destinatario", 15.6, 0, 43.4, kRow, Align::Left, {}, "Vendor")
+              << field("Flx_Valor", 84.1, 0, 16.9, kRowArial, Align::Right, Mask::kSigned, "Amount")
+              << field("Flx_ValorPrevisto", 102.1, 0, 19.6, kRow, Align::Right, Mask::kSigned, "Balance")
+              << field("Flx_DataPagto", 124.4, 0, 34.9, kRow, Align::Centre, {}, "Paid Date")
+              << field("Flx_Documento", 159.8, 0, 25.9, kRow, Align::Right, {}, "Invoice/Doc #");
+
+    Band summary{Band::Summary, 19.3, false, false, {}};
+    summary.items << label("QRLabel13", "Totals", 27.5, 2.1, 10.1, kHeading, Align::Left, true)
+                  << label("QRLabel10", "Expenses", 8.5, 7.9, 17.2, kHeading, Align::Right)
+                  << label("QRLabel14", "=", 26.2, 7.9, 2.4, kEquals, Align::Left)
+                  << sum("QRExpr1", "Flx_Debito", 29.4, 7.9, 21.7, kPlain9, Mask::kSigned, "Expenses")
+                  << label("QRLabel11", "Credits", 8.5, 12.7, 17.2, kHeading, Align::Right)
+                  << label("QRLabel15", "=", 26.2, 12.7, 2.4, kEquals, Align::Left)
+                  << sum("QRExpr2", "Flx_Credito", 29.6, 12.7, 21.4, kPlain9, Mask::kSigned, "Credits");
+
+    Band footer{Band::PageFooter, 4.5, true, false, {}};
+    footer.items << label("QRLabel12", "Tillbook", 0.0, 0.5, 44.7, {QStringLiteral("Arial"), 7, true}, Align::Left)
+                 << system("QRSysData1", Item::DateTime, 149.5, 0.0, 25.7, kSystem, Align::Centre)
+                 << system("QRSysData2", Item::PageNumber, 176.7, 0.0, 10.3, kSystem, Align::Centre);
+
+    report.bands << header << row << summary << footer;
+    report.beforePrint = [fromText, toText](Run &run) {
+        run.item(QStringLiteral("QRLabel8")).text = fromText;
+        run.item(QStringLiteral("QRLabel9")).text = toText;
+    };
+    report.rowAfterPrint = [](Run &run) {
+        if (run.rowsOnPage() == 60) // a page holds at most 60 rows
+            run.newPage();
+    };
+    return report;
+}

@@ -1,8 +1,0 @@
-#pragma once
-#include "reports/engine/Report.h"
-
-// The listing of the chart of accounts, over the accounts table in its order; the closing line
-// prints once, after the last account.
-namespace AccountsReport {
-Report::Layout layout(const QImage &logo);
-}

@@ -1,8 +1,0 @@
-#pragma once
-#include "reports/engine/Report.h"
-
-// The listing of the vendors, over the vendors table in its order; the closing line prints once,
-// after the last vendor.
-namespace VendorsReport {
-Report::Layout layout(const QImage &logo);
-}

@@ -1,0 +1,150 @@
+#include "ui/controls/DatasetModel.h"
+
+#include "core/Money.h"
+
+#include "core/DataError.h"
+#include "core/Dataset.h"
+#include "ui/controls/Guard.h"
+#include "ui/controls/Messages.h"
+
+#include <QTimer>
+#include <utility>
+
+DatasetModel::~DatasetModel()
+{
+    if (m_recovering)
+        ReadFailure::recovered(); // a view that goes while failing must not silence the next failure
+}
+
+DatasetModel::DatasetModel(Dataset &dataset, const QList<Column> &columns, QObject *parent)
+    : QAbstractTableModel(parent), m_dataset(dataset), m_columns(columns)
+{
+    for (const Column &c : columns)
+        m_fields << dataset.FieldByName(c.field)->Index();
+    connect(&dataset, &Dataset::rowsChanged, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+    connect(&dataset, &Dataset::fieldChanged, this, &DatasetModel::currentRowChanged);
+    connect(&dataset, &Dataset::stateChanged, this, &DatasetModel::currentRowChanged);
+    connect(&dataset, &Dataset::scrolled, this, &DatasetModel::currentRowChanged);
+}
+
+void DatasetModel::currentRowChanged()
+{
+    const int row = m_dataset.RecNo();
+    if (row >= 0 && row < rowCount())
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    // the indicator column marks the current row
+    if (m_markedRow != row) {
+        const int before = m_markedRow;
+        m_markedRow = row;
+        for (int r : {before, row})
+            if (r >= 0 && r < rowCount())
+                emit headerDataChanged(Qt::Vertical, r, r);
+    }
+}
+
+int DatasetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_dataset.RecordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DatasetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const Field &field = *m_dataset.Fields()[size_t(m_fields[index.column()])];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const auto value = stored(index.row(), field.Index());
+        if (!value)
+            return {};
+        return role == Qt::DisplayRole ? field.displayTextOf(*value) : field.textOf(*value);
+    }
+    case Qt::ForegroundRole: {
+        if (!m_columns[index.column()].redBelowZero)
+            return {};
+        const auto value = stored(index.row(), field.Index());
+        // by the amount in cents: a leftover of binary arithmetic is no overdraft
+        const bool negative = value && Money::fromStored(*value).value_or(Money()).isNegative();
+        return QVariant(QColor(negative ? Qt::red : Qt::black));
+    }
+    case Qt::BackgroundRole:
+        if (!m_alternate.isValid())
+            return {};
+        return index.row() % 2 == 0 ? QColor(Qt::white) : m_alternate;
+    case Qt::TextAlignmentRole:
+        if (const Qt::Alignment a = m_columns[index.column()].alignment)
+            return QVariant(a);
+        return field.Kind() == FieldKind::Float || field.Kind() == FieldKind::Money ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+std::optional<QVariant> DatasetModel::stored(int row, int field) const
+{
+    if (m_readFailed)
+        return std::nullopt; // one failed read is enough until the next try
+    try {
+        QVariant value = m_dataset.valueAtNoWait(row, field);
+        if (std::exchange(m_recovering, false))
+            ReadFailure::recovered();
+        return value;
+    } catch (const DataError &e) {
+        m_readFailed = m_recovering = true;
+        ReadFailure::report(e.message());
+        QTimer::singleShot(ReadFailure::kRetryMs, const_cast<DatasetModel *>(this), &DatasetModel::retryReading);
+        return std::nullopt;
+    }
+}
+
+void DatasetModel::retryReading()
+{
+    m_readFailed = false;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return m_columns.value(section).title;
+    // a row being added is not among the rows yet: nothing is marked meanwhile
+    const bool current = section == m_dataset.RecNo() && m_dataset.state() != Dataset::dsInsert;
+    return current ? QStringLiteral("▶") : QString();
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_editable && index.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!m_editable || role != Qt::EditRole || !index.isValid())
+        return false;
+    try {
+        if (index.row() != m_dataset.RecNo())
+            m_dataset.MoveTo(index.row());
+        m_dataset.Edit();
+        m_dataset.Fields()[size_t(m_fields[index.column()])]->SetAsString(value.toString());
+        return true;
+    } catch (const DataError &e) {
+        Messages::error(e.message());
+        return false;
+    }
+}

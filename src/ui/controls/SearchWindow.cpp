@@ -1,0 +1,74 @@
+#include "ui/controls/SearchWindow.h"
+
+#include "core/Base.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/DBLookupComboBox.h"
+#include "ui/controls/Guard.h"
+
+#include <QPushButton>
+
+namespace {
+// The name as LIKE matches it letter for letter: "%", "_" and the escape character itself are
+// escaped, so a vendor called "100% Pure" does not find "100X Pure".
+QString literally(const QString &name)
+{
+    QString escaped;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+}
+
+SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
+                           const QList<FieldDef> &resultFields, const Search &search)
+    : FormWindow(title, picture, clientSize, parent, FrameStyle{.titlePixels = 24}),
+      ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), resultFields),
+      m_search(search)
+{
+    ZQuery1.SQL().Add(QStringLiteral("Select * from ") + search.table);
+    QWidget *area = body();
+    DBLookupComboBox1 = Look::placed<DBLookupComboBox>(area, "DBLookupComboBox1", search.listPlace,
+                                                       QStringLiteral("Select a Vendor"));
+    connect(DBLookupComboBox1, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { chosen(); }); });
+    resultsGrid = Look::placed<DBGrid>(area, "resultsGrid", search.resultPlace);
+    // reached with Tab, so that a result can be chosen (Space) without a mouse
+    resultsGrid->setFocusPolicy(Qt::StrongFocus);
+    resultsGrid->setAccessibleName(QStringLiteral("Results"));
+    connect(resultsGrid, &DBGrid::rowDoubleClicked, this, [this](int row) {
+        guarded(this, [&] { resultDoubleClicked(row); });
+    });
+    QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
+    buttons()->addStretch();
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+SearchWindow::~SearchWindow()
+{
+    // the grid shows the results' query, a member that goes before the window's children do
+    delete resultsGrid;
+}
+
+void SearchWindow::chosen()
+{
+    const QString name = DBLookupComboBox1->currentText();
+    if (!choosing(name))
+        return;
+    BusyCursor busy;
+    ZQuery1.Close();
+    ZQuery1.SQL().Clear();
+    ZQuery1.SQL().Add(QStringLiteral("Select * from %1 where %2 like :pNome escape '\\' order By %3")
+                          .arg(m_search.table, m_search.column,
+                               m_search.order.isEmpty() ? m_search.column : m_search.order));
+    ZQuery1.ParamByName(QStringLiteral("pNome")).SetAsString(QLatin1Char('%') + literally(name) + QLatin1Char('%'));
+    ZQuery1.Open();
+    DBLookupComboBox1->setKeyValue(QVariant()); // ready for another name
+    DBLookupComboBox1->setFocus();
+}
+
+QVariant SearchWindow::resultValue(int row, const QString &field) const
+{
+    return ZQuery1.valueAt(row, ZQuery1.FieldByName(field)->Index());
+}

@@ -1,0 +1,121 @@
+#include "ui/windows/AccountsWindow.h"
+
+#include "ui/windows/HelpWindows.h"
+#include "core/Base.h"
+#include "core/Clock.h"
+#include "ui/controls/DBChoice.h"
+#include "ui/controls/DBEdit.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/Guard.h"
+#include "ui/controls/Messages.h"
+#include "print/Pictures.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+
+
+AccountsWindow::AccountsWindow(QWidget *parent)
+    : MasterForm(QStringLiteral("Accounts"), Pictures::picture(Pictures::Accounts), QSize(587, 485), parent,
+                 dm->tbContas, {dm->tbInformativoInf_Contas, dm->tbContasAcc_Codigo, CounterPosting::BeforeTransaction},
+                 QStringLiteral("Delete register?"),
+                 {Role::Add, Role::Edit, Role::Delete, Role::Save, Role::Cancel, Role::Help, Role::Close})
+{
+    setObjectName(QStringLiteral("accountsWindow"));
+    QWidget *area = body();
+
+    nameBox = Look::placed<DBEdit>(area, "nameBox", QRect(24, 34, 289, 26), QStringLiteral("Description"));
+    QFont bold = nameBox->font();
+    bold.setBold(true);
+    nameBox->setFont(bold);
+    nameBox->setDataField(dm->dsContas, QStringLiteral("Acc_Name"));
+
+    kindChoice = new DBRadioGroup(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
+                                     {QStringLiteral("D"), QStringLiteral("C")}, area);
+    kindChoice->setObjectName(QStringLiteral("kindChoice"));
+    kindChoice->setGeometry(380, 14, 150, 76);
+    kindChoice->setFont(Look::labelFont());
+    connect(kindChoice, &DBRadioGroup::valueChanged, this, &AccountsWindow::keepPairing);
+    kindChoice->setDataField(dm->dsContas, QStringLiteral("Acc_DC"));
+
+    accountsGrid = Look::placed<DBGrid>(area, "accountsGrid", QRect(24, 72, 347, 250));
+    accountsGrid->setDataSource(dm->dsContas, {{QStringLiteral("Acc_Name"), QStringLiteral("Description")}});
+    accountsGrid->horizontalHeader()->hide();
+    accountsGrid->setColumnWidth(0, 329);
+
+    navigator = Look::placed<DBNavigator>(area, "navigator", QRect(24, 332, 120, 25));
+    navigator->setDataSource(dm->dsContas);
+
+    // tab order is the order of creation: the bottom band (made by the pattern) comes first, so
+    // the window opens with the focus on Add
+    setEditing(false);
+    button(Role::Add)->setFocus();
+}
+
+void AccountsWindow::setControlsEditing(bool editing)
+{
+    nameBox->setReadOnly(!editing);
+    kindChoice->setEnabled(editing);
+    navigator->setEnabled(!editing);
+}
+
+// Whenever the payable/receivable choice shows another value, by a pick or because another
+// account came into view, the account's letter follows it.
+void AccountsWindow::keepPairing()
+{
+    Table &accounts = dm->tbContas;
+    if (!accounts.Active() || (!accounts.editing() && accounts.IsEmpty()) || dm->BancoDados.ReadOnly())
+        return; // no account to pair (or a book that keeps what it holds): no row is begun for it
+    const int item = kindChoice->itemIndex();
+    if (item < 0)
+        return;
+    const QString letter = item == 0 ? QStringLiteral("P") : QStringLiteral("R");
+    if (dm->tbContasAcc_PR->AsString() == letter)
+        return; // already paired: browsing begins no edit
+    guarded(this, [&] {
+        accounts.Edit();
+        dm->tbContasAcc_PR->SetAsString(letter);
+    });
+}
+
+void AccountsWindow::afterAppend()
+{
+    dm->tbContasAcc_DataInclusao->SetAsDateTime(Clock::now());
+}
+
+void AccountsWindow::focusForAdd()
+{
+    nameBox->setFocus();
+    kindChoice->setItemIndex(0); // a new account starts payable
+}
+
+void AccountsWindow::focusForEdit()
+{
+    nameBox->setFocus();
+}
+
+bool AccountsWindow::readyToSave()
+{
+    if (kindChoice->itemIndex() >= 0)
+        return true;
+    Messages::inform(QStringLiteral("Please Select Credit or Debit to Account"), this);
+    kindChoice->setFocus();
+    return false;
+}
+
+void AccountsWindow::beforePost()
+{
+    dm->tbContasAcc_Savings->SetAsInteger(0);
+    table().UpdateRecord();
+    dm->carryNameToLedger(table());
+}
+
+void AccountsWindow::afterDelete(bool deleted)
+{
+    if (deleted)
+        dm->tbContas.Refresh();
+}
+
+void AccountsWindow::help()
+{
+    showHelp<AccountsHelp>(this);
+}

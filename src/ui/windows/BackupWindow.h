@@ -1,0 +1,28 @@
+#pragma once
+#include "ui/controls/Look.h"
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QSpinBox;
+
+// The backup window: a place to save to (the book's own folder first, then every mounted volume
+// that can be written), how many backups each place keeps, Back Up, and Close, which marks the level of the last login as "11".
+class BackupWindow : public FormWindow {
+    Q_OBJECT
+public:
+    explicit BackupWindow(QWidget *parent = nullptr);
+
+    // The places offered, as the folders they stand for.
+    QStringList places() const;
+
+private:
+    void backUp();
+    void close11();
+
+    QComboBox *placesList;
+    QLabel *statusLabel;
+    QSpinBox *keptBox;
+    QProgressBar *backupProgress;
+};
+

@@ -1,0 +1,75 @@
+#include "ui/windows/CashFlowDatesDialog.h"
+
+#include "core/Base.h"
+#include "core/Clock.h"
+#include "core/DataError.h"
+#include "core/Format.h"
+#include "ui/windows/ReportPreview.h"
+#include "print/CashFlowReport.h"
+#include "ui/controls/DBDateEdit.h"
+#include "ui/controls/Guard.h"
+#include "print/Pictures.h"
+
+#include <QEvent>
+#include <QPushButton>
+
+
+CashFlowDatesDialog::CashFlowDatesDialog(QWidget *parent)
+    : FormWindow(QStringLiteral("Select Dates"), Pictures::picture(Pictures::Reports), QSize(250, 219), parent,
+                 FrameStyle{.titlePixels = 21}),
+      reportRows(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"), this)
+{
+    setObjectName(QStringLiteral("cashFlowDatesDialog"));
+    reportRows.setReadAsReached(true); // the first page shows before the last row is read
+    QWidget *area = body();
+    JvDateEdit1 = Look::placed<DBDateEdit>(area, "JvDateEdit1", QRect(40, 28, 130, 24), QStringLiteral("Starting"));
+    JvDateEdit2 = Look::placed<DBDateEdit>(area, "JvDateEdit2", QRect(40, 76, 130, 24), QStringLiteral("Ending"));
+    QPushButton *printButton = buttons()->addButton(QStringLiteral("printButton"), QStringLiteral("Print"), QSize(75, 25));
+    QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
+    buttons()->addStretch();
+    connect(printButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { print(); }); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    setTabOrder(JvDateEdit1, JvDateEdit2);
+    setTabOrder(JvDateEdit2, printButton);
+    JvDateEdit1->setFocus();
+}
+
+bool CashFlowDatesDialog::event(QEvent *event)
+{
+    // at the first showing, the last seven days; afterwards what the user typed stays (after a
+    // refused date, after a preview)
+    if (event->type() == QEvent::WindowActivate && !std::exchange(m_offered, true))
+        offerLastWeek();
+    return FormWindow::event(event);
+}
+
+void CashFlowDatesDialog::offerLastWeek()
+{
+    const QDate today = Clock::today();
+    JvDateEdit1->setDate(today.addDays(-7));
+    JvDateEdit2->setDate(today);
+}
+
+QDate CashFlowDatesDialog::dateOf(const DBDateEdit *box) const
+{
+    const QDate day = box->date();
+    if (!day.isValid())
+        throw DataError(QStringLiteral("'%1' is not a valid date").arg(box->displayText()));
+    return day;
+}
+
+std::unique_ptr<Report::Pagination> CashFlowDatesDialog::run()
+{
+    const QDate from = dateOf(JvDateEdit1);
+    const QDate to = dateOf(JvDateEdit2);
+    BusyCursor busy;
+    CashFlowReport::select(reportRows, dm->tbFluxo, from, to);
+    Report::Layout layout = CashFlowReport::layout(JvDateEdit1->text(), JvDateEdit2->text(), Pictures::reportLogo());
+    layout.withLetterhead(dm->letterhead());
+    return std::make_unique<Report::Pagination>(std::move(layout), reportRows, Clock::now());
+}
+
+void CashFlowDatesDialog::print()
+{
+    Report::preview(run(), reportRows, QStringLiteral("Tillbook - Cash Flow"), this);
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "core/DataSource.h"
+#include "core/Query.h"
+#include "print/Report.h"
+#include "ui/controls/Look.h"
+
+class DBDateEdit;
+
+// The date range of the cash-flow report: it first offers the last seven days, then keeps what the
+// user typed; Print shows the report of the range in the preview, and the dialog stays for another
+// run.
+class CashFlowDatesDialog : public FormWindow {
+    Q_OBJECT
+public:
+    explicit CashFlowDatesDialog(QWidget *parent = nullptr);
+
+    // The report of the range, laid out (what Print previews).
+    std::unique_ptr<Report::Pagination> run(); // none when the choice is refused
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void print();
+    void offerLastWeek();
+    QDate dateOf(const DBDateEdit *box) const; // throws "'…' is not a valid date"
+
+    Query reportRows;
+    DBDateEdit *JvDateEdit1;
+    DBDateEdit *JvDateEdit2;
+    bool m_offered = false; // the last seven days, at the first showing
+};
+

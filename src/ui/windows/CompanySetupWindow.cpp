@@ -1,0 +1,213 @@
+#include "ui/windows/CompanySetupWindow.h"
+
+#include "core/Base.h"
+#include "core/DataError.h"
+#include "ui/controls/DBEdit.h"
+#include "ui/controls/Guard.h"
+#include "ui/controls/Messages.h"
+#include "print/Pictures.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+
+
+namespace {
+constexpr int kRow = 44; // a label and its box
+
+QRect at(int x, int y, int width)
+{
+    return QRect(x, y, width, 24);
+}
+
+// The picture files offered for the logo, as "description|patterns" pairs.
+const char *const kPictureFilter =
+    "All (*.gif;*.pcx;*.cur;*.gif;*.ani;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.png)|*.gif;*.pcx;*.cur;*.gif;*.ani;*.jpg;"
+    "*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.png|CompuServe GIF Image (*.gif)|*.gif|PCX Image (*.pcx)|*.pcx|Cursor files (*.cur)|"
+    "*.cur|CompuServe GIF Image (*.gif)|*.gif|ANI Image (*.ani)|*.ani|JPEG Image File (*.jpg)|*.jpg|JPEG Image File "
+    "(*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|"
+    "*.wmf|TIFF|*.tiff|PNG Image (*.png)|*.png";
+
+// The same pairs as Qt's file dialog reads them: "description (pattern pattern);;...".
+QString qtFilter(const QString &pairs)
+{
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        if (const qsizetype open = description.indexOf(QLatin1String(" ("));  open >= 0)
+            description.truncate(open);
+        filters << QStringLiteral("%1 (%2)").arg(description, QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QFrame *rule(QWidget *area, int y)
+{
+    auto *line = new QFrame(area);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(12, y, 601, 2);
+    return line;
+}
+}
+
+CompanySetupWindow::CompanySetupWindow(QWidget *parent)
+    : MasterForm(QStringLiteral("Setup"), Pictures::picture(Pictures::Logo), QSize(666, 603), parent, dm->tbParametros,
+                 {nullptr, nullptr, CounterPosting::BeforeTransaction}, QString(),
+                 {Role::Edit, Role::Save, Role::Cancel, Role::Help, Role::Close})
+{
+    setObjectName(QStringLiteral("companySetupWindow"));
+    setWindowTitle(QStringLiteral("Cash Flow"));
+    QWidget *area = body();
+
+    // tab order is the order in which the boxes are made
+    int y = 24;
+    addEdit("DBEdit1", QStringLiteral("Company Name"), "Par_NomeCompany", at(12, y, 369));
+    addEdit("DBEdit14", QStringLiteral("Dba"), "Par_DBANome", at(12, y += kRow, 369));
+    addEdit("DBEdit2", QStringLiteral("Address"), "Par_Endereco", at(12, y += kRow, 369));
+    addEdit("DBEdit3", QStringLiteral("City"), "Par_Cidade", at(12, y += kRow, 241));
+    addEdit("DBEdit4", QStringLiteral("St"), "Par_UF", at(265, y, 41));
+    addEdit("DBEdit5", QStringLiteral("Zip Code"), "Par_ZipCode", at(320, y, 73));
+    addEdit("DBEdit6", QStringLiteral("Country"), "Par_Pais", at(12, y += kRow, 241));
+    addEdit("DBEdit9", QStringLiteral("Phone"), "Par_Tel1", at(265, y, 100));
+    addEdit("DBEdit10", QStringLiteral("Fax"), "Par_Fax", at(377, y, 100));
+    addEdit("DBEdit11", QStringLiteral("Toll Free"), "Par_DDG", at(489, y, 100));
+    addEdit("DBEdit7", QStringLiteral("E-mail"), "Par_email", at(12, y += kRow, 369));
+    addEdit("DBEdit8", QStringLiteral("Website"), "Par_website", at(12, y += kRow, 369));
+    selectLogoByWebsiteButton = new QPushButton(QStringLiteral("Select"), area);
+    selectLogoByWebsiteButton->setObjectName(QStringLiteral("selectLogoByWebsiteButton"));
+    selectLogoByWebsiteButton->setGeometry(393, y, 75, 25);
+    selectLogoByWebsiteButton->setAccessibleName(QStringLiteral("Select a logo"));
+    rule(area, y += 34);
+    addEdit("DBEdit12", QStringLiteral("Bank Name"), "Par_NomedoBanco", at(12, y += 28, 289));
+    addEdit("DBEdit15", QStringLiteral("Route"), "Par_BankRoute", at(313, y, 105))->setLetterCase(TextValidator::Upper);
+    addEdit("DBEdit13", QStringLiteral("Account #"), "Par_NumeroConta", at(12, y += kRow, 121));
+    addEdit("DBEdit19", QStringLiteral("Banking  Balance"), "Par_BankBalance", at(145, y, 121));
+    rule(area, y += 34);
+    addEdit("DBEdit16", QStringLiteral("Sales Tax %"), "Par_TaxPerc", at(12, y += 28, 73))->setNumbersOnly(true);
+    DBEdit *estimate = addEdit("DBEdit18", QStringLiteral("Estimate #"), "Par_NrPedido", at(120, y, 90));
+    DBEdit *invoice = addEdit("DBEdit17", QStringLiteral("Invoice #"), "Par_NrInvoice", at(230, y, 90));
+    for (DBEdit *number : {estimate, invoice})
+        number->setNumbersOnly(false);
+    setTabOrder(invoice, selectLogoByWebsiteButton); // the Select beside Website comes after the boxes
+    connect(estimate, &DBEdit::left, this, [this] {
+        guarded(this, [this] { keepNumberInStep(*dm->tbParametrosPar_NrPedido, *dm->tbInformativoInf_Pedidos); });
+    });
+    connect(invoice, &DBEdit::left, this, [this] {
+        guarded(this, [this] { keepNumberInStep(*dm->tbParametrosPar_NrInvoice, *dm->tbInformativoInf_Nota); });
+    });
+
+    m_logo = new QLabel(area);
+    m_logo->setObjectName(QStringLiteral("Image1"));
+    m_logo->setGeometry(430, 24, 180, 120);
+    m_logo->setAlignment(Qt::AlignCenter);
+    m_logo->setFrameShape(QFrame::StyledPanel);
+    Look::labelAbove(QStringLiteral("Company Logo"), m_logo);
+    selectLogoButton = new QPushButton(QStringLiteral("Select"), area);
+    selectLogoButton->setObjectName(QStringLiteral("selectLogoButton"));
+    selectLogoButton->setGeometry(430, 152, 75, 25);
+    selectLogoButton->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    selectLogoButton->setAccessibleName(QStringLiteral("Select the company logo"));
+    for (QPushButton *select : {selectLogoButton, selectLogoByWebsiteButton})
+        connect(select, &QPushButton::clicked, this, [this] { guarded(this, [this] { chooseLogo(); }); });
+    connect(&dm->tbParametros, &Dataset::scrolled, this, &CompanySetupWindow::showLogo);
+    connect(&dm->tbParametros, &Dataset::fieldChanged, this, &CompanySetupWindow::showLogo);
+    showLogo();
+
+    setEditing(false);
+    button(Role::Edit)->setFocus();
+}
+
+DBEdit *CompanySetupWindow::addEdit(const char *name, const QString &caption, const char *field, const QRect &place)
+{
+    auto *box = Look::placed<DBEdit>(body(), name, place, caption);
+    box->setDataField(dm->dsParametros, QString::fromLatin1(field));
+    m_edits << box;
+    return box;
+}
+
+void CompanySetupWindow::Hab_Edits()
+{
+    for (DBEdit *e : m_edits)
+        e->setReadOnly(false);
+}
+
+void CompanySetupWindow::Desab_Edits()
+{
+    for (DBEdit *e : m_edits)
+        e->setReadOnly(true);
+}
+
+void CompanySetupWindow::setControlsEditing(bool editing)
+{
+    editing ? Hab_Edits() : Desab_Edits();
+    selectLogoButton->setEnabled(editing);
+    selectLogoByWebsiteButton->setEnabled(editing);
+}
+
+void CompanySetupWindow::focusForEdit()
+{
+    m_edits.first()->setFocus();
+}
+
+void CompanySetupWindow::keepNumberInStep(Field &number, Field &counter)
+{
+    if (!isEditing())
+        return; // browsing, leaving the box changes nothing
+    // the counter is raised only by Save, so a number corrected within the edit is taken
+    if (number.AsLargeInt() <= counter.AsLargeInt())
+        number.SetAsLargeInt(counter.AsLargeInt());
+}
+
+void CompanySetupWindow::beforePost()
+{
+    table().UpdateRecord(); // what is typed in the boxes counts
+    for (auto [number, counter] : {std::pair{dm->tbParametrosPar_NrPedido, dm->tbInformativoInf_Pedidos},
+                                   std::pair{dm->tbParametrosPar_NrInvoice, dm->tbInformativoInf_Nota}}) {
+        keepNumberInStep(*number, *counter);
+        const qint64 typed = number->AsLargeInt();
+        if (counter->AsLargeInt() < typed) {
+            // inside the edit's transaction: it is committed with the setup row
+            dm->tbInformativo.Edit();
+            counter->SetAsLargeInt(typed - 1);
+            dm->tbInformativo.Post();
+        }
+    }
+}
+
+void CompanySetupWindow::chooseLogo()
+{
+    const QString file = Messages::chooseFile(QStringLiteral("Company Logo"), qtFilter(QString::fromLatin1(kPictureFilter)), this);
+    if (file.isEmpty())
+        return;
+    dm->tbParametrosPar_Logo->SetAsString(file);
+}
+
+void CompanySetupWindow::showLogo()
+{
+    const QString file = dm->tbParametros.Active() ? dm->tbParametrosPar_Logo->AsString() : QString();
+    const QPixmap picture(file);
+    m_logo->clear();
+    if (picture.isNull())
+        m_logo->setText(file.isEmpty() ? QString() : QStringLiteral("The picture cannot be shown."));
+    else
+        m_logo->setPixmap(picture.scaled(m_logo->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void CompanySetupWindow::help()
+{
+    // the page is part of the program; the browser opens a copy of it
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(folder);
+    const QString page = folder + QStringLiteral("/company.html");
+    QFile::remove(page);
+    if (!QFile::copy(QStringLiteral(":/help/company.html"), page))
+        throw DataError(QStringLiteral("The help page cannot be written to %1.").arg(folder));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}

@@ -1,0 +1,129 @@
+#include "ui/windows/CopyDialog.h"
+
+#include "ui/windows/HelpWindows.h"
+#include "core/Base.h"
+#include "core/Format.h"
+#include "ui/windows/LedgerWindow.h"
+#include "ui/controls/Guard.h"
+#include "print/Pictures.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+
+
+namespace {
+FrameStyle copyFrame()
+{
+    FrameStyle style;
+    style.gradientTop = Look::kColour; // a plain background of the program's colour
+    return style;
+}
+
+QString amountText(const std::optional<Money> &amount)
+{
+    return amount ? amount->plainText() : QString();
+}
+}
+
+CopyDialog::CopyDialog(LedgerWindow &flow)
+    : FormWindow(QStringLiteral("Copy a Transaction"), Pictures::picture(Pictures::CashFlow), QSize(610, 451), &flow,
+                 copyFrame()),
+      m_flow(flow)
+{
+    setObjectName(QStringLiteral("copyDialog"));
+    QWidget *area = body();
+
+    // the snapshot of the entry, taken now: the copies are made from it
+    m_source = LedgerEntry::current(*dm);
+
+    notesBox = Look::placed<QPlainTextEdit>(area, "notesBox", QRect(12, 164, 586, 60), QStringLiteral("Notes"));
+    notesBox->setPlainText(m_source.notes.toString());
+    notesBox->setReadOnly(true);
+    notesBox->setTabChangesFocus(true);
+
+    auto *group = new QGroupBox(QStringLiteral("Copy/Frequency"), area);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    group->setFont(Look::labelFont());
+    group->setGeometry(12, 240, 586, 100);
+    timesBox = Look::placed<QLineEdit>(group, "timesBox", QRect(14, 50, 120, 24), QStringLiteral("Times"));
+    frequencyBox = Look::placed<QLineEdit>(group, "frequencyBox", QRect(160, 50, 120, 24), QStringLiteral("Frequency (Days)"));
+    // a rent or a salary falls on the same day each month, which no number of days keeps
+    const QFont plain(QStringLiteral("DejaVu Sans"), 9);
+    const std::pair<const char *, QString> steps[] = {{"rbDays", QStringLiteral("Every Frequency (&Days)")},
+                                                      {"rbWeeks", QStringLiteral("Every &week")},
+                                                      {"rbMonths", QStringLiteral("Every &month on the same day")}};
+    for (int i = 0; i < 3; ++i) {
+        auto *step = new QRadioButton(steps[i].second, group);
+        step->setObjectName(QString::fromLatin1(steps[i].first));
+        step->setFont(plain);
+        step->setGeometry(310, 20 + i * 25, 260, 22);
+        m_steps << step;
+        connect(step, &QRadioButton::toggled, this, [this] { frequencyBox->setEnabled(m_steps[0]->isChecked()); });
+    }
+    m_steps[0]->setChecked(true);
+
+    snapshotBox("Edit3", QStringLiteral("Due Date"), QRect(12, 26, 130, 24), Format::date(m_source.due));
+    snapshotBox("Edit4", QStringLiteral("Vendor"), QRect(160, 26, 438, 24), m_source.vendor);
+    snapshotBox("Edit5", QStringLiteral("Account"), QRect(12, 72, 300, 24), m_source.account);
+    snapshotBox("Edit6", QStringLiteral("Invoice/Doc #"), QRect(330, 72, 268, 24), m_source.invoice.toString());
+    snapshotBox("Edit7", QStringLiteral("$Amount"), QRect(12, 118, 130, 24), amountText(m_source.amount));
+
+    QPushButton *apply = buttons()->addButton(QStringLiteral("applyButton"), QStringLiteral("Apply"), QSize(75, 29));
+    QPushButton *help = buttons()->addButton(QStringLiteral("helpButton"), QStringLiteral("Help"), QSize(75, 29));
+    QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 29));
+    buttons()->addStretch();
+    connect(help, &QPushButton::clicked, this, [this] { showHelp<CopyHelp>(this); });
+    connect(apply, &QPushButton::clicked, this, [this] { guarded(this, [this] { this->apply(); }); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(notesBox, timesBox);
+    setTabOrder(timesBox, frequencyBox);
+    // Tab goes from the numbers through the steps to Apply
+    QWidget *previous = frequencyBox;
+    for (QRadioButton *step : std::as_const(m_steps)) {
+        setTabOrder(previous, step);
+        previous = step;
+    }
+    setTabOrder(previous, apply);
+    notesBox->setFocus();
+}
+
+QLineEdit *CopyDialog::snapshotBox(const char *name, const QString &caption, const QRect &place, const QString &text)
+{
+    auto *box = Look::placed<QLineEdit>(body(), name, place, caption);
+    box->setText(text);
+    box->setCursorPosition(0);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    return box;
+}
+
+void CopyDialog::apply()
+{
+    // both numbers are checked before anything is written
+    using Step = RecurringCopies::Step;
+    const Step step = m_steps[1]->isChecked() ? Step::Weeks : m_steps[2]->isChecked() ? Step::Months : Step::Days;
+    const RecurringCopies copies(m_source, timesBox->text(), frequencyBox->text(), step);
+    if (copies.count() > 0) {
+        QProgressDialog progress(QStringLiteral("Copying the transaction..."), QString(), 0, copies.count(), this);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        BusyCursor busy;
+        try {
+            copies.make(dm->BancoDados, [&progress](int made) { progress.setValue(made); });
+        } catch (...) {
+            // copies of batches already committed stay; the tables show what the book holds
+            dm->tbInformativo.Refresh();
+            dm->tbFluxo.Refresh();
+            throw;
+        }
+        dm->tbInformativo.Refresh();
+        dm->tbFluxo.Refresh();
+    }
+    accept();
+    m_flow.balanceRefresh(Format::storedDate(copies.count() > 0 ? copies.earliest() : m_source.due));
+}

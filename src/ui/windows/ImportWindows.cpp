@@ -1,0 +1,675 @@
+#include "ui/windows/ImportWindows.h"
+
+#include "core/Base.h"
+#include "core/DataError.h"
+#include "core/Format.h"
+#include "import/CsvLayout.h"
+#include "ui/controls/DBLookupComboBox.h"
+#include "ui/controls/Guard.h"
+#include "ui/controls/LookupLists.h"
+#include "ui/controls/Messages.h"
+#include "print/Pictures.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTableWidget>
+
+
+namespace {
+constexpr int kShownRows = 8;
+
+// Remembered beside the book, so that each book keeps its own bank's layout.
+QString settingsPath()
+{
+    return CsvLayout::settingsPath(dm ? dm->BancoDados.Database() : QString());
+}
+
+QComboBox *combo(QWidget *area, const char *name, const QRect &place, const QString &caption, const QStringList &items)
+{
+    auto *box = Look::placed<QComboBox>(area, name, place, caption);
+    box->addItems(items);
+    box->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    return box;
+}
+
+// An account list of the window, by code; a remembered account is its code (or, remembered by an
+// older Tillbook, its name).
+DBLookupComboBox *accountList(QWidget *area, const char *name, const QRect &place, const QString &caption)
+{
+    auto *list = Look::placed<DBLookupComboBox>(area, name, place, caption);
+    list->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    LookupLists::accounts(list);
+    return list;
+}
+
+void chooseAccount(DBLookupComboBox *list, const QVariant &remembered)
+{
+    bool isCode = false;
+    const qint64 code = remembered.toLongLong(&isCode);
+    if (isCode)
+        list->setKeyValue(code);
+    else if (const int i = list->findText(remembered.toString()); i >= 0)
+        list->setCurrentIndex(i);
+}
+
+// A count as the program writes numbers: 100,000.
+QString count(qsizetype n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(n));
+}
+
+void choose(QComboBox *box, const QString &text)
+{
+    const int i = box->findText(text);
+    if (i >= 0)
+        box->setCurrentIndex(i);
+}
+}
+
+ImportStatementWindow::ImportStatementWindow(QWidget *parent)
+    : FormWindow(QStringLiteral("Import Statement"), Pictures::picture(Pictures::CashFlow), QSize(760, 640), parent)
+{
+    setObjectName(QStringLiteral("importStatementWindow"));
+    m_settings = std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat);
+    QWidget *area = body();
+
+    edFile = Look::placed<QLineEdit>(area, "edFile", QRect(12, 26, 620, 24), QStringLiteral("Statement &file"));
+    edFile->setAccessibleName(QStringLiteral("Statement file"));
+    auto *browse = new QPushButton(QStringLiteral("&Browse..."), area);
+    browse->setObjectName(QStringLiteral("btBrowse"));
+    browse->setGeometry(640, 25, 108, 26);
+    connect(browse, &QPushButton::clicked, this, &ImportStatementWindow::browse);
+    connect(edFile, &QLineEdit::editingFinished, this, &ImportStatementWindow::fileChosen);
+
+    cbFormat = combo(area, "cbFormat", QRect(12, 72, 150, 24), QStringLiteral("Fo&rmat"),
+                     {QStringLiteral("Automatic"), QStringLiteral("OFX"), QStringLiteral("QIF"), QStringLiteral("CSV")});
+    cbDateFormat = combo(area, "cbDateFormat", QRect(180, 72, 150, 24), QStringLiteral("Date forma&t"),
+                         {QStringLiteral("Automatic"), QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd/MM/yyyy"),
+                          QStringLiteral("yyyy-MM-dd")});
+    cbDebit = accountList(area, "cbDebit", QRect(12, 118, 360, 24), QStringLiteral("Account for money going &out"));
+    cbCredit = accountList(area, "cbCredit", QRect(388, 118, 360, 24), QStringLiteral("Account for money coming &in"));
+    chooseAccount(cbDebit, QStringLiteral("Grocery"));
+    chooseAccount(cbCredit, QStringLiteral("Salary"));
+
+    gbCsv = new QGroupBox(QStringLiteral("CSV file"), area);
+    gbCsv->setObjectName(QStringLiteral("gbCsv"));
+    gbCsv->setFont(Look::labelFont());
+    gbCsv->setGeometry(12, 156, 736, 370);
+    cbSeparator = combo(gbCsv, "cbSeparator", QRect(12, 44, 130, 24), QStringLiteral("&Separator"),
+                        {QStringLiteral("Automatic"), QStringLiteral("Comma ,"), QStringLiteral("Semicolon ;"),
+                         QStringLiteral("Tab"), QStringLiteral("Bar |")});
+    cbDecimal = combo(gbCsv, "cbDecimal", QRect(156, 44, 130, 24), QStringLiteral("Decimal &mark"),
+                      {QStringLiteral("Automatic"), QStringLiteral("Point ."), QStringLiteral("Comma ,")});
+    chHeader = new QCheckBox(QStringLiteral("First row &names the columns"), gbCsv);
+    chHeader->setObjectName(QStringLiteral("chHeader"));
+    chHeader->setGeometry(300, 44, 260, 24);
+    chHeader->setChecked(true);
+    chMoneyOutPositive = new QCheckBox(QStringLiteral("Amounts are &charges: money out is positive"), gbCsv);
+    chMoneyOutPositive->setObjectName(QStringLiteral("chMoneyOutPositive"));
+    chMoneyOutPositive->setGeometry(12, 70, 420, 22);
+    connect(chMoneyOutPositive, &QCheckBox::toggled, this, [this] { remember(); });
+    for (int i = 0; i < kCsvColumns; ++i) {
+        const QString caption = csvColumnCaption(CsvColumn(i));
+        const QByteArray name = "cbColumn" + caption.toLatin1();
+        // seven lists side by side: the label says which, the accessible name says it whole
+        QComboBox *box = combo(gbCsv, name.constData(), QRect(12 + i * 102, 112, 96, 24), caption, {});
+        box->setAccessibleName(caption + QStringLiteral(" column"));
+        box->view()->setMinimumWidth(220); // the names in the list are read whole
+
+        m_columns << box;
+        connect(box, &QComboBox::currentIndexChanged, this, [this] {
+            if (!m_filling)
+                remember();
+        });
+    }
+    auto *rowsLabel = Look::label(QStringLiteral("First rows of the file"), gbCsv);
+    rowsLabel->setGeometry(12, 146, 300, 17);
+    twRows = new QTableWidget(gbCsv);
+    twRows->setObjectName(QStringLiteral("twRows"));
+    twRows->setGeometry(12, 164, 712, 194);
+    twRows->verticalHeader()->setDefaultSectionSize(20);
+    twRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    twRows->setAccessibleName(QStringLiteral("First rows of the file"));
+    twRows->setTabKeyNavigation(false);
+    rowsLabel->setBuddy(twRows);
+    // the group's caption is bold like the labels; what it holds is not
+    QFont plain(QStringLiteral("DejaVu Sans"), 9);
+    plain.setBold(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{twRows, cbSeparator, cbDecimal, chHeader, chMoneyOutPositive})
+        w->setFont(plain);
+    for (QComboBox *box : m_columns)
+        box->setFont(plain);
+
+    QPushButton *previewButton = buttons()->addButton(QStringLiteral("previewButton"), QStringLiteral("&Preview..."), QSize(95, 29));
+    QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 29));
+    buttons()->addStretch();
+    connect(previewButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { preview(); }); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    recall();
+    for (QComboBox *box : {cbFormat, cbSeparator, cbDecimal})
+        connect(box, &QComboBox::currentIndexChanged, this, &ImportStatementWindow::csvChoicesChanged);
+    connect(chHeader, &QCheckBox::toggled, this, &ImportStatementWindow::csvChoicesChanged);
+    for (QComboBox *box : std::initializer_list<QComboBox *>{cbDateFormat, cbDebit, cbCredit})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { remember(); });
+
+    setTabOrder(edFile, browse);
+    setTabOrder(browse, cbFormat);
+    setTabOrder(cbFormat, cbDateFormat);
+    setTabOrder(cbDateFormat, cbDebit);
+    setTabOrder(cbDebit, cbCredit);
+    setTabOrder(cbCredit, cbSeparator);
+    setTabOrder(cbSeparator, cbDecimal);
+    setTabOrder(cbDecimal, chHeader);
+    setTabOrder(chHeader, chMoneyOutPositive);
+    QWidget *last = chMoneyOutPositive;
+    for (QComboBox *box : m_columns) {
+        setTabOrder(last, box);
+        last = box;
+    }
+    setTabOrder(last, twRows);
+    setTabOrder(twRows, previewButton);
+    setTabOrder(previewButton, close);
+    fileChosen();
+    edFile->setFocus();
+}
+
+ImportStatementWindow::~ImportStatementWindow() = default; // where QSettings is whole
+
+void ImportStatementWindow::setFile(const QString &path)
+{
+    edFile->setText(path);
+    fileChosen();
+}
+
+void ImportStatementWindow::browse()
+{
+    const QString path = Messages::chooseFile(QStringLiteral("Import Statement"),
+                                              QStringLiteral("Bank statements (*.ofx *.qfx *.qif *.csv *.txt);;All files (*)"),
+                                              this);
+    if (!path.isEmpty())
+        setFile(path);
+}
+
+Statement::Kind ImportStatementWindow::kind() const
+{
+    switch (cbFormat->currentIndex()) {
+    case 1:
+        return Statement::Kind::Ofx;
+    case 2:
+        return Statement::Kind::Qif;
+    case 3:
+        return Statement::Kind::Csv;
+    default:
+        return QFileInfo(edFile->text()).isFile() ? StatementReader::detect(edFile->text()) : Statement::Kind::Csv;
+    }
+}
+
+void ImportStatementWindow::fileChosen()
+{
+    csvChoicesChanged();
+}
+
+void ImportStatementWindow::csvChoicesChanged()
+{
+    const bool csv = kind() == Statement::Kind::Csv;
+    gbCsv->setEnabled(csv);
+    if (!m_filling)
+        remember();
+    showCsvRows();
+}
+
+CsvOptions ImportStatementWindow::csvOptions() const
+{
+    CsvOptions o;
+    const QChar separators[] = {QChar(), QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char('|')};
+    o.separator = separators[std::max(0, cbSeparator->currentIndex())]; // none: the file's most frequent
+    o.decimalMark = cbDecimal->currentIndex() == 1 ? QLatin1Char('.') : cbDecimal->currentIndex() == 2 ? QLatin1Char(',') : QChar();
+    o.dateOrder = StatementText::orderOfFormat(cbDateFormat->currentIndex() > 0 ? cbDateFormat->currentText() : QString())
+                      .value_or(DateOrder::Automatic);
+    o.headerRow = chHeader->isChecked();
+    o.columnsFromHeader = false;
+    for (int i = 0; i < kCsvColumns; ++i)
+        o.columns[i] = m_columns[i]->currentIndex() - 1; // the first item is "(none)"
+    o.moneyOutPositive = chMoneyOutPositive->isChecked();
+    return o;
+}
+
+void ImportStatementWindow::showCsvRows()
+{
+    twRows->clear();
+    twRows->setRowCount(0);
+    twRows->setColumnCount(0);
+    const QString path = edFile->text();
+    if (kind() != Statement::Kind::Csv || !QFileInfo(path).isFile())
+        return;
+    const StatementReader::CsvTable table = StatementReader::csvTable(path, csvOptions(), kShownRows);
+    m_header = table.header;
+    const QStringList &names = table.names;
+    twRows->setColumnCount(int(names.size()));
+    twRows->setHorizontalHeaderLabels(names);
+    twRows->setRowCount(int(table.rows.size()));
+    for (int r = 0; r < table.rows.size(); ++r)
+        for (int c = 0; c < std::min(table.rows[r].size(), names.size()); ++c)
+            twRows->setItem(r, c, new QTableWidgetItem(Format::oneLine(table.rows[r][c])));
+    twRows->resizeColumnsToContents();
+
+    // the column choices: those remembered for a file of the same columns, else the header's own names
+    CsvOptions chosen;
+    if (!CsvLayout::recall(*m_settings, names, chosen)) {
+        chosen.columns = StatementReader::columnsNamed(m_header, table.rows);
+        chosen.moneyOutPositive = chMoneyOutPositive->isChecked();
+    }
+    m_filling = true;
+    for (int i = 0; i < kCsvColumns; ++i) {
+        QComboBox *box = m_columns[i];
+        box->clear();
+        box->addItem(QStringLiteral("(none)"));
+        box->addItems(names);
+        box->setCurrentIndex(chosen.columns[i] + 1);
+    }
+    chMoneyOutPositive->setChecked(chosen.moneyOutPositive);
+    m_filling = false;
+}
+
+void ImportStatementWindow::remember() const
+{
+    if (m_filling)
+        return;
+    QSettings &s = *m_settings;
+    s.setValue(QStringLiteral("format"), cbFormat->currentIndex());
+    s.setValue(QStringLiteral("dateFormat"), cbDateFormat->currentText());
+    s.setValue(QStringLiteral("debitAccount"), cbDebit->keyValue());
+    s.setValue(QStringLiteral("creditAccount"), cbCredit->keyValue());
+    s.setValue(QStringLiteral("csv/separator"), cbSeparator->currentIndex());
+    s.setValue(QStringLiteral("csv/decimalMark"), cbDecimal->currentIndex());
+    s.setValue(QStringLiteral("csv/header"), chHeader->isChecked());
+    if (twRows->columnCount() > 0) {
+        QStringList names;
+        for (int c = 0; c < twRows->columnCount(); ++c)
+            names << twRows->horizontalHeaderItem(c)->text();
+        CsvLayout::remember(s, names, csvOptions());
+    }
+    s.sync();
+}
+
+void ImportStatementWindow::recall()
+{
+    m_filling = true;
+    const QSettings &s = *m_settings;
+    cbFormat->setCurrentIndex(s.value(QStringLiteral("format"), 0).toInt());
+    choose(cbDateFormat, s.value(QStringLiteral("dateFormat")).toString());
+    chooseAccount(cbDebit, s.value(QStringLiteral("debitAccount")));
+    chooseAccount(cbCredit, s.value(QStringLiteral("creditAccount")));
+    cbSeparator->setCurrentIndex(s.value(QStringLiteral("csv/separator"), 0).toInt());
+    cbDecimal->setCurrentIndex(s.value(QStringLiteral("csv/decimalMark"), 0).toInt());
+    chHeader->setChecked(s.value(QStringLiteral("csv/header"), true).toBool());
+    m_filling = false;
+}
+
+bool ImportStatementWindow::preview()
+{
+    const QString path = edFile->text().trimmed();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        Messages::error(path.isEmpty() ? QStringLiteral("Please choose the statement file to import.")
+                                       : QStringLiteral("There is no file %1.").arg(path),
+                        this);
+        edFile->setFocus();
+        return false;
+    }
+    if (cbDebit->currentIndex() < 0 || cbCredit->currentIndex() < 0) {
+        Messages::error(QStringLiteral("Please choose the accounts for money going out and coming in."), this);
+        cbDebit->setFocus();
+        return false;
+    }
+    remember();
+    const Statement::Kind format = kind();
+    Statement statement;
+    // a long file shows how far the reading has come
+    QProgressDialog reading(QStringLiteral("Reading %1...").arg(QFileInfo(path).fileName()), QString(), 0, 100, this);
+    reading.setObjectName(QStringLiteral("pdReading"));
+    reading.setWindowModality(Qt::WindowModal);
+    reading.setMinimumDuration(500);
+    reading.setAutoReset(false);
+    const StatementReader::Progress progress = [&reading](int done, int total) {
+        reading.setValue(total > 0 ? int(qint64(done) * 100 / total) : 0);
+    };
+    // with the date format chosen in the dialog
+    const auto read = [&] {
+        BusyCursor busy;
+        if (format == Statement::Kind::Ofx)
+            return StatementReader::readOfx(path, progress);
+        if (format == Statement::Kind::Csv)
+            return StatementReader::readCsv(path, csvOptions(), progress);
+        return StatementReader::readQif(path, csvOptions().dateOrder, progress);
+    };
+    statement = read();
+    if (statement.datesAmbiguous) {
+        // the file cannot tell: the user says which order its dates are written in, in a question
+        // of its own (the progress box would hold the keyboard); Enter takes this program's order
+        reading.reset();
+        const bool monthFirst = Messages::ask(QStringLiteral("Date format"),
+                                              QStringLiteral("The dates of %1 can be read month first or day first.\n\n"
+                                                             "Are they written month first (MM/dd/yyyy)?\n"
+                                                             "Yes: month first. No: day first (dd/MM/yyyy).")
+                                                  .arg(QFileInfo(path).fileName()),
+                                              this, Messages::Default::Yes);
+        cbDateFormat->setCurrentIndex(monthFirst ? 1 : 2);
+        statement = read();
+    }
+    reading.setLabelText(QStringLiteral("Matching the lines with the book..."));
+    reading.setValue(100);
+    reading.reset(); // hidden before the preview shows
+    if (!statement.failure.isEmpty()) {
+        Messages::error(statement.failure, this);
+        return false;
+    }
+    std::unique_ptr<ImportPlan> plan;
+    {
+        BusyCursor busy;
+        plan = std::make_unique<ImportPlan>(*dm, statement, cbDebit->keyValue().toLongLong(),
+                                            cbCredit->keyValue().toLongLong());
+    }
+    ImportPreviewWindow window(*plan, this);
+    if (window.exec() != QDialog::Accepted)
+        return false;
+    accept();
+    return true;
+}
+
+// --- the preview's grid ----------------------------------------------------------------------
+
+ImportPlanModel::ImportPlanModel(ImportPlan &plan, QObject *parent) : QAbstractTableModel(parent), m_plan(plan) {}
+
+int ImportPlanModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_plan.lines().size());
+}
+
+int ImportPlanModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Columns;
+}
+
+QVariant ImportPlanModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char *const titles[] = {"Line", "Date", "Payee", "Vendor", "Amount", "Account", "State", "Note"};
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < Columns)
+        return QString::fromLatin1(titles[section]);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ImportPlanModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == Account && m_plan.lines()[index.row()].state != ImportPlan::State::Refused)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant ImportPlanModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row();
+    const ImportPlan::Line &line = m_plan.lines()[row];
+    const bool refused = line.state == ImportPlan::State::Refused;
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole) {
+        switch (index.column()) {
+        case Line:
+            return line.source.lineNumber > 0 ? QVariant(line.source.lineNumber) : QVariant();
+        case Date:
+            return Format::date(line.source.date);
+        case Payee:
+            return Format::oneLine(line.source.payee);
+        case Vendor:
+            return refused ? QString() : line.newVendor ? QStringLiteral("new") : QStringLiteral("existing");
+        case Amount:
+            return refused && line.source.amount.isZero() ? QString() : line.source.amount.text();
+        case Account:
+            return refused ? QString() : m_plan.accountNames()[line.account];
+        case State:
+            switch (line.state) {
+            case ImportPlan::State::New:
+                return QStringLiteral("new");
+            case ImportPlan::State::AlreadyImported:
+                return QStringLiteral("already in the book");
+            case ImportPlan::State::Refused:
+                return QStringLiteral("refused");
+            }
+            return {};
+        case Note:
+            if (refused || line.state == ImportPlan::State::AlreadyImported)
+                return line.reason;
+            return m_plan.note(row);
+        }
+    }
+    if (role == Qt::ForegroundRole) {
+        if (refused)
+            return QColor(Qt::red);
+        if (line.state == ImportPlan::State::AlreadyImported)
+            return QColor(Qt::gray);
+        if (index.column() == Amount && line.source.amount.isNegative())
+            return QColor(Qt::red);
+        if (index.column() == Note && !m_plan.note(row).isEmpty())
+            return QColor(180, 90, 0);
+    }
+    if (role == Qt::ToolTipRole && index.column() == Note)
+        return data(index, Qt::DisplayRole);
+    if (role == Qt::TextAlignmentRole && (index.column() == Amount || index.column() == Line))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+bool ImportPlanModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || index.column() != Account)
+        return false;
+    const int account = value.toInt();
+    if (account < 0 || m_plan.lines()[index.row()].state == ImportPlan::State::Refused)
+        return false;
+    m_plan.setAccount(index.row(), account);
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), Columns - 1));
+    emit accountChanged();
+    return true;
+}
+
+AccountDelegate::AccountDelegate(const ImportPlan &plan, QObject *parent) : QStyledItemDelegate(parent), m_plan(plan) {}
+
+QWidget *AccountDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("cbLineAccount"));
+    box->setAccessibleName(QStringLiteral("Account of the line"));
+    box->addItems(m_plan.accountNames());
+    return box;
+}
+
+void AccountDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *box = static_cast<QComboBox *>(editor);
+    box->setCurrentIndex(m_plan.lines()[index.row()].account);
+}
+
+void AccountDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    model->setData(index, static_cast<QComboBox *>(editor)->currentIndex(), Qt::EditRole);
+}
+
+// --- the preview window --------------------------------------------------------------------------
+
+ImportPreviewWindow::ImportPreviewWindow(ImportPlan &plan, QWidget *parent)
+    : FormWindow(QStringLiteral("Import Preview"), Pictures::picture(Pictures::CashFlow), QSize(900, 640), parent),
+      m_plan(plan)
+{
+    setObjectName(QStringLiteral("importPreviewWindow"));
+    QWidget *area = body();
+
+    lbTotals = new QLabel(area);
+    lbTotals->setObjectName(QStringLiteral("lbTotals"));
+    lbTotals->setGeometry(12, 4, 876, 60);
+    lbTotals->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbTotals->setWordWrap(true);
+    lbTotals->setFont(Look::labelFont());
+
+    m_model = new ImportPlanModel(plan, this);
+    tvLines = Look::placed<QTableView>(area, "tvLines", QRect(12, 70, 876, 356), QStringLiteral("Statement &lines"));
+    tvLines->setAccessibleName(QStringLiteral("Statement lines"));
+    tvLines->setModel(m_model);
+    tvLines->setItemDelegateForColumn(ImportPlanModel::Account, new AccountDelegate(plan, tvLines));
+    tvLines->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvLines->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::SelectedClicked);
+    tvLines->setTabKeyNavigation(false);
+    tvLines->verticalHeader()->hide();
+    tvLines->verticalHeader()->setDefaultSectionSize(20);
+    tvLines->setAlternatingRowColors(true);
+    tvLines->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const int widths[] = {46, 80, 160, 60, 86, 130, 140};
+    for (int c = 0; c < ImportPlanModel::Note; ++c)
+        tvLines->setColumnWidth(c, widths[c]);
+    tvLines->horizontalHeader()->setStretchLastSection(true); // the note takes the rest; its tooltip shows it whole
+    connect(m_model, &ImportPlanModel::accountChanged, this, &ImportPreviewWindow::showTotals);
+    lbNote = new QLabel(area);
+    lbNote->setObjectName(QStringLiteral("lbNote"));
+    lbNote->setGeometry(12, 430, 876, 20);
+    lbNote->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    connect(m_model, &ImportPlanModel::accountChanged, this, &ImportPreviewWindow::showNote);
+
+    QStringList names;
+    for (const LedgerAccount &a : plan.accounts())
+        names << a.name;
+    cbAccount = combo(area, "cbAccount", QRect(12, 478, 300, 24), QStringLiteral("&Account of the chosen lines"), names);
+    auto *set = new QPushButton(QStringLiteral("&Set"), area);
+    set->setObjectName(QStringLiteral("btSetAccount"));
+    set->setAccessibleName(QStringLiteral("Set the account of the chosen lines"));
+    set->setGeometry(320, 477, 70, 26);
+    connect(set, &QPushButton::clicked, this, &ImportPreviewWindow::setChosenAccount);
+    // the list offers the account of the line the cursor is on
+    connect(tvLines->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid() && m_plan.lines()[current.row()].state != ImportPlan::State::Refused)
+            cbAccount->setCurrentIndex(m_plan.lines()[current.row()].account);
+        showNote();
+    });
+
+    pbImport = new QProgressBar(area);
+    pbImport->setObjectName(QStringLiteral("pbImport"));
+    pbImport->setAccessibleName(QStringLiteral("Import progress"));
+    pbImport->setGeometry(410, 480, 478, 20);
+    pbImport->setFormat(QStringLiteral("Importing... %p%"));
+    pbImport->hide();
+
+    QPushButton *importButton = buttons()->addButton(QStringLiteral("importButton"), QStringLiteral("&Import"), QSize(75, 29));
+    QPushButton *cancel = buttons()->addButton(QStringLiteral("cancelButton"), QStringLiteral("Cancel"), QSize(75, 29));
+    buttons()->addStretch();
+    connect(importButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { import(); }); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(tvLines, cbAccount);
+    setTabOrder(cbAccount, set);
+    setTabOrder(set, importButton);
+    setTabOrder(importButton, cancel);
+    showTotals();
+    if (m_model->rowCount() > 0)
+        tvLines->setCurrentIndex(m_model->index(0, ImportPlanModel::Account));
+    tvLines->setFocus();
+}
+
+void ImportPreviewWindow::showTotals()
+{
+    const ImportPlan::Totals t = m_plan.totals();
+    int flagged = 0;
+    for (int i = 0; i < m_plan.lines().size(); ++i)
+        flagged += m_plan.lines()[i].state == ImportPlan::State::New && !m_plan.signNote(i).isEmpty();
+    QString text = QStringLiteral("%1 new: money in %2, money out %3, net %4. %5 already in the book, %6 refused; "
+                                  "%7 new %8.")
+                       .arg(count(t.added))
+                       .arg(t.moneyIn.text(), t.moneyOut.text(), (t.moneyIn + t.moneyOut).text())
+                       .arg(count(t.already), count(t.refused), count(t.newVendors))
+                       .arg(t.newVendors == 1 ? QStringLiteral("vendor") : QStringLiteral("vendors"));
+    if (flagged > 0)
+        text += flagged == 1 ? QStringLiteral(" 1 line has a sign that disagrees with its account.")
+                             : QStringLiteral(" %1 lines have a sign that disagrees with their account.").arg(count(flagged));
+    for (const QString &said : m_plan.statement().said())
+        text += QLatin1Char(' ') + said;
+    lbTotals->setText(text);
+    lbTotals->setAccessibleName(text);
+}
+
+void ImportPreviewWindow::showNote()
+{
+    const QModelIndex current = tvLines->currentIndex();
+    const QString note = current.isValid() ? m_model->index(current.row(), ImportPlanModel::Note).data().toString() : QString();
+    const QString line = note.isEmpty() ? QString() : m_model->index(current.row(), ImportPlanModel::Line).data().toString();
+    lbNote->setText(line.isEmpty() ? note : QStringLiteral("Line %1: %2").arg(line, note));
+    lbNote->setAccessibleName(lbNote->text());
+}
+
+void ImportPreviewWindow::setChosenAccount()
+{
+    const int account = cbAccount->currentIndex();
+    const QModelIndexList rows = tvLines->selectionModel()->selectedRows();
+    for (const QModelIndex &row : rows)
+        m_model->setData(m_model->index(row.row(), ImportPlanModel::Account), account, Qt::EditRole);
+}
+
+void ImportPreviewWindow::import()
+{
+    const ImportPlan::Totals t = m_plan.totals();
+    if (t.added == 0) {
+        Messages::inform(QStringLiteral("There is nothing new to import: every line is already in the book or was refused."), this);
+        return;
+    }
+    if (t.refused > 0
+        && !Messages::ask(QStringLiteral("Import Statement"),
+                          QStringLiteral("%1 could not be read and %2 left out (see the Note column).\n\n"
+                                         "Import the %3 that %4 read right?")
+                              .arg(t.refused == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(count(t.refused)),
+                                   t.refused == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                                   t.added == 1 ? QStringLiteral("line") : QStringLiteral("%1 lines").arg(count(t.added)),
+                                   t.added == 1 ? QStringLiteral("was") : QStringLiteral("were")),
+                          this))
+        return;
+    pbImport->setRange(0, t.added);
+    pbImport->setValue(0);
+    pbImport->show();
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setEnabled(false);
+    try {
+        BusyCursor busy;
+        m_result = ImportWriter::write(*dm, m_plan, [this](int done, int total) {
+            pbImport->setValue(done);
+            if (done == total) // the lines are in; the balances follow
+                pbImport->setFormat(QStringLiteral("Updating balances..."));
+            pbImport->repaint();
+        });
+    } catch (...) {
+        pbImport->hide();
+        pbImport->setFormat(QStringLiteral("Importing... %p%"));
+        for (QPushButton *b : findChildren<QPushButton *>())
+            b->setEnabled(true);
+        throw; // nothing was written; the message says why
+    }
+    pbImport->setFormat(QStringLiteral("Imported."));
+    const qsizetype vendors = m_result.vendorsMade.size();
+    Messages::inform(QStringLiteral("%1 %2 added to the ledger%3.")
+                         .arg(count(m_result.added))
+                         .arg(m_result.added == 1 ? QStringLiteral("entry was") : QStringLiteral("entries were"))
+                         .arg(vendors == 0   ? QString()
+                              : vendors == 1 ? QStringLiteral(" and 1 vendor was made")
+                                             : QStringLiteral(" and %1 vendors were made").arg(count(vendors))),
+                     this);
+    accept();
+}

@@ -1,0 +1,451 @@
+#include "ui/windows/LedgerWindow.h"
+
+#include "ui/windows/HelpWindows.h"
+#include "core/Base.h"
+#include "core/Clock.h"
+#include "core/DataError.h"
+#include "core/Format.h"
+#include "core/Money.h"
+#include "ui/windows/TransactionSearch.h"
+#include "ui/windows/CopyDialog.h"
+#include "core/SignRule.h"
+#include "ui/windows/CashFlowDatesDialog.h"
+#include "ui/controls/DBDateEdit.h"
+#include "ui/controls/DBEdit.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/DBLookupComboBox.h"
+#include "ui/controls/Guard.h"
+#include "ui/controls/LookupLists.h"
+#include "ui/controls/Messages.h"
+#include "print/Pictures.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <memory>
+
+
+namespace {
+const QColor kAlternateRow(235, 238, 200);
+
+QFont pixelFont(const QString &family, int pixels, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void colour(QWidget *box, bool red)
+{
+    QPalette p = box->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Text, red ? Qt::red : Qt::black);
+    box->setPalette(p);
+}
+
+// A figure is never cut: its box's font is made smaller, from the given size down, until the
+// whole text fits.
+void fitFigure(QLineEdit *box, int pixels)
+{
+    QFont font = box->font();
+    const int room = box->contentsRect().width() - 8; // the frame's and the text's margins
+    for (font.setPixelSize(pixels); font.pixelSize() > 8; font.setPixelSize(font.pixelSize() - 1))
+        if (QFontMetrics(font).horizontalAdvance(box->text()) <= room)
+            break;
+    box->setFont(font);
+}
+
+// A due date as the book stores it, "yyyy-mm-dd"; empty when there is none.
+QString dayOf(const QVariant &stored)
+{
+    return Format::storedDate(Format::parseStoredDate(stored.toString()));
+}
+
+// The earlier of two stored dates; an entry without a date sorts first, so then every balance.
+QString earlier(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return QString();
+    return std::min(a, b);
+}
+}
+
+LedgerWindow::LedgerWindow(QWidget *parent)
+    : MasterForm(QStringLiteral("Tillbook"), Pictures::picture(Pictures::CashFlow), QSize(900, 617), parent, dm->tbFluxo,
+                 {dm->tbInformativoInf_Fluxo, dm->tbFluxoFlx_Codigo, CounterPosting::BeforeTransaction},
+                 QStringLiteral("Delete this register?"),
+                 {Role::Add, Role::Edit, Role::Delete, Role::Copy, Role::Print, Role::Search, Role::Save, Role::Cancel,
+                  Role::Help, Role::Close}),
+      m_balance(dm->tbFluxo)
+{
+    setObjectName(QStringLiteral("ledgerWindow"));
+    QWidget *area = body();
+    const QFont labels = pixelFont(QStringLiteral("DejaVu Sans"), 11, true);
+
+    // the tab order of the working area is the order in which its controls are made
+    dueDateBox = Look::placed<DBDateEdit>(area, "dueDateBox", QRect(12, 26, 130, 24), QStringLiteral("Due Date"));
+    dueDateBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_Data"));
+    vendorList = Look::placed<DBLookupComboBox>(area, "vendorList", QRect(12, 72, 313, 24),
+                                                       QStringLiteral("Vendor"));
+    // an entry's vendor and account are their codes: names need not be unique, and a renamed
+    // vendor's entries show its new name
+    LookupLists::vendors(vendorList);
+    vendorList->setDataField(dm->dsFluxo, QStringLiteral("Flx_DestinatarioCodigo"));
+    accountList = Look::placed<DBLookupComboBox>(area, "accountList", QRect(12, 118, 313, 24),
+                                                       QStringLiteral("Account"));
+    LookupLists::accounts(accountList);
+    accountList->setDataField(dm->dsFluxo, QStringLiteral("Flx_AccCodigo"));
+    amountBox = Look::placed<DBEdit>(area, "amountBox", QRect(12, 164, 130, 24), QStringLiteral("$ Amount"));
+    amountBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_Valor"));
+    amountBox->setAlignment(Qt::AlignRight);
+    const int amountPixels = QFontInfo(amountBox->font()).pixelSize();
+    connect(amountBox, &QLineEdit::textChanged, this, [this, amountPixels] { fitFigure(amountBox, amountPixels); });
+    invoiceBox = Look::placed<DBEdit>(area, "invoiceBox", QRect(160, 164, 165, 24), QStringLiteral("Invoice #"));
+    invoiceBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_Documento"));
+    notesBox = Look::placed<DBMemo>(area, "notesBox", QRect(12, 210, 313, 49), QStringLiteral("Notes"));
+    notesBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_Obs"));
+    // skipped by Tab, reached with Alt+D
+    paidDateBox = Look::placed<DBDateEdit>(area, "paidDateBox", QRect(12, 284, 130, 24), QStringLiteral("Pai&d Date"));
+    paidDateBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_DataPagto"));
+    paidDateBox->setFocusPolicy(Qt::ClickFocus);
+
+    auto *balanceLabel = new QLabel(QStringLiteral("$ Balance"), area);
+    balanceLabel->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 19, true));
+    balanceLabel->setGeometry(12, 326, 313, 26);
+    balanceBox = Look::placed<DBEdit>(area, "balanceBox", QRect(12, 354, 313, 44));
+    balanceBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_ValorPrevisto"));
+    balanceBox->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 32, true));
+    connect(balanceBox, &QLineEdit::textChanged, this, [this] { fitFigure(balanceBox, 32); });
+    balanceBox->setFrame(false);
+    balanceBox->setReadOnly(true);
+    balanceBox->setFocusPolicy(Qt::ClickFocus);
+    balanceLabel->setBuddy(balanceBox);
+
+    balanceProgress = new QProgressBar(area);
+    balanceProgress->setObjectName(QStringLiteral("balanceProgress"));
+    balanceProgress->setGeometry(12, 410, 313, 17);
+    balanceProgress->setRange(0, 100);
+    balanceProgress->setTextVisible(true);
+    balanceProgress->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12, false));
+    balanceProgress->setAccessibleName(QStringLiteral("Balance progress"));
+    balanceProgress->setStyleSheet(QStringLiteral(
+        "QProgressBar { background: rgb(204, 212, 117); border: 1px solid gray; text-align: center; color: black; }"
+        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 white, "
+        "stop:1 rgb(204, 212, 117)); }"));
+    balanceProgress->hide();
+
+    navigator = Look::placed<DBNavigator>(area, "navigator", QRect(12, 440, 120, 25));
+    navigator->setDataSource(dm->dsFluxo);
+    for (QWidget *step : navigator->findChildren<QWidget *>())
+        step->installEventFilter(this);
+
+    ledgerGrid = Look::placed<DBGrid>(area, "ledgerGrid", QRect(340, 10, 548, 494));
+    ledgerGrid->setFont(pixelFont(QStringLiteral("Liberation Sans"), 15, false));
+    ledgerGrid->setDataSource(dm->dsFluxo, {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
+                                         {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
+                                         {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
+                                         {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true},
+                                         {QStringLiteral("Flx_ValorPrevisto"), QStringLiteral("Balance"), {}, true}});
+    ledgerGrid->datasetModel()->setAlternateBackground(kAlternateRow);
+    ledgerGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12, true));
+    ledgerGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive); // each column can be widened
+    ledgerGrid->setShowGrid(false);
+    ledgerGrid->setStaysWhileEditing(true);
+    ledgerGrid->setAccessibleName(QStringLiteral("Ledger entries"));
+    // the amount columns wide enough for a million at full size (a larger figure is drawn
+    // smaller, never cut); the balance takes what the grid has left
+    for (int c : {0, 1, 2, 3})
+        ledgerGrid->setColumnWidth(c, std::array{88, 120, 110, 105}[size_t(c)]);
+    ledgerGrid->horizontalHeader()->setStretchLastSection(true);
+    ledgerGrid->installEventFilter(this);
+
+    for (QLabel *label : area->findChildren<QLabel *>())
+        if (label != balanceLabel)
+            label->setFont(labels);
+    // locked while browsing, the entry's values stay as readable as the amount beside them
+    for (QWidget *w : std::initializer_list<QWidget *>{dueDateBox, invoiceBox, notesBox, paidDateBox})
+        Look::readableWhenDisabled(w);
+
+    // the band's tab order: Add, Edit, Delete, Print, Copy, Save, Cancel, Help, Close, Search
+    QWidget *previous = button(Role::Add);
+    for (Role r : {Role::Edit, Role::Delete, Role::Print, Role::Copy, Role::Save, Role::Cancel, Role::Help, Role::Close,
+                   Role::Search}) {
+        setTabOrder(previous, button(r));
+        previous = button(r);
+    }
+    setTabOrder(previous, dueDateBox);
+
+    connect(amountBox, &QLineEdit::textEdited, this, [this] { m_amountEdited = true; });
+    connect(amountBox, &DBEdit::left, this, [this] { guarded(this, [this] { applySignRule(); }); });
+    connect(accountList, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { applySignRule(); }); });
+    Dataset &ledger = dm->tbFluxo;
+    for (auto signal : {&Dataset::scrolled, &Dataset::stateChanged, &Dataset::rowsChanged})
+        connect(&ledger, signal, this, &LedgerWindow::colourAmounts);
+    connect(&ledger, &Dataset::fieldChanged, this, &LedgerWindow::colourAmounts);
+
+    setEditing(false);
+    button(Role::Add)->setFocus();
+}
+
+void LedgerWindow::showEvent(QShowEvent *event)
+{
+    hideProgress();
+    MasterForm::showEvent(event);
+    if (!std::exchange(m_activated, true))
+        guarded(this, [this] { activationPass(); });
+}
+
+bool LedgerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // a click on the navigator, or the grid taking the focus, hides the progress bar
+    if ((event->type() == QEvent::MouseButtonPress && watched != ledgerGrid)
+        || (event->type() == QEvent::FocusIn && watched == ledgerGrid))
+        hideProgress();
+    return MasterForm::eventFilter(watched, event);
+}
+
+void LedgerWindow::activationPass()
+{
+    Table &ledger = dm->tbFluxo;
+    const QVariant current = ledger.IsEmpty() ? QVariant() : dm->tbFluxoFlx_Codigo->Value();
+    {
+        BusyCursor busy;
+        if (!m_balance.unchangedSinceLastPass())
+            m_balance.recomputeAll();
+    }
+    if (ledger.IsEmpty())
+        return;
+    if (std::exchange(m_positioned, true)) {
+        // back from a dialog: the entry it chose (a search's, a copy's source) stays current
+        if (!current.isNull())
+            ledger.Locate(QStringLiteral("Flx_Codigo"), current);
+        return;
+    }
+    const QDate today = Clock::today();
+    ledger.Last();
+    ledger.LocateFirstBetween(QStringLiteral("Flx_Data"), QDate(today.year(), today.month(), 1),
+                              QDate(today.year(), today.month(), today.daysInMonth()));
+    ledger.Locate(QStringLiteral("Flx_Data"), today);
+}
+
+void LedgerWindow::balanceRefresh(const QString &fromDate)
+{
+    balanceProgress->setValue(0);
+    balanceProgress->setFormat(QStringLiteral("Updating Balance..."));
+    balanceProgress->show();
+    balanceProgress->repaint();
+    {
+        BusyCursor busy;
+        m_balance.recomputeFrom(fromDate); // a failure leaves the caption saying it is updating
+    }
+    balanceProgress->setValue(100);
+    balanceProgress->setFormat(QStringLiteral("Balance successfully updated!"));
+}
+
+void LedgerWindow::Hab_Edits()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{dueDateBox, vendorList, accountList, invoiceBox,
+                                                       notesBox, paidDateBox})
+        w->setEnabled(true);
+    dueDateBox->setReadOnly(false);
+    paidDateBox->setReadOnly(false);
+    amountBox->setReadOnly(false);
+    invoiceBox->setReadOnly(false);
+    notesBox->setReadOnly(false);
+    navigator->setEnabled(false);
+}
+
+void LedgerWindow::Desab_Edits()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{dueDateBox, vendorList, accountList, invoiceBox,
+                                                       notesBox, paidDateBox})
+        w->setEnabled(false);
+    dueDateBox->setReadOnly(true);
+    paidDateBox->setReadOnly(true);
+    amountBox->setReadOnly(true); // enabled, so that its value can be read and selected
+    invoiceBox->setReadOnly(true);
+    notesBox->setReadOnly(true);
+    navigator->setEnabled(true);
+}
+
+void LedgerWindow::setControlsEditing(bool editing)
+{
+    m_amountEdited = false;
+    m_typedAmount.reset();
+    editing ? Hab_Edits() : Desab_Edits();
+    button(Role::Help)->setEnabled(!editing);
+}
+
+void LedgerWindow::focusForAdd()
+{
+    dueDateBox->setFocus();
+}
+
+void LedgerWindow::focusForEdit()
+{
+    dueDateBox->setFocus();
+}
+
+bool LedgerWindow::readyToSave()
+{
+    // a code that matches no vendor or account (one deleted since) shows nothing
+    if (vendorList->currentIndex() < 0 || accountList->currentIndex() < 0) {
+        Messages::inform(QStringLiteral("Please, inform Vendor name and Account name!"), this);
+        vendorList->setFocus();
+        return false;
+    }
+    table().UpdateRecord(); // what is typed in the boxes counts
+    const LedgerEntry entry = entryToSave();
+    try {
+        entry.check();
+    } catch (const DataError &e) {
+        Messages::error(e.message(), this);
+        (entry.amount && !entry.amount->withinLargest() ? static_cast<QWidget *>(amountBox) : dueDateBox)->setFocus();
+        return false;
+    }
+    return true;
+}
+
+std::optional<Money> LedgerWindow::enteredAmount()
+{
+    // the amount as typed, before any sign rule made it a debit: the rule applies to the
+    // account that is saved, not to one chosen on the way
+    if (std::exchange(m_amountEdited, false))
+        m_typedAmount = Money::fromStored(dm->tbFluxoFlx_Valor->Value());
+    if (m_typedAmount)
+        return *m_typedAmount;
+    // untouched, the amount is the one saved; a payable entry moved to a receivable account: what
+    // went out as a debit now comes in
+    const std::optional<Money> saved = Money::fromStored(unchangedValues().value(dm->tbFluxoFlx_Valor->Index()));
+    const bool toReceivable = unchangedValues().value(dm->tbFluxoFlx_DC->Index()).toString() == QLatin1String("D")
+                           && dm->tbContasAcc_DC->AsString() == QLatin1String("C");
+    return saved && toReceivable ? saved->abs() : saved;
+}
+
+LedgerEntry LedgerWindow::entryToSave()
+{
+    LedgerEntry entry = LedgerEntry::current(*dm);
+    // the current rows of the lists: the vendor and the account chosen, by code, as they are now
+    entry.vendorCode = dm->tbFornecedoresFor_Codigo->AsLargeInt();
+    entry.vendor = dm->tbFornecedoresFor_Razao->AsString();
+    entry.accountCode = dm->tbContasAcc_Codigo->AsLargeInt();
+    entry.account = dm->tbContasAcc_Name->AsString();
+    entry.kind = dm->tbContasAcc_DC->AsString();
+    entry.pr = dm->tbContasAcc_PR->AsString();
+    entry.amount = enteredAmount();
+    return entry;
+}
+
+void LedgerWindow::beforePost()
+{
+    Table &ledger = table();
+    const QString oldDate = dayOf(unchangedValues().value(dm->tbFluxoFlx_Data->Index()));
+    const bool adding = ledger.state() == Dataset::dsInsert;
+    for (const auto &[column, value] : entryToSave().columns())
+        ledger.FieldByName(QLatin1String(column))->SetValue(value);
+    const QString newDate = dayOf(dm->tbFluxoFlx_Data->Value());
+    m_refreshFrom = adding ? newDate : earlier(oldDate, newDate);
+}
+
+void LedgerWindow::afterSave()
+{
+    balanceRefresh(m_refreshFrom);
+}
+
+void LedgerWindow::afterCancel()
+{
+    balanceRefresh(dayOf(dm->tbFluxoFlx_Data->Value()));
+}
+
+void LedgerWindow::afterDelete(bool)
+{
+    // the entry now current comes right after a deleted one: the balances change from its day on
+    balanceRefresh(dayOf(dm->tbFluxoFlx_Data->Value()));
+}
+
+void LedgerWindow::beforeCommand(Role role)
+{
+    switch (role) {
+    case Role::Add:
+    case Role::Edit:
+    case Role::Delete:
+    case Role::Copy:
+    case Role::Print:
+    case Role::Help:
+    case Role::Close:
+        return hideProgress();
+    case Role::Search:
+        return hideProgress(false);
+    default:
+        return;
+    }
+}
+
+void LedgerWindow::applySignRule()
+{
+    // browsing writes nothing: a saved entry changes only through Edit and Save
+    if (!isEditing() || !table().editing())
+        return;
+    if (accountList->currentIndex() < 0)
+        return; // no account chosen yet gives no kind: the amount stays as typed
+    const std::optional<Money> amount = enteredAmount();
+    if (!amount)
+        return; // nothing typed yet
+    const SignedAmount stored{dm->tbFluxoFlx_Valor->Value(), dm->tbFluxoFlx_Debito->Value(),
+                              dm->tbFluxoFlx_Credito->Value()};
+    const SignedAmount signedAmount = SignedAmount::of(
+        dm->tbContasAcc_DC->AsString(), {amount->toVariant(), stored.debit, stored.credit});
+    if (signedAmount.amount != stored.amount)
+        dm->tbFluxoFlx_Valor->SetValue(signedAmount.amount); // the box shows the sign Save will store
+}
+
+void LedgerWindow::colourAmounts()
+{
+    const Table &ledger = dm->tbFluxo;
+    const bool active = ledger.Active();
+    // by the amount in cents: a leftover of binary arithmetic is no overdraft
+    const auto negative = [active](const Field *field) {
+        return active && Money::fromStored(field->Value()).value_or(Money()).isNegative();
+    };
+    colour(amountBox, negative(dm->tbFluxoFlx_Valor));
+    colour(balanceBox, negative(dm->tbFluxoFlx_ValorPrevisto));
+}
+
+void LedgerWindow::hideProgress(bool clearCaption)
+{
+    balanceProgress->hide();
+    if (clearCaption)
+        balanceProgress->setFormat(QString());
+}
+
+void LedgerWindow::openDialog(QDialog *dialog)
+{
+    std::unique_ptr<QDialog> owned(dialog);
+    owned->exec();
+    owned.reset();
+    activationPass();
+}
+
+void LedgerWindow::search()
+{
+    openDialog(new TransactionSearch(this));
+}
+
+void LedgerWindow::copy()
+{
+    if (table().IsEmpty())
+        return; // nothing to copy
+    openDialog(new CopyDialog(*this));
+}
+
+void LedgerWindow::print()
+{
+    openDialog(new CashFlowDatesDialog(this));
+}
+
+void LedgerWindow::help()
+{
+    showHelp<ProgramHelp>(this);
+}

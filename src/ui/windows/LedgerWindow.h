@@ -1,0 +1,82 @@
+#pragma once
+#include "core/LedgerEntry.h"
+#include "core/RunningBalance.h"
+#include "ui/windows/MasterForm.h"
+
+class DBDateEdit;
+class DBEdit;
+class DBGrid;
+class DBLookupComboBox;
+class DBMemo;
+class DBNavigator;
+class QProgressBar;
+
+// The ledger: every entry in a grid beside the entry form, with the running balance. The sign
+// of an amount follows its account's kind; every change is followed by the balance refresh, and
+// the window recomputes the balances whenever it comes back from a dialog it opened, keeping the
+// entry that dialog left current.
+class LedgerWindow : public MasterForm {
+    Q_OBJECT
+public:
+    explicit LedgerWindow(QWidget *parent = nullptr);
+
+    // The balances of every entry; at the first showing, the current entry is today's first,
+    // else the first of this month (of this year), else the last; later the current entry stays.
+    // Cheap when nothing was written since the last one.
+    void activationPass();
+    // The balances from the day of the given stored date on (all for an empty one), with the
+    // progress bar's captions.
+    void balanceRefresh(const QString &fromDate);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Hab_Edits();
+    void Desab_Edits();
+    void setControlsEditing(bool editing) override;
+    void focusForAdd() override;
+    void focusForEdit() override;
+    void help() override;
+    bool readyToSave() override;
+    void beforePost() override;
+    void afterSave() override;
+    void afterCancel() override;
+    void afterDelete(bool deleted) override;
+    void beforeCommand(Role role) override;
+    void search() override;
+    void copy() override;
+    void print() override;
+
+    // The amount as entered: an untouched amount of a payable entry moved to a receivable
+    // account loses its minus.
+    std::optional<Money> enteredAmount();
+    LedgerEntry entryToSave();
+    // While editing: the amount shows the sign its account gives, as Save will store it.
+    void applySignRule();
+    void colourAmounts();
+    void hideProgress(bool clearCaption = true);
+    // Opens a dialog of the ledger modally; the activation pass follows when it closes.
+    void openDialog(QDialog *dialog);
+
+    RunningBalance m_balance;
+    bool m_activated = false;
+    bool m_positioned = false;
+    QString m_refreshFrom; // the earliest day the change being saved touches
+    bool m_amountEdited = false;                // typed into since it was last taken
+    std::optional<std::optional<Money>> m_typedAmount; // what was typed in this edit, once typed
+
+    DBDateEdit *dueDateBox;
+    DBLookupComboBox *vendorList;
+    DBLookupComboBox *accountList;
+    DBEdit *amountBox;
+    DBEdit *invoiceBox;
+    DBMemo *notesBox;
+    DBDateEdit *paidDateBox;
+    DBEdit *balanceBox;
+    DBGrid *ledgerGrid;
+    DBNavigator *navigator;
+    QProgressBar *balanceProgress;
+};
+

@@ -1,0 +1,233 @@
+#include "ui/windows/MasterForm.h"
+
+#include "core/Base.h"
+#include "core/DataError.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/Guard.h"
+#include "ui/controls/Messages.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+// Each command: its caption and the object name of its button.
+struct Command {
+    MasterForm::Role role;
+    const char *caption;
+    const char *objectName;
+};
+constexpr Command kCommands[] = {
+    {MasterForm::Role::Add, "Add", "addButton"},          {MasterForm::Role::Edit, "Edit", "editButton"},
+    {MasterForm::Role::Delete, "Delete", "deleteButton"}, {MasterForm::Role::Copy, "Copy", "copyButton"},
+    {MasterForm::Role::Print, "Print", "printButton"},    {MasterForm::Role::Search, "Search", "searchButton"},
+    {MasterForm::Role::Save, "Save", "saveButton"},       {MasterForm::Role::Cancel, "Cancel", "cancelButton"},
+    {MasterForm::Role::Help, "Help", "helpButton"},       {MasterForm::Role::Close, "Close", "closeButton"},
+};
+
+const Command &commandOf(MasterForm::Role role)
+{
+    return *std::find_if(std::begin(kCommands), std::end(kCommands), [role](const Command &c) { return c.role == role; });
+}
+}
+
+MasterForm::MasterForm(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
+                       Table &table, const Codes &codes, const QString &deleteQuestion, const QList<Role> &commands)
+    : FormWindow(title, picture, clientSize, parent), m_table(table), m_codes(codes), m_deleteQuestion(deleteQuestion)
+{
+    for (const Role role : commands) {
+        QPushButton *button = this->buttons()->addButton(objectNameOf(role), QString::fromLatin1(commandOf(role).caption));
+        m_buttons.insert(role, button);
+        connect(button, &QPushButton::clicked, this, [this, role] { run(role); });
+    }
+    this->buttons()->addStretch();
+}
+
+QString MasterForm::objectNameOf(Role role)
+{
+    return QString::fromLatin1(commandOf(role).objectName);
+}
+
+void MasterForm::run(Role role)
+{
+    if (role == Role::Close) {
+        beforeCommand(role);
+        close();
+        return;
+    }
+    guarded(this, [this, role] {
+        beforeCommand(role);
+        switch (role) {
+        case Role::Add:
+            return add();
+        case Role::Edit:
+            return edit();
+        case Role::Delete:
+            return remove();
+        case Role::Copy:
+            return copy();
+        case Role::Print:
+            return print();
+        case Role::Search:
+            return search();
+        case Role::Save:
+            return save();
+        case Role::Cancel:
+            return cancel();
+        case Role::Help:
+            return help();
+        case Role::Close:
+            return;
+        }
+    });
+}
+
+void MasterForm::focusFirstCommand()
+{
+    (button(Role::Add) ? button(Role::Add) : button(Role::Edit))->setFocus();
+}
+
+void MasterForm::setEditing(bool editing)
+{
+    m_editing = editing;
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        switch (it.key()) {
+        case Role::Save:
+        case Role::Cancel:
+            it.value()->setEnabled(editing);
+            break;
+        case Role::Help:
+            break;
+        default:
+            it.value()->setEnabled(!editing);
+        }
+    }
+    setControlsEditing(editing);
+}
+
+void MasterForm::add()
+{
+    Connection &db = dm->BancoDados;
+    qint64 code = 0;
+    if (m_codes.posting == CounterPosting::BeforeTransaction) {
+        code = dm->DrawCode(*m_codes.counter);
+        db.StartTransaction();
+    } else {
+        db.StartTransaction();
+        try {
+            code = dm->DrawCode(*m_codes.counter);
+        } catch (...) {
+            dm->tbInformativo.Cancel();
+            db.Rollback();
+            throw;
+        }
+    }
+    setEditing(true);
+    m_table.Append();
+    m_codes.code->SetAsLargeInt(code);
+    afterAppend();
+    focusForAdd();
+    m_unchanged = m_table.currentValues();
+}
+
+void MasterForm::edit()
+{
+    if (m_table.IsEmpty())
+        return; // nothing to edit: no row without a code is begun
+    Connection &db = dm->BancoDados;
+    db.StartTransaction();
+    setEditing(true);
+    m_table.Edit();
+    focusForEdit();
+    m_unchanged = m_table.currentValues();
+}
+
+void MasterForm::save()
+{
+    if (!readyToSave())
+        return;
+    // a record posted already in this transaction (by a Save whose commit the book refused while
+    // another program held it) has only its commit left to do
+    if (m_table.editing()) {
+        beforePost();
+        try {
+            m_table.Post();
+        } catch (...) {
+            // a record that has gone from the book leaves nothing to save: the edit state ends as
+            // Cancel ends it, so that no other record is taken for it
+            if (!m_table.editing())
+                cancel();
+            throw;
+        }
+    }
+    dm->BancoDados.Commit();
+    setEditing(false);
+    focusFirstCommand();
+    afterSave();
+}
+
+void MasterForm::cancel()
+{
+    m_table.Cancel();
+    if (dm->BancoDados.InTransaction())
+        dm->BancoDados.Rollback();
+    setEditing(false);
+    focusFirstCommand();
+    afterCancel();
+}
+
+void MasterForm::remove()
+{
+    if (m_table.IsEmpty())
+        return;
+    dm->BancoDados.checkWritable(); // no question whose Yes would be refused
+    if (!mayDelete())
+        return;
+    const bool yes = Messages::ask(m_deleteCaption, m_deleteQuestion, this);
+    if (yes)
+        m_table.Delete();
+    afterDelete(yes);
+}
+
+bool MasterForm::recordChanged()
+{
+    try {
+        m_table.UpdateRecord(); // what is typed but not yet in its field counts too
+    } catch (const DataError &) {
+        return true; // typed text its field rejects is a change all the same
+    }
+    return m_table.currentValues() != m_unchanged;
+}
+
+void MasterForm::closeEvent(QCloseEvent *event)
+{
+    for (DBGrid *grid : findChildren<DBGrid *>())
+        grid->commitEditor();
+    if (m_editing) {
+        // leaving while editing drops the pending row and its transaction, as Cancel does, once
+        // the user agrees to lose what was changed
+        if (recordChanged()
+            && !Messages::ask(QStringLiteral("Cancel"), QStringLiteral("Discard the changes to this record?"), this)) {
+            event->ignore();
+            return;
+        }
+        guarded(this, [this] { cancel(); });
+    } else if (m_table.editing()) {
+        // a name changed in the list is stored; one the book refuses is dropped, so the list
+        // shows what the book holds
+        guarded(this, [this] {
+            try {
+                m_table.Post();
+            } catch (...) {
+                m_table.Cancel();
+                throw;
+            }
+        });
+    }
+    event->accept();
+}
+
+void MasterForm::reject()
+{
+    close(); // Esc leaves the way the close box does
+}

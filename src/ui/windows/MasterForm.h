@@ -1,0 +1,88 @@
+#pragma once
+#include "ui/controls/Look.h"
+
+#include <QMap>
+#include <QVariant>
+#include <QVector>
+
+class Table;
+class Field;
+class QPushButton;
+
+// The browse-and-edit pattern of the windows that keep master data. Browsing, the entry controls
+// are locked and Add, Edit and Delete are offered; Add and Edit lead to editing, with Save and
+// Cancel offered and Close not. Every editing state is one transaction: Add and Edit start it,
+// Save posts and commits, Cancel cancels and rolls back. Add draws the new row's code from a
+// counter of Informativo. Delete asks first. Esc and the close box while editing act as Cancel,
+// after asking when the record has changes. A window states only its differences.
+class MasterForm : public FormWindow {
+    Q_OBJECT
+public:
+    enum class Role { Add, Edit, Delete, Copy, Print, Search, Save, Cancel, Help, Close };
+    // A command button's object name: addButton, saveButton, ...
+    static QString objectNameOf(Role role);
+    // Where Add raises the code counter: posted before the transaction begins (a cancelled Add
+    // still uses up its code), or inside it (Cancel gives the code back).
+    enum class CounterPosting { BeforeTransaction, InsideTransaction };
+    struct Codes {
+        Field *counter;
+        Field *code;
+        CounterPosting posting;
+    };
+
+    bool isEditing() const { return m_editing; }
+    QPushButton *button(Role role) const { return m_buttons.value(role); }
+
+protected:
+    MasterForm(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent, Table &table,
+               const Codes &codes, const QString &deleteQuestion, const QList<Role> &commands);
+
+    // The window's own state routines: its entry controls writable or locked.
+    virtual void setControlsEditing(bool editing) = 0;
+    // Between appending the new row (its code set) and showing it.
+    virtual void afterAppend() {}
+    virtual void focusForAdd() = 0;
+    virtual void focusForEdit() = 0;
+    // False keeps the window editing and stores nothing.
+    virtual bool readyToSave() { return true; }
+    virtual void beforePost() {}
+    virtual void afterSave() {}
+    virtual void afterCancel() {}
+    virtual bool mayDelete() { return true; }      // false: nothing is asked or deleted
+    virtual void afterDelete(bool /*deleted*/) {} // whatever the answer to the question
+    virtual void beforeCommand(Role) {}           // any button, before its own work
+    virtual void search() {}
+    virtual void help() {}
+    virtual void copy() {}
+    virtual void print() {}
+
+    Table &table() const { return m_table; }
+    void setDeleteCaption(const QString &caption) { m_deleteCaption = caption; }
+    // The record as it stood when the edit state began.
+    const QVector<QVariant> &unchangedValues() const { return m_unchanged; }
+    // Buttons and controls of the browse or the edit state; a window starts browsing.
+    void setEditing(bool editing);
+
+    // Whether the record being edited differs from how it stood when the edit state began.
+    virtual bool recordChanged();
+
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void run(Role role);
+    void focusFirstCommand(); // back in the browse state: Add, or Edit where there is no Add
+    void add();
+    void edit();
+    void save();
+    void cancel();
+    void remove();
+
+    Table &m_table;
+    Codes m_codes;
+    QString m_deleteQuestion;
+    QString m_deleteCaption = QStringLiteral("Delete");
+    QMap<Role, QPushButton *> m_buttons;
+    bool m_editing = false;
+    QVector<QVariant> m_unchanged; // the record as the edit state began
+};

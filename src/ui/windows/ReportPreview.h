@@ -1,0 +1,66 @@
+#pragma once
+#include "print/Report.h"
+
+#include <QDialog>
+#include <memory>
+
+class Query;
+
+class QLabel;
+class QPrinter;
+class QScrollArea;
+class QTimer;
+
+// A report's pages on the screen, maximised at page width: page by page, zoom, Print (the
+// system's print dialog) and Save as PDF. A page is painted when it is shown, not before.
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    ReportPreview(const QList<Report::Page> &pages, const QString &title, QWidget *parent = nullptr);
+    // A long report's pages as they are laid out: the first at once, the others in the background.
+    ReportPreview(std::unique_ptr<Report::Pagination> pagination, const QString &title, QWidget *parent = nullptr);
+    ~ReportPreview() override;
+
+    // Every page laid out, with progress and Cancel on a long report; false when cancelled.
+    bool layOutAll();
+    bool laidOut() const;
+
+    int pageIndex() const { return m_page; }
+    double shownDpi() const { return m_dpi; }
+    void showPage(int index);
+    void savePdf();
+    void saveCsv();
+    void print();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void paintPage();
+    void layOutFor(int milliseconds);
+    void sayWhere();
+
+    QList<Report::Page> m_pages;
+    std::unique_ptr<Report::Pagination> m_pagination; // until the last page is laid out
+    QTimer *m_layingOut = nullptr;
+    int m_page = 0;
+    bool m_pageWidth = true;
+    double m_dpi = 96; // the size the page is shown at
+    QScrollArea *m_area;
+    QLabel *m_sheet;
+    QLabel *m_where;
+};
+
+namespace Report {
+// A run over a report's own query shown in the preview, modally, as it is laid out; returns when
+// the preview closes, the query closed and the memory of its rows and pages given back.
+void preview(std::unique_ptr<Pagination> pagination, Query &rows, const QString &title, QWidget *parent);
+void preview(const QList<Page> &pages, const QString &title, QWidget *parent);
+// The indexes of the pages a print dialog chose, of count pages with the current one shown: all,
+// a range from its first page, or the current one; last first when it asks for reverse order.
+QList<int> pagesChosen(const QPrinter &printer, int count, int current);
+// The pages of those indexes, in that order, on the printer's paper; false when it fails.
+bool print(const QList<Page> &pages, QPrinter &printer, const QList<int> &which);
+// Every page straight to the default printer; false when there is none or it fails.
+bool printToDefault(const QList<Page> &pages);
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "ui/controls/Look.h"
+
+class QComboBox;
+class QLineEdit;
+
+// The restore window: a backup chosen by its date among those the places keep, or Browse for one; Restore puts it in the book's place after checking
+// that it is one.
+class RestoreWindow : public FormWindow {
+    Q_OBJECT
+public:
+    explicit RestoreWindow(QWidget *parent = nullptr);
+
+private:
+    void browse();
+    void restore();
+
+    QComboBox *backupsList;
+    QLineEdit *backupFile;
+};
+

@@ -1,0 +1,77 @@
+#include "ui/windows/TransactionSearch.h"
+
+#include "core/Base.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/DBLookupComboBox.h"
+#include "print/Pictures.h"
+
+#include <QHeaderView>
+#include <array>
+
+
+namespace {
+// The result's fields: the code for the double-click, what the grid shows.
+const char *const kResultFields[] = {"Flx_Codigo", "Flx_Data", "Flx_Destinatario", "Flx_AccName", "Flx_Valor"};
+
+QList<FieldDef> resultFields()
+{
+    QList<FieldDef> fields;
+    const QList<FieldDef> ledger = Schema::fieldsOf("Fluxo");
+    for (const char *name : kResultFields)
+        for (const FieldDef &f : ledger)
+            if (f.name == QLatin1String(name))
+                fields << f;
+    return fields;
+}
+}
+
+TransactionSearch::TransactionSearch(QWidget *parent)
+    : SearchWindow(QStringLiteral("Search a\nTransaction"), Pictures::picture(Pictures::CashFlow), QSize(478, 314), parent,
+                   resultFields(),
+                   {QStringLiteral("Fluxo"), QStringLiteral("Flx_Destinatario"), QRect(15, 30, 257, 24),
+                    QRect(15, 66, 448, 126), QStringLiteral("Flx_Data desc, Flx_Codigo desc")}),
+      m_vendors(dm->BancoDados, QStringLiteral("qryVendors"), {{QStringLiteral("Flx_Destinatario"), FieldKind::Text, 100}})
+{
+    setObjectName(QStringLiteral("transactionSearch"));
+
+    // each vendor of the ledger once, by name: a ledger of a million entries offers its vendors,
+    // not a million lines
+    m_vendors.SQL().Add(QStringLiteral("Select Distinct Flx_Destinatario from Fluxo where Flx_Destinatario <> '' "
+                                       "order By Flx_Destinatario collate nocase"));
+    m_vendors.Open();
+    DBLookupComboBox1->setListSource(&m_vendorSource, QStringLiteral("Flx_Destinatario"),
+                                     QStringLiteral("Flx_Destinatario"));
+
+    // the newest first, each with what tells it apart: its date, vendor, account and amount
+    resultsGrid->setDataSource(ds1, {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
+                                 {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
+                                 {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
+                                 {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true}});
+    for (int c = 0; c < 3; ++c)
+        resultsGrid->setColumnWidth(c, std::array{80, 116, 100}[size_t(c)]);
+    resultsGrid->horizontalHeader()->setStretchLastSection(true);
+    resultsGrid->setShowGrid(true);
+    resultsGrid->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: palette(highlight); color: white; font-size: 12px; }"));
+    DBLookupComboBox1->setFocus();
+}
+
+bool TransactionSearch::choosing(const QString &name)
+{
+    // the ledger moves to the first entry of that vendor
+    dm->tbFluxo.Locate(QStringLiteral("Flx_Destinatario"), name);
+    return !dm->tbFornecedoresFor_Codigo->AsString().isEmpty();
+}
+
+void TransactionSearch::resultDoubleClicked(int row)
+{
+    Table &ledger = dm->tbFluxo;
+    if (dm->tbFluxoFlx_Codigo->AsLargeInt() > 0) {
+        const QVariant code = resultValue(row, QStringLiteral("Flx_Codigo"));
+        if (!code.isNull())
+            ledger.Locate(QStringLiteral("Flx_Codigo"), code);
+    } else {
+        ledger.First();
+    }
+    accept();
+}

@@ -1,0 +1,229 @@
+#include "ui/windows/UsersWindow.h"
+
+#include "ui/windows/HelpWindows.h"
+#include "core/Base.h"
+#include "core/Format.h"
+#include "core/Password.h"
+#include "ui/controls/DBChoice.h"
+#include "ui/controls/DBEdit.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/Guard.h"
+#include "ui/controls/Messages.h"
+#include "print/Pictures.h"
+#include "ui/controls/TextValidator.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+
+namespace {
+const QString kNeedPassword = QStringLiteral("Please create a password!");
+}
+
+UsersWindow::UsersWindow(QWidget *parent)
+    : MasterForm(QStringLiteral("Users"), Pictures::picture(Pictures::Login), QSize(587, 481), parent,
+                 dm->tbRepresentantes,
+                 {dm->tbInformativoInf_Representantes, dm->tbRepresentantesRepr_Code, CounterPosting::BeforeTransaction},
+                 QStringLiteral("Would you like to delete this User?"),
+                 {Role::Add, Role::Edit, Role::Delete, Role::Save, Role::Cancel, Role::Help, Role::Close})
+{
+    setObjectName(QStringLiteral("usersWindow"));
+    setDeleteCaption(QStringLiteral("Delete User"));
+    QWidget *area = body();
+
+    // tab order is the order in which the controls are made
+    DBEdit2 = Look::placed<DBEdit>(area, "DBEdit2", QRect(24, 34, 185, 24), QStringLiteral("Username"));
+    DBEdit2->setDataField(dm->dsRepresentantes, QStringLiteral("Repr_Name"));
+    DBComboBox1 = Look::placed<DBComboBox>(area, "DBComboBox1", QRect(224, 34, 60, 24), QStringLiteral("Level"));
+    DBComboBox1->addItems({QStringLiteral("1"), QStringLiteral("2")});
+    DBComboBox1->setOwnItemsOnly(false);
+    DBComboBox1->setDataField(dm->dsRepresentantes, QStringLiteral("Repr_nivel"));
+    DBEdit3 = Look::placed<QLineEdit>(area, "DBEdit3", QRect(300, 34, 120, 24), QStringLiteral("Password"));
+    DBEdit3->setEchoMode(QLineEdit::Password);
+    auto *lowerCase = new TextValidator(DBEdit3); // the book keeps a hash: the password may be long
+    lowerCase->setLetterCase(TextValidator::Lower);
+    DBEdit3->setValidator(lowerCase);
+    DBEdit3->installEventFilter(this);
+
+    DBGrid1 = Look::placed<DBGrid>(area, "DBGrid1", QRect(24, 90, 480, 137));
+    DBGrid1->setDataSource(dm->dsRepresentantes, {{QStringLiteral("Repr_Name"), QStringLiteral("username")},
+                                                  {QStringLiteral("Repr_nivel"), QStringLiteral("Level")}});
+    DBGrid1->setColumnWidth(0, 300);
+    QPalette grey = DBGrid1->palette();
+    grey.setColor(QPalette::Base, QColor(0xe4, 0xe4, 0xe4));
+    DBGrid1->setPalette(grey);
+    QFont bold = DBGrid1->horizontalHeader()->font();
+    bold.setBold(true);
+    DBGrid1->horizontalHeader()->setFont(bold);
+    DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    // a click on a title orders the users by that column for the rest of the run; the login
+    // list shows the same table, in the same order
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (isEditing())
+            return; // re-ordering would post the user being edited
+        guarded(this, [&] {
+            const Field &field = *dm->tbRepresentantes.Fields()[size_t(DBGrid1->datasetModel()->fieldOf(column))];
+            dm->tbRepresentantes.setIndexFieldNames(field.FieldName());
+        });
+    });
+
+    DBNavigator1 = Look::placed<DBNavigator>(area, "DBNavigator1", QRect(24, 240, 120, 25));
+    DBNavigator1->setDataSource(dm->dsRepresentantes);
+
+    setEditing(false);
+    button(Role::Add)->setFocus();
+}
+
+void UsersWindow::Hab_Edits()
+{
+    DBEdit2->setReadOnly(false);
+    DBComboBox1->setEnabled(true);
+    DBEdit3->setReadOnly(false);
+    forgetPassword();
+    DBNavigator1->setEnabled(false);
+}
+
+void UsersWindow::Desab_Edits()
+{
+    DBEdit2->setReadOnly(true);
+    DBEdit2->setEnabled(true);
+    DBComboBox1->setEnabled(false);
+    DBEdit3->setReadOnly(true);
+    forgetPassword();
+    DBEdit3->setPlaceholderText(QString());
+    DBNavigator1->setEnabled(true);
+}
+
+void UsersWindow::focusForAdd()
+{
+    DBEdit2->setEnabled(true);
+    DBEdit2->setFocus();
+    DBEdit3->setPlaceholderText(QString());
+}
+
+void UsersWindow::focusForEdit()
+{
+    DBEdit2->setEnabled(false); // an existing user keeps its name
+    DBComboBox1->setFocus();
+    DBEdit3->setPlaceholderText(QStringLiteral("unchanged"));
+}
+
+bool UsersWindow::addingWithoutPassword() const
+{
+    return isEditing() && table().state() == Dataset::dsInsert && DBEdit3->text().isEmpty();
+}
+
+bool UsersWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // leaving the password box empty while adding a user: a new user needs a password. The focus
+    // going to Cancel, or away with the window, is no leaving.
+    if (watched == DBEdit3 && event->type() == QEvent::FocusOut && addingWithoutPassword()) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        const QWidget *to = QApplication::focusWidget();
+        // a click on Save says it itself
+        const bool toButton = to == button(Role::Cancel) || (to == button(Role::Save) && reason == Qt::MouseFocusReason);
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !toButton) {
+            Messages::inform(kNeedPassword, this);
+            QTimer::singleShot(0, DBEdit3, [box = DBEdit3] { box->setFocus(); });
+        }
+    }
+    return MasterForm::eventFilter(watched, event);
+}
+
+void UsersWindow::forgetPassword()
+{
+    DBEdit3->setText(QString()); // unlike clear(), leaves nothing to undo
+}
+
+bool UsersWindow::recordChanged()
+{
+    return MasterForm::recordChanged() || !DBEdit3->text().isEmpty();
+}
+
+bool UsersWindow::anotherUser(const std::function<bool(int row)> &matches) const
+{
+    // the stored rows, the one being edited left out; the table does not move
+    const Table &users = table();
+    for (int row = 0; row < users.RecordCount(); ++row)
+        if ((row != users.RecNo() || users.state() == Dataset::dsInsert) && matches(row))
+            return true;
+    return false;
+}
+
+bool UsersWindow::anotherManager() const
+{
+    const Field &level = *dm->tbRepresentantesRepr_nivel;
+    return anotherUser([&](int row) {
+        const QString other = level.textOf(table().valueAt(row, level.Index())).trimmed();
+        return other == QLatin1String("1") || other == QLatin1String("9");
+    });
+}
+
+bool UsersWindow::readyToSave()
+{
+    table().UpdateRecord();
+    const QString name = dm->tbRepresentantesRepr_Name->AsString();
+    const QString level = dm->tbRepresentantesRepr_nivel->AsString().trimmed();
+    QString refusal;
+    QWidget *box = nullptr;
+    if (name.trimmed().isEmpty()) {
+        refusal = QStringLiteral("Please type a username.");
+        box = DBEdit2;
+    } else if (anotherUser([&](int row) {
+                   const Field &names = *dm->tbRepresentantesRepr_Name;
+                   return names.textOf(table().valueAt(row, names.Index())) == name;
+               })) {
+        refusal = QStringLiteral("There is already a user named %1.").arg(name);
+        box = DBEdit2;
+    } else if (!Format::parseWholeNumber(level)) {
+        // the login reads the level as a whole number
+        refusal = QStringLiteral("The level must be a whole number: 1 or 9 for every command, 2 for fewer.");
+        box = DBComboBox1;
+    } else if (level != QLatin1String("1") && level != QLatin1String("9") && !anotherManager()) {
+        refusal = QStringLiteral("At least one user must keep level 1 or 9, or nobody could manage the users.");
+        box = DBComboBox1;
+    } else if (addingWithoutPassword()) {
+        refusal = kNeedPassword;
+        box = DBEdit3;
+    }
+    if (refusal.isEmpty())
+        return true;
+    Messages::inform(refusal, this);
+    box->setFocus();
+    return false;
+}
+
+void UsersWindow::beforePost()
+{
+    // an empty box while editing keeps the password the user has
+    if (!DBEdit3->text().isEmpty())
+        dm->tbRepresentantesRepr_Password->SetAsString(Password::hash(DBEdit3->text()));
+    forgetPassword();
+    dm->tbRepresentantesRepr_Locked->SetAsInteger(1);
+}
+
+bool UsersWindow::mayDelete()
+{
+    // nor the last user who manages the program: nobody could manage the users after
+    const QString level = dm->tbRepresentantesRepr_nivel->AsString().trimmed();
+    const bool manager = level == QLatin1String("1") || level == QLatin1String("9");
+    if (dm->tbRepresentantesRepr_Locked->AsInteger() != 0 && (!manager || anotherManager()))
+        return true;
+    Messages::inform(QStringLiteral("This user cannot be deleted"), this);
+    return false;
+}
+
+void UsersWindow::afterDelete(bool deleted)
+{
+    if (deleted)
+        dm->tbRepresentantes.Refresh();
+}
+
+void UsersWindow::help()
+{
+    showHelp<UsersHelp>(this);
+}

@@ -1,0 +1,42 @@
+#include "ui/windows/VendorSearch.h"
+
+#include "core/Base.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/DBLookupComboBox.h"
+#include "print/Pictures.h"
+
+
+VendorSearch::VendorSearch(QWidget *parent)
+    : SearchWindow(QStringLiteral("Search a Vendor"), Pictures::picture(Pictures::Vendors), QSize(288, 314), parent,
+                   Schema::fieldsOf("Fornecedores"),
+                   {QStringLiteral("Fornecedores"), QStringLiteral("For_Razao"), QRect(15, 30, 257, 24),
+                    QRect(15, 66, 257, 126), QString()})
+{
+    setObjectName(QStringLiteral("vendorSearch"));
+    DBLookupComboBox1->setListSource(&dm->dsfornecedores, QStringLiteral("For_Razao"), QStringLiteral("For_Razao"));
+    resultsGrid->setDataSource(ds1, {{QStringLiteral("For_Codigo"), QStringLiteral("#"), Qt::AlignCenter},
+                                 {QStringLiteral("For_Razao"), QStringLiteral("Vendor"), Qt::AlignCenter}});
+    resultsGrid->setColumnWidth(0, 46);
+    resultsGrid->setColumnWidth(1, 167);
+    QPalette grey = resultsGrid->palette();
+    grey.setColor(QPalette::Base, QColor(0xe4, 0xe4, 0xe4));
+    resultsGrid->setPalette(grey);
+    DBLookupComboBox1->setFocus();
+}
+
+bool VendorSearch::choosing(const QString &)
+{
+    // the lookup list has made the first vendor of that name current
+    return !dm->tbFornecedoresFor_Codigo->AsString().isEmpty();
+}
+
+void VendorSearch::resultDoubleClicked(int row)
+{
+    // the vendor of the row double-clicked becomes the current one
+    const QVariant chosenCode = resultValue(row, QStringLiteral("For_Codigo"));
+    accept();
+    if (!chosenCode.isNull())
+        dm->tbFornecedores.Locate(QStringLiteral("For_Codigo"), chosenCode);
+    if (dm->tbFornecedoresFor_Codigo->AsLargeInt() <= 0)
+        dm->tbFornecedores.First();
+}

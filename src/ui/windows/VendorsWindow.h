@@ -1,0 +1,34 @@
+#pragma once
+#include "ui/windows/MasterForm.h"
+
+class DBComboBox;
+class DBEdit;
+class DBGrid;
+class DBMemo;
+class DBNavigator;
+
+// The vendors' address book.
+class VendorsWindow : public MasterForm {
+    Q_OBJECT
+public:
+    explicit VendorsWindow(QWidget *parent = nullptr);
+
+private:
+    void For_HabEdits();
+    void For_DesabEdits();
+    void setControlsEditing(bool editing) override;
+    void focusForAdd() override;
+    void focusForEdit() override;
+    void help() override;
+    void search() override;
+    void beforePost() override;
+    DBEdit *addEdit(const char *name, const QString &caption, const char *field, const QRect &place);
+
+    QList<DBEdit *> m_edits;
+    DBComboBox *DBComboBox1;
+    DBComboBox *DBComboBox2;
+    DBMemo *DBMemo1;
+    DBGrid *DBGrid1;
+    DBNavigator *DBNavigator1;
+};
+
