@@ -28,14 +28,14 @@ LoginDialog::LoginDialog(MainWindow &principal)
     setObjectName(QStringLiteral("loginDialog"));
     QWidget *area = body();
 
-    DBLookupComboBox1 = Look::placed<DBLookupComboBox>(area, "DBLookupComboBox1", QRect(40, 30, 161, 24),
+    userList = Look::placed<DBLookupComboBox>(area, "userList", QRect(40, 30, 161, 24),
                                                        QStringLiteral("Username"));
-    DBLookupComboBox1->setListSource(&dm->dsRepresentantes, QStringLiteral("Repr_Name"), QStringLiteral("Repr_Name"));
-    Edit1 = Look::placed<QLineEdit>(area, "Edit1", QRect(40, 82, 74, 24), QStringLiteral("Password"));
-    Edit1->setEchoMode(QLineEdit::Password);
-    auto *lowerCase = new TextValidator(Edit1);
+    userList->setListSource(&dm->dsRepresentantes, QStringLiteral("Repr_Name"), QStringLiteral("Repr_Name"));
+    passwordBox = Look::placed<QLineEdit>(area, "passwordBox", QRect(40, 82, 74, 24), QStringLiteral("Password"));
+    passwordBox->setEchoMode(QLineEdit::Password);
+    auto *lowerCase = new TextValidator(passwordBox);
     lowerCase->setLetterCase(TextValidator::Lower);
-    Edit1->setValidator(lowerCase);
+    passwordBox->setValidator(lowerCase);
 
     okButton = new QPushButton(QStringLiteral("OK"), area);
     okButton->setObjectName(QStringLiteral("okButton"));
@@ -44,11 +44,11 @@ LoginDialog::LoginDialog(MainWindow &principal)
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(126, 128, 75, 28);
     // Enter moves on from the list and the password box; on a focused button it presses it
-    EnterAsTab::limitTo(this, {DBLookupComboBox1, Edit1});
+    EnterAsTab::limitTo(this, {userList, passwordBox});
     for (QPushButton *b : {okButton, cancelButton})
         b->setAutoDefault(true);
 
-    DBLookupComboBox1->setFocus();
+    userList->setFocus();
 
     connect(okButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { ok(); }); });
     connect(cancelButton, &QPushButton::clicked, this, &LoginDialog::cancel);
@@ -56,10 +56,10 @@ LoginDialog::LoginDialog(MainWindow &principal)
 
 void LoginDialog::ok()
 {
-    const QVariant user = DBLookupComboBox1->keyValue();
-    const QString typed = Edit1->text();
-    if (user.isNull() || DBLookupComboBox1->currentIndex() < 0 || typed.isEmpty()) {
-        DBLookupComboBox1->setFocus();
+    const QVariant user = userList->keyValue();
+    const QString typed = passwordBox->text();
+    if (user.isNull() || userList->currentIndex() < 0 || typed.isEmpty()) {
+        userList->setFocus();
         Messages::inform(QStringLiteral("Please inform Username and Password"), this);
         return;
     }
@@ -69,13 +69,13 @@ void LoginDialog::ok()
     const auto number = Format::parseWholeNumber(level);
     if (!number) // nothing is compared, switched or recorded: the dialog stays as it was
         throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(level));
-    Edit1->setText(QString()); // the typed password is kept nowhere, not even in the box's undo
+    passwordBox->setText(QString()); // the typed password is kept nowhere, not even in the box's undo
 
     const bool right = Password::verify(dm->tbRepresentantesRepr_Password->AsString(), typed);
     record(level, right, typed);
     if (!right) {
         Messages::inform(QStringLiteral("Wrong Password. Please,Try Again!"), this);
-        DBLookupComboBox1->setFocus();
+        userList->setFocus();
         return;
     }
     m_principal.applyAccessLevel(int(*number));

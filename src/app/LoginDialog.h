@@ -20,8 +20,8 @@ private:
     void record(const QString &level, bool right, const QString &typed);
 
     MainWindow &m_principal;
-    DBLookupComboBox *DBLookupComboBox1;
-    QLineEdit *Edit1;
+    DBLookupComboBox *userList;
+    QLineEdit *passwordBox;
     QPushButton *okButton;
     QPushButton *cancelButton;
 };

@@ -50,8 +50,8 @@ struct Access {
     bool level2;
 };
 const Access kAccessTable[] = {
-    {"ToolButton6", true},          {"ToolButton1", true},           {"ToolButton2", true},
-    {"ToolButton4", false},         {"ToolButton3", false},          {"ToolButton5", true},
+    {"loginButton", true},          {"vendorsButton", true},           {"cashFlowButton", true},
+    {"reportsButton", false},         {"graphButton", false},          {"exitButton", true},
     {"mnProfiles", true},           {"mnProfilesAccounts", true},    {"mnProfilesCompanySetup", false},
     {"mnProfilesSystemUsers", false}, {"mnProfilesVendors", true},   {"mnFinancial", true},
     {"mnReports", false},           {"mnReportsAccounts", true},     {"mnReportsTillbook", true},
@@ -92,7 +92,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(donate, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(kDonationUrl)); });
 
     auto *image = new QLabel(area);
-    image->setObjectName(QStringLiteral("Image1"));
+    image->setObjectName(QStringLiteral("logoImage"));
     image->setPixmap(Pictures::picture(Pictures::Logo, 105));
     image->setGeometry(445, 328, 105, 105);
 
@@ -251,21 +251,21 @@ void MainWindow::buildToolbar(QWidget *area)
     auto run = [this](QToolButton *button, const QString &target) {
         connect(button, &QToolButton::clicked, this, [this, target] { runCommand(target); });
     };
-    run(addToolButton(bar, QStringLiteral("ToolButton6"), QStringLiteral("Login"), Pictures::Login),
+    run(addToolButton(bar, QStringLiteral("loginButton"), QStringLiteral("Login"), Pictures::Login),
         QStringLiteral("mnLogin"));
-    run(addToolButton(bar, QStringLiteral("ToolButton1"), QStringLiteral("Vendors"), Pictures::Vendors),
+    run(addToolButton(bar, QStringLiteral("vendorsButton"), QStringLiteral("Vendors"), Pictures::Vendors),
         QStringLiteral("mnProfilesVendors"));
-    run(addToolButton(bar, QStringLiteral("ToolButton2"), QStringLiteral("Cash Flow"), Pictures::CashFlow),
+    run(addToolButton(bar, QStringLiteral("cashFlowButton"), QStringLiteral("Cash Flow"), Pictures::CashFlow),
         QStringLiteral("mnFinancialCashFlow"));
-    QToolButton *reports = addToolButton(bar, QStringLiteral("ToolButton4"), QStringLiteral("Reports"), Pictures::Reports);
+    QToolButton *reports = addToolButton(bar, QStringLiteral("reportsButton"), QStringLiteral("Reports"), Pictures::Reports);
     reports->setMenu(m_reportsPopup);
     reports->setPopupMode(QToolButton::MenuButtonPopup); // the arrow drops the menu; the face does nothing
-    run(addToolButton(bar, QStringLiteral("ToolButton3"), QStringLiteral("Graph"), Pictures::Graph),
+    run(addToolButton(bar, QStringLiteral("graphButton"), QStringLiteral("Graph"), Pictures::Graph),
         QStringLiteral("mnGraphs"));
-    QToolButton *exit = addToolButton(bar, QStringLiteral("ToolButton5"), QStringLiteral("Exit"), Pictures::Exit);
+    QToolButton *exit = addToolButton(bar, QStringLiteral("exitButton"), QStringLiteral("Exit"), Pictures::Exit);
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
 
-    for (const char *name : {"ToolButton1", "ToolButton2", "ToolButton4", "ToolButton3"})
+    for (const char *name : {"vendorsButton", "cashFlowButton", "reportsButton", "graphButton"})
         toolButton(QString::fromLatin1(name))->setEnabled(false);
 }
 

@@ -183,7 +183,7 @@ int report(const QStringList &arguments)
         dm = &data;
         if (const QString failure = data.DataModuleCreate(); !failure.isEmpty())
             throw DataError(failure);
-        Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         const std::unique_ptr<Report::Pagination> pages = pagesOf(names[1], parser, data, query);
         if (!(pdf ? Report::writePdf(*pages, file) : Report::writeCsv(*pages, file)))
             throw DataError(QStringLiteral("The report cannot be written to %1.").arg(file));

@@ -107,7 +107,7 @@ private slots:
         MainWindow principal;
         principal.show();
         AboutWindow about;
-        QCOMPARE(about.findChild<QLabel *>("Label2")->text(), principal.command("mnHelpVersion")->text());
+        QCOMPARE(about.findChild<QLabel *>("versionLabel")->text(), principal.command("mnHelpVersion")->text());
         QCOMPARE(about.lines().size(), 8);
         QCOMPARE(about.lines().first(), QStringLiteral("Tillbook "));
         QCOMPARE(about.lines().last(), QString(82, QLatin1Char('-')));

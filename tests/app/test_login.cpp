@@ -13,13 +13,13 @@ namespace {
 // What levels 1 and 9 switch on; level 2 gets all but the last ones: what its toolbar lacks
 // (Reports, Graph) its menus lack too, Restore, which replaces the book, needs Backup's level, and
 // Maintenance holds nothing else.
-const QStringList kEveryLevel{"ToolButton6", "ToolButton1", "ToolButton2", "ToolButton5", "mnProfiles",
+const QStringList kEveryLevel{"loginButton", "vendorsButton", "cashFlowButton", "exitButton", "mnProfiles",
                               "mnProfilesAccounts", "mnProfilesVendors", "mnFinancial",
                               "mnReportsAccounts", "mnReportsTillbook", "mnReportsTransactions",
                               "mnReportsByAccount", "mnReportsVendors", "mnHelp", "mnExit"};
-const QStringList kNotLevel2{"ToolButton4", "ToolButton3", "mnReports", "mnGraphs", "mnProfilesCompanySetup",
+const QStringList kNotLevel2{"reportsButton", "graphButton", "mnReports", "mnGraphs", "mnProfilesCompanySetup",
                              "mnProfilesSystemUsers", "mnReportsByVendor", "mnMaintenance", "mnBackup", "mnRestore"};
-const QStringList kOffAtStart{"ToolButton1", "ToolButton2", "ToolButton4", "ToolButton3", "mnProfiles",
+const QStringList kOffAtStart{"vendorsButton", "cashFlowButton", "reportsButton", "graphButton", "mnProfiles",
                               "mnFinancial", "mnReports", "mnGraphs", "mnBackup", "mnRestore"};
 }
 
@@ -36,8 +36,8 @@ class TestLogin : public QObject {
             return a->isEnabled();
         return principal->toolButton(name)->isEnabled();
     }
-    DBLookupComboBox *users() { return login->findChild<DBLookupComboBox *>("DBLookupComboBox1"); }
-    QLineEdit *password() { return login->findChild<QLineEdit *>("Edit1"); }
+    DBLookupComboBox *users() { return login->findChild<DBLookupComboBox *>("userList"); }
+    QLineEdit *password() { return login->findChild<QLineEdit *>("passwordBox"); }
     void choose(const QString &name, int occurrence = 0)
     {
         for (int i = 0; i < users()->count(); ++i) {
@@ -103,7 +103,7 @@ private slots:
         QTest::newRow("level 1") << "Boss" << "boss" << kEveryLevel + kNotLevel2 << QStringList{};
         QTest::newRow("level 2") << "Clerk" << "clerk" << kEveryLevel << kNotLevel2;
         QTest::newRow("level 9") << "Administrator" << "admin" << kEveryLevel + kNotLevel2 << QStringList{};
-        QTest::newRow("level 11 switches nothing") << "Guest" << "guest" << QStringList{"ToolButton6", "mnLogin"}
+        QTest::newRow("level 11 switches nothing") << "Guest" << "guest" << QStringList{"loginButton", "mnLogin"}
                                                    << kOffAtStart;
     }
     void aRightPasswordSwitchesTheCommandsByLevel()
@@ -131,7 +131,7 @@ private slots:
         login = new LoginDialog(*principal);
         attempt("Clerk", "clerk");
         QVERIFY(!enabled("mnBackup"));
-        QVERIFY(!enabled("ToolButton4"));
+        QVERIFY(!enabled("reportsButton"));
         QVERIFY(enabled("mnProfilesAccounts"));
         QCOMPARE(logLevel(), QStringLiteral("2"));
     }

@@ -118,12 +118,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("Login") << "ToolButton6" << "Login" << true;
-        QTest::newRow("Vendors") << "ToolButton1" << "Vendors" << false;
-        QTest::newRow("Cash Flow") << "ToolButton2" << "Cash Flow" << false;
-        QTest::newRow("Reports") << "ToolButton4" << "Reports" << false;
-        QTest::newRow("Graph") << "ToolButton3" << "Graph" << false;
-        QTest::newRow("Exit") << "ToolButton5" << "Exit" << true;
+        QTest::newRow("Login") << "loginButton" << "Login" << true;
+        QTest::newRow("Vendors") << "vendorsButton" << "Vendors" << false;
+        QTest::newRow("Cash Flow") << "cashFlowButton" << "Cash Flow" << false;
+        QTest::newRow("Reports") << "reportsButton" << "Reports" << false;
+        QTest::newRow("Graph") << "graphButton" << "Graph" << false;
+        QTest::newRow("Exit") << "exitButton" << "Exit" << true;
     }
     void toolbarAtStart()
     {
@@ -138,7 +138,7 @@ private slots:
 
     void reportsButtonDropsThePopupMenu()
     {
-        QToolButton *reports = window->toolButton(QStringLiteral("ToolButton4"));
+        QToolButton *reports = window->toolButton(QStringLiteral("reportsButton"));
         QVERIFY(reports->menu());
         QCOMPARE(reports->menu()->objectName(), QStringLiteral("PopupMenu1"));
         QStringList items;
@@ -289,7 +289,7 @@ private slots:
         QTest::newRow("Login") << "mnLogin" << "loginDialog";
         QTest::newRow("Profiles > Accounts") << "mnProfilesAccounts" << "accountsWindow";
         QTest::newRow("Profiles > Vendors") << "mnProfilesVendors" << "vendorsWindow";
-        QTest::newRow("toolbar Vendors") << "ToolButton1" << "vendorsWindow";
+        QTest::newRow("toolbar Vendors") << "vendorsButton" << "vendorsWindow";
     }
     void commandsOpenTheirWindows()
     {

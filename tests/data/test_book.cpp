@@ -49,9 +49,9 @@ private slots:
         {
             LoginDialog login(principal);
             login.show();
-            auto *users = login.findChild<DBLookupComboBox *>("DBLookupComboBox1");
+            auto *users = login.findChild<DBLookupComboBox *>("userList");
             users->setCurrentIndex(users->findText(QStringLiteral("Administrator")));
-            QTest::keyClicks(login.findChild<QLineEdit *>("Edit1"), "admin");
+            QTest::keyClicks(login.findChild<QLineEdit *>("passwordBox"), "admin");
             QTest::mouseClick(login.findChild<QPushButton *>("okButton"), Qt::LeftButton);
             QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
             QVERIFY(principal.command(QStringLiteral("mnProfilesVendors"))->isEnabled());
@@ -61,8 +61,8 @@ private slots:
         {
             VendorsWindow vendors;
             vendors.show();
-            QCOMPARE(vendors.findChild<DBGrid *>("DBGrid1")->model()->data(
-                         vendors.findChild<DBGrid *>("DBGrid1")->model()->index(0, 0)).toString(),
+            QCOMPARE(vendors.findChild<DBGrid *>("vendorsGrid")->model()->data(
+                         vendors.findChild<DBGrid *>("vendorsGrid")->model()->index(0, 0)).toString(),
                      QStringLiteral("Acme"));
             Messages::scriptAnswers({true});
             for (const char *button : {"addButton", "editButton", "deleteButton"}) {

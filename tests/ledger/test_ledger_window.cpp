@@ -828,7 +828,7 @@ private slots:
             auto *search = windowShown<TransactionSearch>();
             QVERIFY(search);
             const auto closed = qScopeGuard([search] { search->reject(); }); // also when a check fails
-            auto *vendors = search->findChild<DBLookupComboBox *>("DBLookupComboBox1");
+            auto *vendors = search->findChild<DBLookupComboBox *>("nameList");
             QCOMPARE(vendors->count(), 2); // each vendor once
             auto *grid = search->findChild<DBGrid *>("resultsGrid");
             vendors->setCurrentIndex(vendors->findText(QStringLiteral("Acme")));

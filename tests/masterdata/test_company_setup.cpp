@@ -52,14 +52,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("counted");
-        QTest::newRow("invoice above") << "DBEdit17" << "Inf_Nota" << "15" << "15" << "14";
-        QTest::newRow("invoice below") << "DBEdit17" << "Inf_Nota" << "5" << "10" << "10";
-        QTest::newRow("invoice one above") << "DBEdit17" << "Inf_Nota" << "11" << "11" << "10";
-        QTest::newRow("invoice equal") << "DBEdit17" << "Inf_Nota" << "10" << "10" << "10";
-        QTest::newRow("estimate above") << "DBEdit18" << "Inf_Pedidos" << "25" << "25" << "24";
-        QTest::newRow("estimate below") << "DBEdit18" << "Inf_Pedidos" << "3" << "20" << "20";
-        QTest::newRow("letters are refused as typed") << "DBEdit17" << "Inf_Nota" << "1a2" << "12" << "11";
-        QTest::newRow("a correction in the same edit is taken") << "DBEdit17" << "Inf_Nota" << "150\t15" << "15" << "14";
+        QTest::newRow("invoice above") << "invoiceNumberBox" << "Inf_Nota" << "15" << "15" << "14";
+        QTest::newRow("invoice below") << "invoiceNumberBox" << "Inf_Nota" << "5" << "10" << "10";
+        QTest::newRow("invoice one above") << "invoiceNumberBox" << "Inf_Nota" << "11" << "11" << "10";
+        QTest::newRow("invoice equal") << "invoiceNumberBox" << "Inf_Nota" << "10" << "10" << "10";
+        QTest::newRow("estimate above") << "estimateNumberBox" << "Inf_Pedidos" << "25" << "25" << "24";
+        QTest::newRow("estimate below") << "estimateNumberBox" << "Inf_Pedidos" << "3" << "20" << "20";
+        QTest::newRow("letters are refused as typed") << "invoiceNumberBox" << "Inf_Nota" << "1a2" << "12" << "11";
+        QTest::newRow("a correction in the same edit is taken") << "invoiceNumberBox" << "Inf_Nota" << "150\t15" << "15" << "14";
     }
     void numbersKeepInStepWithTheirCounters()
     {
@@ -77,14 +77,14 @@ private slots:
         click("saveButton");
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM Informativo").arg(counter)), counted);
-        const QString column = numberBox == "DBEdit17" ? "Par_NrInvoice" : "Par_NrPedido";
+        const QString column = numberBox == "invoiceNumberBox" ? "Par_NrInvoice" : "Par_NrPedido";
         QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM Parametros").arg(column)), shown);
     }
 
     void cancelGivesTheCounterBack()
     {
         click("editButton");
-        type(box("DBEdit17"), QStringLiteral("15"));
+        type(box("invoiceNumberBox"), QStringLiteral("15"));
         click("cancelButton");
         QCOMPARE(book->value("SELECT Inf_Nota FROM Informativo"), QStringLiteral("10"));
         QCOMPARE(dm->tbInformativoInf_Nota->AsInteger(), 10);
@@ -95,7 +95,7 @@ private slots:
     void closingWhileEditingGivesTheCounterBack()
     {
         click("editButton");
-        type(box("DBEdit17"), QStringLiteral("15"));
+        type(box("invoiceNumberBox"), QStringLiteral("15"));
         Messages::scriptAnswers({true});
         window->close();
         QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Discard the changes to this record?"));
@@ -106,10 +106,10 @@ private slots:
     void theSalesTaxIsShownAsANumberNotAnAmount()
     {
         click("editButton");
-        type(box("DBEdit16"), QStringLiteral("7.125"));
+        type(box("salesTaxBox"), QStringLiteral("7.125"));
         click("saveButton");
         QCOMPARE(book->value("SELECT Par_TaxPerc FROM Parametros"), QStringLiteral("7.125"));
-        QCOMPARE(box("DBEdit16")->text(), QStringLiteral("7.125"));
+        QCOMPARE(box("salesTaxBox")->text(), QStringLiteral("7.125"));
     }
 
     void browsingChangesNothing()
@@ -117,7 +117,7 @@ private slots:
         const QString before = book->value("SELECT * FROM Parametros");
         for (int i = 0; i < 25; ++i)
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
-        QTest::keyClicks(box("DBEdit17"), "99");
+        QTest::keyClicks(box("invoiceNumberBox"), "99");
         QCOMPARE(book->value("SELECT * FROM Parametros"), before);
         QCOMPARE(dm->tbParametros.state(), Dataset::dsBrowse);
         QVERIFY(!window->findChild<QPushButton *>("selectLogoButton")->isEnabled());
@@ -130,19 +130,19 @@ private slots:
         picture.fill(Qt::darkGreen);
         QVERIFY(picture.save(logo));
         click("editButton");
-        QVERIFY(box("DBEdit1")->hasFocus());
-        type(box("DBEdit1"), QStringLiteral("Sunrise Bakery"));
-        type(box("DBEdit15"), QStringLiteral("ab-12"));
-        type(box("DBEdit16"), QStringLiteral("7.25"));
+        QVERIFY(box("companyNameBox")->hasFocus());
+        type(box("companyNameBox"), QStringLiteral("Sunrise Bakery"));
+        type(box("routeBox"), QStringLiteral("ab-12"));
+        type(box("salesTaxBox"), QStringLiteral("7.25"));
         Messages::scriptFile(logo);
         click("selectLogoButton");
         click("saveButton");
         QCOMPARE(book->value("SELECT Par_NomeCompany, Par_BankRoute, Par_TaxPerc, Par_Logo FROM Parametros"),
                  QStringLiteral("Sunrise Bakery|AB-12|7.25|%1").arg(logo));
-        QVERIFY(!window->findChild<QLabel *>("Image1")->pixmap().isNull());
+        QVERIFY(!window->findChild<QLabel *>("logoImage")->pixmap().isNull());
         delete window; // reopened, the window shows what was saved
         window = new CompanySetupWindow;
-        QCOMPARE(box("DBEdit1")->text(), QStringLiteral("Sunrise Bakery"));
+        QCOMPARE(box("companyNameBox")->text(), QStringLiteral("Sunrise Bakery"));
     }
 };
 

@@ -20,9 +20,9 @@ class TestRepresentantes : public QObject {
     UsersWindow *window = nullptr;
 
     void click(const char *name) { QTest::mouseClick(window->findChild<QPushButton *>(name), Qt::LeftButton); }
-    DBEdit *username() { return window->findChild<DBEdit *>("DBEdit2"); }
-    QLineEdit *password() { return window->findChild<QLineEdit *>("DBEdit3"); }
-    DBComboBox *level() { return window->findChild<DBComboBox *>("DBComboBox1"); }
+    DBEdit *username() { return window->findChild<DBEdit *>("userNameBox"); }
+    QLineEdit *password() { return window->findChild<QLineEdit *>("passwordBox"); }
+    DBComboBox *level() { return window->findChild<DBComboBox *>("levelChoice"); }
     QString stored(const QString &user, const QString &columns)
     {
         return book->value(QStringLiteral("SELECT %1 FROM Representantes WHERE Repr_Name = '%2'").arg(columns, user));
@@ -151,9 +151,9 @@ private slots:
         addUser(QStringLiteral("Clerk"), QStringLiteral("2"), QStringLiteral("Counter42"));
         MainWindow principal;
         LoginDialog login(principal);
-        auto *users = login.findChild<DBLookupComboBox *>("DBLookupComboBox1");
+        auto *users = login.findChild<DBLookupComboBox *>("userList");
         users->setCurrentIndex(users->findText(QStringLiteral("Clerk")));
-        QTest::keyClicks(login.findChild<QLineEdit *>("Edit1"), "COUNTER42");
+        QTest::keyClicks(login.findChild<QLineEdit *>("passwordBox"), "COUNTER42");
         QTest::mouseClick(login.findChild<QPushButton *>("okButton"), Qt::LeftButton);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QVERIFY(principal.command(QStringLiteral("mnProfilesVendors"))->isEnabled());
@@ -177,7 +177,7 @@ private slots:
     {
         click("addButton");
         QTest::keyClicks(username(), "Amy");
-        auto *header = window->findChild<DBGrid *>("DBGrid1")->horizontalHeader();
+        auto *header = window->findChild<DBGrid *>("usersGrid")->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
         QCOMPARE(dm->tbRepresentantes.state(), Dataset::dsInsert);
         QTest::keyClicks(level()->lineEdit(), "2");
@@ -217,11 +217,11 @@ private slots:
     {
         addUser(QStringLiteral("Zed"), QStringLiteral("1"), QStringLiteral("z"));
         addUser(QStringLiteral("Amy"), QStringLiteral("2"), QStringLiteral("a"));
-        auto *header = window->findChild<DBGrid *>("DBGrid1")->horizontalHeader();
+        auto *header = window->findChild<DBGrid *>("usersGrid")->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
         MainWindow principal;
         LoginDialog login(principal);
-        auto *users = login.findChild<DBLookupComboBox *>("DBLookupComboBox1");
+        auto *users = login.findChild<DBLookupComboBox *>("userList");
         QStringList listed;
         for (int i = 0; i < users->count(); ++i)
             listed << users->itemText(i);

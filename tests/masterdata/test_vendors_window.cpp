@@ -26,7 +26,7 @@ class TestFornecedores : public QObject {
     QPushButton *button(const char *name) { return window->findChild<QPushButton *>(name); }
     void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
     void press(MasterForm::Role role) { QTest::mouseClick(window->button(role), Qt::LeftButton); }
-    DBEdit *nameBox() { return control("DBEdit1"); } // the vendor's name
+    DBEdit *nameBox() { return control("nameBox"); } // the vendor's name
     template<typename T = DBEdit>
     T *control(const char *name) { return window->findChild<T *>(name); }
     void vendors(const QStringList &rows)
@@ -65,15 +65,15 @@ private slots:
     void addThenCancelGivesTheCodeBack()
     {
         click("addButton");
-        QVERIFY(control("DBEdit1")->hasFocus());
+        QVERIFY(control("nameBox")->hasFocus());
         QCOMPARE(dm->tbInformativoInf_Fornecedor->AsInteger(), 5);
-        typeText(control("DBEdit1"), "Dropped");
+        typeText(control("nameBox"), "Dropped");
         click("cancelButton");
         QCOMPARE(counter(), QStringLiteral("4"));
         QCOMPARE(dm->tbInformativoInf_Fornecedor->AsInteger(), 4);
         QCOMPARE(book->value("SELECT count(*) FROM Fornecedores"), QStringLiteral("4"));
         click("addButton");
-        typeText(control("DBEdit1"), "Kept");
+        typeText(control("nameBox"), "Kept");
         click("saveButton");
         QCOMPARE(book->value("SELECT For_Codigo FROM Fornecedores WHERE For_Razao = 'Kept'"), QStringLiteral("5"));
         QCOMPARE(book->value("SELECT count(DISTINCT For_Codigo) = count(*) FROM Fornecedores"), QStringLiteral("1"));
@@ -92,15 +92,15 @@ private slots:
     void reachingTheListsPicksFloridaAndTheUsa()
     {
         click("addButton");
-        typeText(control("DBEdit1"), "Sunshine Supply");
+        typeText(control("nameBox"), "Sunshine Supply");
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
-        QCOMPARE(window->focusWidget(), control<DBComboBox>("DBComboBox1"));
-        QCOMPARE(control<DBComboBox>("DBComboBox1")->currentText(), QStringLiteral("FL"));
+        QCOMPARE(window->focusWidget(), control<DBComboBox>("stateChoice"));
+        QCOMPARE(control<DBComboBox>("stateChoice")->currentText(), QStringLiteral("FL"));
         QCOMPARE(dm->tbFornecedoresFor_Estado->AsString(), QStringLiteral("FL"));
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
-        QCOMPARE(control<DBComboBox>("DBComboBox2")->currentText(), QStringLiteral("USA"));
+        QCOMPARE(control<DBComboBox>("countryChoice")->currentText(), QStringLiteral("USA"));
         click("saveButton");
         QCOMPARE(book->value("SELECT For_Estado, For_Country FROM Fornecedores WHERE For_Razao = 'Sunshine Supply'"),
                  QStringLiteral("FL|USA"));
@@ -124,10 +124,10 @@ private slots:
         press(Role::Edit); // Acme
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
-        QCOMPARE(window->focusWidget(), control<DBComboBox>("DBComboBox1"));
+        QCOMPARE(window->focusWidget(), control<DBComboBox>("stateChoice"));
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
-        QCOMPARE(window->focusWidget(), control<DBComboBox>("DBComboBox2"));
+        QCOMPARE(window->focusWidget(), control<DBComboBox>("countryChoice"));
         press(Role::Save);
         const QString stored = QString(state + '|' + country).remove('\'').replace("NULL", "<null>");
         QCOMPARE(book->value("SELECT For_Estado, For_Country FROM Fornecedores WHERE For_Codigo = 1"), stored);
@@ -139,11 +139,11 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("EIN in upper case") << "DBEdit2" << "For_CGC" << "ab-12c" << "AB-12C";
-        QTest::newRow("e-mail in lower case") << "DBEdit15" << "For_Email" << "Info@Acme.COM" << "info@acme.com";
-        QTest::newRow("website in lower case") << "DBEdit19" << "For_Pagina" << "WWW.Acme.com" << "www.acme.com";
-        QTest::newRow("13 characters of cell phone") << "DBEdit14" << "For_ContaCel" << "(555) 123-45678" << "(555) 123-456";
-        QTest::newRow("quotes and other scripts") << "DBEdit1" << "For_Razao" << "O'Brien & Söhne 日本" << "O'Brien & Söhne 日本";
+        QTest::newRow("EIN in upper case") << "einBox" << "For_CGC" << "ab-12c" << "AB-12C";
+        QTest::newRow("e-mail in lower case") << "emailBox" << "For_Email" << "Info@Acme.COM" << "info@acme.com";
+        QTest::newRow("website in lower case") << "websiteBox" << "For_Pagina" << "WWW.Acme.com" << "www.acme.com";
+        QTest::newRow("13 characters of cell phone") << "cellPhoneBox" << "For_ContaCel" << "(555) 123-45678" << "(555) 123-456";
+        QTest::newRow("quotes and other scripts") << "nameBox" << "For_Razao" << "O'Brien & Söhne 日本" << "O'Brien & Söhne 日本";
     }
     void boxesConvertAndLimitWhatIsTyped()
     {
@@ -161,11 +161,11 @@ private slots:
     void enterInTheNotesMovesToTheList()
     {
         click("editButton");
-        control<DBMemo>("DBMemo1")->setFocus();
-        typeText(control<DBMemo>("DBMemo1"), "line");
-        QTest::keyClick(control<DBMemo>("DBMemo1"), Qt::Key_Return);
-        QCOMPARE(control<DBMemo>("DBMemo1")->toPlainText(), QStringLiteral("line"));
-        QCOMPARE(window->focusWidget(), control<DBGrid>("DBGrid1"));
+        control<DBMemo>("notesBox")->setFocus();
+        typeText(control<DBMemo>("notesBox"), "line");
+        QTest::keyClick(control<DBMemo>("notesBox"), Qt::Key_Return);
+        QCOMPARE(control<DBMemo>("notesBox")->toPlainText(), QStringLiteral("line"));
+        QCOMPARE(window->focusWidget(), control<DBGrid>("vendorsGrid"));
     }
 
     void deleteAsksAndLeavesTheLedgerAlone()
@@ -182,7 +182,7 @@ private slots:
 
     void aNameChangedInTheListIsStoredWhenTheRowIsLeft()
     {
-        DatasetModel *model = control<DBGrid>("DBGrid1")->datasetModel();
+        DatasetModel *model = control<DBGrid>("vendorsGrid")->datasetModel();
         QVERIFY(model->setData(model->index(3, 0), QStringLiteral("Zeta Corp")));
         QCOMPARE(dm->tbFornecedores.state(), Dataset::dsEdit);
         QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = 4"), QStringLiteral("Zeta"));
@@ -219,7 +219,7 @@ private slots:
         VendorSearch search(window);
         search.show();
         QVERIFY(QTest::qWaitForWindowExposed(&search));
-        auto *lookup = search.findChild<DBLookupComboBox *>("DBLookupComboBox1");
+        auto *lookup = search.findChild<DBLookupComboBox *>("nameList");
         QCOMPARE(lookup->currentIndex(), -1);
         const int index = lookup->findText(chosen);
         lookup->setCurrentIndex(index);
@@ -233,14 +233,14 @@ private slots:
         QCOMPARE(shown, listed);
         QTest::mouseClick(search.findChild<QPushButton *>("closeButton"), Qt::LeftButton);
         QCOMPARE(dm->tbFornecedoresFor_Codigo->AsString(), current);
-        QCOMPARE(control("DBEdit1")->text(), chosen);
+        QCOMPARE(control("nameBox")->text(), chosen);
     }
 
     void doubleClickingAResultMakesThatVendorCurrent()
     {
         VendorSearch search(window);
         search.show();
-        auto *lookup = search.findChild<DBLookupComboBox *>("DBLookupComboBox1");
+        auto *lookup = search.findChild<DBLookupComboBox *>("nameList");
         const int index = lookup->findText(QStringLiteral("Acme"));
         lookup->setCurrentIndex(index);
         auto *grid = search.findChild<DBGrid *>("resultsGrid");
@@ -254,7 +254,7 @@ private slots:
         vendors({});
         VendorSearch search(window);
         search.show();
-        QCOMPARE(search.findChild<DBLookupComboBox *>("DBLookupComboBox1")->count(), 0);
+        QCOMPARE(search.findChild<DBLookupComboBox *>("nameList")->count(), 0);
         auto *grid = search.findChild<DBGrid *>("resultsGrid");
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->rect().center());
         QVERIFY(!search.isVisible());
@@ -279,7 +279,7 @@ private slots:
         QFETCH(bool, byCloseButton);
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        auto *grid = control<DBGrid>("DBGrid1");
+        auto *grid = control<DBGrid>("vendorsGrid");
         const QModelIndex zeta = grid->model()->index(3, 0);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(zeta).center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(zeta).center());
@@ -302,7 +302,7 @@ private slots:
     {
         book->sql({QStringLiteral("DELETE FROM Fornecedores WHERE For_Codigo = 1")}); // Acme, still shown
         click("editButton");
-        typeText(control("DBEdit2"), "12");
+        typeText(control("einBox"), "12");
         click("saveButton");
         QCOMPARE(Messages::shown().size(), 1);
         QVERIFY2(Messages::shown().first().text.contains("no longer in the book"), qPrintable(Messages::shown().first().text));
@@ -347,7 +347,7 @@ private slots:
     {
         press(Role::Add);
         typeText(nameBox(), "Sunshine Supply");
-        auto *state = control<DBComboBox>("DBComboBox1");
+        auto *state = control<DBComboBox>("stateChoice");
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QCOMPARE(window->focusWidget(), state);
@@ -375,7 +375,7 @@ private slots:
         for (int i = 1; i <= 400; ++i)
             many << QStringLiteral("%1, 'Vendor %2', NULL").arg(i).arg(i, 3, 10, QLatin1Char('0'));
         vendors(many);
-        auto *grid = control<DBGrid>("DBGrid1");
+        auto *grid = control<DBGrid>("vendorsGrid");
         QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
         holder.setDatabaseName(book->path());
         QVERIFY(holder.open());

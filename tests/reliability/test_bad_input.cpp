@@ -215,7 +215,7 @@ private slots:
             const DatasetModel *grid = control<DBGrid>(ledger, "ledgerGrid")->datasetModel();
             QString copyShows;
             QTimer::singleShot(0, this, [&] {
-                copyShows = control<QLineEdit>(windowShown<CopyDialog>(), "Edit7")->text();
+                copyShows = control<QLineEdit>(windowShown<CopyDialog>(), "amountShown")->text();
                 click(windowShown<CopyDialog>(), "closeButton");
             });
             click(ledger, "copyButton");
@@ -247,7 +247,7 @@ private slots:
         CompanySetupWindow setup;
         setup.show();
         click(&setup, "editButton");
-        auto *tax = control<DBEdit>(&setup, "DBEdit16");
+        auto *tax = control<DBEdit>(&setup, "salesTaxBox");
         tax->setFocus();
         tax->selectAll();
         QTest::keyClicks(tax, typed);
@@ -500,7 +500,7 @@ private slots:
         // the codes of the rows listed, in the order of their codes
         auto found = [&](SearchWindow &search, const QString &codeField) {
             search.show();
-            auto *names = control<DBLookupComboBox>(&search, "DBLookupComboBox1");
+            auto *names = control<DBLookupComboBox>(&search, "nameList");
             const int index = names->findText(chosen);
             if (index < 0)
                 return QStringList{QStringLiteral("not offered")};
@@ -543,13 +543,13 @@ private slots:
         QTest::newRow("an account with a NUL") << false << "nameBox" << "Acc_Name" << QStringLiteral("Rent") + QChar(0) + "al"
                                                << "Rental";
         QTest::newRow("an account right to left") << false << "nameBox" << "Acc_Name" << kRightToLeft << kRightToLeft;
-        QTest::newRow("a vendor past its 100 characters") << true << "DBEdit1" << "For_Razao" << QString(120, 'v')
+        QTest::newRow("a vendor past its 100 characters") << true << "nameBox" << "For_Razao" << QString(120, 'v')
                                                           << QString(100, 'v');
-        QTest::newRow("a vendor with quotes, % and _") << true << "DBEdit1" << "For_Razao" << kQuoted + " 100%_"
+        QTest::newRow("a vendor with quotes, % and _") << true << "nameBox" << "For_Razao" << kQuoted + " 100%_"
                                                        << kQuoted + " 100%_";
-        QTest::newRow("vendor notes with a NUL") << true << "DBMemo1" << "For_Memo"
+        QTest::newRow("vendor notes with a NUL") << true << "notesBox" << "For_Memo"
                                                  << QStringLiteral("call") + QChar(0) + " first" << "call first";
-        QTest::newRow("vendor notes right to left") << true << "DBMemo1" << "For_Memo" << kRightToLeft << kRightToLeft;
+        QTest::newRow("vendor notes right to left") << true << "notesBox" << "For_Memo" << kRightToLeft << kRightToLeft;
     }
     void namesAreKeptAsTyped()
     {
@@ -610,7 +610,7 @@ private slots:
         CashFlowDatesDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        auto *from = control<DBDateEdit>(&dialog, "JvDateEdit1");
+        auto *from = control<DBDateEdit>(&dialog, "fromDate");
         typeOver(from, typed);
         bool previewed = false;
         QTimer::singleShot(0, &dialog, [&] {

@@ -144,8 +144,8 @@ private slots:
         CashFlowDatesDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        auto *from = dialog.findChild<DBDateEdit *>("JvDateEdit1");
-        auto *to = dialog.findChild<DBDateEdit *>("JvDateEdit2");
+        auto *from = dialog.findChild<DBDateEdit *>("fromDate");
+        auto *to = dialog.findChild<DBDateEdit *>("toDate");
         QCOMPARE(from->text() + " " + to->text(), QStringLiteral("03/08/2026 03/15/2026"));
         QTest::keyClick(from, Qt::Key_Return); // Enter moves on and starts nothing
         QVERIFY(to->hasFocus());
@@ -168,7 +168,7 @@ private slots:
         CashFlowDatesDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        dialog.findChild<DBDateEdit *>("JvDateEdit2")->setText(QString());
+        dialog.findChild<DBDateEdit *>("toDate")->setText(QString());
         QCOMPARE(printAndClose(dialog), -1); // no preview
         QCOMPARE(Messages::shown().value(0).text, QStringLiteral("'  /  /    ' is not a valid date"));
     }
@@ -198,9 +198,9 @@ private slots:
         QTest::addColumn<QString>("listName");
         QTest::addColumn<QString>("pick");
         QTest::addColumn<QString>("message");
-        QTest::newRow("by account") << int(TransactionsReport::Kind::Account) << "DBLookupComboBox1" << "Grocery"
+        QTest::newRow("by account") << int(TransactionsReport::Kind::Account) << "accountList" << "Grocery"
                                     << "Select Initial and Final Dates and  Account! ";
-        QTest::newRow("by vendor") << int(TransactionsReport::Kind::Vendor) << "DBLookupComboBox2" << "Acme"
+        QTest::newRow("by vendor") << int(TransactionsReport::Kind::Vendor) << "vendorList" << "Acme"
                                    << "Select Initial and Final Dates and Vendor name! ";
     }
     void transactionsAskForDatesAndAPickEachTime()
@@ -221,8 +221,8 @@ private slots:
         QCOMPARE(Messages::shown().value(0).text, message);
         QVERIFY(search->isVisible()); // the list still shows what it would search for
         QCOMPARE(list->currentText(), pick);
-        dialog.findChild<DBDateEdit *>("JvDateEdit1")->setText(QStringLiteral("03012026"));
-        dialog.findChild<DBDateEdit *>("JvDateEdit2")->setText(QStringLiteral("03312026"));
+        dialog.findChild<DBDateEdit *>("fromDate")->setText(QStringLiteral("03012026"));
+        dialog.findChild<DBDateEdit *>("toDate")->setText(QStringLiteral("03312026"));
         int pages = -1;
         QTimer::singleShot(0, &dialog, [&] {
             if (auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget())) {
@@ -481,7 +481,7 @@ private slots:
                                   "'Maximilian Alexander Worthington-Smythe')")});
         Tdm &data = *dm;
         data.tbParametros.Refresh();
-        Query query(data.BancoDados, QStringLiteral("ZQuery1"), Schema::fieldsOf("Fluxo"));
+        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         CashFlowReport::select(query, data.tbFluxo, QDate(2026, 1, 1), QDate(2026, 12, 31));
         const QList<std::pair<QString, QList<Report::Page>>> reports{
             {"Cash Flow", CashFlowReport::layout("01/01/2026", "12/31/2026", Pictures::reportLogo())

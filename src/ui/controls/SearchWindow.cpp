@@ -25,14 +25,14 @@ QString literally(const QString &name)
 SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
                            const QList<FieldDef> &resultFields, const Search &search)
     : FormWindow(title, picture, clientSize, parent, FrameStyle{.titlePixels = 24}),
-      ZQuery1(dm->BancoDados, QStringLiteral("ZQuery1"), resultFields),
+      results(dm->BancoDados, QStringLiteral("results"), resultFields),
       m_search(search)
 {
-    ZQuery1.SQL().Add(QStringLiteral("Select * from ") + search.table);
+    results.SQL().Add(QStringLiteral("Select * from ") + search.table);
     QWidget *area = body();
-    DBLookupComboBox1 = Look::placed<DBLookupComboBox>(area, "DBLookupComboBox1", search.listPlace,
+    nameList = Look::placed<DBLookupComboBox>(area, "nameList", search.listPlace,
                                                        QStringLiteral("Select a Vendor"));
-    connect(DBLookupComboBox1, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { chosen(); }); });
+    connect(nameList, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { chosen(); }); });
     resultsGrid = Look::placed<DBGrid>(area, "resultsGrid", search.resultPlace);
     // reached with Tab, so that a result can be chosen (Space) without a mouse
     resultsGrid->setFocusPolicy(Qt::StrongFocus);
@@ -53,22 +53,22 @@ SearchWindow::~SearchWindow()
 
 void SearchWindow::chosen()
 {
-    const QString name = DBLookupComboBox1->currentText();
+    const QString name = nameList->currentText();
     if (!choosing(name))
         return;
     BusyCursor busy;
-    ZQuery1.Close();
-    ZQuery1.SQL().Clear();
-    ZQuery1.SQL().Add(QStringLiteral("Select * from %1 where %2 like :pNome escape '\\' order By %3")
+    results.Close();
+    results.SQL().Clear();
+    results.SQL().Add(QStringLiteral("Select * from %1 where %2 like :pNome escape '\\' order By %3")
                           .arg(m_search.table, m_search.column,
                                m_search.order.isEmpty() ? m_search.column : m_search.order));
-    ZQuery1.ParamByName(QStringLiteral("pNome")).SetAsString(QLatin1Char('%') + literally(name) + QLatin1Char('%'));
-    ZQuery1.Open();
-    DBLookupComboBox1->setKeyValue(QVariant()); // ready for another name
-    DBLookupComboBox1->setFocus();
+    results.ParamByName(QStringLiteral("pNome")).SetAsString(QLatin1Char('%') + literally(name) + QLatin1Char('%'));
+    results.Open();
+    nameList->setKeyValue(QVariant()); // ready for another name
+    nameList->setFocus();
 }
 
 QVariant SearchWindow::resultValue(int row, const QString &field) const
 {
-    return ZQuery1.valueAt(row, ZQuery1.FieldByName(field)->Index());
+    return results.valueAt(row, results.FieldByName(field)->Index());
 }

@@ -30,9 +30,9 @@ protected:
     // The value of a result row's column, for the double-click.
     QVariant resultValue(int row, const QString &field) const;
 
-    Query ZQuery1;
-    DataSource ds1{ZQuery1};
-    DBLookupComboBox *DBLookupComboBox1;
+    Query results;
+    DataSource resultsSource{results};
+    DBLookupComboBox *nameList;
     DBGrid *resultsGrid;
 
 private:

@@ -41,7 +41,7 @@ AboutWindow::AboutWindow(QWidget *parent)
     m_scroll->start(40);
 
     auto *version = new QLabel(QStringLiteral("Version ") + Version::text(), area);
-    version->setObjectName(QStringLiteral("Label2"));
+    version->setObjectName(QStringLiteral("versionLabel"));
     version->move(8, 216);
     version->adjustSize();
 }

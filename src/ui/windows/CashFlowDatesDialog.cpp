@@ -22,16 +22,16 @@ CashFlowDatesDialog::CashFlowDatesDialog(QWidget *parent)
     setObjectName(QStringLiteral("cashFlowDatesDialog"));
     reportRows.setReadAsReached(true); // the first page shows before the last row is read
     QWidget *area = body();
-    JvDateEdit1 = Look::placed<DBDateEdit>(area, "JvDateEdit1", QRect(40, 28, 130, 24), QStringLiteral("Starting"));
-    JvDateEdit2 = Look::placed<DBDateEdit>(area, "JvDateEdit2", QRect(40, 76, 130, 24), QStringLiteral("Ending"));
+    fromDate = Look::placed<DBDateEdit>(area, "fromDate", QRect(40, 28, 130, 24), QStringLiteral("Starting"));
+    toDate = Look::placed<DBDateEdit>(area, "toDate", QRect(40, 76, 130, 24), QStringLiteral("Ending"));
     QPushButton *printButton = buttons()->addButton(QStringLiteral("printButton"), QStringLiteral("Print"), QSize(75, 25));
     QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
     buttons()->addStretch();
     connect(printButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { print(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    setTabOrder(JvDateEdit1, JvDateEdit2);
-    setTabOrder(JvDateEdit2, printButton);
-    JvDateEdit1->setFocus();
+    setTabOrder(fromDate, toDate);
+    setTabOrder(toDate, printButton);
+    fromDate->setFocus();
 }
 
 bool CashFlowDatesDialog::event(QEvent *event)
@@ -46,8 +46,8 @@ bool CashFlowDatesDialog::event(QEvent *event)
 void CashFlowDatesDialog::offerLastWeek()
 {
     const QDate today = Clock::today();
-    JvDateEdit1->setDate(today.addDays(-7));
-    JvDateEdit2->setDate(today);
+    fromDate->setDate(today.addDays(-7));
+    toDate->setDate(today);
 }
 
 QDate CashFlowDatesDialog::dateOf(const DBDateEdit *box) const
@@ -60,11 +60,11 @@ QDate CashFlowDatesDialog::dateOf(const DBDateEdit *box) const
 
 std::unique_ptr<Report::Pagination> CashFlowDatesDialog::run()
 {
-    const QDate from = dateOf(JvDateEdit1);
-    const QDate to = dateOf(JvDateEdit2);
+    const QDate from = dateOf(fromDate);
+    const QDate to = dateOf(toDate);
     BusyCursor busy;
     CashFlowReport::select(reportRows, dm->tbFluxo, from, to);
-    Report::Layout layout = CashFlowReport::layout(JvDateEdit1->text(), JvDateEdit2->text(), Pictures::reportLogo());
+    Report::Layout layout = CashFlowReport::layout(fromDate->text(), toDate->text(), Pictures::reportLogo());
     layout.withLetterhead(dm->letterhead());
     return std::make_unique<Report::Pagination>(std::move(layout), reportRows, Clock::now());
 }

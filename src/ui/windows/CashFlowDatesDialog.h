@@ -26,8 +26,8 @@ private:
     QDate dateOf(const DBDateEdit *box) const; // throws "'…' is not a valid date"
 
     Query reportRows;
-    DBDateEdit *JvDateEdit1;
-    DBDateEdit *JvDateEdit2;
+    DBDateEdit *fromDate;
+    DBDateEdit *toDate;
     bool m_offered = false; // the last seven days, at the first showing
 };
 

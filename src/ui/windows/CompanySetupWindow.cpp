@@ -68,31 +68,31 @@ CompanySetupWindow::CompanySetupWindow(QWidget *parent)
 
     // tab order is the order in which the boxes are made
     int y = 24;
-    addEdit("DBEdit1", QStringLiteral("Company Name"), "Par_NomeCompany", at(12, y, 369));
-    addEdit("DBEdit14", QStringLiteral("Dba"), "Par_DBANome", at(12, y += kRow, 369));
-    addEdit("DBEdit2", QStringLiteral("Address"), "Par_Endereco", at(12, y += kRow, 369));
-    addEdit("DBEdit3", QStringLiteral("City"), "Par_Cidade", at(12, y += kRow, 241));
-    addEdit("DBEdit4", QStringLiteral("St"), "Par_UF", at(265, y, 41));
-    addEdit("DBEdit5", QStringLiteral("Zip Code"), "Par_ZipCode", at(320, y, 73));
-    addEdit("DBEdit6", QStringLiteral("Country"), "Par_Pais", at(12, y += kRow, 241));
-    addEdit("DBEdit9", QStringLiteral("Phone"), "Par_Tel1", at(265, y, 100));
-    addEdit("DBEdit10", QStringLiteral("Fax"), "Par_Fax", at(377, y, 100));
-    addEdit("DBEdit11", QStringLiteral("Toll Free"), "Par_DDG", at(489, y, 100));
-    addEdit("DBEdit7", QStringLiteral("E-mail"), "Par_email", at(12, y += kRow, 369));
-    addEdit("DBEdit8", QStringLiteral("Website"), "Par_website", at(12, y += kRow, 369));
+    addEdit("companyNameBox", QStringLiteral("Company Name"), "Par_NomeCompany", at(12, y, 369));
+    addEdit("dbaBox", QStringLiteral("Dba"), "Par_DBANome", at(12, y += kRow, 369));
+    addEdit("addressBox", QStringLiteral("Address"), "Par_Endereco", at(12, y += kRow, 369));
+    addEdit("cityBox", QStringLiteral("City"), "Par_Cidade", at(12, y += kRow, 241));
+    addEdit("stateBox", QStringLiteral("St"), "Par_UF", at(265, y, 41));
+    addEdit("zipBox", QStringLiteral("Zip Code"), "Par_ZipCode", at(320, y, 73));
+    addEdit("countryBox", QStringLiteral("Country"), "Par_Pais", at(12, y += kRow, 241));
+    addEdit("phoneBox", QStringLiteral("Phone"), "Par_Tel1", at(265, y, 100));
+    addEdit("faxBox", QStringLiteral("Fax"), "Par_Fax", at(377, y, 100));
+    addEdit("tollFreeBox", QStringLiteral("Toll Free"), "Par_DDG", at(489, y, 100));
+    addEdit("emailBox", QStringLiteral("E-mail"), "Par_email", at(12, y += kRow, 369));
+    addEdit("websiteBox", QStringLiteral("Website"), "Par_website", at(12, y += kRow, 369));
     selectLogoByWebsiteButton = new QPushButton(QStringLiteral("Select"), area);
     selectLogoByWebsiteButton->setObjectName(QStringLiteral("selectLogoByWebsiteButton"));
     selectLogoByWebsiteButton->setGeometry(393, y, 75, 25);
     selectLogoByWebsiteButton->setAccessibleName(QStringLiteral("Select a logo"));
     rule(area, y += 34);
-    addEdit("DBEdit12", QStringLiteral("Bank Name"), "Par_NomedoBanco", at(12, y += 28, 289));
-    addEdit("DBEdit15", QStringLiteral("Route"), "Par_BankRoute", at(313, y, 105))->setLetterCase(TextValidator::Upper);
-    addEdit("DBEdit13", QStringLiteral("Account #"), "Par_NumeroConta", at(12, y += kRow, 121));
-    addEdit("DBEdit19", QStringLiteral("Banking  Balance"), "Par_BankBalance", at(145, y, 121));
+    addEdit("bankNameBox", QStringLiteral("Bank Name"), "Par_NomedoBanco", at(12, y += 28, 289));
+    addEdit("routeBox", QStringLiteral("Route"), "Par_BankRoute", at(313, y, 105))->setLetterCase(TextValidator::Upper);
+    addEdit("accountNumberBox", QStringLiteral("Account #"), "Par_NumeroConta", at(12, y += kRow, 121));
+    addEdit("bankBalanceBox", QStringLiteral("Banking  Balance"), "Par_BankBalance", at(145, y, 121));
     rule(area, y += 34);
-    addEdit("DBEdit16", QStringLiteral("Sales Tax %"), "Par_TaxPerc", at(12, y += 28, 73))->setNumbersOnly(true);
-    DBEdit *estimate = addEdit("DBEdit18", QStringLiteral("Estimate #"), "Par_NrPedido", at(120, y, 90));
-    DBEdit *invoice = addEdit("DBEdit17", QStringLiteral("Invoice #"), "Par_NrInvoice", at(230, y, 90));
+    addEdit("salesTaxBox", QStringLiteral("Sales Tax %"), "Par_TaxPerc", at(12, y += 28, 73))->setNumbersOnly(true);
+    DBEdit *estimate = addEdit("estimateNumberBox", QStringLiteral("Estimate #"), "Par_NrPedido", at(120, y, 90));
+    DBEdit *invoice = addEdit("invoiceNumberBox", QStringLiteral("Invoice #"), "Par_NrInvoice", at(230, y, 90));
     for (DBEdit *number : {estimate, invoice})
         number->setNumbersOnly(false);
     setTabOrder(invoice, selectLogoByWebsiteButton); // the Select beside Website comes after the boxes
@@ -104,7 +104,7 @@ CompanySetupWindow::CompanySetupWindow(QWidget *parent)
     });
 
     m_logo = new QLabel(area);
-    m_logo->setObjectName(QStringLiteral("Image1"));
+    m_logo->setObjectName(QStringLiteral("logoImage"));
     m_logo->setGeometry(430, 24, 180, 120);
     m_logo->setAlignment(Qt::AlignCenter);
     m_logo->setFrameShape(QFrame::StyledPanel);

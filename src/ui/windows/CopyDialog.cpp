@@ -66,11 +66,11 @@ CopyDialog::CopyDialog(LedgerWindow &flow)
     }
     m_steps[0]->setChecked(true);
 
-    snapshotBox("Edit3", QStringLiteral("Due Date"), QRect(12, 26, 130, 24), Format::date(m_source.due));
-    snapshotBox("Edit4", QStringLiteral("Vendor"), QRect(160, 26, 438, 24), m_source.vendor);
-    snapshotBox("Edit5", QStringLiteral("Account"), QRect(12, 72, 300, 24), m_source.account);
-    snapshotBox("Edit6", QStringLiteral("Invoice/Doc #"), QRect(330, 72, 268, 24), m_source.invoice.toString());
-    snapshotBox("Edit7", QStringLiteral("$Amount"), QRect(12, 118, 130, 24), amountText(m_source.amount));
+    snapshotBox("dueDateShown", QStringLiteral("Due Date"), QRect(12, 26, 130, 24), Format::date(m_source.due));
+    snapshotBox("vendorShown", QStringLiteral("Vendor"), QRect(160, 26, 438, 24), m_source.vendor);
+    snapshotBox("accountShown", QStringLiteral("Account"), QRect(12, 72, 300, 24), m_source.account);
+    snapshotBox("invoiceShown", QStringLiteral("Invoice/Doc #"), QRect(330, 72, 268, 24), m_source.invoice.toString());
+    snapshotBox("amountShown", QStringLiteral("$Amount"), QRect(12, 118, 130, 24), amountText(m_source.amount));
 
     QPushButton *apply = buttons()->addButton(QStringLiteral("applyButton"), QStringLiteral("Apply"), QSize(75, 29));
     QPushButton *help = buttons()->addButton(QStringLiteral("helpButton"), QStringLiteral("Help"), QSize(75, 29));

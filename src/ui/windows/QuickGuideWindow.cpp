@@ -22,18 +22,18 @@ QuickGuideWindow::QuickGuideWindow(QWidget *parent)
                  parent, FrameStyle{.titlePixels = 24, .bandColour = Look::kColour})
 {
     setObjectName(QStringLiteral("quickGuideWindow"));
-    RichEdit1 = new QTextBrowser(body());
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setFrameShape(QFrame::NoFrame);
+    guideText = new QTextBrowser(body());
+    guideText->setObjectName(QStringLiteral("guideText"));
+    guideText->setFrameShape(QFrame::NoFrame);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(13);
-    RichEdit1->setFont(font);
-    RichEdit1->setHtml(helpPage("guide"));
-    RichEdit1->setAccessibleName(QStringLiteral("Quick Guide"));
+    guideText->setFont(font);
+    guideText->setHtml(helpPage("guide"));
+    guideText->setAccessibleName(QStringLiteral("Quick Guide"));
     auto *column = new QVBoxLayout(body());
     column->setContentsMargins(40, 8, 12, 8);
-    column->addWidget(RichEdit1);
-    QPushButton *printButton = buttons()->addButton(QStringLiteral("SpeedButton1"), QStringLiteral("Print"), QSize(91, 30));
+    column->addWidget(guideText);
+    QPushButton *printButton = buttons()->addButton(QStringLiteral("printButton"), QStringLiteral("Print"), QSize(91, 30));
     QPushButton *go = buttons()->addButton(QStringLiteral("goButton"), QStringLiteral("Go To Tillbook"), QSize(176, 30));
     buttons()->addStretch();
     connect(printButton, &QPushButton::clicked, this, &QuickGuideWindow::print);

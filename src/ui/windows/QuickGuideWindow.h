@@ -17,6 +17,6 @@ public:
 private:
     void print();
 
-    QTextBrowser *RichEdit1;
+    QTextBrowser *guideText;
 };
 

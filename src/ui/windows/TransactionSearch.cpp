@@ -39,11 +39,11 @@ TransactionSearch::TransactionSearch(QWidget *parent)
     m_vendors.SQL().Add(QStringLiteral("Select Distinct Flx_Destinatario from Fluxo where Flx_Destinatario <> '' "
                                        "order By Flx_Destinatario collate nocase"));
     m_vendors.Open();
-    DBLookupComboBox1->setListSource(&m_vendorSource, QStringLiteral("Flx_Destinatario"),
+    nameList->setListSource(&m_vendorSource, QStringLiteral("Flx_Destinatario"),
                                      QStringLiteral("Flx_Destinatario"));
 
     // the newest first, each with what tells it apart: its date, vendor, account and amount
-    resultsGrid->setDataSource(ds1, {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
+    resultsGrid->setDataSource(resultsSource, {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
                                  {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
                                  {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
                                  {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true}});
@@ -53,7 +53,7 @@ TransactionSearch::TransactionSearch(QWidget *parent)
     resultsGrid->setShowGrid(true);
     resultsGrid->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: palette(highlight); color: white; font-size: 12px; }"));
-    DBLookupComboBox1->setFocus();
+    nameList->setFocus();
 }
 
 bool TransactionSearch::choosing(const QString &name)

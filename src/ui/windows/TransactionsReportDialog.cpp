@@ -31,9 +31,9 @@ TransactionsReportDialog::TransactionsReportDialog(Kind kind, QWidget *parent)
     setObjectName(account ? QStringLiteral("accountReportDialog") : QStringLiteral("vendorReportDialog"));
     reportRows.setReadAsReached(true); // the first page shows before the last row is read
     QWidget *area = body();
-    JvDateEdit1 = Look::placed<DBDateEdit>(area, "JvDateEdit1", QRect(20, 28, 130, 24), QStringLiteral("Starting"));
-    JvDateEdit2 = Look::placed<DBDateEdit>(area, "JvDateEdit2", QRect(20, 76, 130, 24), QStringLiteral("Ending"));
-    m_list = Look::placed<DBLookupComboBox>(area, account ? "DBLookupComboBox1" : "DBLookupComboBox2",
+    fromDate = Look::placed<DBDateEdit>(area, "fromDate", QRect(20, 28, 130, 24), QStringLiteral("Starting"));
+    toDate = Look::placed<DBDateEdit>(area, "toDate", QRect(20, 76, 130, 24), QStringLiteral("Ending"));
+    m_list = Look::placed<DBLookupComboBox>(area, account ? "accountList" : "vendorList",
                                             QRect(20, 124, account ? 280 : 225, 24),
                                             account ? QStringLiteral("Account ") : QStringLiteral("Vendor"));
     account ? LookupLists::accounts(m_list) : LookupLists::vendors(m_list);
@@ -51,10 +51,10 @@ TransactionsReportDialog::TransactionsReportDialog(Kind kind, QWidget *parent)
     connect(m_list, &DBLookupComboBox::keyChosen, this, picked);
     connect(m_search, &QPushButton::clicked, this, [this] { guarded(this, [this] { search(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    setTabOrder(JvDateEdit1, JvDateEdit2);
-    setTabOrder(JvDateEdit2, m_list);
+    setTabOrder(fromDate, toDate);
+    setTabOrder(toDate, m_list);
     setTabOrder(m_list, m_search);
-    JvDateEdit1->setFocus();
+    fromDate->setFocus();
 }
 
 QDate TransactionsReportDialog::dateOf(const DBDateEdit *box) const
@@ -67,23 +67,23 @@ QDate TransactionsReportDialog::dateOf(const DBDateEdit *box) const
 
 std::unique_ptr<Report::Pagination> TransactionsReportDialog::run()
 {
-    if (JvDateEdit1->displayText() == kEmptyDate || JvDateEdit2->displayText() == kEmptyDate
+    if (fromDate->displayText() == kEmptyDate || toDate->displayText() == kEmptyDate
         || m_list->currentText().isEmpty()) {
         Messages::inform(m_kind == Kind::Account ? QStringLiteral("Select Initial and Final Dates and  Account! ")
                                                  : QStringLiteral("Select Initial and Final Dates and Vendor name! "),
                          this);
-        JvDateEdit1->setFocus();
+        fromDate->setFocus();
         // Search stays while the list shows what it would search for
         m_search->setVisible(m_kind == Kind::Account || !m_list->currentText().isEmpty());
         return {};
     }
     const qint64 code = m_list->keyValue().toLongLong();
-    const QDate from = dateOf(JvDateEdit1);
-    const QDate to = dateOf(JvDateEdit2);
+    const QDate from = dateOf(fromDate);
+    const QDate to = dateOf(toDate);
     BusyCursor busy;
     TransactionsReport::select(reportRows, m_kind, code, from, to);
     m_list->setKeyValue(QVariant()); // no entry shown: the next search needs a new pick
-    Report::Layout layout = TransactionsReport::layout(m_kind, JvDateEdit1->text(), JvDateEdit2->text(), m_name,
+    Report::Layout layout = TransactionsReport::layout(m_kind, fromDate->text(), toDate->text(), m_name,
                                                    Pictures::reportLogo());
     layout.withLetterhead(dm->letterhead());
     return std::make_unique<Report::Pagination>(std::move(layout), reportRows, Clock::now());

@@ -24,8 +24,8 @@ private:
     TransactionsReport::Kind m_kind;
     Query reportRows;
     QString m_name; // the picked name, for the heading
-    DBDateEdit *JvDateEdit1;
-    DBDateEdit *JvDateEdit2;
+    DBDateEdit *fromDate;
+    DBDateEdit *toDate;
     DBLookupComboBox *m_list;
     QPushButton *m_search;
 };

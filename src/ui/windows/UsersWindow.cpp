@@ -36,43 +36,43 @@ UsersWindow::UsersWindow(QWidget *parent)
     QWidget *area = body();
 
     // tab order is the order in which the controls are made
-    DBEdit2 = Look::placed<DBEdit>(area, "DBEdit2", QRect(24, 34, 185, 24), QStringLiteral("Username"));
-    DBEdit2->setDataField(dm->dsRepresentantes, QStringLiteral("Repr_Name"));
-    DBComboBox1 = Look::placed<DBComboBox>(area, "DBComboBox1", QRect(224, 34, 60, 24), QStringLiteral("Level"));
-    DBComboBox1->addItems({QStringLiteral("1"), QStringLiteral("2")});
-    DBComboBox1->setOwnItemsOnly(false);
-    DBComboBox1->setDataField(dm->dsRepresentantes, QStringLiteral("Repr_nivel"));
-    DBEdit3 = Look::placed<QLineEdit>(area, "DBEdit3", QRect(300, 34, 120, 24), QStringLiteral("Password"));
-    DBEdit3->setEchoMode(QLineEdit::Password);
-    auto *lowerCase = new TextValidator(DBEdit3); // the book keeps a hash: the password may be long
+    userNameBox = Look::placed<DBEdit>(area, "userNameBox", QRect(24, 34, 185, 24), QStringLiteral("Username"));
+    userNameBox->setDataField(dm->dsRepresentantes, QStringLiteral("Repr_Name"));
+    levelChoice = Look::placed<DBComboBox>(area, "levelChoice", QRect(224, 34, 60, 24), QStringLiteral("Level"));
+    levelChoice->addItems({QStringLiteral("1"), QStringLiteral("2")});
+    levelChoice->setOwnItemsOnly(false);
+    levelChoice->setDataField(dm->dsRepresentantes, QStringLiteral("Repr_nivel"));
+    passwordBox = Look::placed<QLineEdit>(area, "passwordBox", QRect(300, 34, 120, 24), QStringLiteral("Password"));
+    passwordBox->setEchoMode(QLineEdit::Password);
+    auto *lowerCase = new TextValidator(passwordBox); // the book keeps a hash: the password may be long
     lowerCase->setLetterCase(TextValidator::Lower);
-    DBEdit3->setValidator(lowerCase);
-    DBEdit3->installEventFilter(this);
+    passwordBox->setValidator(lowerCase);
+    passwordBox->installEventFilter(this);
 
-    DBGrid1 = Look::placed<DBGrid>(area, "DBGrid1", QRect(24, 90, 480, 137));
-    DBGrid1->setDataSource(dm->dsRepresentantes, {{QStringLiteral("Repr_Name"), QStringLiteral("username")},
+    usersGrid = Look::placed<DBGrid>(area, "usersGrid", QRect(24, 90, 480, 137));
+    usersGrid->setDataSource(dm->dsRepresentantes, {{QStringLiteral("Repr_Name"), QStringLiteral("username")},
                                                   {QStringLiteral("Repr_nivel"), QStringLiteral("Level")}});
-    DBGrid1->setColumnWidth(0, 300);
-    QPalette grey = DBGrid1->palette();
+    usersGrid->setColumnWidth(0, 300);
+    QPalette grey = usersGrid->palette();
     grey.setColor(QPalette::Base, QColor(0xe4, 0xe4, 0xe4));
-    DBGrid1->setPalette(grey);
-    QFont bold = DBGrid1->horizontalHeader()->font();
+    usersGrid->setPalette(grey);
+    QFont bold = usersGrid->horizontalHeader()->font();
     bold.setBold(true);
-    DBGrid1->horizontalHeader()->setFont(bold);
-    DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    usersGrid->horizontalHeader()->setFont(bold);
+    usersGrid->horizontalHeader()->setSectionsClickable(true);
     // a click on a title orders the users by that column for the rest of the run; the login
     // list shows the same table, in the same order
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    connect(usersGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (isEditing())
             return; // re-ordering would post the user being edited
         guarded(this, [&] {
-            const Field &field = *dm->tbRepresentantes.Fields()[size_t(DBGrid1->datasetModel()->fieldOf(column))];
+            const Field &field = *dm->tbRepresentantes.Fields()[size_t(usersGrid->datasetModel()->fieldOf(column))];
             dm->tbRepresentantes.setIndexFieldNames(field.FieldName());
         });
     });
 
-    DBNavigator1 = Look::placed<DBNavigator>(area, "DBNavigator1", QRect(24, 240, 120, 25));
-    DBNavigator1->setDataSource(dm->dsRepresentantes);
+    navigator = Look::placed<DBNavigator>(area, "navigator", QRect(24, 240, 120, 25));
+    navigator->setDataSource(dm->dsRepresentantes);
 
     setEditing(false);
     button(Role::Add)->setFocus();
@@ -80,55 +80,55 @@ UsersWindow::UsersWindow(QWidget *parent)
 
 void UsersWindow::Hab_Edits()
 {
-    DBEdit2->setReadOnly(false);
-    DBComboBox1->setEnabled(true);
-    DBEdit3->setReadOnly(false);
+    userNameBox->setReadOnly(false);
+    levelChoice->setEnabled(true);
+    passwordBox->setReadOnly(false);
     forgetPassword();
-    DBNavigator1->setEnabled(false);
+    navigator->setEnabled(false);
 }
 
 void UsersWindow::Desab_Edits()
 {
-    DBEdit2->setReadOnly(true);
-    DBEdit2->setEnabled(true);
-    DBComboBox1->setEnabled(false);
-    DBEdit3->setReadOnly(true);
+    userNameBox->setReadOnly(true);
+    userNameBox->setEnabled(true);
+    levelChoice->setEnabled(false);
+    passwordBox->setReadOnly(true);
     forgetPassword();
-    DBEdit3->setPlaceholderText(QString());
-    DBNavigator1->setEnabled(true);
+    passwordBox->setPlaceholderText(QString());
+    navigator->setEnabled(true);
 }
 
 void UsersWindow::focusForAdd()
 {
-    DBEdit2->setEnabled(true);
-    DBEdit2->setFocus();
-    DBEdit3->setPlaceholderText(QString());
+    userNameBox->setEnabled(true);
+    userNameBox->setFocus();
+    passwordBox->setPlaceholderText(QString());
 }
 
 void UsersWindow::focusForEdit()
 {
-    DBEdit2->setEnabled(false); // an existing user keeps its name
-    DBComboBox1->setFocus();
-    DBEdit3->setPlaceholderText(QStringLiteral("unchanged"));
+    userNameBox->setEnabled(false); // an existing user keeps its name
+    levelChoice->setFocus();
+    passwordBox->setPlaceholderText(QStringLiteral("unchanged"));
 }
 
 bool UsersWindow::addingWithoutPassword() const
 {
-    return isEditing() && table().state() == Dataset::dsInsert && DBEdit3->text().isEmpty();
+    return isEditing() && table().state() == Dataset::dsInsert && passwordBox->text().isEmpty();
 }
 
 bool UsersWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // leaving the password box empty while adding a user: a new user needs a password. The focus
     // going to Cancel, or away with the window, is no leaving.
-    if (watched == DBEdit3 && event->type() == QEvent::FocusOut && addingWithoutPassword()) {
+    if (watched == passwordBox && event->type() == QEvent::FocusOut && addingWithoutPassword()) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         const QWidget *to = QApplication::focusWidget();
         // a click on Save says it itself
         const bool toButton = to == button(Role::Cancel) || (to == button(Role::Save) && reason == Qt::MouseFocusReason);
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !toButton) {
             Messages::inform(kNeedPassword, this);
-            QTimer::singleShot(0, DBEdit3, [box = DBEdit3] { box->setFocus(); });
+            QTimer::singleShot(0, passwordBox, [box = passwordBox] { box->setFocus(); });
         }
     }
     return MasterForm::eventFilter(watched, event);
@@ -136,12 +136,12 @@ bool UsersWindow::eventFilter(QObject *watched, QEvent *event)
 
 void UsersWindow::forgetPassword()
 {
-    DBEdit3->setText(QString()); // unlike clear(), leaves nothing to undo
+    passwordBox->setText(QString()); // unlike clear(), leaves nothing to undo
 }
 
 bool UsersWindow::recordChanged()
 {
-    return MasterForm::recordChanged() || !DBEdit3->text().isEmpty();
+    return MasterForm::recordChanged() || !passwordBox->text().isEmpty();
 }
 
 bool UsersWindow::anotherUser(const std::function<bool(int row)> &matches) const
@@ -172,23 +172,23 @@ bool UsersWindow::readyToSave()
     QWidget *box = nullptr;
     if (name.trimmed().isEmpty()) {
         refusal = QStringLiteral("Please type a username.");
-        box = DBEdit2;
+        box = userNameBox;
     } else if (anotherUser([&](int row) {
                    const Field &names = *dm->tbRepresentantesRepr_Name;
                    return names.textOf(table().valueAt(row, names.Index())) == name;
                })) {
         refusal = QStringLiteral("There is already a user named %1.").arg(name);
-        box = DBEdit2;
+        box = userNameBox;
     } else if (!Format::parseWholeNumber(level)) {
         // the login reads the level as a whole number
         refusal = QStringLiteral("The level must be a whole number: 1 or 9 for every command, 2 for fewer.");
-        box = DBComboBox1;
+        box = levelChoice;
     } else if (level != QLatin1String("1") && level != QLatin1String("9") && !anotherManager()) {
         refusal = QStringLiteral("At least one user must keep level 1 or 9, or nobody could manage the users.");
-        box = DBComboBox1;
+        box = levelChoice;
     } else if (addingWithoutPassword()) {
         refusal = kNeedPassword;
-        box = DBEdit3;
+        box = passwordBox;
     }
     if (refusal.isEmpty())
         return true;
@@ -200,8 +200,8 @@ bool UsersWindow::readyToSave()
 void UsersWindow::beforePost()
 {
     // an empty box while editing keeps the password the user has
-    if (!DBEdit3->text().isEmpty())
-        dm->tbRepresentantesRepr_Password->SetAsString(Password::hash(DBEdit3->text()));
+    if (!passwordBox->text().isEmpty())
+        dm->tbRepresentantesRepr_Password->SetAsString(Password::hash(passwordBox->text()));
     forgetPassword();
     dm->tbRepresentantesRepr_Locked->SetAsInteger(1);
 }

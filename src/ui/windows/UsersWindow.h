@@ -38,10 +38,10 @@ private:
     bool anotherManager() const;
     void forgetPassword();
 
-    DBEdit *DBEdit2;
-    DBComboBox *DBComboBox1;
-    QLineEdit *DBEdit3; // the password as typed; the book keeps only its hash
-    DBGrid *DBGrid1;
-    DBNavigator *DBNavigator1;
+    DBEdit *userNameBox;
+    DBComboBox *levelChoice;
+    QLineEdit *passwordBox; // the password as typed; the book keeps only its hash
+    DBGrid *usersGrid;
+    DBNavigator *navigator;
 };
 

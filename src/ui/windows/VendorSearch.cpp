@@ -13,15 +13,15 @@ VendorSearch::VendorSearch(QWidget *parent)
                     QRect(15, 66, 257, 126), QString()})
 {
     setObjectName(QStringLiteral("vendorSearch"));
-    DBLookupComboBox1->setListSource(&dm->dsfornecedores, QStringLiteral("For_Razao"), QStringLiteral("For_Razao"));
-    resultsGrid->setDataSource(ds1, {{QStringLiteral("For_Codigo"), QStringLiteral("#"), Qt::AlignCenter},
+    nameList->setListSource(&dm->dsfornecedores, QStringLiteral("For_Razao"), QStringLiteral("For_Razao"));
+    resultsGrid->setDataSource(resultsSource, {{QStringLiteral("For_Codigo"), QStringLiteral("#"), Qt::AlignCenter},
                                  {QStringLiteral("For_Razao"), QStringLiteral("Vendor"), Qt::AlignCenter}});
     resultsGrid->setColumnWidth(0, 46);
     resultsGrid->setColumnWidth(1, 167);
     QPalette grey = resultsGrid->palette();
     grey.setColor(QPalette::Base, QColor(0xe4, 0xe4, 0xe4));
     resultsGrid->setPalette(grey);
-    DBLookupComboBox1->setFocus();
+    nameList->setFocus();
 }
 
 bool VendorSearch::choosing(const QString &)

@@ -34,43 +34,43 @@ VendorsWindow::VendorsWindow(QWidget *parent)
     setObjectName(QStringLiteral("vendorsWindow"));
     QWidget *area = body();
 
-    addEdit("DBEdit1", QStringLiteral("Vendor Name"), "For_Razao", at(12, 0, 505));
-    addEdit("DBEdit2", QStringLiteral("EIN"), "For_CGC", at(12, 1, 161))->setLetterCase(TextValidator::Upper);
-    addEdit("DBEdit3", QStringLiteral("Address"), "For_Endereco", at(185, 1, 278));
-    addEdit("DBEdit4", QStringLiteral("City"), "For_Cidade", at(475, 1, 160));
+    addEdit("nameBox", QStringLiteral("Vendor Name"), "For_Razao", at(12, 0, 505));
+    addEdit("einBox", QStringLiteral("EIN"), "For_CGC", at(12, 1, 161))->setLetterCase(TextValidator::Upper);
+    addEdit("addressBox", QStringLiteral("Address"), "For_Endereco", at(185, 1, 278));
+    addEdit("cityBox", QStringLiteral("City"), "For_Cidade", at(475, 1, 160));
 
-    DBComboBox1 = Look::placed<DBComboBox>(area, "DBComboBox1", at(12, 2, 70), QStringLiteral("State"));
-    DBComboBox1->addItems(Places::states());
-    DBComboBox1->setUpperCase(true);
-    DBComboBox1->setDataField(dm->dsfornecedores, QStringLiteral("For_Estado"));
+    stateChoice = Look::placed<DBComboBox>(area, "stateChoice", at(12, 2, 70), QStringLiteral("State"));
+    stateChoice->addItems(Places::states());
+    stateChoice->setUpperCase(true);
+    stateChoice->setDataField(dm->dsfornecedores, QStringLiteral("For_Estado"));
 
-    addEdit("DBEdit5", QStringLiteral("Zip Code"), "For_CEP", at(94, 2, 80));
+    addEdit("zipBox", QStringLiteral("Zip Code"), "For_CEP", at(94, 2, 80));
 
-    DBComboBox2 = Look::placed<DBComboBox>(area, "DBComboBox2", at(186, 2, 170), QStringLiteral("Country"));
-    DBComboBox2->addItems(Places::countries());
-    DBComboBox2->setDataField(dm->dsfornecedores, QStringLiteral("For_Country"));
+    countryChoice = Look::placed<DBComboBox>(area, "countryChoice", at(186, 2, 170), QStringLiteral("Country"));
+    countryChoice->addItems(Places::countries());
+    countryChoice->setDataField(dm->dsfornecedores, QStringLiteral("For_Country"));
 
-    addEdit("DBEdit7", QStringLiteral("Phone 1"), "For_Fone1", at(368, 2, 100));
-    addEdit("DBEdit9", QStringLiteral("Phone 2"), "For_Fone2", at(480, 2, 100));
-    addEdit("DBEdit11", QStringLiteral("Fax"), "For_Fax", at(592, 2, 92));
-    addEdit("DBEdit12", QStringLiteral("Toll Free"), "For_DDG", at(12, 3, 110));
-    addEdit("DBEdit13", QStringLiteral("Contact Name"), "For_Contato", at(134, 3, 200));
-    addEdit("DBEdit14", QStringLiteral("Cell Phone"), "For_ContaCel", at(346, 3, 110))->setMaxChars(13);
-    addEdit("DBEdit15", QStringLiteral("Email address"), "For_Email", at(12, 4, 327))->setLetterCase(TextValidator::Lower);
-    addEdit("DBEdit19", QStringLiteral("Company's website"), "For_Pagina", at(351, 4, 333))
+    addEdit("phone1Box", QStringLiteral("Phone 1"), "For_Fone1", at(368, 2, 100));
+    addEdit("phone2Box", QStringLiteral("Phone 2"), "For_Fone2", at(480, 2, 100));
+    addEdit("faxBox", QStringLiteral("Fax"), "For_Fax", at(592, 2, 92));
+    addEdit("tollFreeBox", QStringLiteral("Toll Free"), "For_DDG", at(12, 3, 110));
+    addEdit("contactBox", QStringLiteral("Contact Name"), "For_Contato", at(134, 3, 200));
+    addEdit("cellPhoneBox", QStringLiteral("Cell Phone"), "For_ContaCel", at(346, 3, 110))->setMaxChars(13);
+    addEdit("emailBox", QStringLiteral("Email address"), "For_Email", at(12, 4, 327))->setLetterCase(TextValidator::Lower);
+    addEdit("websiteBox", QStringLiteral("Company's website"), "For_Pagina", at(351, 4, 333))
         ->setLetterCase(TextValidator::Lower);
 
-    DBMemo1 = Look::placed<DBMemo>(area, "DBMemo1", at(12, 5, 672, 41), QStringLiteral("Notes"));
-    DBMemo1->setDataField(dm->dsfornecedores, QStringLiteral("For_Memo"));
+    notesBox = Look::placed<DBMemo>(area, "notesBox", at(12, 5, 672, 41), QStringLiteral("Notes"));
+    notesBox->setDataField(dm->dsfornecedores, QStringLiteral("For_Memo"));
 
-    DBGrid1 = Look::placed<DBGrid>(area, "DBGrid1", QRect(12, 310, 505, 130));
-    DBGrid1->setDataSource(dm->dsfornecedores, {{QStringLiteral("For_Razao"), QStringLiteral("Vendor Name")}}, true);
-    DBGrid1->horizontalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setFocusPolicy(Qt::StrongFocus); // the list follows the Notes box in tab order
+    vendorsGrid = Look::placed<DBGrid>(area, "vendorsGrid", QRect(12, 310, 505, 130));
+    vendorsGrid->setDataSource(dm->dsfornecedores, {{QStringLiteral("For_Razao"), QStringLiteral("Vendor Name")}}, true);
+    vendorsGrid->horizontalHeader()->hide();
+    vendorsGrid->horizontalHeader()->setStretchLastSection(true);
+    vendorsGrid->setFocusPolicy(Qt::StrongFocus); // the list follows the Notes box in tab order
 
-    DBNavigator1 = Look::placed<DBNavigator>(area, "DBNavigator1", QRect(530, 310, 120, 25));
-    DBNavigator1->setDataSource(dm->dsfornecedores);
+    navigator = Look::placed<DBNavigator>(area, "navigator", QRect(530, 310, 120, 25));
+    navigator->setDataSource(dm->dsfornecedores);
 
     // the list-entry rule: reaching an empty list of a new vendor picks Florida, or the USA; a
     // vendor already stored keeps its state and country, or their absence
@@ -78,10 +78,10 @@ VendorsWindow::VendorsWindow(QWidget *parent)
         if (field->DataSet().state() == Dataset::dsInsert && field->AsString().trimmed().isEmpty())
             list->chooseItem(item);
     };
-    connect(DBComboBox1, &DBComboBox::entered, this,
-            [this, preset] { preset(DBComboBox1, dm->tbFornecedoresFor_Estado, Places::kFlorida); });
-    connect(DBComboBox2, &DBComboBox::entered, this,
-            [this, preset] { preset(DBComboBox2, dm->tbFornecedoresFor_Country, Places::kUsa); });
+    connect(stateChoice, &DBComboBox::entered, this,
+            [this, preset] { preset(stateChoice, dm->tbFornecedoresFor_Estado, Places::kFlorida); });
+    connect(countryChoice, &DBComboBox::entered, this,
+            [this, preset] { preset(countryChoice, dm->tbFornecedoresFor_Country, Places::kUsa); });
 
     // tab order is the order in which the controls were made above
     setEditing(false);
@@ -99,20 +99,20 @@ void VendorsWindow::For_HabEdits()
 {
     for (DBEdit *e : m_edits)
         e->setReadOnly(false);
-    DBMemo1->setReadOnly(false);
-    DBComboBox1->setEnabled(true);
-    DBComboBox2->setEnabled(true);
-    DBNavigator1->setEnabled(false);
+    notesBox->setReadOnly(false);
+    stateChoice->setEnabled(true);
+    countryChoice->setEnabled(true);
+    navigator->setEnabled(false);
 }
 
 void VendorsWindow::For_DesabEdits()
 {
     for (DBEdit *e : m_edits)
         e->setReadOnly(true);
-    DBMemo1->setReadOnly(true);
-    DBComboBox1->setEnabled(false);
-    DBComboBox2->setEnabled(false);
-    DBNavigator1->setEnabled(true);
+    notesBox->setReadOnly(true);
+    stateChoice->setEnabled(false);
+    countryChoice->setEnabled(false);
+    navigator->setEnabled(true);
 }
 
 void VendorsWindow::setControlsEditing(bool editing)

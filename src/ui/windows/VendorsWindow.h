@@ -25,10 +25,10 @@ private:
     DBEdit *addEdit(const char *name, const QString &caption, const char *field, const QRect &place);
 
     QList<DBEdit *> m_edits;
-    DBComboBox *DBComboBox1;
-    DBComboBox *DBComboBox2;
-    DBMemo *DBMemo1;
-    DBGrid *DBGrid1;
-    DBNavigator *DBNavigator1;
+    DBComboBox *stateChoice;
+    DBComboBox *countryChoice;
+    DBMemo *notesBox;
+    DBGrid *vendorsGrid;
+    DBNavigator *navigator;
 };
 
