@@ -58,16 +58,16 @@ Report::Layout CashFlowReport::layout(const QString &fromText, const QString &to
     Layout report;
 
     Band header{Band::PageHeader, 25.1, false, true, {}};
-    header.items << picture(4.5, 2.1, 14.6, 14.0, logo) << label("QRLabel1", "Tillbook", 26.2, 3.2, 27.8, kTitle, Align::Left)
-                 << label("QRLabel8", "", 23.5, 10.6, 13.8, kPlain9, Align::Right, true)
-                 << label("QRLabel7", "to", 38.4, 10.6, 3.7, kPlain9, Align::Left)
-                 << label("QRLabel9", "", 43.1, 10.6, 13.8, kPlain9, Align::Left, true)
-                 << label("QRLabel2", "Date", 0.0, 19.8, 15.1, kHeading, Align::Centre)
-                 << label("QRLabel3", "Vendor", 15.6, 19.8, 43.4, kHeading, Align::Left)
-                 << label("QRLabel4", "$ Amount", 60.1, 19.8, 41.0, kHeading, Align::Right)
-                 << label("QRLabel6", "$ Balance", 102.1, 19.8, 19.6, kHeading, Align::Centre)
-                 << label("QRLabel17", "Paid Date", 124.4, 19.8, 34.9, kHeading, Align::Centre)
-                 << label("QRLabel16", "Invoice/Doc #", 159.8, 19.8, 25.9, kHeading, Align::Centre);
+    header.items << picture(4.5, 2.1, 14.6, 14.0, logo) << label("title", "Tillbook", 26.2, 3.2, 27.8, kTitle, Align::Left)
+                 << label("fromDate", "", 23.5, 10.6, 13.8, kPlain9, Align::Right, true)
+                 << label("toWord", "to", 38.4, 10.6, 3.7, kPlain9, Align::Left)
+                 << label("toDate", "", 43.1, 10.6, 13.8, kPlain9, Align::Left, true)
+                 << label("dateHeading", "Date", 0.0, 19.8, 15.1, kHeading, Align::Centre)
+                 << label("vendorHeading", "Vendor", 15.6, 19.8, 43.4, kHeading, Align::Left)
+                 << label("amountHeading", "$ Amount", 60.1, 19.8, 41.0, kHeading, Align::Right)
+                 << label("balanceHeading", "$ Balance", 102.1, 19.8, 19.6, kHeading, Align::Centre)
+                 << label("paidDateHeading", "Paid Date", 124.4, 19.8, 34.9, kHeading, Align::Centre)
+                 << label("invoiceHeading", "Invoice/Doc #", 159.8, 19.8, 25.9, kHeading, Align::Centre);
 
     Band row{Band::Row, 3.7, false, false, {}};
     row.items << field("Flx_Data", 0.0, 0, 15.1, kRow, Align::Centre, {}, "Date")
@@ -78,23 +78,23 @@ Report::Layout CashFlowReport::layout(const QString &fromText, const QString &to
               << field("Flx_Documento", 159.8, 0, 25.9, kRow, Align::Right, {}, "Invoice/Doc #");
 
     Band summary{Band::Summary, 19.3, false, false, {}};
-    summary.items << label("QRLabel13", "Totals", 27.5, 2.1, 10.1, kHeading, Align::Left, true)
-                  << label("QRLabel10", "Expenses", 8.5, 7.9, 17.2, kHeading, Align::Right)
-                  << label("QRLabel14", "=", 26.2, 7.9, 2.4, kEquals, Align::Left)
-                  << sum("QRExpr1", "Flx_Debito", 29.4, 7.9, 21.7, kPlain9, Mask::kSigned, "Expenses")
-                  << label("QRLabel11", "Credits", 8.5, 12.7, 17.2, kHeading, Align::Right)
-                  << label("QRLabel15", "=", 26.2, 12.7, 2.4, kEquals, Align::Left)
-                  << sum("QRExpr2", "Flx_Credito", 29.6, 12.7, 21.4, kPlain9, Mask::kSigned, "Credits");
+    summary.items << label("totalsHeading", "Totals", 27.5, 2.1, 10.1, kHeading, Align::Left, true)
+                  << label("expensesLabel", "Expenses", 8.5, 7.9, 17.2, kHeading, Align::Right)
+                  << label("expensesEquals", "=", 26.2, 7.9, 2.4, kEquals, Align::Left)
+                  << sum("expensesTotal", "Flx_Debito", 29.4, 7.9, 21.7, kPlain9, Mask::kSigned, "Expenses")
+                  << label("creditsLabel", "Credits", 8.5, 12.7, 17.2, kHeading, Align::Right)
+                  << label("creditsEquals", "=", 26.2, 12.7, 2.4, kEquals, Align::Left)
+                  << sum("creditsTotal", "Flx_Credito", 29.6, 12.7, 21.4, kPlain9, Mask::kSigned, "Credits");
 
     Band footer{Band::PageFooter, 4.5, true, false, {}};
-    footer.items << label("QRLabel12", "Tillbook", 0.0, 0.5, 44.7, {QStringLiteral("Arial"), 7, true}, Align::Left)
-                 << system("QRSysData1", Item::DateTime, 149.5, 0.0, 25.7, kSystem, Align::Centre)
-                 << system("QRSysData2", Item::PageNumber, 176.7, 0.0, 10.3, kSystem, Align::Centre);
+    footer.items << label("footerName", "Tillbook", 0.0, 0.5, 44.7, {QStringLiteral("Arial"), 7, true}, Align::Left)
+                 << system("printedAt", Item::DateTime, 149.5, 0.0, 25.7, kSystem, Align::Centre)
+                 << system("pageNumber", Item::PageNumber, 176.7, 0.0, 10.3, kSystem, Align::Centre);
 
     report.bands << header << row << summary << footer;
     report.beforePrint = [fromText, toText](Run &run) {
-        run.item(QStringLiteral("QRLabel8")).text = fromText;
-        run.item(QStringLiteral("QRLabel9")).text = toText;
+        run.item(QStringLiteral("fromDate")).text = fromText;
+        run.item(QStringLiteral("toDate")).text = toText;
     };
     report.rowAfterPrint = [](Run &run) {
         if (run.rowsOnPage() == 60) // a page holds at most 60 rows

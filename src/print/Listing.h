@@ -13,9 +13,9 @@ inline Report::Band closingLine(double height, double nameWidth, double dateLeft
     using namespace Report;
     const Font small{QStringLiteral("Arial"), 7, false};
     Band summary{Band::Summary, height, true, false, {}};
-    summary.items << label("QRLabel14", "Tillbook", 0.0, 0.5, nameWidth, {QStringLiteral("Arial"), 7, true}, Align::Left)
-                  << system("QRSysData2", Item::DateTime, dateLeft, 0.3, dateWidth, small, Align::Right)
-                  << system("QRSysData1", Item::PageNumber, pageLeft, 0.3, 8.7, small, Align::Centre, true);
+    summary.items << label("footerName", "Tillbook", 0.0, 0.5, nameWidth, {QStringLiteral("Arial"), 7, true}, Align::Left)
+                  << system("printedAt", Item::DateTime, dateLeft, 0.3, dateWidth, small, Align::Right)
+                  << system("pageNumber", Item::PageNumber, pageLeft, 0.3, 8.7, small, Align::Centre, true);
     return summary;
 }
 }

@@ -69,7 +69,7 @@ Item system(const char *name, Item::Kind kind, double left, double top, double w
 
 Item picture(double left, double top, double width, double height, const QImage &image)
 {
-    Item i = label("QRImage1", "", left, top, width, {}, Align::Left);
+    Item i = label("logo", "", left, top, width, {}, Align::Left);
     i.kind = Item::Image;
     i.height = height;
     i.image = image;

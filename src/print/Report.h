@@ -34,7 +34,7 @@ struct Font {
 struct Item {
     enum Kind { Label, Field, Sum, DateTime, Date, PageNumber, Image };
     Kind kind = Label;
-    QString name;      // QRLabel1
+    QString name;      // what the item is: "title", "expensesTotal", or the column of a field
     double left = 0, top = 0, width = 0, height = 4;
     Font font;
     Align align = Align::Left;

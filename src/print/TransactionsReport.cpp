@@ -36,17 +36,17 @@ Report::Layout TransactionsReport::layout(Kind kind, const QString &fromText, co
     Layout report;
     Band header{Band::PageHeader, 30.2, false, true, {}};
     header.items << picture(account ? 9.0 : 8.2, 3.2, account ? 14.0 : 13.8, 14.6, logo)
-                 << label("QRLabel1", "Transactions ", 29.6 + shift, 0.8, 34.1, title, Align::Left)
-                 << label("QRLabel2", "", 25.9 + shift, 7.1, 15.1, plain9, Align::Centre, true)
-                 << label("QRLabel3", "To", account ? 42.9 : 41.0, 7.1, 5.0, plain9, Align::Centre)
-                 << label("QRLabel4", "", account ? 49.2 : 47.4, 7.1, 15.1, plain9, Align::Centre, true)
-                 << label("QRLabel13", "", 25.9 + shift, account ? 12.7 : 12.2, 110.3, title, Align::Left)
-                 << label("QRLabel7", "Date", 0.5, 25.1, 15.9, heading, Align::Centre)
-                 << label("QRLabel8", "Vendor", 17.5, 25.1, 46.3, heading, Align::Left)
-                 << label("QRLabel10", "$ Amount", 65.1, 25.1, 28.8, heading, Align::Centre)
-                 << label("QRLabel5", "Paid Date", 95.5, 25.4, 24.6, heading, Align::Centre)
-                 << label("QRLabel9", "Invoice #", 121.4, 25.4, 26.7, heading, Align::Centre)
-                 << label("QRLabel12", "Notes", 149.2, 25.4, 39.7, heading, Align::Left);
+                 << label("title", "Transactions ", 29.6 + shift, 0.8, 34.1, title, Align::Left)
+                 << label("fromDate", "", 25.9 + shift, 7.1, 15.1, plain9, Align::Centre, true)
+                 << label("toWord", "To", account ? 42.9 : 41.0, 7.1, 5.0, plain9, Align::Centre)
+                 << label("toDate", "", account ? 49.2 : 47.4, 7.1, 15.1, plain9, Align::Centre, true)
+                 << label("subject", "", 25.9 + shift, account ? 12.7 : 12.2, 110.3, title, Align::Left)
+                 << label("dateHeading", "Date", 0.5, 25.1, 15.9, heading, Align::Centre)
+                 << label("vendorHeading", "Vendor", 17.5, 25.1, 46.3, heading, Align::Left)
+                 << label("amountHeading", "$ Amount", 65.1, 25.1, 28.8, heading, Align::Centre)
+                 << label("paidDateHeading", "Paid Date", 95.5, 25.4, 24.6, heading, Align::Centre)
+                 << label("invoiceHeading", "Invoice #", 121.4, 25.4, 26.7, heading, Align::Centre)
+                 << label("notesHeading", "Notes", 149.2, 25.4, 39.7, heading, Align::Left);
     Band rows{Band::Row, 3.7, false, false, {}};
     rows.items << field("Flx_Data", 0.5, 0, 15.9, row, Align::Right, {}, "Date")
                << field("Flx_Destinatario", 17.5, 0, 46.3, row, Align::Left, {}, "Vendor")
@@ -55,17 +55,17 @@ Report::Layout TransactionsReport::layout(Kind kind, const QString &fromText, co
                << field("Flx_Documento", 121.4, 0, 26.7, row, Align::Right, {}, "Invoice #")
                << field("Flx_Obs", 149.2, 0, 39.7, row, Align::Left, {}, "Notes");
     Band summary{Band::Summary, 4.8, false, false, {}};
-    summary.items << label("QRLabel11", "Total :", 47.4, 0.0, 9.3, {QStringLiteral("Arial"), 10, false}, Align::Right)
-                  << sum("QRExpr1", "Flx_Valor", 57.4, 0.0, 36.8, heading, Mask::kSigned, "Total");
+    summary.items << label("totalLabel", "Total :", 47.4, 0.0, 9.3, {QStringLiteral("Arial"), 10, false}, Align::Right)
+                  << sum("total", "Flx_Valor", 57.4, 0.0, 36.8, heading, Mask::kSigned, "Total");
     Band footer{Band::PageFooter, 4.0, true, false, {}};
-    footer.items << label("QRLabel14", "Tillbook", 0.0, 0.5, 13.0, {QStringLiteral("Arial"), 7, true}, Align::Left)
-                 << system("QRSysData1", Item::DateTime, 167.8, 0.3, 13.2, small, Align::Right, true)
-                 << system("QRSysData2", Item::PageNumber, 181.8, 0.3, 8.7, small, Align::Right, true);
+    footer.items << label("footerName", "Tillbook", 0.0, 0.5, 13.0, {QStringLiteral("Arial"), 7, true}, Align::Left)
+                 << system("printedAt", Item::DateTime, 167.8, 0.3, 13.2, small, Align::Right, true)
+                 << system("pageNumber", Item::PageNumber, 181.8, 0.3, 8.7, small, Align::Right, true);
     report.bands << header << rows << summary << footer;
     report.beforePrint = [fromText, toText, name](Run &run) {
-        run.item(QStringLiteral("QRLabel2")).text = fromText;
-        run.item(QStringLiteral("QRLabel13")).text = name;
-        run.item(QStringLiteral("QRLabel4")).text = toText;
+        run.item(QStringLiteral("fromDate")).text = fromText;
+        run.item(QStringLiteral("subject")).text = name;
+        run.item(QStringLiteral("toDate")).text = toText;
     };
     report.rowAfterPrint = [](Run &run) {
         if (run.rowsOnPage() == 59) // a page holds at most 59 rows

@@ -7,12 +7,12 @@ Report::Layout VendorsReport::layout(const QImage &logo)
     using namespace Listing;
     Layout report;
     Band header{Band::PageHeader, 38.4, false, true, {}};
-    header.items << picture(6.3, 4.2, 15.1, 15.1, logo) << label("QRLabel1", "Vendors", 25.1, 8.5, 23.8, kTitle, Align::Left)
-                 << label("QRLabel2", "#", 0.0, 33.6, 10.8, kHeading, Align::Centre)
-                 << label("QRLabel3", "Name", 12.7, 33.6, 76.5, kHeading, Align::Left)
-                 << label("QRLabel4", "Phone", 90.5, 33.6, 29.9, kHeading, Align::Centre)
-                 << label("QRLabel5", "Fax", 122.5, 34.1, 29.9, kHeading, Align::Centre)
-                 << label("QRLabel6", "Contact", 154.5, 34.1, 35.2, kHeading, Align::Centre);
+    header.items << picture(6.3, 4.2, 15.1, 15.1, logo) << label("title", "Vendors", 25.1, 8.5, 23.8, kTitle, Align::Left)
+                 << label("codeHeading", "#", 0.0, 33.6, 10.8, kHeading, Align::Centre)
+                 << label("nameHeading", "Name", 12.7, 33.6, 76.5, kHeading, Align::Left)
+                 << label("phoneHeading", "Phone", 90.5, 33.6, 29.9, kHeading, Align::Centre)
+                 << label("faxHeading", "Fax", 122.5, 34.1, 29.9, kHeading, Align::Centre)
+                 << label("contactHeading", "Contact", 154.5, 34.1, 35.2, kHeading, Align::Centre);
     Band rows{Band::Row, 5.0, false, false, {}};
     rows.items << field("For_Codigo", 0.0, 0.3, 10.8, kRow, Align::Right, {}, "#")
                << field("For_Razao", 12.7, 0.3, 76.5, kRow, Align::Left, {}, "Name")

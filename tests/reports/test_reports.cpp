@@ -136,14 +136,14 @@ private slots:
         QCOMPARE(pages.size(), rowsPerPage.size());
         for (int p = 0; p < pages.size(); ++p) {
             QCOMPARE(column(pages[p], QStringLiteral("Flx_Data")).size(), rowsPerPage[p]);
-            QCOMPARE(column(pages[p], QStringLiteral("QRLabel1")), QStringList{"Tillbook"}); // the header on every page
-            QCOMPARE(column(pages[p], QStringLiteral("QRSysData2")), QStringList{QString::number(p + 1)});
-            QCOMPARE(column(pages[p], QStringLiteral("QRExpr1")).size(), p + 1 == summaryPage ? 1 : 0);
+            QCOMPARE(column(pages[p], QStringLiteral("title")), QStringList{"Tillbook"}); // the header on every page
+            QCOMPARE(column(pages[p], QStringLiteral("pageNumber")), QStringList{QString::number(p + 1)});
+            QCOMPARE(column(pages[p], QStringLiteral("expensesTotal")).size(), p + 1 == summaryPage ? 1 : 0);
         }
         if (entries == 0) {
             QCOMPARE(column(pages[0], QStringLiteral("Flx_Valor")), QStringList{"0.00"});
             QCOMPARE(column(pages[0], QStringLiteral("Flx_ValorPrevisto")), QStringList{"0.00"});
-            QCOMPARE(textOf(pages, QStringLiteral("QRExpr1")) + "|" + textOf(pages, QStringLiteral("QRExpr2")),
+            QCOMPARE(textOf(pages, QStringLiteral("expensesTotal")) + "|" + textOf(pages, QStringLiteral("creditsTotal")),
                      QStringLiteral("0.00|0.00"));
         }
     }
@@ -156,12 +156,12 @@ private slots:
         QCOMPARE(column(pages[0], QStringLiteral("Flx_Documento")),
                  (QStringList{"INV-3", "INV-4", "INV-5", "INV-6", "INV-7"}));
         const QString range = "Flx_Codigo BETWEEN 3 AND 7";
-        QCOMPARE(textOf(pages, QStringLiteral("QRExpr1")),
+        QCOMPARE(textOf(pages, QStringLiteral("expensesTotal")),
                  Mask::format("#,##0.00;-#,##0.00", book->value("SELECT sum(Flx_Debito) FROM Fluxo WHERE " + range).toDouble()));
-        QCOMPARE(textOf(pages, QStringLiteral("QRExpr2")),
+        QCOMPARE(textOf(pages, QStringLiteral("creditsTotal")),
                  Mask::format("#,##0.00;-#,##0.00", book->value("SELECT sum(Flx_Credito) FROM Fluxo WHERE " + range).toDouble()));
-        QCOMPARE(textOf(pages, QStringLiteral("QRExpr1")), QStringLiteral("-42.75"));
-        QCOMPARE(textOf(pages, QStringLiteral("QRLabel8")) + " to " + textOf(pages, QStringLiteral("QRLabel9")),
+        QCOMPARE(textOf(pages, QStringLiteral("expensesTotal")), QStringLiteral("-42.75"));
+        QCOMPARE(textOf(pages, QStringLiteral("fromDate")) + " to " + textOf(pages, QStringLiteral("toDate")),
                  QStringLiteral("03/03/2026 to 03/07/2026"));
     }
 
@@ -196,9 +196,9 @@ private slots:
         QCOMPARE(pages.size(), rowsPerPage.size());
         for (int p = 0; p < pages.size(); ++p)
             QCOMPARE(column(pages[p], QStringLiteral("Flx_Valor")).size(), rowsPerPage[p]);
-        QCOMPARE(textOf(pages, QStringLiteral("QRLabel13")), QStringLiteral("Grocery"));
+        QCOMPARE(textOf(pages, QStringLiteral("subject")), QStringLiteral("Grocery"));
         const double total = book->value("SELECT coalesce(sum(Flx_Valor), 0) FROM Fluxo WHERE Flx_AccCodigo = 2").toDouble();
-        QCOMPARE(textOf(pages, QStringLiteral("QRExpr1")), Mask::format(Mask::kSigned, total));
+        QCOMPARE(textOf(pages, QStringLiteral("total")), Mask::format(Mask::kSigned, total));
         int belowZero = 0;
         for (const Report::Page &page : pages)
             for (const QString &amount : column(page, QStringLiteral("Flx_Valor")))
@@ -230,12 +230,12 @@ private slots:
         statements << QStringLiteral("COMMIT");
         book->sql(statements);
         const QList<Report::Page> cash = cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31));
-        QCOMPARE(textOf(cash, QStringLiteral("QRExpr2")), total); // the credits
+        QCOMPARE(textOf(cash, QStringLiteral("creditsTotal")), total); // the credits
         QCOMPARE(column(cash.last(), QStringLiteral("Flx_ValorPrevisto")).last(), total); // the last balance
         Query query(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         TransactionsReport::select(query, TransactionsReport::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
         const auto byAccount = TransactionsReport::layout(TransactionsReport::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
-        QCOMPARE(textOf(byAccount, QStringLiteral("QRExpr1")), total);
+        QCOMPARE(textOf(byAccount, QStringLiteral("total")), total);
     }
 
     void transactionsLayoutsAreTheReference()
@@ -279,9 +279,9 @@ private slots:
         QCOMPARE(pages.size(), rowsPerPage.size());
         for (int p = 0; p < pages.size(); ++p) {
             QCOMPARE(column(pages[p], QStringLiteral("For_Razao")).size(), rowsPerPage[p]);
-            QCOMPARE(column(pages[p], QStringLiteral("QRLabel1")), QStringList{"Vendors"});
+            QCOMPARE(column(pages[p], QStringLiteral("title")), QStringList{"Vendors"});
             const bool last = p + 1 == pages.size();
-            QCOMPARE(column(pages[p], QStringLiteral("QRSysData1")), last ? QStringList{QString::number(p + 1)} : QStringList{});
+            QCOMPARE(column(pages[p], QStringLiteral("pageNumber")), last ? QStringList{QString::number(p + 1)} : QStringList{});
         }
         if (vendors > 0)
             QCOMPARE(data.tbFornecedoresFor_Codigo->AsInteger(), 2); // the shared table is left where it was
@@ -456,7 +456,7 @@ private slots:
         Query query(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         TransactionsReport::select(query, TransactionsReport::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
         const auto byAccount = TransactionsReport::layout(TransactionsReport::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
-        QCOMPARE(textOf(byAccount, QStringLiteral("QRExpr1")), QStringLiteral("10.75"));
+        QCOMPARE(textOf(byAccount, QStringLiteral("total")), QStringLiteral("10.75"));
     }
 
     // A figure is never cut, up to the largest amount the book takes and balances beyond it: in
