@@ -127,7 +127,7 @@ private:
     }
     static QString cell(ImportPreviewWindow &preview, int row, int column)
     {
-        auto *view = preview.findChild<QTableView *>(QStringLiteral("tvLines"));
+        auto *view = preview.findChild<QTableView *>(QStringLiteral("linesTable"));
         return view->model()->index(row, column).data().toString();
     }
 
@@ -886,7 +886,7 @@ private slots:
         dialog.setFile(write(QStringLiteral("totals.csv"), text));
         QString said;
         previewOf(dialog, [&](ImportPreviewWindow &preview) {
-            said = preview.findChild<QLabel *>(QStringLiteral("lbTotals"))->text();
+            said = preview.findChild<QLabel *>(QStringLiteral("totalsLabel"))->text();
             QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
         });
         QVERIFY2(said.startsWith(totals), qPrintable(said));
@@ -1033,16 +1033,16 @@ private slots:
         book.open();
         ImportStatementWindow dialog;
         dialog.setFile(fixture("amount.csv"));
-        auto *rows = dialog.findChild<QTableWidget *>(QStringLiteral("twRows"));
+        auto *rows = dialog.findChild<QTableWidget *>(QStringLiteral("firstRowsTable"));
         QCOMPARE(rows->rowCount(), 5);
         QCOMPARE(rows->horizontalHeaderItem(1)->text(), QStringLiteral("Payee"));
         QCOMPARE(rows->item(1, 1)->text(), QStringLiteral("ACME Payroll, Inc."));
-        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbColumnDate"))->currentText(), QStringLiteral("Date"));
-        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbColumnAmount"))->currentText(), QStringLiteral("Amount"));
-        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbColumnDebit"))->currentText(), QStringLiteral("(none)"));
-        QVERIFY(dialog.findChild<QWidget *>(QStringLiteral("gbCsv"))->isEnabled());
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("columnChoiceDate"))->currentText(), QStringLiteral("Date"));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("columnChoiceAmount"))->currentText(), QStringLiteral("Amount"));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("columnChoiceDebit"))->currentText(), QStringLiteral("(none)"));
+        QVERIFY(dialog.findChild<QWidget *>(QStringLiteral("csvGroup"))->isEnabled());
         dialog.setFile(fixture("month.ofx"));
-        QVERIFY(!dialog.findChild<QWidget *>(QStringLiteral("gbCsv"))->isEnabled());
+        QVERIFY(!dialog.findChild<QWidget *>(QStringLiteral("csvGroup"))->isEnabled());
         // every control can be found by its name
         for (QWidget *w : dialog.findChildren<QWidget *>()) {
             if (qobject_cast<QAbstractItemView *>(w->parentWidget()))
@@ -1061,30 +1061,30 @@ private slots:
         {
             ImportStatementWindow dialog;
             dialog.setFile(fixture("debit-credit.csv"));
-            QCOMPARE(dialog.findChild<QTableWidget *>(QStringLiteral("twRows"))->columnCount(), 4); // ; found
-            dialog.findChild<QComboBox *>(QStringLiteral("cbSeparator"))->setCurrentIndex(2); // Semicolon
-            dialog.findChild<QComboBox *>(QStringLiteral("cbDecimal"))->setCurrentIndex(2);   // Comma
-            dialog.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->setCurrentIndex(3); // yyyy-MM-dd
-            dialog.findChild<QComboBox *>(QStringLiteral("cbColumnMemo"))->setCurrentIndex(2); // Description
-            dialog.findChild<QComboBox *>(QStringLiteral("cbDebit"))->setCurrentText(QStringLiteral("Utilities"));
+            QCOMPARE(dialog.findChild<QTableWidget *>(QStringLiteral("firstRowsTable"))->columnCount(), 4); // ; found
+            dialog.findChild<QComboBox *>(QStringLiteral("separatorChoice"))->setCurrentIndex(2); // Semicolon
+            dialog.findChild<QComboBox *>(QStringLiteral("decimalChoice"))->setCurrentIndex(2);   // Comma
+            dialog.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->setCurrentIndex(3); // yyyy-MM-dd
+            dialog.findChild<QComboBox *>(QStringLiteral("columnChoiceMemo"))->setCurrentIndex(2); // Description
+            dialog.findChild<QComboBox *>(QStringLiteral("debitAccountList"))->setCurrentText(QStringLiteral("Utilities"));
         }
         ImportStatementWindow again;
         again.setFile(fixture("debit-credit.csv"));
-        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbSeparator"))->currentText(), QStringLiteral("Semicolon ;"));
-        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbDecimal"))->currentText(), QStringLiteral("Comma ,"));
-        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->currentText(), QStringLiteral("yyyy-MM-dd"));
-        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnMemo"))->currentText(), QStringLiteral("Description"));
-        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnPayee"))->currentText(), QStringLiteral("Description"));
-        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbDebit"))->currentText(), QStringLiteral("Utilities"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("separatorChoice"))->currentText(), QStringLiteral("Semicolon ;"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("decimalChoice"))->currentText(), QStringLiteral("Comma ,"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->currentText(), QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("columnChoiceMemo"))->currentText(), QStringLiteral("Description"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("columnChoicePayee"))->currentText(), QStringLiteral("Description"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("debitAccountList"))->currentText(), QStringLiteral("Utilities"));
         QVERIFY(QFile::exists(book.folder() + QStringLiteral("/import.ini")));
         // a file of other columns is read by its own header's names
-        again.findChild<QComboBox *>(QStringLiteral("cbSeparator"))->setCurrentIndex(0); // Automatic
+        again.findChild<QComboBox *>(QStringLiteral("separatorChoice"))->setCurrentIndex(0); // Automatic
         again.setFile(fixture("amount.csv"));
-        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnMemo"))->currentText(), QStringLiteral("Memo"));
-        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnDebit"))->currentText(), QStringLiteral("(none)"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("columnChoiceMemo"))->currentText(), QStringLiteral("Memo"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("columnChoiceDebit"))->currentText(), QStringLiteral("(none)"));
         again.setFile(fixture("debit-credit.csv"));
-        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnDebit"))->currentText(), QStringLiteral("Debit"));
-        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbColumnMemo"))->currentText(), QStringLiteral("Description"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("columnChoiceDebit"))->currentText(), QStringLiteral("Debit"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("columnChoiceMemo"))->currentText(), QStringLiteral("Description"));
     }
 
     // A bank's own column names fill the column lists, the indicator among them; "money out is
@@ -1101,11 +1101,11 @@ private slots:
             ImportStatementWindow dialog;
             dialog.setFile(german);
             const auto column = [&](const char *name) { return dialog.findChild<QComboBox *>(QLatin1String(name))->currentText(); };
-            QCOMPARE(column("cbColumnDate"), QStringLiteral("Buchungstag"));
-            QCOMPARE(column("cbColumnPayee"), QStringLiteral("Empfänger"));
-            QCOMPARE(column("cbColumnMemo"), QStringLiteral("Verwendungszweck"));
-            QCOMPARE(column("cbColumnAmount"), QStringLiteral("Betrag"));
-            QCOMPARE(column("cbColumnIndicator"), QStringLiteral("Soll/Haben"));
+            QCOMPARE(column("columnChoiceDate"), QStringLiteral("Buchungstag"));
+            QCOMPARE(column("columnChoicePayee"), QStringLiteral("Empfänger"));
+            QCOMPARE(column("columnChoiceMemo"), QStringLiteral("Verwendungszweck"));
+            QCOMPARE(column("columnChoiceAmount"), QStringLiteral("Betrag"));
+            QCOMPARE(column("columnChoiceIndicator"), QStringLiteral("Soll/Haben"));
             previewOf(dialog, [&](ImportPreviewWindow &preview) {
                 QCOMPARE(cell(preview, 0, ImportPlanModel::Date), QStringLiteral("02/03/2021"));
                 QCOMPARE(cell(preview, 0, ImportPlanModel::Amount), QStringLiteral("-12.50"));
@@ -1113,7 +1113,7 @@ private slots:
                 QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
             });
             dialog.setFile(card);
-            auto *positive = dialog.findChild<QCheckBox *>(QStringLiteral("chMoneyOutPositive"));
+            auto *positive = dialog.findChild<QCheckBox *>(QStringLiteral("moneyOutPositiveCheck"));
             QVERIFY(!positive->isChecked());
             positive->setChecked(true);
             previewOf(dialog, [&](ImportPreviewWindow &preview) {
@@ -1125,7 +1125,7 @@ private slots:
         }
         ImportStatementWindow again;
         again.setFile(card);
-        QVERIFY(again.findChild<QCheckBox *>(QStringLiteral("chMoneyOutPositive"))->isChecked());
+        QVERIFY(again.findChild<QCheckBox *>(QStringLiteral("moneyOutPositiveCheck"))->isChecked());
     }
 
     // Columns chosen in the window are the command line's for the next file of that bank, also when
@@ -1142,9 +1142,9 @@ private slots:
                 auto *box = dialog.findChild<QComboBox *>(QLatin1String(list));
                 box->setCurrentIndex(box->findText(QLatin1String(column)));
             };
-            choose("cbColumnDate", "Booked");
-            choose("cbColumnPayee", "Text");
-            choose("cbColumnAmount", "Sum");
+            choose("columnChoiceDate", "Booked");
+            choose("columnChoicePayee", "Text");
+            choose("columnChoiceAmount", "Sum");
         }
         book.close();
         int exitCode = -1;
@@ -1169,25 +1169,25 @@ private slots:
             QCOMPARE(cell(preview, 1, ImportPlanModel::Amount), QStringLiteral("2,500.00"));
             QCOMPARE(cell(preview, 1, ImportPlanModel::Account), QStringLiteral("Salary"));
             QCOMPARE(cell(preview, 1, ImportPlanModel::State), QStringLiteral("new"));
-            auto *totals = preview.findChild<QLabel *>(QStringLiteral("lbTotals"));
+            auto *totals = preview.findChild<QLabel *>(QStringLiteral("totalsLabel"));
             QVERIFY2(totals->text().startsWith(QLatin1String("5 new: money in 2,500.00, money out -1,287.10, net 1,212.90. "
                                                              "0 already in the book, 0 refused; 4 new vendors.")),
                      qPrintable(totals->text()));
             // the keyboard: the second line, then its account chosen in the list below and set
-            auto *view = preview.findChild<QTableView *>(QStringLiteral("tvLines"));
+            auto *view = preview.findChild<QTableView *>(QStringLiteral("linesTable"));
             view->setFocus();
             QTest::keyClick(view, Qt::Key_Down);
             QCOMPARE(view->currentIndex().row(), 1);
-            auto *account = preview.findChild<QComboBox *>(QStringLiteral("cbAccount"));
+            auto *account = preview.findChild<QComboBox *>(QStringLiteral("accountChoice"));
             account->setCurrentText(QStringLiteral("Mortgage"));
-            QTest::mouseClick(button(&preview, "btSetAccount"), Qt::LeftButton);
+            QTest::mouseClick(button(&preview, "setAccountButton"), Qt::LeftButton);
             QCOMPARE(cell(preview, 1, ImportPlanModel::Account), QStringLiteral("Mortgage"));
             QCOMPARE(cell(preview, 1, ImportPlanModel::Note), QStringLiteral("money in on a payable account: it is stored as -2,500.00"));
             QVERIFY(totals->text().contains(QLatin1String("1 line has a sign that disagrees with its account.")));
             // the account column is changed in place too: F2 opens its list
             view->setCurrentIndex(view->model()->index(3, ImportPlanModel::Account));
             QTest::keyClick(view, Qt::Key_F2);
-            auto *editor = view->findChild<QComboBox *>(QStringLiteral("cbLineAccount"));
+            auto *editor = view->findChild<QComboBox *>(QStringLiteral("lineAccountChoice"));
             QVERIFY(editor);
             editor->setCurrentText(QStringLiteral("Utilities"));
             QTest::keyClick(editor, Qt::Key_Return);
@@ -1239,7 +1239,7 @@ private slots:
         });
         QCOMPARE(Messages::shown().first().kind, Messages::Shown::Question);
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Date format"));
-        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->currentText(), QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->currentText(), QStringLiteral("dd/MM/yyyy"));
     }
 
     // The date-order question is the window the keyboard is in, above the reading's progress, and
@@ -1274,7 +1274,7 @@ private slots:
         Messages::setScripted(true);
         QVERIFY(asked);
         QCOMPARE(firstDate, QStringLiteral("03/11/2026"));
-        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->currentText(), QStringLiteral("MM/dd/yyyy"));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->currentText(), QStringLiteral("MM/dd/yyyy"));
     }
 
     void refusedLinesAreImportedOnlyWhenAccepted()
@@ -1283,16 +1283,16 @@ private slots:
         book.open();
         ImportStatementWindow dialog;
         dialog.setFile(fixture("malformed.csv"));
-        dialog.findChild<QComboBox *>(QStringLiteral("cbDateFormat"))->setCurrentText(QStringLiteral("MM/dd/yyyy"));
+        dialog.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->setCurrentText(QStringLiteral("MM/dd/yyyy"));
         Messages::scriptAnswers({false});
         previewOf(dialog, [&](ImportPreviewWindow &preview) {
             QCOMPARE(cell(preview, 1, ImportPlanModel::State), QStringLiteral("refused"));
             QCOMPARE(cell(preview, 1, ImportPlanModel::Note),
                      QStringLiteral("'11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
             // the whole note of the current line stands under the grid, where the keyboard reaches it
-            auto *view = preview.findChild<QTableView *>(QStringLiteral("tvLines"));
+            auto *view = preview.findChild<QTableView *>(QStringLiteral("linesTable"));
             QTest::keyClick(view, Qt::Key_Down);
-            auto *note = preview.findChild<QLabel *>(QStringLiteral("lbNote"));
+            auto *note = preview.findChild<QLabel *>(QStringLiteral("noteLabel"));
             QVERIFY(note);
             QCOMPARE(note->text(),
                      QStringLiteral("Line 3: '11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));

@@ -45,10 +45,10 @@ AccountTotalsGraph::AccountTotalsGraph(QWidget *parent)
     chart->legend()->setContentsMargins(0, QFontMetrics(bold).height() + 6, 0, 0);
     connect(chart, &QChart::plotAreaChanged, this, &AccountTotalsGraph::placeLegendTitle);
     chart->setAnimationOptions(QChart::NoAnimation);
-    DBChart1 = new QChartView(chart, body());
-    DBChart1->setObjectName(QStringLiteral("DBChart1"));
-    DBChart1->setRenderHint(QPainter::Antialiasing);
-    DBChart1->setAccessibleName(QStringLiteral("Expenses by account"));
+    chartView = new QChartView(chart, body());
+    chartView->setObjectName(QStringLiteral("chartView"));
+    chartView->setRenderHint(QPainter::Antialiasing);
+    chartView->setAccessibleName(QStringLiteral("Expenses by account"));
     m_nothing = new QLabel(QStringLiteral("There are no expenses yet: the graph shows the debit entries of the ledger per account."),
                            body());
     m_nothing->setObjectName(QStringLiteral("NoExpenses"));
@@ -56,7 +56,7 @@ AccountTotalsGraph::AccountTotalsGraph(QWidget *parent)
     m_nothing->setWordWrap(true);
     auto *column = new QVBoxLayout(body());
     column->addWidget(m_nothing);
-    column->addWidget(DBChart1, 1);
+    column->addWidget(chartView, 1);
 
     QPushButton *printButton = buttons()->addButton(QStringLiteral("printButton"), QStringLiteral("Print"), QSize(75, 25));
     QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
@@ -130,7 +130,7 @@ void AccountTotalsGraph::readTotals()
         slice->setBorderColor(Qt::white);
     }
     // the legend names each slice and its amount
-    const QList<QLegendMarker *> markers = DBChart1->chart()->legend()->markers(m_series);
+    const QList<QLegendMarker *> markers = chartView->chart()->legend()->markers(m_series);
     for (qsizetype i = 0; i < markers.size() && i < accounts.size(); ++i)
         markers[i]->setLabel(QStringLiteral("%1: %2").arg(accounts[i].first, amountText(accounts[i].second)));
     m_nothing->setVisible(m_series->count() == 0);
@@ -141,7 +141,7 @@ void AccountTotalsGraph::readTotals()
 void AccountTotalsGraph::placeLegendTitle()
 {
     // just above the legend's first line, which the legend centres down its side
-    QLegend *legend = DBChart1->chart()->legend();
+    QLegend *legend = chartView->chart()->legend();
     QRectF lines;
     std::function<void(QGraphicsItem *)> gather = [&](QGraphicsItem *item) {
         for (QGraphicsItem *child : item->childItems()) {
@@ -160,7 +160,7 @@ void AccountTotalsGraph::placeLegendTitle()
 QStringList AccountTotalsGraph::legend() const
 {
     QStringList lines;
-    for (const QLegendMarker *marker : DBChart1->chart()->legend()->markers(m_series))
+    for (const QLegendMarker *marker : chartView->chart()->legend()->markers(m_series))
         lines << marker->label();
     return lines;
 }
@@ -185,6 +185,6 @@ bool AccountTotalsGraph::printOn(QPrinter &printer)
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     // margins of 5, 15, 5 and 20 per cent; the chart keeps its shape within them
     const QRectF target(page.width() * 0.05, page.height() * 0.15, page.width() * 0.90, page.height() * 0.65);
-    DBChart1->render(&painter, target, QRect(), Qt::KeepAspectRatio);
+    chartView->render(&painter, target, QRect(), Qt::KeepAspectRatio);
     return painter.end();
 }

@@ -26,7 +26,7 @@ private:
     void print();
     void placeLegendTitle();
 
-    QChartView *DBChart1;
+    QChartView *chartView;
     QPieSeries *m_series;
     QGraphicsSimpleTextItem *m_legendTitle;
     QLabel *m_nothing; // said when there are no expenses yet

@@ -85,46 +85,46 @@ ImportStatementWindow::ImportStatementWindow(QWidget *parent)
     m_settings = std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat);
     QWidget *area = body();
 
-    edFile = Look::placed<QLineEdit>(area, "edFile", QRect(12, 26, 620, 24), QStringLiteral("Statement &file"));
-    edFile->setAccessibleName(QStringLiteral("Statement file"));
+    fileBox = Look::placed<QLineEdit>(area, "fileBox", QRect(12, 26, 620, 24), QStringLiteral("Statement &file"));
+    fileBox->setAccessibleName(QStringLiteral("Statement file"));
     auto *browse = new QPushButton(QStringLiteral("&Browse..."), area);
-    browse->setObjectName(QStringLiteral("btBrowse"));
+    browse->setObjectName(QStringLiteral("browseButton"));
     browse->setGeometry(640, 25, 108, 26);
     connect(browse, &QPushButton::clicked, this, &ImportStatementWindow::browse);
-    connect(edFile, &QLineEdit::editingFinished, this, &ImportStatementWindow::fileChosen);
+    connect(fileBox, &QLineEdit::editingFinished, this, &ImportStatementWindow::fileChosen);
 
-    cbFormat = combo(area, "cbFormat", QRect(12, 72, 150, 24), QStringLiteral("Fo&rmat"),
+    formatChoice = combo(area, "formatChoice", QRect(12, 72, 150, 24), QStringLiteral("Fo&rmat"),
                      {QStringLiteral("Automatic"), QStringLiteral("OFX"), QStringLiteral("QIF"), QStringLiteral("CSV")});
-    cbDateFormat = combo(area, "cbDateFormat", QRect(180, 72, 150, 24), QStringLiteral("Date forma&t"),
+    dateFormatChoice = combo(area, "dateFormatChoice", QRect(180, 72, 150, 24), QStringLiteral("Date forma&t"),
                          {QStringLiteral("Automatic"), QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd/MM/yyyy"),
                           QStringLiteral("yyyy-MM-dd")});
-    cbDebit = accountList(area, "cbDebit", QRect(12, 118, 360, 24), QStringLiteral("Account for money going &out"));
-    cbCredit = accountList(area, "cbCredit", QRect(388, 118, 360, 24), QStringLiteral("Account for money coming &in"));
-    chooseAccount(cbDebit, QStringLiteral("Grocery"));
-    chooseAccount(cbCredit, QStringLiteral("Salary"));
+    debitAccountList = accountList(area, "debitAccountList", QRect(12, 118, 360, 24), QStringLiteral("Account for money going &out"));
+    creditAccountList = accountList(area, "creditAccountList", QRect(388, 118, 360, 24), QStringLiteral("Account for money coming &in"));
+    chooseAccount(debitAccountList, QStringLiteral("Grocery"));
+    chooseAccount(creditAccountList, QStringLiteral("Salary"));
 
-    gbCsv = new QGroupBox(QStringLiteral("CSV file"), area);
-    gbCsv->setObjectName(QStringLiteral("gbCsv"));
-    gbCsv->setFont(Look::labelFont());
-    gbCsv->setGeometry(12, 156, 736, 370);
-    cbSeparator = combo(gbCsv, "cbSeparator", QRect(12, 44, 130, 24), QStringLiteral("&Separator"),
+    csvGroup = new QGroupBox(QStringLiteral("CSV file"), area);
+    csvGroup->setObjectName(QStringLiteral("csvGroup"));
+    csvGroup->setFont(Look::labelFont());
+    csvGroup->setGeometry(12, 156, 736, 370);
+    separatorChoice = combo(csvGroup, "separatorChoice", QRect(12, 44, 130, 24), QStringLiteral("&Separator"),
                         {QStringLiteral("Automatic"), QStringLiteral("Comma ,"), QStringLiteral("Semicolon ;"),
                          QStringLiteral("Tab"), QStringLiteral("Bar |")});
-    cbDecimal = combo(gbCsv, "cbDecimal", QRect(156, 44, 130, 24), QStringLiteral("Decimal &mark"),
+    decimalChoice = combo(csvGroup, "decimalChoice", QRect(156, 44, 130, 24), QStringLiteral("Decimal &mark"),
                       {QStringLiteral("Automatic"), QStringLiteral("Point ."), QStringLiteral("Comma ,")});
-    chHeader = new QCheckBox(QStringLiteral("First row &names the columns"), gbCsv);
-    chHeader->setObjectName(QStringLiteral("chHeader"));
-    chHeader->setGeometry(300, 44, 260, 24);
-    chHeader->setChecked(true);
-    chMoneyOutPositive = new QCheckBox(QStringLiteral("Amounts are &charges: money out is positive"), gbCsv);
-    chMoneyOutPositive->setObjectName(QStringLiteral("chMoneyOutPositive"));
-    chMoneyOutPositive->setGeometry(12, 70, 420, 22);
-    connect(chMoneyOutPositive, &QCheckBox::toggled, this, [this] { remember(); });
+    headerCheck = new QCheckBox(QStringLiteral("First row &names the columns"), csvGroup);
+    headerCheck->setObjectName(QStringLiteral("headerCheck"));
+    headerCheck->setGeometry(300, 44, 260, 24);
+    headerCheck->setChecked(true);
+    moneyOutPositiveCheck = new QCheckBox(QStringLiteral("Amounts are &charges: money out is positive"), csvGroup);
+    moneyOutPositiveCheck->setObjectName(QStringLiteral("moneyOutPositiveCheck"));
+    moneyOutPositiveCheck->setGeometry(12, 70, 420, 22);
+    connect(moneyOutPositiveCheck, &QCheckBox::toggled, this, [this] { remember(); });
     for (int i = 0; i < kCsvColumns; ++i) {
         const QString caption = csvColumnCaption(CsvColumn(i));
-        const QByteArray name = "cbColumn" + caption.toLatin1();
+        const QByteArray name = "columnChoice" + caption.toLatin1();
         // seven lists side by side: the label says which, the accessible name says it whole
-        QComboBox *box = combo(gbCsv, name.constData(), QRect(12 + i * 102, 112, 96, 24), caption, {});
+        QComboBox *box = combo(csvGroup, name.constData(), QRect(12 + i * 102, 112, 96, 24), caption, {});
         box->setAccessibleName(caption + QStringLiteral(" column"));
         box->view()->setMinimumWidth(220); // the names in the list are read whole
 
@@ -134,20 +134,20 @@ ImportStatementWindow::ImportStatementWindow(QWidget *parent)
                 remember();
         });
     }
-    auto *rowsLabel = Look::label(QStringLiteral("First rows of the file"), gbCsv);
+    auto *rowsLabel = Look::label(QStringLiteral("First rows of the file"), csvGroup);
     rowsLabel->setGeometry(12, 146, 300, 17);
-    twRows = new QTableWidget(gbCsv);
-    twRows->setObjectName(QStringLiteral("twRows"));
-    twRows->setGeometry(12, 164, 712, 194);
-    twRows->verticalHeader()->setDefaultSectionSize(20);
-    twRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    twRows->setAccessibleName(QStringLiteral("First rows of the file"));
-    twRows->setTabKeyNavigation(false);
-    rowsLabel->setBuddy(twRows);
+    firstRowsTable = new QTableWidget(csvGroup);
+    firstRowsTable->setObjectName(QStringLiteral("firstRowsTable"));
+    firstRowsTable->setGeometry(12, 164, 712, 194);
+    firstRowsTable->verticalHeader()->setDefaultSectionSize(20);
+    firstRowsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    firstRowsTable->setAccessibleName(QStringLiteral("First rows of the file"));
+    firstRowsTable->setTabKeyNavigation(false);
+    rowsLabel->setBuddy(firstRowsTable);
     // the group's caption is bold like the labels; what it holds is not
     QFont plain(QStringLiteral("DejaVu Sans"), 9);
     plain.setBold(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{twRows, cbSeparator, cbDecimal, chHeader, chMoneyOutPositive})
+    for (QWidget *w : std::initializer_list<QWidget *>{firstRowsTable, separatorChoice, decimalChoice, headerCheck, moneyOutPositiveCheck})
         w->setFont(plain);
     for (QComboBox *box : m_columns)
         box->setFont(plain);
@@ -159,38 +159,38 @@ ImportStatementWindow::ImportStatementWindow(QWidget *parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     recall();
-    for (QComboBox *box : {cbFormat, cbSeparator, cbDecimal})
+    for (QComboBox *box : {formatChoice, separatorChoice, decimalChoice})
         connect(box, &QComboBox::currentIndexChanged, this, &ImportStatementWindow::csvChoicesChanged);
-    connect(chHeader, &QCheckBox::toggled, this, &ImportStatementWindow::csvChoicesChanged);
-    for (QComboBox *box : std::initializer_list<QComboBox *>{cbDateFormat, cbDebit, cbCredit})
+    connect(headerCheck, &QCheckBox::toggled, this, &ImportStatementWindow::csvChoicesChanged);
+    for (QComboBox *box : std::initializer_list<QComboBox *>{dateFormatChoice, debitAccountList, creditAccountList})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { remember(); });
 
-    setTabOrder(edFile, browse);
-    setTabOrder(browse, cbFormat);
-    setTabOrder(cbFormat, cbDateFormat);
-    setTabOrder(cbDateFormat, cbDebit);
-    setTabOrder(cbDebit, cbCredit);
-    setTabOrder(cbCredit, cbSeparator);
-    setTabOrder(cbSeparator, cbDecimal);
-    setTabOrder(cbDecimal, chHeader);
-    setTabOrder(chHeader, chMoneyOutPositive);
-    QWidget *last = chMoneyOutPositive;
+    setTabOrder(fileBox, browse);
+    setTabOrder(browse, formatChoice);
+    setTabOrder(formatChoice, dateFormatChoice);
+    setTabOrder(dateFormatChoice, debitAccountList);
+    setTabOrder(debitAccountList, creditAccountList);
+    setTabOrder(creditAccountList, separatorChoice);
+    setTabOrder(separatorChoice, decimalChoice);
+    setTabOrder(decimalChoice, headerCheck);
+    setTabOrder(headerCheck, moneyOutPositiveCheck);
+    QWidget *last = moneyOutPositiveCheck;
     for (QComboBox *box : m_columns) {
         setTabOrder(last, box);
         last = box;
     }
-    setTabOrder(last, twRows);
-    setTabOrder(twRows, previewButton);
+    setTabOrder(last, firstRowsTable);
+    setTabOrder(firstRowsTable, previewButton);
     setTabOrder(previewButton, close);
     fileChosen();
-    edFile->setFocus();
+    fileBox->setFocus();
 }
 
 ImportStatementWindow::~ImportStatementWindow() = default; // where QSettings is whole
 
 void ImportStatementWindow::setFile(const QString &path)
 {
-    edFile->setText(path);
+    fileBox->setText(path);
     fileChosen();
 }
 
@@ -205,7 +205,7 @@ void ImportStatementWindow::browse()
 
 Statement::Kind ImportStatementWindow::kind() const
 {
-    switch (cbFormat->currentIndex()) {
+    switch (formatChoice->currentIndex()) {
     case 1:
         return Statement::Kind::Ofx;
     case 2:
@@ -213,7 +213,7 @@ Statement::Kind ImportStatementWindow::kind() const
     case 3:
         return Statement::Kind::Csv;
     default:
-        return QFileInfo(edFile->text()).isFile() ? StatementReader::detect(edFile->text()) : Statement::Kind::Csv;
+        return QFileInfo(fileBox->text()).isFile() ? StatementReader::detect(fileBox->text()) : Statement::Kind::Csv;
     }
 }
 
@@ -225,7 +225,7 @@ void ImportStatementWindow::fileChosen()
 void ImportStatementWindow::csvChoicesChanged()
 {
     const bool csv = kind() == Statement::Kind::Csv;
-    gbCsv->setEnabled(csv);
+    csvGroup->setEnabled(csv);
     if (!m_filling)
         remember();
     showCsvRows();
@@ -235,42 +235,42 @@ CsvOptions ImportStatementWindow::csvOptions() const
 {
     CsvOptions o;
     const QChar separators[] = {QChar(), QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char('|')};
-    o.separator = separators[std::max(0, cbSeparator->currentIndex())]; // none: the file's most frequent
-    o.decimalMark = cbDecimal->currentIndex() == 1 ? QLatin1Char('.') : cbDecimal->currentIndex() == 2 ? QLatin1Char(',') : QChar();
-    o.dateOrder = StatementText::orderOfFormat(cbDateFormat->currentIndex() > 0 ? cbDateFormat->currentText() : QString())
+    o.separator = separators[std::max(0, separatorChoice->currentIndex())]; // none: the file's most frequent
+    o.decimalMark = decimalChoice->currentIndex() == 1 ? QLatin1Char('.') : decimalChoice->currentIndex() == 2 ? QLatin1Char(',') : QChar();
+    o.dateOrder = StatementText::orderOfFormat(dateFormatChoice->currentIndex() > 0 ? dateFormatChoice->currentText() : QString())
                       .value_or(DateOrder::Automatic);
-    o.headerRow = chHeader->isChecked();
+    o.headerRow = headerCheck->isChecked();
     o.columnsFromHeader = false;
     for (int i = 0; i < kCsvColumns; ++i)
         o.columns[i] = m_columns[i]->currentIndex() - 1; // the first item is "(none)"
-    o.moneyOutPositive = chMoneyOutPositive->isChecked();
+    o.moneyOutPositive = moneyOutPositiveCheck->isChecked();
     return o;
 }
 
 void ImportStatementWindow::showCsvRows()
 {
-    twRows->clear();
-    twRows->setRowCount(0);
-    twRows->setColumnCount(0);
-    const QString path = edFile->text();
+    firstRowsTable->clear();
+    firstRowsTable->setRowCount(0);
+    firstRowsTable->setColumnCount(0);
+    const QString path = fileBox->text();
     if (kind() != Statement::Kind::Csv || !QFileInfo(path).isFile())
         return;
     const StatementReader::CsvTable table = StatementReader::csvTable(path, csvOptions(), kShownRows);
     m_header = table.header;
     const QStringList &names = table.names;
-    twRows->setColumnCount(int(names.size()));
-    twRows->setHorizontalHeaderLabels(names);
-    twRows->setRowCount(int(table.rows.size()));
+    firstRowsTable->setColumnCount(int(names.size()));
+    firstRowsTable->setHorizontalHeaderLabels(names);
+    firstRowsTable->setRowCount(int(table.rows.size()));
     for (int r = 0; r < table.rows.size(); ++r)
         for (int c = 0; c < std::min(table.rows[r].size(), names.size()); ++c)
-            twRows->setItem(r, c, new QTableWidgetItem(Format::oneLine(table.rows[r][c])));
-    twRows->resizeColumnsToContents();
+            firstRowsTable->setItem(r, c, new QTableWidgetItem(Format::oneLine(table.rows[r][c])));
+    firstRowsTable->resizeColumnsToContents();
 
     // the column choices: those remembered for a file of the same columns, else the header's own names
     CsvOptions chosen;
     if (!CsvLayout::recall(*m_settings, names, chosen)) {
         chosen.columns = StatementReader::columnsNamed(m_header, table.rows);
-        chosen.moneyOutPositive = chMoneyOutPositive->isChecked();
+        chosen.moneyOutPositive = moneyOutPositiveCheck->isChecked();
     }
     m_filling = true;
     for (int i = 0; i < kCsvColumns; ++i) {
@@ -280,7 +280,7 @@ void ImportStatementWindow::showCsvRows()
         box->addItems(names);
         box->setCurrentIndex(chosen.columns[i] + 1);
     }
-    chMoneyOutPositive->setChecked(chosen.moneyOutPositive);
+    moneyOutPositiveCheck->setChecked(chosen.moneyOutPositive);
     m_filling = false;
 }
 
@@ -289,17 +289,17 @@ void ImportStatementWindow::remember() const
     if (m_filling)
         return;
     QSettings &s = *m_settings;
-    s.setValue(QStringLiteral("format"), cbFormat->currentIndex());
-    s.setValue(QStringLiteral("dateFormat"), cbDateFormat->currentText());
-    s.setValue(QStringLiteral("debitAccount"), cbDebit->keyValue());
-    s.setValue(QStringLiteral("creditAccount"), cbCredit->keyValue());
-    s.setValue(QStringLiteral("csv/separator"), cbSeparator->currentIndex());
-    s.setValue(QStringLiteral("csv/decimalMark"), cbDecimal->currentIndex());
-    s.setValue(QStringLiteral("csv/header"), chHeader->isChecked());
-    if (twRows->columnCount() > 0) {
+    s.setValue(QStringLiteral("format"), formatChoice->currentIndex());
+    s.setValue(QStringLiteral("dateFormat"), dateFormatChoice->currentText());
+    s.setValue(QStringLiteral("debitAccount"), debitAccountList->keyValue());
+    s.setValue(QStringLiteral("creditAccount"), creditAccountList->keyValue());
+    s.setValue(QStringLiteral("csv/separator"), separatorChoice->currentIndex());
+    s.setValue(QStringLiteral("csv/decimalMark"), decimalChoice->currentIndex());
+    s.setValue(QStringLiteral("csv/header"), headerCheck->isChecked());
+    if (firstRowsTable->columnCount() > 0) {
         QStringList names;
-        for (int c = 0; c < twRows->columnCount(); ++c)
-            names << twRows->horizontalHeaderItem(c)->text();
+        for (int c = 0; c < firstRowsTable->columnCount(); ++c)
+            names << firstRowsTable->horizontalHeaderItem(c)->text();
         CsvLayout::remember(s, names, csvOptions());
     }
     s.sync();
@@ -309,29 +309,29 @@ void ImportStatementWindow::recall()
 {
     m_filling = true;
     const QSettings &s = *m_settings;
-    cbFormat->setCurrentIndex(s.value(QStringLiteral("format"), 0).toInt());
-    choose(cbDateFormat, s.value(QStringLiteral("dateFormat")).toString());
-    chooseAccount(cbDebit, s.value(QStringLiteral("debitAccount")));
-    chooseAccount(cbCredit, s.value(QStringLiteral("creditAccount")));
-    cbSeparator->setCurrentIndex(s.value(QStringLiteral("csv/separator"), 0).toInt());
-    cbDecimal->setCurrentIndex(s.value(QStringLiteral("csv/decimalMark"), 0).toInt());
-    chHeader->setChecked(s.value(QStringLiteral("csv/header"), true).toBool());
+    formatChoice->setCurrentIndex(s.value(QStringLiteral("format"), 0).toInt());
+    choose(dateFormatChoice, s.value(QStringLiteral("dateFormat")).toString());
+    chooseAccount(debitAccountList, s.value(QStringLiteral("debitAccount")));
+    chooseAccount(creditAccountList, s.value(QStringLiteral("creditAccount")));
+    separatorChoice->setCurrentIndex(s.value(QStringLiteral("csv/separator"), 0).toInt());
+    decimalChoice->setCurrentIndex(s.value(QStringLiteral("csv/decimalMark"), 0).toInt());
+    headerCheck->setChecked(s.value(QStringLiteral("csv/header"), true).toBool());
     m_filling = false;
 }
 
 bool ImportStatementWindow::preview()
 {
-    const QString path = edFile->text().trimmed();
+    const QString path = fileBox->text().trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         Messages::error(path.isEmpty() ? QStringLiteral("Please choose the statement file to import.")
                                        : QStringLiteral("There is no file %1.").arg(path),
                         this);
-        edFile->setFocus();
+        fileBox->setFocus();
         return false;
     }
-    if (cbDebit->currentIndex() < 0 || cbCredit->currentIndex() < 0) {
+    if (debitAccountList->currentIndex() < 0 || creditAccountList->currentIndex() < 0) {
         Messages::error(QStringLiteral("Please choose the accounts for money going out and coming in."), this);
-        cbDebit->setFocus();
+        debitAccountList->setFocus();
         return false;
     }
     remember();
@@ -366,7 +366,7 @@ bool ImportStatementWindow::preview()
                                                              "Yes: month first. No: day first (dd/MM/yyyy).")
                                                   .arg(QFileInfo(path).fileName()),
                                               this, Messages::Default::Yes);
-        cbDateFormat->setCurrentIndex(monthFirst ? 1 : 2);
+        dateFormatChoice->setCurrentIndex(monthFirst ? 1 : 2);
         statement = read();
     }
     reading.setLabelText(QStringLiteral("Matching the lines with the book..."));
@@ -379,8 +379,8 @@ bool ImportStatementWindow::preview()
     std::unique_ptr<ImportPlan> plan;
     {
         BusyCursor busy;
-        plan = std::make_unique<ImportPlan>(*dm, statement, cbDebit->keyValue().toLongLong(),
-                                            cbCredit->keyValue().toLongLong());
+        plan = std::make_unique<ImportPlan>(*dm, statement, debitAccountList->keyValue().toLongLong(),
+                                            creditAccountList->keyValue().toLongLong());
     }
     ImportPreviewWindow window(*plan, this);
     if (window.exec() != QDialog::Accepted)
@@ -491,7 +491,7 @@ AccountDelegate::AccountDelegate(const ImportPlan &plan, QObject *parent) : QSty
 QWidget *AccountDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
 {
     auto *box = new QComboBox(parent);
-    box->setObjectName(QStringLiteral("cbLineAccount"));
+    box->setObjectName(QStringLiteral("lineAccountChoice"));
     box->setAccessibleName(QStringLiteral("Account of the line"));
     box->addItems(m_plan.accountNames());
     return box;
@@ -517,59 +517,59 @@ ImportPreviewWindow::ImportPreviewWindow(ImportPlan &plan, QWidget *parent)
     setObjectName(QStringLiteral("importPreviewWindow"));
     QWidget *area = body();
 
-    lbTotals = new QLabel(area);
-    lbTotals->setObjectName(QStringLiteral("lbTotals"));
-    lbTotals->setGeometry(12, 4, 876, 60);
-    lbTotals->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbTotals->setWordWrap(true);
-    lbTotals->setFont(Look::labelFont());
+    totalsLabel = new QLabel(area);
+    totalsLabel->setObjectName(QStringLiteral("totalsLabel"));
+    totalsLabel->setGeometry(12, 4, 876, 60);
+    totalsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    totalsLabel->setWordWrap(true);
+    totalsLabel->setFont(Look::labelFont());
 
     m_model = new ImportPlanModel(plan, this);
-    tvLines = Look::placed<QTableView>(area, "tvLines", QRect(12, 70, 876, 356), QStringLiteral("Statement &lines"));
-    tvLines->setAccessibleName(QStringLiteral("Statement lines"));
-    tvLines->setModel(m_model);
-    tvLines->setItemDelegateForColumn(ImportPlanModel::Account, new AccountDelegate(plan, tvLines));
-    tvLines->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tvLines->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+    linesTable = Look::placed<QTableView>(area, "linesTable", QRect(12, 70, 876, 356), QStringLiteral("Statement &lines"));
+    linesTable->setAccessibleName(QStringLiteral("Statement lines"));
+    linesTable->setModel(m_model);
+    linesTable->setItemDelegateForColumn(ImportPlanModel::Account, new AccountDelegate(plan, linesTable));
+    linesTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    linesTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::SelectedClicked);
-    tvLines->setTabKeyNavigation(false);
-    tvLines->verticalHeader()->hide();
-    tvLines->verticalHeader()->setDefaultSectionSize(20);
-    tvLines->setAlternatingRowColors(true);
-    tvLines->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    linesTable->setTabKeyNavigation(false);
+    linesTable->verticalHeader()->hide();
+    linesTable->verticalHeader()->setDefaultSectionSize(20);
+    linesTable->setAlternatingRowColors(true);
+    linesTable->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     const int widths[] = {46, 80, 160, 60, 86, 130, 140};
     for (int c = 0; c < ImportPlanModel::Note; ++c)
-        tvLines->setColumnWidth(c, widths[c]);
-    tvLines->horizontalHeader()->setStretchLastSection(true); // the note takes the rest; its tooltip shows it whole
+        linesTable->setColumnWidth(c, widths[c]);
+    linesTable->horizontalHeader()->setStretchLastSection(true); // the note takes the rest; its tooltip shows it whole
     connect(m_model, &ImportPlanModel::accountChanged, this, &ImportPreviewWindow::showTotals);
-    lbNote = new QLabel(area);
-    lbNote->setObjectName(QStringLiteral("lbNote"));
-    lbNote->setGeometry(12, 430, 876, 20);
-    lbNote->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    noteLabel = new QLabel(area);
+    noteLabel->setObjectName(QStringLiteral("noteLabel"));
+    noteLabel->setGeometry(12, 430, 876, 20);
+    noteLabel->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     connect(m_model, &ImportPlanModel::accountChanged, this, &ImportPreviewWindow::showNote);
 
     QStringList names;
     for (const LedgerAccount &a : plan.accounts())
         names << a.name;
-    cbAccount = combo(area, "cbAccount", QRect(12, 478, 300, 24), QStringLiteral("&Account of the chosen lines"), names);
+    accountChoice = combo(area, "accountChoice", QRect(12, 478, 300, 24), QStringLiteral("&Account of the chosen lines"), names);
     auto *set = new QPushButton(QStringLiteral("&Set"), area);
-    set->setObjectName(QStringLiteral("btSetAccount"));
+    set->setObjectName(QStringLiteral("setAccountButton"));
     set->setAccessibleName(QStringLiteral("Set the account of the chosen lines"));
     set->setGeometry(320, 477, 70, 26);
     connect(set, &QPushButton::clicked, this, &ImportPreviewWindow::setChosenAccount);
     // the list offers the account of the line the cursor is on
-    connect(tvLines->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+    connect(linesTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         if (current.isValid() && m_plan.lines()[current.row()].state != ImportPlan::State::Refused)
-            cbAccount->setCurrentIndex(m_plan.lines()[current.row()].account);
+            accountChoice->setCurrentIndex(m_plan.lines()[current.row()].account);
         showNote();
     });
 
-    pbImport = new QProgressBar(area);
-    pbImport->setObjectName(QStringLiteral("pbImport"));
-    pbImport->setAccessibleName(QStringLiteral("Import progress"));
-    pbImport->setGeometry(410, 480, 478, 20);
-    pbImport->setFormat(QStringLiteral("Importing... %p%"));
-    pbImport->hide();
+    importProgress = new QProgressBar(area);
+    importProgress->setObjectName(QStringLiteral("importProgress"));
+    importProgress->setAccessibleName(QStringLiteral("Import progress"));
+    importProgress->setGeometry(410, 480, 478, 20);
+    importProgress->setFormat(QStringLiteral("Importing... %p%"));
+    importProgress->hide();
 
     QPushButton *importButton = buttons()->addButton(QStringLiteral("importButton"), QStringLiteral("&Import"), QSize(75, 29));
     QPushButton *cancel = buttons()->addButton(QStringLiteral("cancelButton"), QStringLiteral("Cancel"), QSize(75, 29));
@@ -577,14 +577,14 @@ ImportPreviewWindow::ImportPreviewWindow(ImportPlan &plan, QWidget *parent)
     connect(importButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { import(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setTabOrder(tvLines, cbAccount);
-    setTabOrder(cbAccount, set);
+    setTabOrder(linesTable, accountChoice);
+    setTabOrder(accountChoice, set);
     setTabOrder(set, importButton);
     setTabOrder(importButton, cancel);
     showTotals();
     if (m_model->rowCount() > 0)
-        tvLines->setCurrentIndex(m_model->index(0, ImportPlanModel::Account));
-    tvLines->setFocus();
+        linesTable->setCurrentIndex(m_model->index(0, ImportPlanModel::Account));
+    linesTable->setFocus();
 }
 
 void ImportPreviewWindow::showTotals()
@@ -604,23 +604,23 @@ void ImportPreviewWindow::showTotals()
                              : QStringLiteral(" %1 lines have a sign that disagrees with their account.").arg(count(flagged));
     for (const QString &said : m_plan.statement().said())
         text += QLatin1Char(' ') + said;
-    lbTotals->setText(text);
-    lbTotals->setAccessibleName(text);
+    totalsLabel->setText(text);
+    totalsLabel->setAccessibleName(text);
 }
 
 void ImportPreviewWindow::showNote()
 {
-    const QModelIndex current = tvLines->currentIndex();
+    const QModelIndex current = linesTable->currentIndex();
     const QString note = current.isValid() ? m_model->index(current.row(), ImportPlanModel::Note).data().toString() : QString();
     const QString line = note.isEmpty() ? QString() : m_model->index(current.row(), ImportPlanModel::Line).data().toString();
-    lbNote->setText(line.isEmpty() ? note : QStringLiteral("Line %1: %2").arg(line, note));
-    lbNote->setAccessibleName(lbNote->text());
+    noteLabel->setText(line.isEmpty() ? note : QStringLiteral("Line %1: %2").arg(line, note));
+    noteLabel->setAccessibleName(noteLabel->text());
 }
 
 void ImportPreviewWindow::setChosenAccount()
 {
-    const int account = cbAccount->currentIndex();
-    const QModelIndexList rows = tvLines->selectionModel()->selectedRows();
+    const int account = accountChoice->currentIndex();
+    const QModelIndexList rows = linesTable->selectionModel()->selectedRows();
     for (const QModelIndex &row : rows)
         m_model->setData(m_model->index(row.row(), ImportPlanModel::Account), account, Qt::EditRole);
 }
@@ -642,27 +642,27 @@ void ImportPreviewWindow::import()
                                    t.added == 1 ? QStringLiteral("was") : QStringLiteral("were")),
                           this))
         return;
-    pbImport->setRange(0, t.added);
-    pbImport->setValue(0);
-    pbImport->show();
+    importProgress->setRange(0, t.added);
+    importProgress->setValue(0);
+    importProgress->show();
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setEnabled(false);
     try {
         BusyCursor busy;
         m_result = ImportWriter::write(*dm, m_plan, [this](int done, int total) {
-            pbImport->setValue(done);
+            importProgress->setValue(done);
             if (done == total) // the lines are in; the balances follow
-                pbImport->setFormat(QStringLiteral("Updating balances..."));
-            pbImport->repaint();
+                importProgress->setFormat(QStringLiteral("Updating balances..."));
+            importProgress->repaint();
         });
     } catch (...) {
-        pbImport->hide();
-        pbImport->setFormat(QStringLiteral("Importing... %p%"));
+        importProgress->hide();
+        importProgress->setFormat(QStringLiteral("Importing... %p%"));
         for (QPushButton *b : findChildren<QPushButton *>())
             b->setEnabled(true);
         throw; // nothing was written; the message says why
     }
-    pbImport->setFormat(QStringLiteral("Imported."));
+    importProgress->setFormat(QStringLiteral("Imported."));
     const qsizetype vendors = m_result.vendorsMade.size();
     Messages::inform(QStringLiteral("%1 %2 added to the ledger%3.")
                          .arg(count(m_result.added))

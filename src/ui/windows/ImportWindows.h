@@ -46,18 +46,18 @@ private:
     QStringList m_header; // the CSV file's first row
     bool m_filling = false;
 
-    QLineEdit *edFile;
-    QComboBox *cbFormat;
-    QComboBox *cbDateFormat;
-    DBLookupComboBox *cbDebit;
-    DBLookupComboBox *cbCredit;
-    QGroupBox *gbCsv;
-    QComboBox *cbSeparator;
-    QComboBox *cbDecimal;
-    QCheckBox *chHeader;
-    QCheckBox *chMoneyOutPositive;
+    QLineEdit *fileBox;
+    QComboBox *formatChoice;
+    QComboBox *dateFormatChoice;
+    DBLookupComboBox *debitAccountList;
+    DBLookupComboBox *creditAccountList;
+    QGroupBox *csvGroup;
+    QComboBox *separatorChoice;
+    QComboBox *decimalChoice;
+    QCheckBox *headerCheck;
+    QCheckBox *moneyOutPositiveCheck;
     QList<QComboBox *> m_columns; // in the order of CsvColumn
-    QTableWidget *twRows;
+    QTableWidget *firstRowsTable;
 };
 
 // The lines of a plan in a grid: line, date, payee, vendor, amount, account (changeable), state,
@@ -112,10 +112,10 @@ private:
     ImportPlan &m_plan;
     ImportPlanModel *m_model;
     ImportWriter::Result m_result;
-    QLabel *lbTotals;
-    QTableView *tvLines;
-    QLabel *lbNote; // the whole note of the current line, which the grid's column may cut
-    QComboBox *cbAccount;
-    QProgressBar *pbImport;
+    QLabel *totalsLabel;
+    QTableView *linesTable;
+    QLabel *noteLabel; // the whole note of the current line, which the grid's column may cut
+    QComboBox *accountChoice;
+    QProgressBar *importProgress;
 };
 
