@@ -13,7 +13,12 @@
 #include <sqlite3.h>
 
 namespace {
-constexpr int kBusyMs = 3000;
+int busyMs = 3000;
+}
+
+void Connection::setBusyWait(int milliseconds)
+{
+    busyMs = milliseconds;
 }
 
 Connection::Connection(QObject *parent) : QObject(parent)
@@ -57,7 +62,7 @@ void Connection::Connect()
     }
     m_depth = 0;
     // another program holding the file gets a moment to let go before we report it locked
-    sqlite3_busy_timeout(handle(), kBusyMs);
+    sqlite3_busy_timeout(handle(), busyMs);
     // SQLite opens lazily: read the schema now so a foreign or locked file is reported here
     try {
         exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -80,7 +85,7 @@ Connection::NoWait::NoWait(Connection &connection) : m_connection(connection)
 Connection::NoWait::~NoWait()
 {
     if (m_connection.Connected())
-        sqlite3_busy_timeout(m_connection.handle(), kBusyMs);
+        sqlite3_busy_timeout(m_connection.handle(), busyMs);
 }
 
 void Connection::Disconnect()

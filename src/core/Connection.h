@@ -15,6 +15,10 @@ public:
     explicit Connection(QObject *parent = nullptr);
     ~Connection() override;
 
+    // How long a change waits for another program to let go of the book before it is refused:
+    // 3 seconds; a test that holds the book shortens it. For connections made from then on.
+    static void setBusyWait(int milliseconds);
+
     void setDatabase(const QString &path);
     const QString &Database() const { return m_path; }
 

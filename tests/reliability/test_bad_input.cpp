@@ -127,6 +127,8 @@ class TestBadInput : public QObject {
     QString shownText() const { return Messages::shown().isEmpty() ? QString() : Messages::shown().first().text; }
 
 private slots:
+    // the tests that hold the book wait for it less than a person would
+    void initTestCase() { Connection::setBusyWait(300); }
     void init()
     {
         Messages::setScripted(true);
