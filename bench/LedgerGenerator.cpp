@@ -34,7 +34,8 @@ void generateLedgerBook(const QString &path, int entries)
     constexpr int kAccounts = 40;
     constexpr int kVendors = 200;
     sqlite3_stmt *s = nullptr;
-    check(db, sqlite3_prepare_v2(db, "INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR, Acc_Savings) VALUES (?,?,?,?,0)", -1, &s, nullptr));
+    check(db, sqlite3_prepare_v2(db, "INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR, Acc_Savings) VALUES (?,?,?,?,0)",
+                                 -1, &s, nullptr));
     for (int a = 1; a <= kAccounts; ++a) {
         const bool debit = a % 5 != 0;
         sqlite3_bind_int64(s, 1, a);
@@ -45,7 +46,8 @@ void generateLedgerBook(const QString &path, int entries)
         sqlite3_reset(s);
     }
     sqlite3_finalize(s);
-    check(db, sqlite3_prepare_v2(db, "INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Cidade) VALUES (?,?,'Springfield')", -1, &s, nullptr));
+    check(db, sqlite3_prepare_v2(db, "INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Cidade) VALUES (?,?,'Springfield')",
+                                 -1, &s, nullptr));
     for (int v = 1; v <= kVendors; ++v) {
         sqlite3_bind_int64(s, 1, v);
         bindText(s, 2, QStringLiteral("Vendor %1").arg(v, 3, 10, QLatin1Char('0')));
@@ -54,10 +56,12 @@ void generateLedgerBook(const QString &path, int entries)
     }
     sqlite3_finalize(s);
 
-    check(db, sqlite3_prepare_v2(db,
-        "INSERT INTO Fluxo (Flx_Codigo, Flx_Destinatario, Flx_DestinatarioCodigo, Flx_AccCodigo, Flx_AccName, Flx_DC,"
-        " Flx_PR, Flx_Data, Flx_DataOriginal, Flx_Mes, Flx_Valor, Flx_Debito, Flx_Credito, Flx_Documento, Flx_Obs,"
-        " Flx_Status) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0)", -1, &s, nullptr));
+    check(db, sqlite3_prepare_v2(
+                  db,
+                  "INSERT INTO Fluxo (Flx_Codigo, Flx_Destinatario, Flx_DestinatarioCodigo, Flx_AccCodigo, Flx_AccName, Flx_DC,"
+                  " Flx_PR, Flx_Data, Flx_DataOriginal, Flx_Mes, Flx_Valor, Flx_Debito, Flx_Credito, Flx_Documento, Flx_Obs,"
+                  " Flx_Status) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0)",
+                  -1, &s, nullptr));
     const QDate first(2006, 1, 1);
     const int days = int(first.daysTo(QDate(2025, 12, 31)));
     for (int e = 1; e <= entries; ++e) {
@@ -90,11 +94,12 @@ void generateLedgerBook(const QString &path, int entries)
         sqlite3_reset(s);
     }
     sqlite3_finalize(s);
-    check(db, sqlite3_exec(db,
-        "UPDATE Fluxo SET Flx_ValorPrevisto = r.balance FROM (SELECT rowid AS id, sum(Flx_Valor) OVER ("
-        " ORDER BY Flx_Data, Flx_Mes, Flx_DC, Flx_Codigo) AS balance FROM Fluxo) AS r WHERE Fluxo.rowid = r.id;"
-        " UPDATE Informativo SET Inf_Contas = 40, Inf_Fornecedor = 200;",
-        nullptr, nullptr, nullptr));
+    check(db,
+          sqlite3_exec(db,
+                       "UPDATE Fluxo SET Flx_ValorPrevisto = r.balance FROM (SELECT rowid AS id, sum(Flx_Valor) OVER ("
+                       " ORDER BY Flx_Data, Flx_Mes, Flx_DC, Flx_Codigo) AS balance FROM Fluxo) AS r WHERE Fluxo.rowid = r.id;"
+                       " UPDATE Informativo SET Inf_Contas = 40, Inf_Fornecedor = 200;",
+                       nullptr, nullptr, nullptr));
     sqlite3_stmt *counter = nullptr;
     check(db, sqlite3_prepare_v2(db, "UPDATE Informativo SET Inf_Fluxo = ?", -1, &counter, nullptr));
     sqlite3_bind_int64(counter, 1, entries);

@@ -30,7 +30,8 @@ double shell(const QString &path, const QString &statement)
     });
 }
 
-const QString kOrder = QStringLiteral("Flx_Data COLLATE NOCASE, Flx_Mes COLLATE NOCASE, Flx_DC COLLATE NOCASE, Flx_Codigo, rowid");
+const QString kOrder =
+    QStringLiteral("Flx_Data COLLATE NOCASE, Flx_Mes COLLATE NOCASE, Flx_DC COLLATE NOCASE, Flx_Codigo, rowid");
 }
 
 int main(int argc, char *argv[])
@@ -58,7 +59,8 @@ int main(int argc, char *argv[])
         again.push_back(timed([&] { balance.recomputeAll(); }));
         check.push_back(timed([&] { balance.unchangedSinceLastPass(); }));
         sql(data, QStringLiteral("UPDATE Fluxo SET Flx_Valor = Flx_Valor + 1 WHERE rowid = (SELECT rowid FROM Fluxo WHERE "
-                                 "Flx_Data >= '%1' ORDER BY %2 LIMIT 1)").arg(lastMonth, kOrder));
+                                 "Flx_Data >= '%1' ORDER BY %2 LIMIT 1)")
+                      .arg(lastMonth, kOrder));
         recent.push_back(timed([&] { balance.recomputeFrom(lastMonth); }));
         sql(data, QStringLiteral("UPDATE Fluxo SET Flx_Valor = Flx_Valor + 1 WHERE rowid = %1").arg(oldest));
         oldestRuns.push_back(timed([&] { balance.recomputeFrom(QString()); }));

@@ -116,13 +116,10 @@ int main(int argc, char *argv[])
             const qint64 debit = data.codeNamed(data.tbContas, QStringLiteral("Account 01"));
             const qint64 credit = data.codeNamed(data.tbContas, QStringLiteral("Account 05"));
             Statement statement;
-            const double read = timed([&] {
-                statement = isOfx ? StatementReader::readOfx(ofx) : StatementReader::readCsv(csv, CsvOptions());
-            });
+            const double read =
+                timed([&] { statement = isOfx ? StatementReader::readOfx(ofx) : StatementReader::readCsv(csv, CsvOptions()); });
             std::unique_ptr<ImportPlan> plan;
-            const double planned = timed([&] {
-                plan = std::make_unique<ImportPlan>(data, statement, debit, credit);
-            });
+            const double planned = timed([&] { plan = std::make_unique<ImportPlan>(data, statement, debit, credit); });
             const double written = timed([&] { added = ImportWriter::write(data, *plan).added; });
             reads.push_back(read);
             plans.push_back(planned);
@@ -136,8 +133,7 @@ int main(int argc, char *argv[])
         }
         std::printf("%s: read %.3f s, plan %.3f s, write with balances %.3f s; whole import median %.3f s "
                     "(%d added); the same file again %.3f s (medians of %d runs)\n",
-                    names[kind], median(reads), median(plans), median(writes), median(totals), added,
-                    median(again), runs);
+                    names[kind], median(reads), median(plans), median(writes), median(totals), added, median(again), runs);
     }
     std::printf("peak memory: %.0f MB\n", peakMegabytes());
     return 0;

@@ -28,7 +28,9 @@ int main(int argc, char *argv[])
     data.DataModuleCreate();
     Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
     query.setReadAsReached(true); // as the report windows and the command read it
-    const auto layout = [] { return CashFlowReport::layout(QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030"), QImage()); };
+    const auto layout = [] {
+        return CashFlowReport::layout(QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030"), QImage());
+    };
     double before = 0, held = 0, after = 0;
     {
         // as the preview does: every page held, then the rows closed and the memory given back
@@ -64,7 +66,8 @@ int main(int argc, char *argv[])
     std::printf("  memory in use:    %.0f MB before, %.0f MB with every page, %.0f MB once let go\n", before, held, after);
 
     // the command beside the sqlite3 shell writing the same rows as CSV
-    const QString sql = query.SQL().Text()
+    const QString sql = query.SQL()
+                            .Text()
                             .replace(QStringLiteral(":pDataIni"), QStringLiteral("'2000-01-01'"))
                             .replace(QStringLiteral(":pDataFin"), QStringLiteral("'2030-12-31 23:59:59'"));
     auto command = [&](const QString &program, const QStringList &arguments) {
@@ -85,9 +88,9 @@ int main(int argc, char *argv[])
     for (int run = 0; run < runs; ++run) {
         shell.push_back(command(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), path, sql}));
         csv.push_back(command(QStringLiteral(TILLBOOK_EXECUTABLE), {"report", "cashflow", "--from", from, "--to", to, "--csv",
-                                                                   dir.path() + QStringLiteral("/c.csv")}));
+                                                                    dir.path() + QStringLiteral("/c.csv")}));
         pdf.push_back(command(QStringLiteral(TILLBOOK_EXECUTABLE), {"report", "cashflow", "--from", from, "--to", to, "--pdf",
-                                                                   dir.path() + QStringLiteral("/c.pdf")}));
+                                                                    dir.path() + QStringLiteral("/c.pdf")}));
     }
     std::printf("  sqlite3 shell CSV: %.3f s\n", median(shell));
     std::printf("  tillbook CSV:     %.3f s (%.2fx the shell)\n", median(csv), median(csv) / median(shell));

@@ -13,7 +13,8 @@
 // immutable flag.
 class ReadOnlyFile {
 public:
-    explicit ReadOnlyFile(const QString &path) : m_path(path)
+    explicit ReadOnlyFile(const QString &path)
+        : m_path(path)
     {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         if (geteuid() == 0)

@@ -15,7 +15,7 @@ inline QStringList balancesAndWalk(TestBook &book)
                                         "Flx_Codigo, rowid")) {
         cents += qint64(std::round(row.section('|', 0, 0).toDouble() * 100));
         out << QString::number(row.section('|', 1).toDouble(), 'g', 17) + QLatin1Char('=')
-                + QString::number(double(cents) / 100.0, 'g', 17);
+                   + QString::number(double(cents) / 100.0, 'g', 17);
     }
     return out;
 }

@@ -85,7 +85,7 @@ public:
     }
 
 private:
-    template<typename F>
+    template <typename F>
     void withConnection(F f)
     {
         const QString name = QUuid::createUuid().toString();

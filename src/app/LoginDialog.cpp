@@ -16,20 +16,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-
 LoginDialog::LoginDialog(MainWindow &principal)
     : FormWindow(QStringLiteral("Login"), Pictures::picture(Pictures::Login), QSize(281, 241), &principal,
                  FrameStyle{.titlePixels = 27,
                             .gradientTop = QApplication::palette().color(QPalette::Button),
                             .buttonBand = false,
-                            .closeBox = false}),
-      m_principal(principal)
+                            .closeBox = false})
+    , m_principal(principal)
 {
     setObjectName(QStringLiteral("loginDialog"));
     QWidget *area = body();
 
-    userList = Look::placed<DBLookupComboBox>(area, "userList", QRect(40, 30, 161, 24),
-                                                       QStringLiteral("Username"));
+    userList = Look::placed<DBLookupComboBox>(area, "userList", QRect(40, 30, 161, 24), QStringLiteral("Username"));
     userList->setListSource(&dm->dsRepresentantes, QStringLiteral("Repr_Name"), QStringLiteral("Repr_Name"));
     passwordBox = Look::placed<QLineEdit>(area, "passwordBox", QRect(40, 82, 74, 24), QStringLiteral("Password"));
     passwordBox->setEchoMode(QLineEdit::Password);

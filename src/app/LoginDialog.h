@@ -25,4 +25,3 @@ private:
     QPushButton *okButton;
     QPushButton *cancelButton;
 };
-

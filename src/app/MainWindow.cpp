@@ -41,7 +41,6 @@
 #include <QUrl>
 #include <memory>
 
-
 namespace {
 // The commands a login switches, and whether level 2 gets them (levels 1 and 9 get them all).
 // The Login item, the Help items and the Reports pop-up are never touched.
@@ -50,15 +49,32 @@ struct Access {
     bool level2;
 };
 const Access kAccessTable[] = {
-    {"loginButton", true},          {"vendorsButton", true},           {"cashFlowButton", true},
-    {"reportsButton", false},         {"graphButton", false},          {"exitButton", true},
-    {"mnProfiles", true},           {"mnProfilesAccounts", true},    {"mnProfilesCompanySetup", false},
-    {"mnProfilesSystemUsers", false}, {"mnProfilesVendors", true},   {"mnFinancial", true},
-    {"mnReports", false},           {"mnReportsAccounts", true},     {"mnReportsTillbook", true},
-    {"mnReportsTransactions", true}, {"mnReportsByAccount", true},   {"mnReportsByAmount", true},
-    {"mnReportsByVendor", false},   {"mnReportsVendors", true},      {"mnGraphs", false},
-    {"mnMaintenance", false},       {"mnBackup", false},             {"mnRestore", false},
-    {"mnHelp", true},               {"mnExit", true},
+    {"loginButton", true},
+    {"vendorsButton", true},
+    {"cashFlowButton", true},
+    {"reportsButton", false},
+    {"graphButton", false},
+    {"exitButton", true},
+    {"mnProfiles", true},
+    {"mnProfilesAccounts", true},
+    {"mnProfilesCompanySetup", false},
+    {"mnProfilesSystemUsers", false},
+    {"mnProfilesVendors", true},
+    {"mnFinancial", true},
+    {"mnReports", false},
+    {"mnReportsAccounts", true},
+    {"mnReportsTillbook", true},
+    {"mnReportsTransactions", true},
+    {"mnReportsByAccount", true},
+    {"mnReportsByAmount", true},
+    {"mnReportsByVendor", false},
+    {"mnReportsVendors", true},
+    {"mnGraphs", false},
+    {"mnMaintenance", false},
+    {"mnBackup", false},
+    {"mnRestore", false},
+    {"mnHelp", true},
+    {"mnExit", true},
 };
 
 const QString kContactEmail = QStringLiteral(TILLBOOK_CONTACT_EMAIL);
@@ -104,13 +120,14 @@ MainWindow::MainWindow(QWidget *parent)
     m_windows.insert(QStringLiteral("mnReportsTillbook"), [](QWidget *parent) { return new CashFlowDatesDialog(parent); });
     // the listings read the shared tables and show their pages at once
     m_windows.insert(QStringLiteral("mnReportsAccounts"), [](QWidget *parent) {
-        return new ReportPreview(AccountsReport::layout(Pictures::reportLogo()).withLetterhead(dm->letterhead()).run(dm->tbContas, Clock::now()),
-                              QStringLiteral("Tillbook - Accounts"), parent);
+        return new ReportPreview(
+            AccountsReport::layout(Pictures::reportLogo()).withLetterhead(dm->letterhead()).run(dm->tbContas, Clock::now()),
+            QStringLiteral("Tillbook - Accounts"), parent);
     });
     m_windows.insert(QStringLiteral("mnReportsVendors"), [](QWidget *parent) {
         return new ReportPreview(
             VendorsReport::layout(Pictures::reportLogo()).withLetterhead(dm->letterhead()).run(dm->tbFornecedores, Clock::now()),
-                              QStringLiteral("Tillbook - Vendors"), parent);
+            QStringLiteral("Tillbook - Vendors"), parent);
     });
     m_windows.insert(QStringLiteral("mnReportsByAccount"),
                      [](QWidget *parent) { return new TransactionsReportDialog(TransactionsReport::Kind::Account, parent); });
@@ -196,7 +213,8 @@ void MainWindow::buildMenus()
     addCommand(help, QStringLiteral("mnHelpVendors"), QStringLiteral("&Vendors"));
     QAction *contact = addCommand(help, QStringLiteral("mnHelpContactUs"), QStringLiteral("&Contact us"));
     contact->setVisible(!kContactEmail.isEmpty());
-    connect(contact, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + kContactEmail)); });
+    connect(contact, &QAction::triggered, this,
+            [] { QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + kContactEmail)); });
     addCommand(help, QStringLiteral("mnHelpAbout"), QStringLiteral("A&bout "));
     auto *version = new QAction(QStringLiteral("Version "), help);
     version->setObjectName(QStringLiteral("mnHelpVersion"));
@@ -251,8 +269,7 @@ void MainWindow::buildToolbar(QWidget *area)
     auto run = [this](QToolButton *button, const QString &target) {
         connect(button, &QToolButton::clicked, this, [this, target] { runCommand(target); });
     };
-    run(addToolButton(bar, QStringLiteral("loginButton"), QStringLiteral("Login"), Pictures::Login),
-        QStringLiteral("mnLogin"));
+    run(addToolButton(bar, QStringLiteral("loginButton"), QStringLiteral("Login"), Pictures::Login), QStringLiteral("mnLogin"));
     run(addToolButton(bar, QStringLiteral("vendorsButton"), QStringLiteral("Vendors"), Pictures::Vendors),
         QStringLiteral("mnProfilesVendors"));
     run(addToolButton(bar, QStringLiteral("cashFlowButton"), QStringLiteral("Cash Flow"), Pictures::CashFlow),
@@ -260,8 +277,7 @@ void MainWindow::buildToolbar(QWidget *area)
     QToolButton *reports = addToolButton(bar, QStringLiteral("reportsButton"), QStringLiteral("Reports"), Pictures::Reports);
     reports->setMenu(m_reportsPopup);
     reports->setPopupMode(QToolButton::MenuButtonPopup); // the arrow drops the menu; the face does nothing
-    run(addToolButton(bar, QStringLiteral("graphButton"), QStringLiteral("Graph"), Pictures::Graph),
-        QStringLiteral("mnGraphs"));
+    run(addToolButton(bar, QStringLiteral("graphButton"), QStringLiteral("Graph"), Pictures::Graph), QStringLiteral("mnGraphs"));
     QToolButton *exit = addToolButton(bar, QStringLiteral("exitButton"), QStringLiteral("Exit"), Pictures::Exit);
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
 
@@ -331,8 +347,7 @@ void MainWindow::startUpdateCheck()
     auto *check = new UpdateCheck(QUrl(kUpdateUrl), Version::text(), this);
     connect(check, &UpdateCheck::newerVersion, this, [this](const QString &version, const QUrl &page) {
         if (Messages::ask(QStringLiteral("Tillbook - New Update Available"),
-                          QStringLiteral("Tillbook %1 is available. Open its download page?\n%2")
-                              .arg(version, page.toString()),
+                          QStringLiteral("Tillbook %1 is available. Open its download page?\n%2").arg(version, page.toString()),
                           this))
             QDesktopServices::openUrl(page);
     });
@@ -388,11 +403,11 @@ bool MainWindow::mayClose()
         });
     }
     if (ExitRule::remindBackup(lastBackup, level, Clock::now())) {
-        const std::optional<bool> backUp = Messages::askOrLeave(
-            QStringLiteral("Exit"),
-            QStringLiteral("Your last Database Backup has more than 7 days. Click YES to Backup Now or "
-                           "NO to close the Application ?"),
-            this);
+        const std::optional<bool> backUp =
+            Messages::askOrLeave(QStringLiteral("Exit"),
+                                 QStringLiteral("Your last Database Backup has more than 7 days. Click YES to Backup Now or "
+                                                "NO to close the Application ?"),
+                                 this);
         if (!backUp)
             return false; // Esc: the program stays
         if (*backUp)

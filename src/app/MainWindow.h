@@ -53,4 +53,3 @@ private:
     bool m_endingAtOnce = false;
     bool m_loggedIn = false;
 };
-

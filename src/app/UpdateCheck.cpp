@@ -12,7 +12,10 @@ constexpr qint64 kLargestFile = 4096; // the file is a few lines; anything bigge
 }
 
 UpdateCheck::UpdateCheck(const QUrl &infoUrl, const QString &currentVersion, QObject *parent)
-    : QObject(parent), m_url(infoUrl), m_current(currentVersion), m_network(new QNetworkAccessManager(this))
+    : QObject(parent)
+    , m_url(infoUrl)
+    , m_current(currentVersion)
+    , m_network(new QNetworkAccessManager(this))
 {
 }
 

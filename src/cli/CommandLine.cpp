@@ -115,7 +115,8 @@ std::unique_ptr<Report::Pagination> pagesOf(const QString &report, const QComman
     const QImage logo = Pictures::reportLogo();
     const QDateTime now = QDateTime::currentDateTime();
     if (report == QLatin1String("accounts"))
-        return std::make_unique<Report::Pagination>(AccountsReport::layout(logo).withLetterhead(data.letterhead()), data.tbContas, now);
+        return std::make_unique<Report::Pagination>(AccountsReport::layout(logo).withLetterhead(data.letterhead()), data.tbContas,
+                                                    now);
     if (report == QLatin1String("vendors"))
         return std::make_unique<Report::Pagination>(VendorsReport::layout(logo).withLetterhead(data.letterhead()),
                                                     data.tbFornecedores, now);
@@ -178,7 +179,8 @@ int report(const QStringList &arguments)
         // a report written there (or through a link to it) would take the book's place
         if (QFileInfo(file).canonicalFilePath() == QFileInfo(path).canonicalFilePath())
             throw DataError(QStringLiteral("%1 is the book itself: the report would be written over it. "
-                                           "Please name another file.").arg(file));
+                                           "Please name another file.")
+                                .arg(file));
         Tdm data(path);
         dm = &data;
         if (const QString failure = data.DataModuleCreate(); !failure.isEmpty())
@@ -211,15 +213,15 @@ QString listed(const ImportPlan &plan, int i)
 {
     const ImportPlan::Line &line = plan.lines()[i];
     QString text = QStringLiteral("  %1  %2  %3  %4  %5")
-                       .arg(lineNumber(line.source), Format::date(line.source.date), line.vendor,
-                            plan.storedAmount(i).text(), plan.accountNames()[line.account]);
+                       .arg(lineNumber(line.source), Format::date(line.source.date), line.vendor, plan.storedAmount(i).text(),
+                            plan.accountNames()[line.account]);
     if (const QString note = plan.note(i); !note.isEmpty())
         text += QStringLiteral("  (%1)").arg(note);
     return text;
 }
 
-const char *const kColumnOptions[kCsvColumns] = {"date-column",   "payee-column",  "memo-column",     "amount-column",
-                                                  "debit-column", "credit-column", "indicator-column"};
+const char *const kColumnOptions[kCsvColumns] = {"date-column",  "payee-column",  "memo-column",     "amount-column",
+                                                 "debit-column", "credit-column", "indicator-column"};
 const char *const kCsvOnly[] = {"no-header", "separator", "decimal-mark", "money-out-positive"};
 
 // A column given on the command line: its number from 1, or its name as the file's first line writes it.
@@ -313,7 +315,8 @@ int import(const QStringList &arguments)
     if (parser.isSet(QStringLiteral("format"))) {
         const auto chosen = StatementReader::kindOfName(parser.value(QStringLiteral("format")));
         if (!chosen)
-            return fail(QStringLiteral("unknown format '%1'; the formats are: ofx, qif, csv").arg(parser.value(QStringLiteral("format"))));
+            return fail(QStringLiteral("unknown format '%1'; the formats are: ofx, qif, csv")
+                            .arg(parser.value(QStringLiteral("format"))));
         kind = *chosen;
     }
     const auto order = StatementText::orderOfFormat(parser.value(QStringLiteral("date-format")));
@@ -350,7 +353,8 @@ int import(const QStringList &arguments)
     // would add them all again
     if (statement.datesAmbiguous)
         return fail(QStringLiteral("the dates of %1 can be read month first or day first. "
-                                   "Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy.").arg(file));
+                                   "Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy.")
+                        .arg(file));
     if (!statement.failure.isEmpty())
         return fail(statement.failure);
     const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
@@ -426,17 +430,18 @@ int import(const QStringList &arguments)
         const int added = dryRun ? totals.added : written.added;
         const int vendors = dryRun ? totals.newVendors : int(written.vendorsMade.size());
         QString summary = QStringLiteral("%1 %2, skipped %3, refused %4; %5 %6 %7.")
-                  .arg(dryRun ? QStringLiteral("Would add") : QStringLiteral("Added"))
-                  .arg(added)
-                  .arg(totals.already + written.skipped)
-                  .arg(totals.refused)
-                  .arg(vendors)
-                  .arg(vendors == 1 ? QStringLiteral("vendor") : QStringLiteral("vendors"),
-                       dryRun ? QStringLiteral("to make") : QStringLiteral("made"));
+                              .arg(dryRun ? QStringLiteral("Would add") : QStringLiteral("Added"))
+                              .arg(added)
+                              .arg(totals.already + written.skipped)
+                              .arg(totals.refused)
+                              .arg(vendors)
+                              .arg(vendors == 1 ? QStringLiteral("vendor") : QStringLiteral("vendors"),
+                                   dryRun ? QStringLiteral("to make") : QStringLiteral("made"));
         if (statement.investmentLeftOut > 0)
-            summary += QStringLiteral(" Left out: %1 investment %2.")
-                           .arg(statement.investmentLeftOut)
-                           .arg(statement.investmentLeftOut == 1 ? QStringLiteral("transaction") : QStringLiteral("transactions"));
+            summary +=
+                QStringLiteral(" Left out: %1 investment %2.")
+                    .arg(statement.investmentLeftOut)
+                    .arg(statement.investmentLeftOut == 1 ? QStringLiteral("transaction") : QStringLiteral("transactions"));
         print(summary);
         if (dryRun)
             print(QStringLiteral("Dry run: nothing was written."));

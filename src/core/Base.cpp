@@ -25,17 +25,19 @@ bool holdsNoTable(Connection &db)
 }
 }
 
-Tdm::Tdm(const QString &bookPath, QObject *parent) : QObject(parent)
+Tdm::Tdm(const QString &bookPath, QObject *parent)
+    : QObject(parent)
 {
     BancoDados.setDatabase(bookPath);
     // the totals are sums of whole cents
     const QString total = QStringLiteral("sum(%1) / 100.0 as totalamount").arg(Money::sqlCents(QStringLiteral("Flx_Valor")));
-    for (const QString &line : {QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, %1 from Fluxo").arg(total),
-                                QStringLiteral("Where Flx_DC='D'"), QStringLiteral("Group By Flx_AccCodigo, Flx_AccName"),
-                                QStringLiteral("Order By Flx_AccName")})
+    for (const QString &line :
+         {QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, %1 from Fluxo").arg(total), QStringLiteral("Where Flx_DC='D'"),
+          QStringLiteral("Group By Flx_AccCodigo, Flx_AccName"), QStringLiteral("Order By Flx_AccName")})
         qryAccountstotals.SQL().Add(line);
-    for (const QString &line : {QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, Flx_Valor, %1 from Fluxo").arg(total),
-                                QStringLiteral("Group By Flx_AccCodigo, Flx_AccName, Flx_Valor"), QStringLiteral("Order By Flx_AccName")})
+    for (const QString &line :
+         {QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, Flx_Valor, %1 from Fluxo").arg(total),
+          QStringLiteral("Group By Flx_AccCodigo, Flx_AccName, Flx_Valor"), QStringLiteral("Order By Flx_AccName")})
         qryAllAccounts.SQL().Add(line);
 }
 
@@ -46,8 +48,8 @@ Tdm::~Tdm()
 
 QString Tdm::DataModuleCreate()
 {
-    const QList<Table *> order{&tbContas, &tbRepresentantes, &tbFornecedores, &tbInformativo,
-                               &tbParametros, &tbFluxo, &tbSavings};
+    const QList<Table *> order{&tbContas,     &tbRepresentantes, &tbFornecedores, &tbInformativo,
+                               &tbParametros, &tbFluxo,          &tbSavings};
     // the tables open in order up to the first that the file cannot serve
     QString failure;
     qsizetype whole = 0;
@@ -166,14 +168,17 @@ void Tdm::carryNameToLedger(Table &names)
     if (code->IsNull())
         return;
     // the row as the book holds it before this save: an unchanged name leaves the ledger unread
-    SqliteStatement stored(BancoDados.handle(), vendors ? QStringLiteral("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = ?1")
-                                                        : QStringLiteral("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = ?1"));
+    SqliteStatement stored(BancoDados.handle(), vendors
+                                                    ? QStringLiteral("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = ?1")
+                                                    : QStringLiteral("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = ?1"));
     stored.bind(1, code->Value());
     if (!stored.step() || SqliteValues::column(stored.get(), 0) == name->Value())
         return; // a new row has no entries; the same name needs no change
-    SqliteStatement rename(BancoDados.handle(), vendors
-        ? QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = ?2 WHERE Flx_DestinatarioCodigo = ?1 AND Flx_Destinatario IS NOT ?2")
-        : QStringLiteral("UPDATE Fluxo SET Flx_AccName = ?2 WHERE Flx_AccCodigo = ?1 AND Flx_AccName IS NOT ?2"));
+    SqliteStatement rename(
+        BancoDados.handle(),
+        vendors ? QStringLiteral(
+            "UPDATE Fluxo SET Flx_Destinatario = ?2 WHERE Flx_DestinatarioCodigo = ?1 AND Flx_Destinatario IS NOT ?2")
+                : QStringLiteral("UPDATE Fluxo SET Flx_AccName = ?2 WHERE Flx_AccCodigo = ?1 AND Flx_AccName IS NOT ?2"));
     rename.bind(1, code->Value());
     rename.bind(2, name->Value());
     rename.step();
@@ -188,9 +193,9 @@ qint64 Tdm::codeNamed(Table &names, const QString &text)
 {
     const bool vendors = &names == &tbFornecedores;
     const QString what = vendors ? QStringLiteral("vendor") : QStringLiteral("account");
-    SqliteStatement named(BancoDados.handle(), vendors
-        ? QStringLiteral("SELECT For_Codigo FROM Fornecedores WHERE For_Razao = ?1 ORDER BY For_Codigo")
-        : QStringLiteral("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = ?1 ORDER BY Acc_Codigo"));
+    SqliteStatement named(BancoDados.handle(),
+                          vendors ? QStringLiteral("SELECT For_Codigo FROM Fornecedores WHERE For_Razao = ?1 ORDER BY For_Codigo")
+                                  : QStringLiteral("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = ?1 ORDER BY Acc_Codigo"));
     named.bind(1, text);
     QStringList codes;
     while (named.step())
@@ -199,7 +204,8 @@ qint64 Tdm::codeNamed(Table &names, const QString &text)
         return codes.first().toLongLong();
     if (codes.size() > 1)
         throw DataError(QStringLiteral("%1 %2s are named '%3' (codes %4): give the code of the one meant")
-                            .arg(codes.size()).arg(what, text, codes.join(QStringLiteral(", "))));
+                            .arg(codes.size())
+                            .arg(what, text, codes.join(QStringLiteral(", "))));
     bool isCode = false;
     const qint64 code = text.trimmed().toLongLong(&isCode);
     SqliteStatement coded(BancoDados.handle(), vendors ? QStringLiteral("SELECT 1 FROM Fornecedores WHERE For_Codigo = ?1")

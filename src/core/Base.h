@@ -47,14 +47,16 @@ public:
 
     Connection BancoDados;
 
-#define TB_TABLE(table, sortKeys) \
-    Table tb##table{BancoDados, QStringLiteral("tb" #table), QStringLiteral(#table), Schema::fieldsOf(#table), QStringLiteral(sortKeys)};
+#define TB_TABLE(table, sortKeys)                                                                                                \
+    Table tb##table{BancoDados, QStringLiteral("tb" #table), QStringLiteral(#table), Schema::fieldsOf(#table),                   \
+                    QStringLiteral(sortKeys)};
 #define TB_COLUMN(table, column, kind, size, required) Field *tb##table##column = tb##table.FieldByName(QStringLiteral(#column));
 #include "core/SchemaColumns.def"
 #undef TB_TABLE
 #undef TB_COLUMN
 
-    Query qryAccountstotals{BancoDados, QStringLiteral("qryAccountstotals"),
+    Query qryAccountstotals{BancoDados,
+                            QStringLiteral("qryAccountstotals"),
                             {{QStringLiteral("Flx_AccCodigo"), FieldKind::Integer},
                              {QStringLiteral("Flx_AccName"), FieldKind::Text, 60},
                              {QStringLiteral("totalamount"), FieldKind::Text, 510}}};
@@ -62,7 +64,8 @@ public:
     Field *qryAccountstotalsFlx_AccName = qryAccountstotals.FieldByName(QStringLiteral("Flx_AccName"));
     Field *qryAccountstotalstotalamount = qryAccountstotals.FieldByName(QStringLiteral("totalamount"));
 
-    Query qryAllAccounts{BancoDados, QStringLiteral("qryAllAccounts"),
+    Query qryAllAccounts{BancoDados,
+                         QStringLiteral("qryAllAccounts"),
                          {{QStringLiteral("Flx_AccCodigo"), FieldKind::Integer},
                           {QStringLiteral("Flx_AccName"), FieldKind::Text, 60},
                           {QStringLiteral("totalamount"), FieldKind::Text, 510},

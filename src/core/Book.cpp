@@ -67,17 +67,17 @@ struct StarterAccount {
 };
 
 const StarterAccount kStarterAccounts[] = {
-    {"Mortgage", "D", "P"},    {"Grocery", "D", "P"},        {"Utilities", "D", "P"},
-    {"Insurance", "D", "P"},   {"Car Payment", "D", "P"},    {"Phone and Internet", "D", "P"},
-    {"Salary", "C", "R"},      {"Sales", "C", "R"},          {"Interest Income", "C", "R"},
+    {"Mortgage", "D", "P"},  {"Grocery", "D", "P"},     {"Utilities", "D", "P"},
+    {"Insurance", "D", "P"}, {"Car Payment", "D", "P"}, {"Phone and Internet", "D", "P"},
+    {"Salary", "C", "R"},    {"Sales", "C", "R"},       {"Interest Income", "C", "R"},
 };
 
 class FreshFile {
 public:
-    explicit FreshFile(const QString &path) : m_path(path)
+    explicit FreshFile(const QString &path)
+        : m_path(path)
     {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-            != SQLITE_OK)
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             fail();
     }
     ~FreshFile() { sqlite3_close(m_db); }
@@ -101,10 +101,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail()
-    {
-        throw DataError(QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "out of memory"));
-    }
+    [[noreturn]] void fail() { throw DataError(QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "out of memory")); }
     QString m_path;
     sqlite3 *m_db = nullptr;
 };
@@ -128,13 +125,13 @@ void Book::createFresh(const QString &path)
                 book.insert(QStringLiteral("Contas"),
                             {QStringLiteral("Acc_Codigo"), QStringLiteral("Acc_Name"), QStringLiteral("Acc_DataInclusao"),
                              QStringLiteral("Acc_DC"), QStringLiteral("Acc_PR"), QStringLiteral("Acc_Savings")},
-                            {++code, QString::fromLatin1(a.name), today, QString::fromLatin1(a.dc),
-                             QString::fromLatin1(a.pr), qint64(0)});
-            book.insert(QStringLiteral("Representantes"),
-                        {QStringLiteral("Repr_Code"), QStringLiteral("Repr_Name"), QStringLiteral("Repr_nivel"),
-                         QStringLiteral("Repr_Password"), QStringLiteral("Repr_Locked")},
-                        {qint64(1), QStringLiteral("Administrator"), QStringLiteral("9"),
-                         Password::hash(initialPassword()), qint64(0)});
+                            {++code, QString::fromLatin1(a.name), today, QString::fromLatin1(a.dc), QString::fromLatin1(a.pr),
+                             qint64(0)});
+            book.insert(
+                QStringLiteral("Representantes"),
+                {QStringLiteral("Repr_Code"), QStringLiteral("Repr_Name"), QStringLiteral("Repr_nivel"),
+                 QStringLiteral("Repr_Password"), QStringLiteral("Repr_Locked")},
+                {qint64(1), QStringLiteral("Administrator"), QStringLiteral("9"), Password::hash(initialPassword()), qint64(0)});
             book.insert(QStringLiteral("Informativo"), {QStringLiteral("Inf_Contas"), QStringLiteral("Inf_Representantes")},
                         {code, qint64(1)});
             book.exec(QStringLiteral("COMMIT"));

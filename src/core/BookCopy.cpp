@@ -24,9 +24,9 @@ class ReadOnlyDatabase {
 public:
     explicit ReadOnlyDatabase(const QString &file)
     {
-        const QByteArray uri = (QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)
-                                + QStringLiteral("?mode=ro"))
-                                   .toUtf8();
+        const QByteArray uri =
+            (QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"))
+                .toUtf8();
         m_ok = sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
     }
     ~ReadOnlyDatabase() { sqlite3_close(m_db); }
@@ -243,7 +243,8 @@ void BookCopy::backup(Tdm &data, const QString &target, const std::function<void
     if (!QFileInfo(folder).isDir() && QFileInfo(QFileInfo(folder).absolutePath()).isDir())
         QDir().mkdir(folder);
     if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable())
-        throw DataError(QStringLiteral("The backup cannot be written to %1: the folder %2 cannot be written.").arg(target, folder));
+        throw DataError(
+            QStringLiteral("The backup cannot be written to %1: the folder %2 cannot be written.").arg(target, folder));
     // the earliest beyond the number kept go first, making room; never the latest
     QDir place(folder);
     const auto dropEarliest = [&](int keep) {
@@ -262,8 +263,8 @@ void BookCopy::backup(Tdm &data, const QString &target, const std::function<void
     const QString dated = QFileInfo::exists(target) ? datedNameOf(target) : QString();
     if (!dated.isEmpty() && !renamed(target, dated)) {
         QFile::remove(fresh);
-        throw DataError(QStringLiteral("The backup cannot be written to %1: the backup there cannot be kept as %2.")
-                            .arg(target, dated));
+        throw DataError(
+            QStringLiteral("The backup cannot be written to %1: the backup there cannot be kept as %2.").arg(target, dated));
     }
     if (!renamed(fresh, target)) {
         QFile::remove(fresh);
@@ -303,8 +304,8 @@ void BookCopy::restore(Tdm &data, const QString &file)
         failure = copyInto(data.BancoDados.handle(), kept);
     if (!failure.isEmpty()) {
         QFile::remove(incoming);
-        throw DataError(QStringLiteral("The backup cannot be copied beside the book %1 (%2); the book is as it was.")
-                            .arg(book, failure));
+        throw DataError(
+            QStringLiteral("The backup cannot be copied beside the book %1 (%2); the book is as it was.").arg(book, failure));
     }
     // the latest backup is the book's, whatever the restored one remembers
     const QDateTime lastBackup = data.tbParametros.Active() ? data.tbParametrosPar_DataBackup->AsDateTime() : QDateTime();
@@ -342,7 +343,8 @@ QList<BookCopy::Backup> BookCopy::backupsAt(const QStringList &places, const QSt
             found.append({latest.absoluteFilePath(), latest.lastModified()});
         const QDir folder = latest.absoluteDir();
         for (const QString &name : earlierBackups(folder)) {
-            const QDateTime made = QDateTime::fromString(datedBackup().match(name).captured(1), QStringLiteral("yyyy-MM-dd-hhmmss"));
+            const QDateTime made =
+                QDateTime::fromString(datedBackup().match(name).captured(1), QStringLiteral("yyyy-MM-dd-hhmmss"));
             found.append({folder.filePath(name), made});
         }
     }

@@ -21,7 +21,8 @@ void Connection::setBusyWait(int milliseconds)
     busyMs = milliseconds;
 }
 
-Connection::Connection(QObject *parent) : QObject(parent)
+Connection::Connection(QObject *parent)
+    : QObject(parent)
 {
     m_name = QStringLiteral("tillbook-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -76,7 +77,8 @@ void Connection::Connect()
         sqlite3_exec(handle(), pragma, nullptr, nullptr, nullptr);
 }
 
-Connection::NoWait::NoWait(Connection &connection) : m_connection(connection)
+Connection::NoWait::NoWait(Connection &connection)
+    : m_connection(connection)
 {
     if (m_connection.Connected())
         sqlite3_busy_timeout(m_connection.handle(), 0);

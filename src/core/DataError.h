@@ -6,7 +6,9 @@
 class DataError : public std::runtime_error {
 public:
     explicit DataError(const QString &message, bool alreadyShown = false)
-        : std::runtime_error(message.toStdString()), m_message(message), m_alreadyShown(alreadyShown)
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+        , m_alreadyShown(alreadyShown)
     {
     }
     const QString &message() const { return m_message; }

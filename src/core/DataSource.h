@@ -5,7 +5,10 @@ class Dataset;
 // What a bound control is tied to: one dataset.
 class DataSource {
 public:
-    explicit DataSource(Dataset &dataset) : m_dataset(dataset) {}
+    explicit DataSource(Dataset &dataset)
+        : m_dataset(dataset)
+    {
+    }
     Dataset &DataSet() const { return m_dataset; }
 
 private:

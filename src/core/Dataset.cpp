@@ -2,7 +2,9 @@
 
 #include "core/DataError.h"
 
-Dataset::Dataset(const QString &name, QObject *parent) : QObject(parent), m_name(name)
+Dataset::Dataset(const QString &name, QObject *parent)
+    : QObject(parent)
+    , m_name(name)
 {
     setObjectName(name);
 }

@@ -88,10 +88,10 @@ public:
     bool modified(int field) const { return field < m_modified.size() && m_modified[field]; }
 
 signals:
-    void scrolled();           // another row (or a new one) is current
+    void scrolled(); // another row (or a new one) is current
     void stateChanged();
     void fieldChanged(int field);
-    void rowsChanged();        // rows or their order changed: views read them again
+    void rowsChanged(); // rows or their order changed: views read them again
 
 protected:
     void setFieldDefs(const QList<FieldDef> &defs);
@@ -113,7 +113,7 @@ protected:
     virtual void clearRows() = 0;
 
     int m_index = -1;
-    QVector<QVariant> m_buffer;  // the current row's values, edited in place while editing
+    QVector<QVariant> m_buffer; // the current row's values, edited in place while editing
     QVector<bool> m_modified;
 
 private:

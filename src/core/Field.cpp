@@ -17,8 +17,8 @@ const QDateTime &zeroDate()
 bool isNumeric(const QVariant &v)
 {
     const int t = v.typeId();
-    return t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double
-        || t == QMetaType::ULongLong || t == QMetaType::UInt;
+    return t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double || t == QMetaType::ULongLong
+           || t == QMetaType::UInt;
 }
 
 qint64 wholeNumberOf(const QVariant &v)
@@ -69,7 +69,9 @@ QString numberText(double v)
 }
 
 Field::Field(Dataset &owner, int index, FieldDef def)
-    : m_owner(owner), m_index(index), m_def(std::move(def))
+    : m_owner(owner)
+    , m_index(index)
+    , m_def(std::move(def))
 {
 }
 

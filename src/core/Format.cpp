@@ -110,8 +110,7 @@ QString Format::oneLine(const QString &text)
 QString Format::withoutControls(const QString &text)
 {
     QString kept = text;
-    kept.removeIf([](QChar c) {
-        return c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\t');
-    });
+    kept.removeIf(
+        [](QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\t'); });
     return kept;
 }

@@ -54,14 +54,13 @@ void LedgerEntry::check() const
         throw DataError(QStringLiteral("'%1' is not a valid due date: the book keeps due dates from %2 on.")
                             .arg(Format::date(due), Format::date(kEarliestDue)));
     if (amount && !amount->withinLargest())
-        throw DataError(QStringLiteral("'%1' is too large an amount: the largest is %2")
-                            .arg(amount->text(), Money::largest().text()));
+        throw DataError(
+            QStringLiteral("'%1' is too large an amount: the largest is %2").arg(amount->text(), Money::largest().text()));
 }
 
 QList<QPair<const char *, QVariant>> LedgerEntry::columns() const
 {
-    const SignedAmount signedAmount = SignedAmount::of(
-        kind, {amount ? amount->toVariant() : QVariant(), debit, credit});
+    const SignedAmount signedAmount = SignedAmount::of(kind, {amount ? amount->toVariant() : QVariant(), debit, credit});
     return {{"Flx_Data", stored(due)},
             {"Flx_DataOriginal", stored(firstDue.isValid() ? firstDue : due)},
             {"Flx_Mes", due.isValid() ? QVariant(due.toString(QStringLiteral("MM"))) : QVariant()},
@@ -87,9 +86,9 @@ LedgerWriter::LedgerWriter(Connection &db)
         names << QLatin1String(columns[i].first);
         places << QStringLiteral("?%1").arg(i + 2);
     }
-    m_insert = std::make_unique<SqliteStatement>(
-        db.handle(), QStringLiteral("INSERT INTO Fluxo (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")),
-                                                                            places.join(QStringLiteral(", "))));
+    m_insert = std::make_unique<SqliteStatement>(db.handle(),
+                                                 QStringLiteral("INSERT INTO Fluxo (%1) VALUES (%2)")
+                                                     .arg(names.join(QStringLiteral(", ")), places.join(QStringLiteral(", "))));
 }
 
 LedgerWriter::~LedgerWriter() = default;

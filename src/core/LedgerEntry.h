@@ -22,8 +22,8 @@ struct LedgerEntry {
     QString vendor;
     qint64 accountCode = 0;
     QString account;
-    QString kind; // the account's Acc_DC: "D" payable, "C" receivable
-    QString pr;   // the account's Acc_PR
+    QString kind;                // the account's Acc_DC: "D" payable, "C" receivable
+    QString pr;                  // the account's Acc_PR
     std::optional<Money> amount; // as entered; the sign rule gives what is stored
     QVariant debit, credit;      // as stored: an account of neither kind leaves them so
     QVariant invoice, notes;

@@ -119,8 +119,7 @@ ParsedMoney Money::parse(const QString &text, Decimals decimals)
         result.error = refusal(text, QStringLiteral("is not a valid floating point value"));
         return result;
     }
-    if (fraction.size() > 2 && decimals == Decimals::RefuseMore
-        && nonZero(fraction.mid(2))) {
+    if (fraction.size() > 2 && decimals == Decimals::RefuseMore && nonZero(fraction.mid(2))) {
         result.error = refusal(text, QStringLiteral("has more than two decimals: amounts are kept in whole cents"));
         return result;
     }
@@ -174,5 +173,5 @@ QString Money::written(bool separators) const
     const qint64 magnitude = m_cents < 0 ? -m_cents : m_cents;
     const qint64 whole = magnitude / 100;
     return (m_cents < 0 ? QStringLiteral("-") : QString()) + (separators ? withSeparators(whole) : QString::number(whole))
-        + QLatin1Char('.') + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+           + QLatin1Char('.') + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }

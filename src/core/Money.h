@@ -62,7 +62,10 @@ public:
     constexpr auto operator<=>(const Money &) const = default;
 
 private:
-    constexpr explicit Money(qint64 cents) : m_cents(cents) {}
+    constexpr explicit Money(qint64 cents)
+        : m_cents(cents)
+    {
+    }
     QString written(bool separators) const;
     qint64 m_cents = 0;
 };

@@ -10,7 +10,9 @@
 #include <limits>
 
 Query::Query(Connection &connection, const QString &objectName, const QList<FieldDef> &fields, QObject *parent)
-    : Dataset(objectName, parent), m_connection(connection), m_declared(!fields.isEmpty())
+    : Dataset(objectName, parent)
+    , m_connection(connection)
+    , m_declared(!fields.isEmpty())
 {
     setFieldDefs(fields);
     m_connection.attach(this);

@@ -39,8 +39,7 @@ class Query : public Dataset {
     Q_OBJECT
 public:
     // Without declared fields, the fields are the statement's columns, typed by what they hold.
-    Query(Connection &connection, const QString &objectName, const QList<FieldDef> &fields = {},
-          QObject *parent = nullptr);
+    Query(Connection &connection, const QString &objectName, const QList<FieldDef> &fields = {}, QObject *parent = nullptr);
     ~Query() override;
 
     SqlText &SQL() { return m_sql; }

@@ -23,7 +23,8 @@ qint64 wholeNumber(const QString &typed)
 }
 
 RecurringCopies::RecurringCopies(const LedgerEntry &source, const QString &times, const QString &days, Step step)
-    : m_source(source), m_step(step)
+    : m_source(source)
+    , m_step(step)
 {
     const qint64 n = wholeNumber(times);
     if (n <= 0)

@@ -8,7 +8,10 @@
 
 #include <sqlite3.h>
 
-RunningBalance::RunningBalance(Table &ledger) : m_ledger(ledger) {}
+RunningBalance::RunningBalance(Table &ledger)
+    : m_ledger(ledger)
+{
+}
 
 void RunningBalance::recomputeAll()
 {

@@ -8,7 +8,7 @@ const QList<TableDef> &Schema::tables()
     static const QList<TableDef> all = [] {
         QList<TableDef> list;
 #define TB_TABLE(table, sortKeys) list.append({QStringLiteral(#table), QStringLiteral(sortKeys), {}});
-#define TB_COLUMN(table, column, kind, size, required) \
+#define TB_COLUMN(table, column, kind, size, required)                                                                           \
     list.last().fields.append({QStringLiteral(#column), FieldKind::kind, size, required});
 #include "core/SchemaColumns.def"
 #undef TB_TABLE

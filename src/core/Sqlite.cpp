@@ -41,7 +41,7 @@ int storageClass(const QVariant &v)
     }
 }
 
-template<typename T>
+template <typename T>
 int threeWay(T a, T b)
 {
     return a < b ? -1 : (a > b ? 1 : 0);
@@ -119,11 +119,12 @@ DataError BookFailure::of(sqlite3 *db)
     if (!db)
         return DataError(QStringLiteral("out of memory"));
     const char *file = sqlite3_db_filename(db, "main");
-    return DataError(describe(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)),
-                              QString::fromUtf8(file ? file : "")));
+    return DataError(
+        describe(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(file ? file : "")));
 }
 
-SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql) : m_db(db)
+SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql)
+    : m_db(db)
 {
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
         fail();

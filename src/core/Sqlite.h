@@ -15,12 +15,12 @@ public:
     SqliteStatement &operator=(const SqliteStatement &) = delete;
 
     sqlite3_stmt *get() const { return m_stmt; }
-    bool step(); // true while there is a row
-    void bind(int index, const QVariant &value); // 1-based; integers, reals, text or NULL
+    bool step();                                   // true while there is a row
+    void bind(int index, const QVariant &value);   // 1-based; integers, reals, text or NULL
     int parameterIndex(const QString &name) const; // ":pNome" -> its index, 0 when absent
     int columnCount() const;
     QString columnName(int column) const;
-    void reset();                                // ready to bind and run again
+    void reset(); // ready to bind and run again
 
 private:
     [[noreturn]] void fail() const;

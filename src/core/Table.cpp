@@ -9,8 +9,8 @@
 #include <sqlite3.h>
 
 namespace {
-constexpr int kBlock = 64;         // rows fetched at once
-constexpr int kCacheLimit = 4096;  // rows kept before the cache starts again
+constexpr int kBlock = 64;        // rows fetched at once
+constexpr int kCacheLimit = 4096; // rows kept before the cache starts again
 
 QString quoted(const QString &name)
 {
@@ -23,9 +23,11 @@ bool isTextual(FieldKind kind)
 }
 }
 
-Table::Table(Connection &connection, const QString &objectName, const QString &tableName,
-             const QList<FieldDef> &fields, const QString &indexFieldNames, QObject *parent)
-    : Dataset(objectName, parent), m_connection(connection), m_table(tableName)
+Table::Table(Connection &connection, const QString &objectName, const QString &tableName, const QList<FieldDef> &fields,
+             const QString &indexFieldNames, QObject *parent)
+    : Dataset(objectName, parent)
+    , m_connection(connection)
+    , m_table(tableName)
 {
     setFieldDefs(fields);
     setIndexFieldNames(indexFieldNames);
@@ -60,7 +62,7 @@ QString Table::orderClause() const
     for (const SortKey &k : m_sort) {
         const Field &f = *Fields()[size_t(k.field)];
         terms << quoted(f.FieldName()) + (isTextual(f.Kind()) ? QStringLiteral(" COLLATE NOCASE") : QString())
-                + (k.descending ? QStringLiteral(" DESC") : QString());
+                     + (k.descending ? QStringLiteral(" DESC") : QString());
     }
     terms << QStringLiteral("rowid");
     return terms.join(QStringLiteral(", "));
@@ -110,7 +112,7 @@ void Table::loadOrder()
     m_order.clear();
     m_cache.clear();
     SqliteStatement order(m_connection.handle(),
-                    QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(quoted(m_table), orderClause()));
+                          QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(quoted(m_table), orderClause()));
     while (order.step())
         m_order.push_back(sqlite3_column_int64(order.get(), 0));
 }
@@ -229,7 +231,7 @@ QVector<QVariant> Table::sortValuesOf(qint64 rowid) const
     if (auto it = m_cache.constFind(rowid); it != m_cache.constEnd())
         return *it;
     SqliteStatement row(m_connection.handle(),
-                  QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columnList(), quoted(m_table)));
+                        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columnList(), quoted(m_table)));
     row.bind(1, rowid);
     QVector<QVariant> values(int(Fields().size()));
     if (row.step())
@@ -313,8 +315,9 @@ void Table::Post()
         QStringList marks;
         for (size_t i = 0; i < Fields().size(); ++i)
             marks << QStringLiteral("?");
-        SqliteStatement insert(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(quoted(m_table), columnList(), marks.join(QLatin1Char(','))));
+        SqliteStatement insert(
+            db,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(m_table), columnList(), marks.join(QLatin1Char(','))));
         for (int i = 0; i < m_buffer.size(); ++i)
             insert.bind(i + 1, m_buffer[i]);
         insert.step();
@@ -329,7 +332,8 @@ void Table::Post()
             }
         }
         if (!sets.isEmpty()) {
-            SqliteStatement update(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), sets.join(QStringLiteral(", "))));
+            SqliteStatement update(
+                db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), sets.join(QStringLiteral(", "))));
             for (int i = 0; i < values.size(); ++i)
                 update.bind(i + 1, values[i]);
             update.bind(int(values.size()) + 1, rowid);
@@ -403,8 +407,9 @@ bool Table::LocateFirstBetween(const QString &fieldName, const QVariant &low, co
     } catch (const DataError &) {
         return false; // bounds the field cannot hold take in no row
     }
-    SqliteStatement match(m_connection.handle(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 BETWEEN ?1 AND ?2 ORDER BY %3 LIMIT 1")
-                                                     .arg(quoted(m_table), quoted(f.FieldName()), orderClause()));
+    SqliteStatement match(m_connection.handle(),
+                          QStringLiteral("SELECT rowid FROM %1 WHERE %2 BETWEEN ?1 AND ?2 ORDER BY %3 LIMIT 1")
+                              .arg(quoted(m_table), quoted(f.FieldName()), orderClause()));
     match.bind(1, from);
     match.bind(2, to);
     return match.step() && GotoBookmark(sqlite3_column_int64(match.get(), 0));

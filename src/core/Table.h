@@ -14,10 +14,9 @@ class SqliteStatement;
 class Table : public Dataset {
     Q_OBJECT
 public:
-    Table(Connection &connection, const QString &objectName, const QString &tableName,
-          const QList<FieldDef> &fields, const QString &indexFieldNames, QObject *parent = nullptr);
+    Table(Connection &connection, const QString &objectName, const QString &tableName, const QList<FieldDef> &fields,
+          const QString &indexFieldNames, QObject *parent = nullptr);
     ~Table() override;
-
 
     void Open() override;
     // Throws, naming the table or column, when the file lacks one that is declared.
@@ -46,7 +45,6 @@ public:
     // rowid): a statement that must see the rows as the program does uses exactly these.
     QString orderClause() const;
     void setIndexFieldNames(const QString &names); // re-sorts an open table
-
 
 protected:
     int rowCount() const override { return int(m_order.size()); }

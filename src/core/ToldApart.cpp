@@ -15,8 +15,7 @@ void markShared(QStringList &names, const std::function<QString(int)> &differenc
 }
 }
 
-QStringList toldApart(QStringList names, const std::function<QString(int)> &difference,
-                      const std::function<QString(int)> &code)
+QStringList toldApart(QStringList names, const std::function<QString(int)> &difference, const std::function<QString(int)> &code)
 {
     markShared(names, difference);
     markShared(names, [&](int line) { return QStringLiteral("code %1").arg(code(line)); });

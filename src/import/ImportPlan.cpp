@@ -68,8 +68,9 @@ ImportPlan::ImportPlan(Tdm &data, const Statement &statement, qint64 defaultDebi
 
     QHash<QString, QPair<QString, qint64>> vendorExact, vendorFolded;
     {
-        SqliteStatement q(h, QStringLiteral("SELECT For_Razao, For_Codigo FROM Fornecedores ORDER BY %1")
-                                 .arg(data.tbFornecedores.orderClause()));
+        SqliteStatement q(
+            h,
+            QStringLiteral("SELECT For_Razao, For_Codigo FROM Fornecedores ORDER BY %1").arg(data.tbFornecedores.orderClause()));
         while (q.step()) {
             const QString name = text(q.get(), 0);
             const QPair<QString, qint64> vendor{name, sqlite3_column_int64(q.get(), 1)};
@@ -83,9 +84,10 @@ ImportPlan::ImportPlan(Tdm &data, const Statement &statement, qint64 defaultDebi
     const bool idTable = tableExists(h, QString::fromLatin1(kTable));
     std::unique_ptr<SqliteStatement> imported;
     if (idTable)
-        imported = std::make_unique<SqliteStatement>(h, QStringLiteral("SELECT 1 FROM %1 WHERE Imp_BankId = ?1").arg(QLatin1String(kTable)));
+        imported = std::make_unique<SqliteStatement>(
+            h, QStringLiteral("SELECT 1 FROM %1 WHERE Imp_BankId = ?1").arg(QLatin1String(kTable)));
 
-    QHash<QString, int> lineOfId; // a bank id seen earlier in this file
+    QHash<QString, int> lineOfId;          // a bank id seen earlier in this file
     QHash<QString, QString> newVendorName; // folded name -> the spelling of its first line
     QSet<QString> wantedVendors;
     m_lines.reserve(statement.lines.size());
@@ -141,8 +143,9 @@ ImportPlan::ImportPlan(Tdm &data, const Statement &statement, qint64 defaultDebi
         SqliteStatement q(h, QStringLiteral("SELECT Flx_Destinatario, Flx_AccCodigo, %1 FROM Fluxo "
                                             "WHERE Flx_Destinatario IN (SELECT value FROM json_each(?1))")
                                  .arg(keys.join(QStringLiteral(", "))));
-        q.bind(1, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(QStringList(wantedVendors.begin(), wantedVendors.end())))
-                                        .toJson(QJsonDocument::Compact)));
+        q.bind(1, QString::fromUtf8(
+                      QJsonDocument(QJsonArray::fromStringList(QStringList(wantedVendors.begin(), wantedVendors.end())))
+                          .toJson(QJsonDocument::Compact)));
         struct Latest {
             QVector<QVariant> key;
             qint64 account;
@@ -185,7 +188,6 @@ int ImportPlan::accountIndex(qint64 code) const
             return i;
     return -1;
 }
-
 
 void ImportPlan::setAccount(int line, int account)
 {
@@ -272,7 +274,8 @@ ImportWriter::Result ImportWriter::write(Tdm &data, const ImportPlan &plan, cons
     db.StartTransaction();
     try {
         db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Imp_BankId TEXT PRIMARY KEY NOT NULL, "
-                               "Imp_Codigo INTEGER, Imp_ImportedOn TEXT)").arg(table));
+                               "Imp_Codigo INTEGER, Imp_ImportedOn TEXT)")
+                    .arg(table));
         // another program may have imported some of the lines since the plan was made
         QList<int> todo;
         {
@@ -313,8 +316,8 @@ ImportWriter::Result ImportWriter::write(Tdm &data, const ImportPlan &plan, cons
         if (!todo.isEmpty()) {
             qint64 code = Counter::raise(db, "Inf_Fluxo", todo.size());
             LedgerWriter writer(db);
-            SqliteStatement remember(h, QStringLiteral("INSERT INTO %1 (Imp_BankId, Imp_Codigo, Imp_ImportedOn) VALUES (?1, ?2, ?3)")
-                                            .arg(table));
+            SqliteStatement remember(
+                h, QStringLiteral("INSERT INTO %1 (Imp_BankId, Imp_Codigo, Imp_ImportedOn) VALUES (?1, ?2, ?3)").arg(table));
             const QString now = Clock::now().toString(Qt::ISODate);
             for (int k = 0; k < todo.size(); ++k) {
                 const int i = todo[k];

@@ -24,10 +24,10 @@ public:
     struct Line {
         StatementLine source;
         State state = State::New;
-        QString reason;         // why it is refused or skipped
-        int account = -1;       // into accounts()
-        QString vendor;         // the vendor the entry names
-        qint64 vendorCode = 0;  // 0 for a vendor that does not exist yet
+        QString reason;        // why it is refused or skipped
+        int account = -1;      // into accounts()
+        QString vendor;        // the vendor the entry names
+        qint64 vendorCode = 0; // 0 for a vendor that does not exist yet
         bool newVendor = false;
     };
     struct Totals {
@@ -42,7 +42,7 @@ public:
 
     const Statement &statement() const { return m_statement; }
     const QList<LedgerAccount> &accounts() const { return m_accounts; }
-    int accountIndex(qint64 code) const; // -1 when none
+    int accountIndex(qint64 code) const;                               // -1 when none
     const QStringList &accountNames() const { return m_accountNames; } // shared names told apart
     const QList<Line> &lines() const { return m_lines; }
     void setAccount(int line, int account);

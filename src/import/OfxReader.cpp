@@ -97,10 +97,9 @@ QString textOfLeaf(const QByteArray &raw)
     QString text = utf8(raw);
     if (utf8.hasError()) {
         // Windows-1252 is Latin-1 but for 0x80-0x9F
-        static const char16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                          0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+        static const char16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                          0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                          0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
         text.clear();
         for (const char c : raw) {
             const auto byte = uchar(c);
@@ -116,7 +115,8 @@ QString textOfLeaf(const QByteArray &raw)
         const QRegularExpressionMatch m = it.next();
         out += QStringView(text).sliced(pos, m.capturedStart() - pos);
         const QString name = m.captured(1);
-        static const QHash<QString, QChar> named{{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", QChar(0xA0)}};
+        static const QHash<QString, QChar> named{{"amp", '&'},  {"lt", '<'},    {"gt", '>'},
+                                                 {"quot", '"'}, {"apos", '\''}, {"nbsp", QChar(0xA0)}};
         if (name.startsWith(QLatin1Char('#'))) {
             bool ok = false;
             const uint code = name.startsWith(QLatin1String("#x")) ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
@@ -136,13 +136,24 @@ QString payeeOfKind(const Block &b)
 {
     if (!b.checkNumber.isEmpty())
         return QStringLiteral("Check %1").arg(textOfLeaf(b.checkNumber));
-    static const QHash<QByteArray, QString> kinds{
-        {"CREDIT", "Credit"},          {"DEBIT", "Debit"},           {"INT", "Interest"},
-        {"DIV", "Dividend"},           {"FEE", "Fee"},               {"SRVCHG", "Service charge"},
-        {"DEP", "Deposit"},            {"ATM", "ATM"},               {"POS", "Point of sale"},
-        {"XFER", "Transfer"},          {"CHECK", "Check"},           {"PAYMENT", "Payment"},
-        {"CASH", "Withdrawal"},        {"DIRECTDEP", "Direct deposit"}, {"DIRECTDEBIT", "Direct debit"},
-        {"REPEATPMT", "Repeating payment"}, {"HOLD", "Hold"},        {"OTHER", "Other"}};
+    static const QHash<QByteArray, QString> kinds{{"CREDIT", "Credit"},
+                                                  {"DEBIT", "Debit"},
+                                                  {"INT", "Interest"},
+                                                  {"DIV", "Dividend"},
+                                                  {"FEE", "Fee"},
+                                                  {"SRVCHG", "Service charge"},
+                                                  {"DEP", "Deposit"},
+                                                  {"ATM", "ATM"},
+                                                  {"POS", "Point of sale"},
+                                                  {"XFER", "Transfer"},
+                                                  {"CHECK", "Check"},
+                                                  {"PAYMENT", "Payment"},
+                                                  {"CASH", "Withdrawal"},
+                                                  {"DIRECTDEP", "Direct deposit"},
+                                                  {"DIRECTDEBIT", "Direct debit"},
+                                                  {"REPEATPMT", "Repeating payment"},
+                                                  {"HOLD", "Hold"},
+                                                  {"OTHER", "Other"}};
     return kinds.value(b.type);
 }
 
@@ -197,8 +208,8 @@ int onTransaction(const OfxTransactionData data, void *found)
 QList<Found> parse(const QString &path, int *result)
 {
     static const bool quiet = [] {
-        for (int *flag : {&ofx_PARSER_msg, &ofx_DEBUG_msg, &ofx_DEBUG1_msg, &ofx_DEBUG2_msg, &ofx_DEBUG3_msg,
-                          &ofx_DEBUG4_msg, &ofx_DEBUG5_msg, &ofx_STATUS_msg, &ofx_INFO_msg, &ofx_WARNING_msg, &ofx_ERROR_msg})
+        for (int *flag : {&ofx_PARSER_msg, &ofx_DEBUG_msg, &ofx_DEBUG1_msg, &ofx_DEBUG2_msg, &ofx_DEBUG3_msg, &ofx_DEBUG4_msg,
+                          &ofx_DEBUG5_msg, &ofx_STATUS_msg, &ofx_INFO_msg, &ofx_WARNING_msg, &ofx_ERROR_msg})
             *flag = 0;
         return true;
     }();
@@ -376,7 +387,8 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
         if (const QString error = bankError(data, upper); !error.isEmpty())
             statement.failure = QStringLiteral("The file %1 could not be read: the bank answered %2.").arg(name, error);
         else
-            statement.failure = QStringLiteral("The file %1 could not be read as OFX: libofx found no transactions in it.").arg(name);
+            statement.failure =
+                QStringLiteral("The file %1 could not be read as OFX: libofx found no transactions in it.").arg(name);
         return statement;
     }
 
@@ -411,7 +423,8 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
         else if (b ? b->date.isEmpty() : !f->hasDate) // libofx gives a line without one the day the clock began
             line.refused = QStringLiteral("no date (DTPOSTED)");
         else if (!date.isValid() || date.year() < 1900 || date.year() > 2199)
-            line.refused = QStringLiteral("'%1' is not a date in the range 1900 to 2199 (DTPOSTED)").arg(b ? shown(b->date) : QString());
+            line.refused =
+                QStringLiteral("'%1' is not a date in the range 1900 to 2199 (DTPOSTED)").arg(b ? shown(b->date) : QString());
         else if (!amount.refused.isEmpty())
             line.refused = amount.refused;
         else if (b && !b->amount.isEmpty() && !amount.money)

@@ -89,7 +89,7 @@ struct DateParts {
     int month = 0; // from a month's name: then numbers holds the day and the year
 };
 
-QString folded(const QString &text); // lower case, without accents, blanks and signs
+QString folded(const QString &text);       // lower case, without accents, blanks and signs
 int directionOf(const QString &indicator); // -1 money out, 1 money in, 0 neither
 
 // The month a word names, in the languages of the banks' exports: whole or cut to at least three
@@ -409,10 +409,10 @@ QString StatementText::digest(const StatementLine &line, int occurrence)
     // the amount with two decimals and no separators, as every earlier version wrote it: a file
     // imported before must be known again
     const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(line.date.toString(Qt::ISODate), line.amount.plainText(),
-                                 line.payee.trimmed(), line.memo.trimmed(), QString::number(occurrence));
+                            .arg(line.date.toString(Qt::ISODate), line.amount.plainText(), line.payee.trimmed(),
+                                 line.memo.trimmed(), QString::number(occurrence));
     return QStringLiteral("line:")
-        + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+           + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 void StatementText::digestLines(QList<StatementLine> &lines)
@@ -449,9 +449,11 @@ Statement::Kind StatementReader::detect(const QString &path)
     if (file.open(QIODevice::ReadOnly))
         start = file.read(4096);
     const QString text = StatementText::decode(start).trimmed();
-    if (text.startsWith(QLatin1String("OFXHEADER"), Qt::CaseInsensitive) || text.contains(QLatin1String("<OFX"), Qt::CaseInsensitive))
+    if (text.startsWith(QLatin1String("OFXHEADER"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("<OFX"), Qt::CaseInsensitive))
         return Statement::Kind::Ofx;
-    if (text.startsWith(QLatin1String("!Type"), Qt::CaseInsensitive) || text.startsWith(QLatin1String("!Account"), Qt::CaseInsensitive)
+    if (text.startsWith(QLatin1String("!Type"), Qt::CaseInsensitive)
+        || text.startsWith(QLatin1String("!Account"), Qt::CaseInsensitive)
         || text.startsWith(QLatin1String("!Option"), Qt::CaseInsensitive))
         return Statement::Kind::Qif;
     return Statement::Kind::Csv;
@@ -542,8 +544,8 @@ Statement StatementReader::readQif(const QString &path, DateOrder order, const P
     if (inRecord)
         records << current;
     if (!sawSection) {
-        statement.failure = QStringLiteral("The file %1 is not a QIF file: it has no !Type:Bank or !Type:Cash section.")
-                                .arg(fileName(path));
+        statement.failure =
+            QStringLiteral("The file %1 is not a QIF file: it has no !Type:Bank or !Type:Cash section.").arg(fileName(path));
         return statement;
     }
     if (records.isEmpty()) {
@@ -551,7 +553,8 @@ Statement StatementReader::readQif(const QString &path, DateOrder order, const P
         return statement;
     }
     for (const QString &section : std::as_const(skippedSections))
-        statement.notes << QStringLiteral("The section %1 was left out: only bank and cash transactions are imported.").arg(section);
+        statement.notes
+            << QStringLiteral("The section %1 was left out: only bank and cash transactions are imported.").arg(section);
 
     QStringList dates;
     for (const Record &r : records)
@@ -589,7 +592,10 @@ Statement StatementReader::readQif(const QString &path, DateOrder order, const P
             line.refused = QStringLiteral("no date (a D line)");
         else if (!date)
             line.refused = QStringLiteral("'%1' is not a date in the range %2 to %3 (%4)")
-                               .arg(shown(r.date)).arg(kEarliestYear).arg(kLatestYear).arg(StatementText::formatOf(order));
+                               .arg(shown(r.date))
+                               .arg(kEarliestYear)
+                               .arg(kLatestYear)
+                               .arg(StatementText::formatOf(order));
         else if (!r.hasAmount)
             line.refused = QStringLiteral("no amount (a T line)");
         else if (!amount.refused.isEmpty())
@@ -731,31 +737,62 @@ namespace {
 const std::array<QStringList, kCsvColumns> &columnNamesOfBanks()
 {
     static const std::array<QStringList, kCsvColumns> names{
-        QStringList{"date", "transactiondate", "posteddate", "postingdate", "bookingdate", "transdate", "completeddate",
-                    "created", "createdat", "starteddate", "valuedate", "buchungstag", "buchungsdatum", "datum",
-                    "valuta", "valutadatum", "wertstellung", "dateoperation", "datedoperation", "datedeloperation",
-                    "datecomptable", "datedevaleur",
-                    "datevaleur", "fecha", "fechaoperacion", "fechacontable", "fechavalor", "data", "datalancamento",
-                    "datamovimento", "dataoperazione", "datacontabile", "datavaluta", "boekdatum", "transactiedatum",
+        QStringList{"date",           "transactiondate", "posteddate",    "postingdate",    "bookingdate",
+                    "transdate",      "completeddate",   "created",       "createdat",      "starteddate",
+                    "valuedate",      "buchungstag",     "buchungsdatum", "datum",          "valuta",
+                    "valutadatum",    "wertstellung",    "dateoperation", "datedoperation", "datedeloperation",
+                    "datecomptable",  "datedevaleur",    "datevaleur",    "fecha",          "fechaoperacion",
+                    "fechacontable",  "fechavalor",      "data",          "datalancamento", "datamovimento",
+                    "dataoperazione", "datacontabile",   "datavaluta",    "boekdatum",      "transactiedatum",
                     "rentedatum"},
-        QStringList{"payee", "payeename", "name", "merchant", "merchantname", "partnername", "counterparty",
-                    "beneficiary", "recipient", "vendor", "description", "transactiondescription", "empfanger",
-                    "zahlungsempfanger", "empfangerzahlungspflichtiger", "beguenstigterzahlungspflichtiger",
-                    "begunstigterzahlungspflichtiger", "auftraggeberbegunstigter", "auftraggeberbeguenstigter",
-                    "auftraggeberempfanger", "auftraggeber", "zahlungspflichtigerempfanger", "beneficiaire", "libelle", "libelleoperation",
-                    "beneficiario", "concepto", "descripcion", "descricao", "historico", "descrizione", "controparte",
-                    "naam", "naamomschrijving", "naamtegenpartij", "tegenpartij", "omschrijving"},
+        QStringList{"payee",
+                    "payeename",
+                    "name",
+                    "merchant",
+                    "merchantname",
+                    "partnername",
+                    "counterparty",
+                    "beneficiary",
+                    "recipient",
+                    "vendor",
+                    "description",
+                    "transactiondescription",
+                    "empfanger",
+                    "zahlungsempfanger",
+                    "empfangerzahlungspflichtiger",
+                    "beguenstigterzahlungspflichtiger",
+                    "begunstigterzahlungspflichtiger",
+                    "auftraggeberbegunstigter",
+                    "auftraggeberbeguenstigter",
+                    "auftraggeberempfanger",
+                    "auftraggeber",
+                    "zahlungspflichtigerempfanger",
+                    "beneficiaire",
+                    "libelle",
+                    "libelleoperation",
+                    "beneficiario",
+                    "concepto",
+                    "descripcion",
+                    "descricao",
+                    "historico",
+                    "descrizione",
+                    "controparte",
+                    "naam",
+                    "naamomschrijving",
+                    "naamtegenpartij",
+                    "tegenpartij",
+                    "omschrijving"},
         QStringList{"memo", "notes", "note", "details", "transactiondetails", "reference", "paymentreference", "reason",
-                    "purpose", "remarks", "verwendungszweck", "buchungstext", "referencia", "observaciones",
-                    "observacoes", "notas", "causale", "mededelingen", "omschrijving1"},
+                    "purpose", "remarks", "verwendungszweck", "buchungstext", "referencia", "observaciones", "observacoes",
+                    "notas", "causale", "mededelingen", "omschrijving1"},
         QStringList{"amount", "transactionamount", "value", "sum", "betrag", "umsatz", "montant", "montantoperation",
                     "montantdeloperation", "importe", "valor", "importo", "bedrag"},
-        QStringList{"debit", "debits", "debitamount", "withdrawal", "withdrawals", "withdrawalamount", "moneyout",
-                    "paidout", "outflow", "soll", "debito", "cargo", "cargos", "addebiti", "addebito", "uscite", "dare"},
-        QStringList{"credit", "credits", "creditamount", "deposit", "deposits", "depositamount", "moneyin", "paidin",
-                    "inflow", "haben", "credito", "abono", "abonos", "accrediti", "accredito", "entrate", "avere"},
-        QStringList{"debitcredit", "creditdebit", "creditdebitindicator", "debitcreditindicator", "dc", "cd", "drcr",
-                    "crdr", "sollhaben", "sh", "afbij", "indicator"},
+        QStringList{"debit", "debits", "debitamount", "withdrawal", "withdrawals", "withdrawalamount", "moneyout", "paidout",
+                    "outflow", "soll", "debito", "cargo", "cargos", "addebiti", "addebito", "uscite", "dare"},
+        QStringList{"credit", "credits", "creditamount", "deposit", "deposits", "depositamount", "moneyin", "paidin", "inflow",
+                    "haben", "credito", "abono", "abonos", "accrediti", "accredito", "entrate", "avere"},
+        QStringList{"debitcredit", "creditdebit", "creditdebitindicator", "debitcreditindicator", "dc", "cd", "drcr", "crdr",
+                    "sollhaben", "sh", "afbij", "indicator"},
     };
     return names;
 }
@@ -791,7 +828,8 @@ std::array<int, kCsvColumns> StatementReader::columnsNamed(const QStringList &he
     for (const QString &name : header)
         names << foldedName(name);
     const auto holdsText = [&](int column) {
-        return std::any_of(rows.begin(), rows.end(), [&](const QStringList &row) { return !row.value(column).trimmed().isEmpty(); });
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const QStringList &row) { return !row.value(column).trimmed().isEmpty(); });
     };
     // a column named only "Type" is the indicator when every value of it says debit or credit
     const auto indicates = [&](int column) {
@@ -869,7 +907,8 @@ namespace {
 // Whether an indicator says money out (-1) or in (1); 0 when it says neither.
 int directionOf(const QString &indicator)
 {
-    static const QStringList out{"d", "dr", "db", "debit", "debito", "debet", "s", "soll", "af", "out", "withdrawal", "charge", "cargo"};
+    static const QStringList out{"d",    "dr", "db",  "debit",      "debito", "debet", "s",
+                                 "soll", "af", "out", "withdrawal", "charge", "cargo"};
     static const QStringList in{"c", "cr", "credit", "credito", "h", "haben", "bij", "in", "deposit", "abono"};
     const QString t = indicator.trimmed();
     if (t == QLatin1String("-"))
@@ -1040,7 +1079,10 @@ Statement StatementReader::readCsv(const QString &path, const CsvOptions &option
             line.refused = QStringLiteral("no date");
         else if (!date)
             line.refused = QStringLiteral("'%1' is not a date in the range %2 to %3 (%4)")
-                               .arg(shown(dateText)).arg(kEarliestYear).arg(kLatestYear).arg(StatementText::formatOf(order));
+                               .arg(shown(dateText))
+                               .arg(kEarliestYear)
+                               .arg(kLatestYear)
+                               .arg(StatementText::formatOf(order));
         else if (!amount.refused.isEmpty())
             line.refused = amount.refused;
         else if (!badAmount.isEmpty())

@@ -15,12 +15,12 @@
 struct StatementLine {
     int lineNumber = 0; // 1-based line of the file where the transaction begins
     QDate date;
-    Money amount;       // as the bank writes it: money out is negative, money in positive
+    Money amount; // as the bank writes it: money out is negative, money in positive
     QString payee;
     QString memo;
-    QString bankId;     // what makes the line the same one on a second import
-    QString refused;    // empty when the line was read right
-    QString note;       // what reading made of it: an amount rounded to the cent
+    QString bankId;  // what makes the line the same one on a second import
+    QString refused; // empty when the line was read right
+    QString note;    // what reading made of it: an amount rounded to the cent
 };
 
 // An amount read from a statement's text.
@@ -44,7 +44,7 @@ struct Statement {
     // dateOrder and the user should be asked (QIF is not read until the order is given).
     bool datesAmbiguous = false;
     DateOrder dateOrder = DateOrder::Automatic;
-    QStringList notes; // what the reader assumed, for the user to see
+    QStringList notes;         // what the reader assumed, for the user to see
     int investmentLeftOut = 0; // trades of an investment statement: not cash-flow entries
 
     int readRight() const;
@@ -63,8 +63,8 @@ QString csvColumnCaption(CsvColumn column); // "Date", ...
 
 // What a CSV file's columns mean. A column index of -1 is absent.
 struct CsvOptions {
-    QChar separator;       // null: the most frequent of , ; and tab in the first line
-    QChar decimalMark;     // null: "," when the amounts are written so ("12,50"), else "."
+    QChar separator;   // null: the most frequent of , ; and tab in the first line
+    QChar decimalMark; // null: "," when the amounts are written so ("12,50"), else "."
     DateOrder dateOrder = DateOrder::Automatic;
     bool headerRow = true;
     bool columnsFromHeader = true; // take the columns below from the header's names
@@ -125,10 +125,10 @@ QStringList columnNames(const QStringList &header, int width);
 // The top of a CSV file as the window and the command line see it, so that both name its columns
 // alike (a layout is remembered under those names).
 struct CsvTable {
-    int headerAt = 0;         // the row that names the columns; the lines above it are the bank's own
-    QStringList header;       // empty without a header row
-    QStringList names;        // columnNames() over the header and the first eight rows below it
-    QList<QStringList> rows;  // the rows below the header, at most as many as asked
+    int headerAt = 0;        // the row that names the columns; the lines above it are the bank's own
+    QStringList header;      // empty without a header row
+    QStringList names;       // columnNames() over the header and the first eight rows below it
+    QList<QStringList> rows; // the rows below the header, at most as many as asked
 };
 CsvTable csvTable(const QString &path, const CsvOptions &options, int rows, QChar *separator = nullptr);
 // The columns the header names, in the words banks use in several languages ("Buchungstag",

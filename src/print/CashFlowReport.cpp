@@ -27,8 +27,9 @@ const Report::Font kSystem{QStringLiteral("Arial"), 8, false};
 QString balanceOf(const QString &ledgerOrder)
 {
     const QString cents = Money::sqlCents(QStringLiteral("Flx_Valor"));
-    return QStringLiteral("((SELECT coalesce(sum(%1), 0) FROM Fluxo WHERE Flx_Data IS NULL OR Flx_Data COLLATE NOCASE < :pDataIni)"
-                          " + sum(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING)) / 100.0")
+    return QStringLiteral(
+               "((SELECT coalesce(sum(%1), 0) FROM Fluxo WHERE Flx_Data IS NULL OR Flx_Data COLLATE NOCASE < :pDataIni)"
+               " + sum(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING)) / 100.0")
         .arg(cents, ledgerOrder);
 }
 }

@@ -32,8 +32,8 @@ private:
     QIODevice &m_out;
     qint64 m_written = 0;
     bool m_ok = true;
-    QList<qint64> m_offsets; // of each object, numbered from 1
-    QList<int> m_pages;      // the page objects
+    QList<qint64> m_offsets;     // of each object, numbered from 1
+    QList<int> m_pages;          // the page objects
     QHash<qint64, int> m_images; // a picture's cache key -> its object, written once for every page
 };
 }

@@ -32,8 +32,8 @@ Report::Layout QuickGuideReport::layout(const QString &guide, const QImage &pict
     Layout report;
     Band header{Band::PageHeader, 22.0, false, true, {}};
     header.items << Report::picture(0.0, 2.0, 16.0, 16.0, picture)
-                 << label("title", "Quick Guide to Start Using Tillbook", 22.0, 6.0, 160.0,
-                          {QStringLiteral("Tahoma"), 16, true}, Align::Left);
+                 << label("title", "Quick Guide to Start Using Tillbook", 22.0, 6.0, 160.0, {QStringLiteral("Tahoma"), 16, true},
+                          Align::Left);
     Band body{Band::Row, 0, false, false, {}};
     const QStringList lines = wrapped(guide, text, kBandWidth - 10);
     for (int i = 0; i < lines.size(); ++i) {
@@ -43,7 +43,8 @@ Report::Layout QuickGuideReport::layout(const QString &guide, const QImage &pict
     }
     body.height = 8.0 + lines.size() * lineHeight;
     Band footer{Band::PageFooter, 5.0, true, false, {}};
-    footer.items << label("footerName", "Quick guide to start using Tillbook", 0.0, 0.5, 80.0, {QStringLiteral("Arial"), 8, false}, Align::Left)
+    footer.items << label("footerName", "Quick guide to start using Tillbook", 0.0, 0.5, 80.0,
+                          {QStringLiteral("Arial"), 8, false}, Align::Left)
                  << system("printedOn", Item::Date, 150.0, 0.5, 40.5, {QStringLiteral("Arial"), 8, false}, Align::Right);
     report.bands << header << body << footer;
     return report;

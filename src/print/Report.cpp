@@ -49,8 +49,8 @@ Item field(const char *column, double left, double top, double width, const Font
     return i;
 }
 
-Item sum(const char *name, const char *column, double left, double top, double width, const Font &font,
-         const QString &mask, const char *title)
+Item sum(const char *name, const char *column, double left, double top, double width, const Font &font, const QString &mask,
+         const char *title)
 {
     Item i = label(name, column, left, top, width, font, Align::Right);
     i.kind = Item::Sum;
@@ -189,7 +189,11 @@ Placed rule(double y, Band::Kind band)
 
 class Paging {
 public:
-    Paging(Layout &layout, const QDateTime &moment) : m_layout(layout), m_moment(moment) {}
+    Paging(Layout &layout, const QDateTime &moment)
+        : m_layout(layout)
+        , m_moment(moment)
+    {
+    }
 
     void startPage()
     {
@@ -331,7 +335,11 @@ Layout &Layout::withLetterhead(const QStringList &lines)
 
 struct Pagination::State {
     State(const Layout &laidOut, Dataset &dataset, const QDateTime &when)
-        : original(laidOut), layout(laidOut), rows(dataset), moment(when), paging(layout, moment)
+        : original(laidOut)
+        , layout(laidOut)
+        , rows(dataset)
+        , moment(when)
+        , paging(layout, moment)
     {
     }
     const Layout original; // as given: the events of a run may change the layout's texts
@@ -445,12 +453,11 @@ QList<Page> Layout::run(Dataset &rows, const QDateTime &moment)
 namespace {
 QString csvField(const QString &text)
 {
-    const bool needsQuotes = !text.isEmpty()
-                             && (text.front().isSpace() || text.back().isSpace()
-                                 || std::any_of(text.begin(), text.end(), [](QChar c) {
-                                        return c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r')
-                                               || c == QLatin1Char('\n');
-                                    }));
+    const bool needsQuotes =
+        !text.isEmpty() && (text.front().isSpace() || text.back().isSpace() || std::any_of(text.begin(), text.end(), [](QChar c) {
+                                return c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r')
+                                       || c == QLatin1Char('\n');
+                            }));
     if (!needsQuotes)
         return text;
     return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
@@ -469,7 +476,7 @@ QString CsvLines::of(const Page &page)
             if (p.row <= 0 && !m_titled) // the first printed row, or the empty one: there is one of them
                 titles << p.title;
             if (p.row < 0)
-                continue; // the empty row of a report without rows is no data
+                continue;          // the empty row of a report without rows is no data
             if (p.row >= m_rows) { // the first item of a printed row
                 if (!row.isEmpty())
                     lines << row.join(QLatin1Char(','));
@@ -509,8 +516,9 @@ QString dump(const QList<Page> &pages)
     for (int p = 0; p < pages.size(); ++p) {
         lines << QStringLiteral("page %1").arg(p + 1);
         for (const Placed &placed : pages[p].placed) {
-            const QString at = QStringLiteral("%1 %2 %3 %4").arg(mm(placed.box.left()), mm(placed.box.top()),
-                                                                 mm(placed.box.width()), mm(placed.box.height()));
+            const QString at =
+                QStringLiteral("%1 %2 %3 %4")
+                    .arg(mm(placed.box.left()), mm(placed.box.top()), mm(placed.box.width()), mm(placed.box.height()));
             switch (placed.kind) {
             case Placed::Rule:
                 lines << QStringLiteral("  rule %1").arg(at);
@@ -522,8 +530,9 @@ QString dump(const QList<Page> &pages)
                 lines << QStringLiteral("  text %1 %2 %3 %4%5 %6 \"%7\"")
                              .arg(placed.name, at, placed.font.family, QString::number(placed.font.points),
                                   placed.font.bold ? QStringLiteral(" bold") : QString(),
-                                  placed.align == Align::Left ? QStringLiteral("left")
-                                  : placed.align == Align::Right ? QStringLiteral("right") : QStringLiteral("centre"),
+                                  placed.align == Align::Left    ? QStringLiteral("left")
+                                  : placed.align == Align::Right ? QStringLiteral("right")
+                                                                 : QStringLiteral("centre"),
                                   placed.text);
                 break;
             }

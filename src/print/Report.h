@@ -34,12 +34,12 @@ struct Font {
 struct Item {
     enum Kind { Label, Field, Sum, DateTime, Date, PageNumber, Image };
     Kind kind = Label;
-    QString name;      // what the item is: "title", "expensesTotal", or the column of a field
+    QString name; // what the item is: "title", "expensesTotal", or the column of a field
     double left = 0, top = 0, width = 0, height = 4;
     Font font;
     Align align = Align::Left;
-    QString text;      // a label's text, a field's or a sum's field name
-    QString mask;      // for numbers
+    QString text; // a label's text, a field's or a sum's field name
+    QString mask; // for numbers
     bool growsWithText = false;
     QImage image;
     QString title; // a field's or a sum's name in a CSV file
@@ -59,9 +59,9 @@ struct Placed {
     enum Kind { Text, Picture, Rule };
     Kind kind = Text;
     QString name;
-    QString title;      // the item's title in a CSV file
-    int band = -1;      // Band::Kind of the band it was printed in
-    int row = -1;       // in the row band: which printed row (-1: the empty row of a report without rows)
+    QString title;        // the item's title in a CSV file
+    int band = -1;        // Band::Kind of the band it was printed in
+    int row = -1;         // in the row band: which printed row (-1: the empty row of a report without rows)
     bool clipped = false; // a text value stays inside its box; a figure is never cut, it is fitted
     QRectF box;
     QString text;
@@ -115,7 +115,7 @@ public:
     Pagination &operator=(const Pagination &) = delete;
 
     bool done() const;
-    Page next(); // only while not done
+    Page next();    // only while not done
     void restart(); // from the first page again, as the run began
 
 private:
@@ -125,12 +125,12 @@ private:
 };
 
 // Items as the layouts write them, in millimetres from their band's corner.
-Item label(const char *name, const char *text, double left, double top, double width, const Font &font,
-           Align align, bool growsWithText = false);
-Item field(const char *column, double left, double top, double width, const Font &font, Align align,
-           const QString &mask = {}, const char *title = nullptr);
-Item sum(const char *name, const char *column, double left, double top, double width, const Font &font,
-         const QString &mask, const char *title);
+Item label(const char *name, const char *text, double left, double top, double width, const Font &font, Align align,
+           bool growsWithText = false);
+Item field(const char *column, double left, double top, double width, const Font &font, Align align, const QString &mask = {},
+           const char *title = nullptr);
+Item sum(const char *name, const char *column, double left, double top, double width, const Font &font, const QString &mask,
+         const char *title);
 Item system(const char *name, Item::Kind kind, double left, double top, double width, const Font &font, Align align,
             bool growsWithText = false);
 Item picture(double left, double top, double width, double height, const QImage &image);

@@ -21,7 +21,7 @@ void TransactionsReport::select(Query &query, Kind kind, qint64 code, const QDat
 }
 
 Report::Layout TransactionsReport::layout(Kind kind, const QString &fromText, const QString &toText, const QString &name,
-                                      const QImage &logo)
+                                          const QImage &logo)
 {
     using namespace Report;
     const bool account = kind == Kind::Account;

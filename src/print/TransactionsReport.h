@@ -11,6 +11,5 @@ class Query;
 namespace TransactionsReport {
 enum class Kind { Account, Vendor };
 void select(Query &query, Kind kind, qint64 code, const QDate &from, const QDate &to);
-Report::Layout layout(Kind kind, const QString &fromText, const QString &toText, const QString &name,
-                      const QImage &logo);
+Report::Layout layout(Kind kind, const QString &fromText, const QString &toText, const QString &name, const QImage &logo);
 }

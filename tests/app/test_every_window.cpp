@@ -117,7 +117,7 @@ private slots:
         QTest::newRow("Graph") << Make([] { return new AccountTotalsGraph; });
         QTest::newRow("Preview") << Make([] {
             return new ReportPreview(AccountsReport::layout(Pictures::reportLogo()).run(dm->tbContas, Clock::now()),
-                                  QStringLiteral("Accounts"));
+                                     QStringLiteral("Accounts"));
         });
         QTest::newRow("Backup") << Make([] { return new BackupWindow; });
         QTest::newRow("Restore") << Make([] { return new RestoreWindow; });

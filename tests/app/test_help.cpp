@@ -54,12 +54,18 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("window");
-        QTest::newRow("Quick Guide") << "mnHelpQuickGuide" << "quickGuideWindow|Quick Guide to Start Using Tillbook";
-        QTest::newRow("Accounts") << "mnHelpAccounts" << "accountsHelp|Accounts";
-        QTest::newRow("Tillbook") << "mnHelpTillbook" << "programHelp|Tillbook";
-        QTest::newRow("System Users") << "mnHelpSystemUsers" << "usersHelp|Users";
-        QTest::newRow("Vendors") << "mnHelpVendors" << "vendorsHelp|Vendors";
-        QTest::newRow("About") << "mnHelpAbout" << "aboutWindow|";
+        QTest::newRow("Quick Guide") << "mnHelpQuickGuide"
+                                     << "quickGuideWindow|Quick Guide to Start Using Tillbook";
+        QTest::newRow("Accounts") << "mnHelpAccounts"
+                                  << "accountsHelp|Accounts";
+        QTest::newRow("Tillbook") << "mnHelpTillbook"
+                                  << "programHelp|Tillbook";
+        QTest::newRow("System Users") << "mnHelpSystemUsers"
+                                      << "usersHelp|Users";
+        QTest::newRow("Vendors") << "mnHelpVendors"
+                                 << "vendorsHelp|Vendors";
+        QTest::newRow("About") << "mnHelpAbout"
+                               << "aboutWindow|";
     }
     void everyHelpCommandOpensItsWindow()
     {

@@ -13,14 +13,25 @@ namespace {
 // What levels 1 and 9 switch on; level 2 gets all but the last ones: what its toolbar lacks
 // (Reports, Graph) its menus lack too, Restore, which replaces the book, needs Backup's level, and
 // Maintenance holds nothing else.
-const QStringList kEveryLevel{"loginButton", "vendorsButton", "cashFlowButton", "exitButton", "mnProfiles",
-                              "mnProfilesAccounts", "mnProfilesVendors", "mnFinancial",
-                              "mnReportsAccounts", "mnReportsTillbook", "mnReportsTransactions",
-                              "mnReportsByAccount", "mnReportsVendors", "mnHelp", "mnExit"};
-const QStringList kNotLevel2{"reportsButton", "graphButton", "mnReports", "mnGraphs", "mnProfilesCompanySetup",
+const QStringList kEveryLevel{"loginButton",
+                              "vendorsButton",
+                              "cashFlowButton",
+                              "exitButton",
+                              "mnProfiles",
+                              "mnProfilesAccounts",
+                              "mnProfilesVendors",
+                              "mnFinancial",
+                              "mnReportsAccounts",
+                              "mnReportsTillbook",
+                              "mnReportsTransactions",
+                              "mnReportsByAccount",
+                              "mnReportsVendors",
+                              "mnHelp",
+                              "mnExit"};
+const QStringList kNotLevel2{"reportsButton",         "graphButton",       "mnReports",     "mnGraphs", "mnProfilesCompanySetup",
                              "mnProfilesSystemUsers", "mnReportsByVendor", "mnMaintenance", "mnBackup", "mnRestore"};
 const QStringList kOffAtStart{"vendorsButton", "cashFlowButton", "reportsButton", "graphButton", "mnProfiles",
-                              "mnFinancial", "mnReports", "mnGraphs", "mnBackup", "mnRestore"};
+                              "mnFinancial",   "mnReports",      "mnGraphs",      "mnBackup",    "mnRestore"};
 }
 
 class TestLogin : public QObject {
@@ -64,7 +75,8 @@ private slots:
         book = std::make_unique<TestBook>();
         auto user = [](const char *name, const char *level, const QString &password) {
             return QStringLiteral("INSERT INTO Representantes (Repr_Name, Repr_nivel, Repr_Password, Repr_Locked) "
-                                  "VALUES ('%1', '%2', '%3', 1)").arg(QString::fromUtf8(name), QString::fromUtf8(level), password);
+                                  "VALUES ('%1', '%2', '%3', 1)")
+                .arg(QString::fromUtf8(name), QString::fromUtf8(level), password);
         };
         book->sql({QStringLiteral("UPDATE Parametros SET Par_FirstTime = 1, Par_LogLevel = '0'"),
                    user("Boss", "1", Password::hash("boss")), user("Clerk", "2", Password::hash("clerk")),
@@ -100,11 +112,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("on");
         QTest::addColumn<QStringList>("off");
-        QTest::newRow("level 1") << "Boss" << "boss" << kEveryLevel + kNotLevel2 << QStringList{};
-        QTest::newRow("level 2") << "Clerk" << "clerk" << kEveryLevel << kNotLevel2;
-        QTest::newRow("level 9") << "Administrator" << "admin" << kEveryLevel + kNotLevel2 << QStringList{};
-        QTest::newRow("level 11 switches nothing") << "Guest" << "guest" << QStringList{"loginButton", "mnLogin"}
-                                                   << kOffAtStart;
+        QTest::newRow("level 1") << "Boss"
+                                 << "boss" << kEveryLevel + kNotLevel2 << QStringList{};
+        QTest::newRow("level 2") << "Clerk"
+                                 << "clerk" << kEveryLevel << kNotLevel2;
+        QTest::newRow("level 9") << "Administrator"
+                                 << "admin" << kEveryLevel + kNotLevel2 << QStringList{};
+        QTest::newRow("level 11 switches nothing") << "Guest"
+                                                   << "guest" << QStringList{"loginButton", "mnLogin"} << kOffAtStart;
     }
     void aRightPasswordSwitchesTheCommandsByLevel()
     {
@@ -120,7 +135,8 @@ private slots:
             QVERIFY2(enabled(name), qPrintable(name));
         for (const QString &name : off)
             QVERIFY2(!enabled(name), qPrintable(name));
-        QCOMPARE(logLevel(), book->value(QStringLiteral("SELECT Repr_nivel FROM Representantes WHERE Repr_Name = '%1'").arg(user)));
+        QCOMPARE(logLevel(),
+                 book->value(QStringLiteral("SELECT Repr_nivel FROM Representantes WHERE Repr_Name = '%1'").arg(user)));
     }
 
     void aLaterLoginReplacesAnEarlierOne()
@@ -185,8 +201,10 @@ private slots:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("no user") << "" << "admin";
-        QTest::newRow("no password") << "Administrator" << "";
+        QTest::newRow("no user") << ""
+                                 << "admin";
+        QTest::newRow("no password") << "Administrator"
+                                     << "";
     }
     void userAndPasswordAreBothNeeded()
     {
@@ -235,7 +253,7 @@ private slots:
         QTest::keyClicks(password(), "boss");
         QTest::keyClick(password(), Qt::Key_Return);
         QVERIFY(login->findChild<QPushButton *>("okButton")->hasFocus());
-        QVERIFY(login->isVisible()); // Enter in the password box only moved on
+        QVERIFY(login->isVisible());                                                  // Enter in the password box only moved on
         QTest::keyClick(login->findChild<QPushButton *>("okButton"), Qt::Key_Return); // Enter on OK presses it
         QVERIFY(!login->isVisible());
         QVERIFY(enabled("mnProfiles"));

@@ -18,8 +18,8 @@
 #include <QToolButton>
 
 namespace {
-const QString kReminder = QStringLiteral(
-    "Your last Database Backup has more than 7 days. Click YES to Backup Now or NO to close the Application ?");
+const QString kReminder =
+    QStringLiteral("Your last Database Backup has more than 7 days. Click YES to Backup Now or NO to close the Application ?");
 const QString kConfirmation = QStringLiteral("Would you like to exit application?");
 }
 
@@ -51,23 +51,39 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("Login") << "mnLogin" << "Login" << true << true;
-        QTest::newRow("Profiles") << "mnProfiles" << "Profiles" << false << true;
-        QTest::newRow("Company Setup is shown") << "mnProfilesCompanySetup" << "Company Setup" << true << true;
-        QTest::newRow("Financial") << "mnFinancial" << "Financial" << false << true;
-        QTest::newRow("Reports") << "mnReports" << "Reports" << false << true;
-        QTest::newRow("Transactions") << "mnReportsTransactions" << "Transactions " << true << true;
-        QTest::newRow("By Amount") << "mnReportsByAmount" << "By Amount" << true << false;
-        QTest::newRow("Graphs") << "mnGraphs" << "Graphs" << false << true;
-        QTest::newRow("Maintenance") << "mnMaintenance" << "Maintenance" << true << true;
-        QTest::newRow("Backup") << "mnBackup" << "Backup Database" << false << true;
-        QTest::newRow("Restore") << "mnRestore" << "Restore Database" << false << true;
-        QTest::newRow("Help") << "mnHelp" << "Help" << true << true;
-        QTest::newRow("Forms") << "mnHelpForms" << "Forms" << true << false;
-        QTest::newRow("About") << "mnHelpAbout" << "About " << true << true;
-        QTest::newRow("Contact us without an address") << "mnHelpContactUs" << "Contact us" << true
-                                                       << !QStringLiteral(TILLBOOK_CONTACT_EMAIL).isEmpty();
-        QTest::newRow("Exit") << "mnExit" << "Exit" << true << true;
+        QTest::newRow("Login") << "mnLogin"
+                               << "Login" << true << true;
+        QTest::newRow("Profiles") << "mnProfiles"
+                                  << "Profiles" << false << true;
+        QTest::newRow("Company Setup is shown") << "mnProfilesCompanySetup"
+                                                << "Company Setup" << true << true;
+        QTest::newRow("Financial") << "mnFinancial"
+                                   << "Financial" << false << true;
+        QTest::newRow("Reports") << "mnReports"
+                                 << "Reports" << false << true;
+        QTest::newRow("Transactions") << "mnReportsTransactions"
+                                      << "Transactions " << true << true;
+        QTest::newRow("By Amount") << "mnReportsByAmount"
+                                   << "By Amount" << true << false;
+        QTest::newRow("Graphs") << "mnGraphs"
+                                << "Graphs" << false << true;
+        QTest::newRow("Maintenance") << "mnMaintenance"
+                                     << "Maintenance" << true << true;
+        QTest::newRow("Backup") << "mnBackup"
+                                << "Backup Database" << false << true;
+        QTest::newRow("Restore") << "mnRestore"
+                                 << "Restore Database" << false << true;
+        QTest::newRow("Help") << "mnHelp"
+                              << "Help" << true << true;
+        QTest::newRow("Forms") << "mnHelpForms"
+                               << "Forms" << true << false;
+        QTest::newRow("About") << "mnHelpAbout"
+                               << "About " << true << true;
+        QTest::newRow("Contact us without an address")
+            << "mnHelpContactUs"
+            << "Contact us" << true << !QStringLiteral(TILLBOOK_CONTACT_EMAIL).isEmpty();
+        QTest::newRow("Exit") << "mnExit"
+                              << "Exit" << true << true;
     }
     void commandsAtStart()
     {
@@ -118,12 +134,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("Login") << "loginButton" << "Login" << true;
-        QTest::newRow("Vendors") << "vendorsButton" << "Vendors" << false;
-        QTest::newRow("Cash Flow") << "cashFlowButton" << "Cash Flow" << false;
-        QTest::newRow("Reports") << "reportsButton" << "Reports" << false;
-        QTest::newRow("Graph") << "graphButton" << "Graph" << false;
-        QTest::newRow("Exit") << "exitButton" << "Exit" << true;
+        QTest::newRow("Login") << "loginButton"
+                               << "Login" << true;
+        QTest::newRow("Vendors") << "vendorsButton"
+                                 << "Vendors" << false;
+        QTest::newRow("Cash Flow") << "cashFlowButton"
+                                   << "Cash Flow" << false;
+        QTest::newRow("Reports") << "reportsButton"
+                                 << "Reports" << false;
+        QTest::newRow("Graph") << "graphButton"
+                               << "Graph" << false;
+        QTest::newRow("Exit") << "exitButton"
+                              << "Exit" << true;
     }
     void toolbarAtStart()
     {
@@ -191,27 +213,27 @@ private slots:
 
     void exitPath_data()
     {
-        QTest::addColumn<QString>("backup");  // stored Par_DataBackup
-        QTest::addColumn<QString>("level");   // stored Par_LogLevel
+        QTest::addColumn<QString>("backup"); // stored Par_DataBackup
+        QTest::addColumn<QString>("level");  // stored Par_LogLevel
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<bool>("closes");
         const QDateTime march7late(QDate(2026, 3, 7), QTime(23, 59, 59));
         const QDateTime march8early(QDate(2026, 3, 8), QTime(0, 0, 1));
-        QTest::newRow("six days: confirmation") << "2026-03-01" << "9" << march7late << true
-                                                << QStringList{kConfirmation} << true;
-        QTest::newRow("seven days and a second: reminder") << "2026-03-01" << "9" << march8early << false
-                                                           << QStringList{kReminder} << true;
-        QTest::newRow("never backed up, level 9: reminder") << "" << "9" << march8early << false
-                                                            << QStringList{kReminder} << true;
+        QTest::newRow("six days: confirmation") << "2026-03-01"
+                                                << "9" << march7late << true << QStringList{kConfirmation} << true;
+        QTest::newRow("seven days and a second: reminder") << "2026-03-01"
+                                                           << "9" << march8early << false << QStringList{kReminder} << true;
+        QTest::newRow("never backed up, level 9: reminder") << ""
+                                                            << "9" << march8early << false << QStringList{kReminder} << true;
         for (const char *level : {"1", "2", "11"})
-            QTest::addRow("level %s never reminds", level) << "" << level << march8early << true
-                                                           << QStringList{kConfirmation} << true;
-        QTest::newRow("No at the confirmation stays") << "2026-03-01" << "1" << march8early << false
-                                                      << QStringList{kConfirmation} << false;
-        QTest::newRow("Yes at the reminder closes") << "2026-03-01" << "9" << march8early << true
-                                                    << QStringList{kReminder} << true;
+            QTest::addRow("level %s never reminds", level)
+                << "" << level << march8early << true << QStringList{kConfirmation} << true;
+        QTest::newRow("No at the confirmation stays") << "2026-03-01"
+                                                      << "1" << march8early << false << QStringList{kConfirmation} << false;
+        QTest::newRow("Yes at the reminder closes") << "2026-03-01"
+                                                    << "9" << march8early << true << QStringList{kReminder} << true;
     }
     void exitPath()
     {
@@ -286,10 +308,14 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Login") << "mnLogin" << "loginDialog";
-        QTest::newRow("Profiles > Accounts") << "mnProfilesAccounts" << "accountsWindow";
-        QTest::newRow("Profiles > Vendors") << "mnProfilesVendors" << "vendorsWindow";
-        QTest::newRow("toolbar Vendors") << "vendorsButton" << "vendorsWindow";
+        QTest::newRow("Login") << "mnLogin"
+                               << "loginDialog";
+        QTest::newRow("Profiles > Accounts") << "mnProfilesAccounts"
+                                             << "accountsWindow";
+        QTest::newRow("Profiles > Vendors") << "mnProfilesVendors"
+                                            << "vendorsWindow";
+        QTest::newRow("toolbar Vendors") << "vendorsButton"
+                                         << "vendorsWindow";
     }
     void commandsOpenTheirWindows()
     {

@@ -10,7 +10,8 @@ namespace {
 // Answers every request with one fixed body.
 class OneFileServer : public QTcpServer {
 public:
-    explicit OneFileServer(const QByteArray &body) : m_body(body)
+    explicit OneFileServer(const QByteArray &body)
+        : m_body(body)
     {
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = nextPendingConnection()) {
@@ -45,11 +46,9 @@ private slots:
         QTest::newRow("older") << QByteArray("version=1.4.99.99\npage=https://example.org/download\n") << false;
         QTest::newRow("garbage") << QByteArray("<html><body>Not found</body></html>") << false;
         QTest::newRow("no page") << QByteArray("version=9.0.0.0\n") << false;
-        QTest::newRow("page not over https") << QByteArray("version=9.0.0.0\npage=http://example.org/setup.exe\n")
-                                             << false;
+        QTest::newRow("page not over https") << QByteArray("version=9.0.0.0\npage=http://example.org/setup.exe\n") << false;
         QTest::newRow("version not a number") << QByteArray("version=2.x\npage=https://example.org/d\n") << false;
-        QTest::newRow("too large") << QByteArray("version=9.0.0.0\npage=https://example.org/d\n")
-                                          + QByteArray(8192, '#')
+        QTest::newRow("too large") << QByteArray("version=9.0.0.0\npage=https://example.org/d\n") + QByteArray(8192, '#')
                                    << false;
     }
     void decision()

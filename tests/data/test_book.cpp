@@ -28,8 +28,9 @@ private slots:
     void aReadOnlyBookIsShownButNotChanged()
     {
         TestBook book;
-        book.sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Acme')"),
-                  QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR) VALUES (99, 'Aaa mispaired', 'C', 'P')")});
+        book.sql(
+            {QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Acme')"),
+             QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR) VALUES (99, 'Aaa mispaired', 'C', 'P')")});
         const QByteArray before = digest(book.path());
         ReadOnlyFile readOnly(book.path());
         if (!readOnly.works())
@@ -61,8 +62,10 @@ private slots:
         {
             VendorsWindow vendors;
             vendors.show();
-            QCOMPARE(vendors.findChild<DBGrid *>("vendorsGrid")->model()->data(
-                         vendors.findChild<DBGrid *>("vendorsGrid")->model()->index(0, 0)).toString(),
+            QCOMPARE(vendors.findChild<DBGrid *>("vendorsGrid")
+                         ->model()
+                         ->data(vendors.findChild<DBGrid *>("vendorsGrid")->model()->index(0, 0))
+                         .toString(),
                      QStringLiteral("Acme"));
             Messages::scriptAnswers({true});
             for (const char *button : {"addButton", "editButton", "deleteButton"}) {
@@ -99,7 +102,7 @@ private slots:
     {
         QTest::addColumn<bool>("reaped");
         QTest::addColumn<QByteArray>("removal"); // the .rmlock left behind; none when empty
-        QTest::addColumn<int>("removalAge"); // seconds
+        QTest::addColumn<int>("removalAge");     // seconds
         QTest::newRow("reaped") << true << QByteArray() << 0;
         QTest::newRow("not yet reaped") << false << QByteArray() << 0;
         QTest::newRow("a removal left empty") << true << QByteArray("\n") << 5;
@@ -179,8 +182,7 @@ private slots:
         QVERIFY(data.tbSavings.Active());
 
         for (const TableDef &t : Schema::tables())
-            QCOMPARE(book.rows(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(t.name)).size(),
-                     t.fields.size());
+            QCOMPARE(book.rows(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(t.name)).size(), t.fields.size());
         QCOMPARE(book.rows("SELECT Par_FirstTime FROM Parametros"), QStringList{"0"});
         QCOMPARE(book.value("SELECT count(*) FROM Informativo"), QStringLiteral("1"));
         QCOMPARE(book.value("SELECT Repr_Name, Repr_nivel, Repr_Locked FROM Representantes"),
@@ -204,11 +206,14 @@ private slots:
         QTest::addColumn<QString>("column"); // empty: the whole table is missing
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("opened");
-        QTest::newRow("vendors without notes") << "Fornecedores" << "For_Memo"
+        QTest::newRow("vendors without notes") << "Fornecedores"
+                                               << "For_Memo"
                                                << "The table Fornecedores of the book %1 has no column For_Memo." << 2;
-        QTest::newRow("ledger without month") << "Fluxo" << "Flx_Mes"
+        QTest::newRow("ledger without month") << "Fluxo"
+                                              << "Flx_Mes"
                                               << "The table Fluxo of the book %1 has no column Flx_Mes." << 5;
-        QTest::newRow("no savings table") << "Savings" << ""
+        QTest::newRow("no savings table") << "Savings"
+                                          << ""
                                           << "The book %1 has no table Savings." << 6;
     }
     void aMissingTableOrColumnStopsTheOpening()
@@ -226,7 +231,7 @@ private slots:
 
         Tdm &data = book.open();
         QCOMPARE(book.openError(), message.arg(book.path()));
-        const QList<Dataset *> order{&data.tbContas,    &data.tbRepresentantes, &data.tbFornecedores, &data.tbInformativo,
+        const QList<Dataset *> order{&data.tbContas,     &data.tbRepresentantes, &data.tbFornecedores, &data.tbInformativo,
                                      &data.tbParametros, &data.tbFluxo,          &data.tbSavings};
         for (int i = 0; i < order.size(); ++i)
             QCOMPARE(order[i]->Active(), i < opened);
@@ -262,12 +267,18 @@ private slots:
     {
         QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("says");
-        QTest::newRow("folder cannot be created") << "folder" << "cannot be created";
-        QTest::newRow("not an SQLite database") << "garbage" << "is not a Tillbook book";
-        QTest::newRow("locked by another program") << "locked" << "in use by another program";
-        QTest::newRow("open in another Tillbook") << "held" << "already open in another Tillbook window";
-        QTest::newRow("relative TILLBOOK_HOME") << "relative" << "must be an absolute path";
-        QTest::newRow("unexpanded ~ in TILLBOOK_HOME") << "tilde" << "must be an absolute path";
+        QTest::newRow("folder cannot be created") << "folder"
+                                                  << "cannot be created";
+        QTest::newRow("not an SQLite database") << "garbage"
+                                                << "is not a Tillbook book";
+        QTest::newRow("locked by another program") << "locked"
+                                                   << "in use by another program";
+        QTest::newRow("open in another Tillbook") << "held"
+                                                  << "already open in another Tillbook window";
+        QTest::newRow("relative TILLBOOK_HOME") << "relative"
+                                                << "must be an absolute path";
+        QTest::newRow("unexpanded ~ in TILLBOOK_HOME") << "tilde"
+                                                       << "must be an absolute path";
     }
     void unusableBooksAreReportedAndStartGoesOn()
     {

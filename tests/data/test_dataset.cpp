@@ -71,17 +71,36 @@ private slots:
         QTest::addColumn<QString>("asString");
         QTest::addColumn<double>("asFloat");
         QTest::addColumn<QDate>("asDate");
-        QTest::newRow("integer") << "Flx_Codigo" << "9007199254740993" << "9007199254740993" << 9007199254740993.0 << QDate();
-        QTest::newRow("real") << "Flx_Valor" << "-1234.5" << "-1234.50" << -1234.5 << QDate();
-        QTest::newRow("integer in a real column") << "Flx_Valor" << "12" << "12.00" << 12.0 << QDate();
-        QTest::newRow("empty text in an amount column") << "Flx_Valor" << "''" << "" << 0.0 << QDate();
-        QTest::newRow("a part of a cent") << "Flx_Valor" << "0.005" << "0.01" << 0.005 << QDate();
-        QTest::newRow("number kept as text") << "Flx_Valor" << "'7.25'" << "7.25" << 7.25 << QDate();
-        QTest::newRow("null real") << "Flx_Valor" << "NULL" << "" << 0.0 << QDate(1899, 12, 30);
-        QTest::newRow("date") << "Flx_Data" << "'2024-02-29'" << "02/29/2024" << 0.0 << QDate(2024, 2, 29);
-        QTest::newRow("date with a time part") << "Flx_Data" << "'2024-03-01 13:45:00'" << "03/01/2024" << 0.0
-                                                << QDate(2024, 3, 1);
-        QTest::newRow("non-ASCII text") << "Flx_Destinatario" << "'Café Müller 日本'" << "Café Müller 日本" << 0.0 << QDate();
+        QTest::newRow("integer") << "Flx_Codigo"
+                                 << "9007199254740993"
+                                 << "9007199254740993" << 9007199254740993.0 << QDate();
+        QTest::newRow("real") << "Flx_Valor"
+                              << "-1234.5"
+                              << "-1234.50" << -1234.5 << QDate();
+        QTest::newRow("integer in a real column") << "Flx_Valor"
+                                                  << "12"
+                                                  << "12.00" << 12.0 << QDate();
+        QTest::newRow("empty text in an amount column") << "Flx_Valor"
+                                                        << "''"
+                                                        << "" << 0.0 << QDate();
+        QTest::newRow("a part of a cent") << "Flx_Valor"
+                                          << "0.005"
+                                          << "0.01" << 0.005 << QDate();
+        QTest::newRow("number kept as text") << "Flx_Valor"
+                                             << "'7.25'"
+                                             << "7.25" << 7.25 << QDate();
+        QTest::newRow("null real") << "Flx_Valor"
+                                   << "NULL"
+                                   << "" << 0.0 << QDate(1899, 12, 30);
+        QTest::newRow("date") << "Flx_Data"
+                              << "'2024-02-29'"
+                              << "02/29/2024" << 0.0 << QDate(2024, 2, 29);
+        QTest::newRow("date with a time part") << "Flx_Data"
+                                               << "'2024-03-01 13:45:00'"
+                                               << "03/01/2024" << 0.0 << QDate(2024, 3, 1);
+        QTest::newRow("non-ASCII text") << "Flx_Destinatario"
+                                        << "'Café Müller 日本'"
+                                        << "Café Müller 日本" << 0.0 << QDate();
     }
     void foreignValuesRead()
     {
@@ -108,9 +127,15 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letters for a code") << "Acc_Codigo" << "12a" << "'12a' is not a valid integer value";
-        QTest::newRow("a fraction for a code") << "Acc_Codigo" << "1.5" << "'1.5' is not a valid integer value";
-        QTest::newRow("letters for a date") << "Acc_DataInclusao" << "13/45/2024" << "'13/45/2024' is not a valid date";
+        QTest::newRow("letters for a code") << "Acc_Codigo"
+                                            << "12a"
+                                            << "'12a' is not a valid integer value";
+        QTest::newRow("a fraction for a code") << "Acc_Codigo"
+                                               << "1.5"
+                                               << "'1.5' is not a valid integer value";
+        QTest::newRow("letters for a date") << "Acc_DataInclusao"
+                                            << "13/45/2024"
+                                            << "'13/45/2024' is not a valid date";
     }
     void valuesTheFieldRejects()
     {
@@ -130,10 +155,7 @@ private slots:
         QCOMPARE(t.FieldByName(field)->AsString(), before);
     }
 
-    void writingNeedsEditState()
-    {
-        QVERIFY_THROWS_EXCEPTION(DataError, dm->tbContasAcc_Name->SetAsString(QStringLiteral("x")));
-    }
+    void writingNeedsEditState() { QVERIFY_THROWS_EXCEPTION(DataError, dm->tbContasAcc_Name->SetAsString(QStringLiteral("x"))); }
 
     void postWritesResortsAndStaysOnTheRow()
     {
@@ -176,8 +198,7 @@ private slots:
         t.Append();
         t.Cancel();
         QCOMPARE(t.RecNo(), 3);
-        QCOMPARE(book->value("SELECT count(*) FROM Contas WHERE Acc_Name = 'changed' OR Acc_Name IS NULL"),
-                 QStringLiteral("0"));
+        QCOMPARE(book->value("SELECT count(*) FROM Contas WHERE Acc_Name = 'changed' OR Acc_Name IS NULL"), QStringLiteral("0"));
     }
 
     void movingWhileEditingPostsFirst_data()
@@ -244,8 +265,7 @@ private slots:
         t.Delete();
         QCOMPARE(dm->tbContasAcc_Name->AsString(), current);
         QCOMPARE(t.RecordCount(), 3);
-        QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM Contas WHERE Acc_Name = '%1'").arg(gone)),
-                 QStringLiteral("0"));
+        QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM Contas WHERE Acc_Name = '%1'").arg(gone)), QStringLiteral("0"));
     }
 
     void deleteOnAnEmptyTableDoesNothing()
@@ -394,9 +414,9 @@ private slots:
         dm->qryAccountstotals.Open();
         dm->BancoDados.Disconnect();
         QVERIFY(!dm->BancoDados.Connected());
-        for (Dataset *d : std::initializer_list<Dataset *>{&dm->tbContas, &dm->tbRepresentantes, &dm->tbFornecedores,
-                                                          &dm->tbInformativo, &dm->tbParametros, &dm->tbFluxo,
-                                                          &dm->tbSavings, &dm->qryAccountstotals})
+        for (Dataset *d :
+             std::initializer_list<Dataset *>{&dm->tbContas, &dm->tbRepresentantes, &dm->tbFornecedores, &dm->tbInformativo,
+                                              &dm->tbParametros, &dm->tbFluxo, &dm->tbSavings, &dm->qryAccountstotals})
             QVERIFY2(!d->Active(), qPrintable(d->Name()));
         QVERIFY_THROWS_EXCEPTION(DataError, dm->tbContasAcc_Name->AsString());
         dm->tbContas.Open(); // opening connects first

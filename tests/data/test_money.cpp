@@ -23,17 +23,17 @@ private slots:
         QTest::newRow("the largest") << "99,999,999,999.99" << false << qint64(9'999'999'999'999) << false << "";
         QTest::newRow("beyond the largest") << "100000000000.00" << false << qint64(0) << false
                                             << "'100000000000.00' is too large an amount: the largest is 99,999,999,999.99";
-        QTest::newRow("a part of a cent, typed") << "0.005" << false << qint64(0) << false
-                                                 << "'0.005' has more than two decimals: amounts are kept in whole cents";
+        QTest::newRow("a part of a cent, typed")
+            << "0.005" << false << qint64(0) << false << "'0.005' has more than two decimals: amounts are kept in whole cents";
         QTest::newRow("a half cent, imported") << "0.005" << true << qint64(1) << true << "";
         QTest::newRow("a half cent out, imported") << "-0.005" << true << qint64(-1) << true << "";
         QTest::newRow("under a half cent, imported") << "12.3449" << true << qint64(1234) << true << "";
         QTest::newRow("rounded over the largest") << "99999999999.995" << true << qint64(0) << false
                                                   << "'99999999999.995' is too large an amount: the largest is 99,999,999,999.99";
-        QTest::newRow("900 trillion and 7 cents") << "900,000,000,000,000.07" << true << qint64(0) << false
-                                                  << "'900,000,000,000,000.07' is too large an amount: the largest is 99,999,999,999.99";
-        QTest::newRow("groups of two") << "12,34" << false << qint64(0) << false
-                                       << "'12,34' is not a valid floating point value";
+        QTest::newRow("900 trillion and 7 cents")
+            << "900,000,000,000,000.07" << true << qint64(0) << false
+            << "'900,000,000,000,000.07' is too large an amount: the largest is 99,999,999,999.99";
+        QTest::newRow("groups of two") << "12,34" << false << qint64(0) << false << "'12,34' is not a valid floating point value";
         QTest::newRow("an exponent") << "1e3" << false << qint64(0) << false << "'1e3' is not a valid floating point value";
         QTest::newRow("nothing") << "-" << false << qint64(0) << false << "'-' is not a valid floating point value";
     }
@@ -76,10 +76,14 @@ private slots:
         QTest::addColumn<qint64>("cents");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("zero") << qint64(0) << "0.00" << "0.00";
-        QTest::newRow("one cent out") << qint64(-1) << "-0.01" << "-0.01";
-        QTest::newRow("a million") << qint64(123456789) << "1,234,567.89" << "1234567.89";
-        QTest::newRow("the largest out") << -Money::kLargestCents << "-99,999,999,999.99" << "-99999999999.99";
+        QTest::newRow("zero") << qint64(0) << "0.00"
+                              << "0.00";
+        QTest::newRow("one cent out") << qint64(-1) << "-0.01"
+                                      << "-0.01";
+        QTest::newRow("a million") << qint64(123456789) << "1,234,567.89"
+                                   << "1234567.89";
+        QTest::newRow("the largest out") << -Money::kLargestCents << "-99,999,999,999.99"
+                                         << "-99999999999.99";
     }
     void text()
     {

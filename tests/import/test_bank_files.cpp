@@ -67,30 +67,35 @@ private slots:
             << "cr.qif" << QByteArray("!Type:Bank\rD01/15/2026\rT-4.20\rPShop\r^\rD01/16/2026\rT9.00\rPRefund\r^\r")
             << QStringList() << 0 << QStringList{"Added 2"} << QStringList{"2026-01-15|Shop|-4.2|", "2026-01-16|Refund|9|"};
         QTest::newRow("qif split with a date of its own")
-            << "split.qif" << QByteArray("!Type:Bank\nD2/10'2020\nT-30.00\nPHardware\nSFood\nD1/10'2020\n$-20.00\nSHome\n$-10.00\n^\n")
+            << "split.qif"
+            << QByteArray("!Type:Bank\nD2/10'2020\nT-30.00\nPHardware\nSFood\nD1/10'2020\n$-20.00\nSHome\n$-10.00\n^\n")
             << QStringList{"--date-format", "MM/dd/yyyy"} << 0 << QStringList{"Added 1"}
             << QStringList{"2020-02-10|Hardware|-30|"};
         QTest::newRow("ofx cheque and withdrawal without a name")
             << "checks.ofx"
-            << kOfxHead + "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20260110<TRNAMT>-100.00<FITID>c1<CHECKNUM>1000</STMTTRN>\n"
-                          "<STMTTRN><TRNTYPE>ATM<DTPOSTED>20260111<TRNAMT>-40.00<FITID>c2</STMTTRN>\n"
-                          "<STMTTRN><TRNTYPE>DEP<DTPOSTED>20260112<TRNAMT>50.00<FITID>c3<MEMO>Counter deposit</STMTTRN>\n"
+            << kOfxHead
+                   + "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20260110<TRNAMT>-100.00<FITID>c1<CHECKNUM>1000</STMTTRN>\n"
+                     "<STMTTRN><TRNTYPE>ATM<DTPOSTED>20260111<TRNAMT>-40.00<FITID>c2</STMTTRN>\n"
+                     "<STMTTRN><TRNTYPE>DEP<DTPOSTED>20260112<TRNAMT>50.00<FITID>c3<MEMO>Counter deposit</STMTTRN>\n"
                    + kOfxTail
             << QStringList() << 0 << QStringList{"Added 3"}
             << QStringList{"2026-01-10|Check 1000|-100|", "2026-01-11|ATM|-40|", "2026-01-12|Counter deposit|50|Counter deposit"};
         QTest::newRow("ofx line without a posting date")
             << "nodate.ofx"
-            << kOfxHead + "<STMTTRN><TRNTYPE>DEBIT<TRNAMT>-5.00<FITID>d1<NAME>Missing</STMTTRN>\n"
-                          "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED><TRNAMT>-6.00<FITID>d2<NAME>Empty</STMTTRN>\n"
-                          "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260112<TRNAMT>-7.00<FITID>d3<NAME>Dated</STMTTRN>\n"
+            << kOfxHead
+                   + "<STMTTRN><TRNTYPE>DEBIT<TRNAMT>-5.00<FITID>d1<NAME>Missing</STMTTRN>\n"
+                     "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED><TRNAMT>-6.00<FITID>d2<NAME>Empty</STMTTRN>\n"
+                     "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260112<TRNAMT>-7.00<FITID>d3<NAME>Dated</STMTTRN>\n"
                    + kOfxTail
             << QStringList() << 0
             << QStringList{"  line 7: no date (DTPOSTED)", "  line 8: no date (DTPOSTED)", "Added 1, skipped 0, refused 2"}
             << QStringList{"2026-01-12|Dated|-7|"};
         QTest::newRow("ofx in UTF-8 under a CHARSET:1252 header")
             << "utf8.ofx"
-            << kOfxHead + "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260112<TRNAMT>-7.00<FITID>u1<NAME>Caf\xC3\xA9 \xE2\x80\x93 "
-                          "\xE2\x80\x9C" "Cr\xC3\xA8me\xE2\x80\x9D \xE2\x82\xAC<MEMO>Smith &amp; Sons</STMTTRN>\n"
+            << kOfxHead
+                   + "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260112<TRNAMT>-7.00<FITID>u1<NAME>Caf\xC3\xA9 \xE2\x80\x93 "
+                     "\xE2\x80\x9C"
+                     "Cr\xC3\xA8me\xE2\x80\x9D \xE2\x82\xAC<MEMO>Smith &amp; Sons</STMTTRN>\n"
                    + kOfxTail
             << QStringList() << 0 << QStringList{"Added 1"}
             << QStringList{QStringLiteral("2026-01-12|Café – “Crème” €|-7|Smith & Sons")};
@@ -120,15 +125,19 @@ private slots:
         QTest::newRow("german header, dotted dates, decimal comma")
             << "umsaetze.csv"
             << QByteArray("Buchungstag;Valuta;Empf\xC3\xA4nger;Verwendungszweck;Betrag (EUR)\n"
-                          "03.02.2021;04.02.2021;B\xC3\xA4" "ckerei;Br\xC3\xB6tchen;-12,50\n"
+                          "03.02.2021;04.02.2021;B\xC3\xA4"
+                          "ckerei;Br\xC3\xB6tchen;-12,50\n"
                           "05.02.2021;05.02.2021;Arbeitgeber GmbH;Gehalt;2.500,00\n")
             << QStringList() << 0
-            << QStringList{QStringLiteral("The columns read: Date \"Buchungstag\", Payee \"Empfänger\", Memo \"Verwendungszweck\", "
-                                          "Amount \"Betrag (EUR)\".")}
+            << QStringList{QStringLiteral(
+                   "The columns read: Date \"Buchungstag\", Payee \"Empfänger\", Memo \"Verwendungszweck\", "
+                   "Amount \"Betrag (EUR)\".")}
             << QStringList{QStringLiteral("2021-02-03|Bäckerei|-12.5|Brötchen"), "2021-02-05|Arbeitgeber GmbH|2500|Gehalt"};
         QTest::newRow("french header with debit and credit, times of day")
             << "releve.csv"
-            << QByteArray("Date;Libell\xC3\xA9;D\xC3\xA9" "bit;Cr\xC3\xA9" "dit\n2021-02-03 13:12;Boulangerie;4,20;\n"
+            << QByteArray("Date;Libell\xC3\xA9;D\xC3\xA9"
+                          "bit;Cr\xC3\xA9"
+                          "dit\n2021-02-03 13:12;Boulangerie;4,20;\n"
                           "2021-02-04T09:00:00Z;Remboursement;;15,00\n")
             << QStringList() << 0 << QStringList{"Added 2"}
             << QStringList{"2021-02-03|Boulangerie|-4.2|", "2021-02-04|Remboursement|15|"};
@@ -142,7 +151,8 @@ private slots:
             << QStringList() << 0 << QStringList{"  line 2: 'XX' says neither debit nor credit"}
             << QStringList{"2026-01-16|Tea|-3|"};
         QTest::newRow("card export: charges positive")
-            << "card.csv" << QByteArray("Transaction Date,Merchant Name,Amount\n01/15/2026,Shop,25.00\n01/16/2026,Payment,-100.00\n")
+            << "card.csv"
+            << QByteArray("Transaction Date,Merchant Name,Amount\n01/15/2026,Shop,25.00\n01/16/2026,Payment,-100.00\n")
             << QStringList{"--money-out-positive"} << 0 << QStringList{"Added 2"}
             << QStringList{"2026-01-15|Shop|-25|", "2026-01-16|Payment|100|"};
         QTest::newRow("memo from the column that holds text")
@@ -150,8 +160,8 @@ private slots:
             << QStringList() << 0 << QStringList{"Memo \"Reason\""} << QStringList{"2026-01-15|Shop|-25|Stuff bought"};
         QTest::newRow("columns named on the command line, no header")
             << "bare.csv" << QByteArray("-3,50\tBakery\t04.11.2026\n")
-            << QStringList{"--no-header", "--separator", "tab", "--decimal-mark", ",", "--date-column", "3",
-                           "--payee-column", "2", "--amount-column", "1"}
+            << QStringList{"--no-header", "--separator",    "tab", "--decimal-mark",  ",", "--date-column",
+                           "3",           "--payee-column", "2",   "--amount-column", "1"}
             << 0 << QStringList{"The columns read: Date \"Column 3\", Payee \"Column 2\", Amount \"Column 1\"."}
             << QStringList{"2026-11-04|Bakery|-3.5|"};
         QTest::newRow("a column named by its header")
@@ -163,11 +173,13 @@ private slots:
             << QStringList{"--date-column", "Date", "--amount-column", "3"} << 2
             << QStringList{"--date-column: the file has no column 'Date'; its columns are: When, Who, How much"} << QStringList();
         QTest::newRow("a column named keeps the others read from the rows")
-            << "reason2.csv" << QByteArray("Date,Partner Name,Amount,Note,Reason,Type\n01/15/2026,Shop,25.00,,Stuff bought,debit\n")
+            << "reason2.csv"
+            << QByteArray("Date,Partner Name,Amount,Note,Reason,Type\n01/15/2026,Shop,25.00,,Stuff bought,debit\n")
             << QStringList{"--payee-column", "Partner Name"} << 0 << QStringList{"Memo \"Reason\"", "Indicator \"Type\""}
             << QStringList{"2026-01-15|Shop|-25|Stuff bought"};
         QTest::newRow("a currency after a decimal comma")
-            << "euro.csv" << QByteArray("Datum;Empf\xC3\xA4nger;Betrag\n15.01.2026;Edeka;-45,99 \xE2\x82\xAC\n16.01.2026;Lohn;1 800,00 EUR\n")
+            << "euro.csv"
+            << QByteArray("Datum;Empf\xC3\xA4nger;Betrag\n15.01.2026;Edeka;-45,99 \xE2\x82\xAC\n16.01.2026;Lohn;1 800,00 EUR\n")
             << QStringList() << 0 << QStringList{"Added 2"} << QStringList{"2026-01-15|Edeka|-45.99|", "2026-01-16|Lohn|1800|"};
         QTest::newRow("the bank's own lines above the table, names with a currency")
             << "konto.csv"
@@ -176,17 +188,18 @@ private slots:
                           "\"15.01.2026\";\"Edeka\";\"45,99\";\"\"\n")
             << QStringList() << 0
             << QStringList{"The first 3 lines of the file, above the columns' names, were left out.",
-                           QStringLiteral("Payee \"Auftraggeber / Begünstigter\", Debit \"Soll in EUR\", Credit \"Haben in EUR\"")}
+                           QStringLiteral(
+                               "Payee \"Auftraggeber / Begünstigter\", Debit \"Soll in EUR\", Credit \"Haben in EUR\"")}
             << QStringList{"2026-01-15|Edeka|-45.99|"};
         QTest::newRow("ofx line without an amount")
             << "noamount.ofx"
-            << kOfxHead + "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260103<FITID>a1<NAME>No amount</STMTTRN>\n"
-                          "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260104<TRNAMT>-4.00<FITID>a2<NAME>Amount</STMTTRN>\n"
+            << kOfxHead
+                   + "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260103<FITID>a1<NAME>No amount</STMTTRN>\n"
+                     "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260104<TRNAMT>-4.00<FITID>a2<NAME>Amount</STMTTRN>\n"
                    + kOfxTail
             << QStringList() << 0 << QStringList{"  line 7: no amount (TRNAMT)"} << QStringList{"2026-01-04|Amount|-4|"};
-        QTest::newRow("csv options on an ofx file")
-            << "checks.ofx" << kOfxHead + kOfxTail << QStringList{"--no-header"} << 2
-            << QStringList{"--no-header is for CSV files"} << QStringList();
+        QTest::newRow("csv options on an ofx file") << "checks.ofx" << kOfxHead + kOfxTail << QStringList{"--no-header"} << 2
+                                                    << QStringList{"--no-header is for CSV files"} << QStringList();
     }
     void importedAsWritten()
     {
@@ -240,7 +253,8 @@ private slots:
         }
         const Run run = runImport({csv});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-        QVERIFY2(run.output.contains("The columns chosen in the window for a file of these columns are used."), qPrintable(run.output));
+        QVERIFY2(run.output.contains("The columns chosen in the window for a file of these columns are used."),
+                 qPrintable(run.output));
         QCOMPARE(book.rows(kEntries), QStringList{"2026-01-15|Shop|-25|"});
     }
 };

@@ -137,10 +137,7 @@ private slots:
         Messages::setScripted(true);
         Messages::clearShown();
     }
-    void cleanup()
-    {
-        Clock::reset();
-    }
+    void cleanup() { Clock::reset(); }
     // --- readers -----------------------------------------------------------------------------
     void amounts_data()
     {
@@ -148,34 +145,95 @@ private slots:
         QTest::addColumn<QString>("mark");
         QTest::addColumn<QString>("value"); // empty: not an amount, or refused
         QTest::addColumn<QString>("said");  // the note of a rounded amount, or why it is refused
-        QTest::newRow("plain") << "12.5" << "." << "12.50" << "";
-        QTest::newRow("negative") << "-45.10" << "." << "-45.10" << "";
-        QTest::newRow("thousands") << "1,234.50" << "." << "1234.50" << "";
-        QTest::newRow("millions") << "-1,234,567.89" << "." << "-1234567.89" << "";
-        QTest::newRow("parentheses") << "(1,234.50)" << "." << "-1234.50" << "";
-        QTest::newRow("currency in parentheses") << "$(3.10)" << "." << "-3.10" << "";
-        QTest::newRow("currency sign") << "$ 3.10" << "." << "3.10" << "";
-        QTest::newRow("trailing minus") << "12.00-" << "." << "-12.00" << "";
-        QTest::newRow("comma decimal") << "2.500,00" << "," << "2500.00" << "";
-        QTest::newRow("comma decimal negative") << "-45,10" << "," << "-45.10" << "";
-        QTest::newRow("bad grouping") << "12,34.5" << "." << "" << "";
-        QTest::newRow("two points") << "12.3.4" << "." << "" << "";
-        QTest::newRow("other mark") << "1.234,50" << "." << "" << "";
-        QTest::newRow("letters") << "abc" << "." << "" << "";
-        QTest::newRow("empty") << "" << "." << "" << "";
+        QTest::newRow("plain") << "12.5"
+                               << "."
+                               << "12.50"
+                               << "";
+        QTest::newRow("negative") << "-45.10"
+                                  << "."
+                                  << "-45.10"
+                                  << "";
+        QTest::newRow("thousands") << "1,234.50"
+                                   << "."
+                                   << "1234.50"
+                                   << "";
+        QTest::newRow("millions") << "-1,234,567.89"
+                                  << "."
+                                  << "-1234567.89"
+                                  << "";
+        QTest::newRow("parentheses") << "(1,234.50)"
+                                     << "."
+                                     << "-1234.50"
+                                     << "";
+        QTest::newRow("currency in parentheses") << "$(3.10)"
+                                                 << "."
+                                                 << "-3.10"
+                                                 << "";
+        QTest::newRow("currency sign") << "$ 3.10"
+                                       << "."
+                                       << "3.10"
+                                       << "";
+        QTest::newRow("trailing minus") << "12.00-"
+                                        << "."
+                                        << "-12.00"
+                                        << "";
+        QTest::newRow("comma decimal") << "2.500,00"
+                                       << ","
+                                       << "2500.00"
+                                       << "";
+        QTest::newRow("comma decimal negative") << "-45,10"
+                                                << ","
+                                                << "-45.10"
+                                                << "";
+        QTest::newRow("bad grouping") << "12,34.5"
+                                      << "."
+                                      << ""
+                                      << "";
+        QTest::newRow("two points") << "12.3.4"
+                                    << "."
+                                    << ""
+                                    << "";
+        QTest::newRow("other mark") << "1.234,50"
+                                    << "."
+                                    << ""
+                                    << "";
+        QTest::newRow("letters") << "abc"
+                                 << "."
+                                 << ""
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "."
+                               << ""
+                               << "";
         // more decimals than cents: rounded half away from zero, and said with the figures as read
-        QTest::newRow("zeros past the cent") << "12.500" << "." << "12.50" << "";
-        QTest::newRow("rounded in parentheses") << "(1,234.565)" << "." << "-1234.57"
+        QTest::newRow("zeros past the cent") << "12.500"
+                                             << "."
+                                             << "12.50"
+                                             << "";
+        QTest::newRow("rounded in parentheses") << "(1,234.565)"
+                                                << "."
+                                                << "-1234.57"
                                                 << "amount -1,234.565 rounded to -1,234.57";
-        QTest::newRow("rounded, comma decimal, trailing minus") << "0,125-" << "," << "-0.13"
+        QTest::newRow("rounded, comma decimal, trailing minus") << "0,125-"
+                                                                << ","
+                                                                << "-0.13"
                                                                 << "amount -0.125 rounded to -0.13";
-        QTest::newRow("rounded, apostrophe groups") << "1'000.004 €" << "." << "1000.00"
+        QTest::newRow("rounded, apostrophe groups") << "1'000.004 €"
+                                                    << "."
+                                                    << "1000.00"
                                                     << "amount 1,000.004 rounded to 1,000.00";
-        QTest::newRow("too large") << "$ 900,000,000,000,000.07" << "." << ""
+        QTest::newRow("too large") << "$ 900,000,000,000,000.07"
+                                   << "."
+                                   << ""
                                    << "'900,000,000,000,000.07' is too large an amount: the largest is 99,999,999,999.99";
-        QTest::newRow("too large once rounded") << "99.999.999.999,995" << "," << ""
-                                                << "'99,999,999,999.995' is too large an amount: the largest is 99,999,999,999.99";
-        QTest::newRow("too many digits") << "-12345678901234567890123" << "." << ""
+        QTest::newRow("too large once rounded")
+            << "99.999.999.999,995"
+            << ","
+            << ""
+            << "'99,999,999,999.995' is too large an amount: the largest is 99,999,999,999.99";
+        QTest::newRow("too many digits") << "-12345678901234567890123"
+                                         << "."
+                                         << ""
                                          << "'-12345678901234567890123' is too large an amount: the largest is 99,999,999,999.99";
     }
     void amounts()
@@ -234,7 +292,7 @@ private slots:
         QCOMPARE(StatementText::orderOf({"03/11/2026", "05/11/2026"}), DateOrder::Automatic);
         QCOMPARE(StatementText::orderOf({"05/05/2026"}), DateOrder::MonthFirst); // the same either way
         QCOMPARE(StatementText::orderOf({"2026-11-03"}), DateOrder::YearFirst);
-        QCOMPARE(StatementText::orderOf({"03.02.2021", "05.02.2021"}), DateOrder::DayFirst); // dots: the day first
+        QCOMPARE(StatementText::orderOf({"03.02.2021", "05.02.2021"}), DateOrder::DayFirst);     // dots: the day first
         QCOMPARE(StatementText::orderOf({"Nov 3, 2026", "Dec 5, 2026"}), DateOrder::MonthFirst); // nothing to ask
         QCOMPARE(StatementText::orderOfFormat("dd/MM/yyyy"), DateOrder::DayFirst);
         QCOMPARE(StatementText::orderOfFormat("MM/dd/yyyy"), DateOrder::MonthFirst);
@@ -249,8 +307,7 @@ private slots:
         QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
         QCOMPARE(described(s), QStringList({"17|2026-11-03|-45.10|Corner Grocery|weekly shop|",
                                             "18|2026-11-05|2500.00|ACME Payroll|November salary|",
-                                            "19|2026-11-07|-1234.50|City Mortgage||",
-                                            "26|2026-11-10|-12.00|Coffee House||"}));
+                                            "19|2026-11-07|-1234.50|City Mortgage||", "26|2026-11-10|-12.00|Coffee House||"}));
         // the bank's id, with the statement's account so two accounts cannot clash
         QCOMPARE(s.lines[0].bankId, QStringLiteral("ofx:123456789 00012345:T1"));
     }
@@ -272,7 +329,8 @@ private slots:
         const Statement s = StatementReader::readOfx(write(QStringLiteral("latin1.ofx"), file));
         QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
         QCOMPARE(s.lines[0].payee, QStringLiteral("Café Été"));
-        const Statement q = StatementReader::readQif(write(QStringLiteral("latin1.qif"), "!Type:Bank\nD11/23/2026\nT-1.00\nPCaf\xE9\n^\n"));
+        const Statement q =
+            StatementReader::readQif(write(QStringLiteral("latin1.qif"), "!Type:Bank\nD11/23/2026\nT-1.00\nPCaf\xE9\n^\n"));
         QCOMPARE(q.lines.value(0).payee, QStringLiteral("Café"));
         // UTF-8 with a byte-order mark
         QFile xml(fixture("month2.ofx"));
@@ -336,19 +394,24 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("refused"); // the first refused line, "line: reason"
-        QTest::newRow("empty") << QByteArray() << "is empty" << "";
-        QTest::newRow("not ofx") << QByteArray("hello\n") << "not an OFX file" << "";
+        QTest::newRow("empty") << QByteArray() << "is empty"
+                               << "";
+        QTest::newRow("not ofx") << QByteArray("hello\n") << "not an OFX file"
+                                 << "";
         QByteArray cut = "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM><BANKID>1<ACCTID>2"
                          "</BANKACCTFROM><BANKTRANLIST>\n"
                          "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260105<TRNAMT>-1.00<FITID>A<NAME>One</STMTTRN>\n"
                          "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260106<TRNAMT>-2.";
-        QTest::newRow("cut short") << cut << "" << "6: the transaction is not closed with </STMTTRN> (the file may be cut short)";
-        QByteArray badDate = "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM><BANKID>1<ACCTID>2"
-                             "</BANKACCTFROM><BANKTRANLIST>\n"
-                             "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260105<TRNAMT>-1.00<FITID>A<NAME>One</STMTTRN>\n"
-                             "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261340<TRNAMT>-2.00<FITID>B<NAME>Two</STMTTRN>\n"
-                             "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
-        QTest::newRow("bad date") << badDate << "" << "6: '20261340' is not a date in the range 1900 to 2199 (DTPOSTED)";
+        QTest::newRow("cut short") << cut << ""
+                                   << "6: the transaction is not closed with </STMTTRN> (the file may be cut short)";
+        QByteArray badDate =
+            "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM><BANKID>1<ACCTID>2"
+            "</BANKACCTFROM><BANKTRANLIST>\n"
+            "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260105<TRNAMT>-1.00<FITID>A<NAME>One</STMTTRN>\n"
+            "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261340<TRNAMT>-2.00<FITID>B<NAME>Two</STMTTRN>\n"
+            "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+        QTest::newRow("bad date") << badDate << ""
+                                  << "6: '20261340' is not a date in the range 1900 to 2199 (DTPOSTED)";
     }
     void ofxBadInput()
     {
@@ -374,10 +437,9 @@ private slots:
         const Statement s = StatementReader::readQif(fixture("month-us.qif"));
         QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
         QCOMPARE(s.dateOrder, DateOrder::MonthFirst);
-        QCOMPARE(described(s), QStringList({"2|2026-11-03|-45.10|Corner Grocery|weekly shop|",
-                                            "7|2026-11-15|2500.00|ACME Payroll||",
-                                            "11|2026-11-20|-3.75|Coffee House||",
-                                            "15|2026-11-20|-3.75|Coffee House||"}));
+        QCOMPARE(described(s),
+                 QStringList({"2|2026-11-03|-45.10|Corner Grocery|weekly shop|", "7|2026-11-15|2500.00|ACME Payroll||",
+                              "11|2026-11-20|-3.75|Coffee House||", "15|2026-11-20|-3.75|Coffee House||"}));
         // two identical coffees are two lines, each with an id of its own
         QVERIFY(s.lines[2].bankId != s.lines[3].bankId);
         QVERIFY(s.lines[2].bankId.startsWith(QLatin1String("line:")));
@@ -388,8 +450,8 @@ private slots:
         const Statement s = StatementReader::readQif(fixture("month-eu.qif"));
         QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
         QCOMPARE(s.dateOrder, DateOrder::DayFirst);
-        QCOMPARE(described(s), QStringList({"2|2026-11-03|-45.10|Corner Grocery|weekly shop|",
-                                            "7|2026-11-15|2500.00|ACME Payroll||"}));
+        QCOMPARE(described(s),
+                 QStringList({"2|2026-11-03|-45.10|Corner Grocery|weekly shop|", "7|2026-11-15|2500.00|ACME Payroll||"}));
     }
 
     void qifAmbiguousDatesAsk()
@@ -430,18 +492,18 @@ private slots:
     void qifNothingToRead()
     {
         QVERIFY(StatementReader::readQif(write(QStringLiteral("empty.qif"), "")).failure.contains(QLatin1String("is empty")));
-        QVERIFY(StatementReader::readQif(write(QStringLiteral("header.qif"), "!Type:Bank\n")).failure.contains(QLatin1String("no bank")));
+        QVERIFY(StatementReader::readQif(write(QStringLiteral("header.qif"), "!Type:Bank\n"))
+                    .failure.contains(QLatin1String("no bank")));
     }
 
     void csvAmountColumn()
     {
         const Statement s = StatementReader::readCsv(fixture("amount.csv"), CsvOptions());
         QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
-        QCOMPARE(described(s), QStringList({"2|2026-11-03|-45.10|Corner Grocery|weekly shop|",
-                                            "3|2026-11-05|2500.00|ACME Payroll, Inc.|November salary|",
-                                            "4|2026-11-07|-1234.50|City Mortgage||",
-                                            "5|2026-11-20|-3.75|Coffee House||",
-                                            "6|2026-11-20|-3.75|Coffee House||"}));
+        QCOMPARE(described(s),
+                 QStringList({"2|2026-11-03|-45.10|Corner Grocery|weekly shop|",
+                              "3|2026-11-05|2500.00|ACME Payroll, Inc.|November salary|", "4|2026-11-07|-1234.50|City Mortgage||",
+                              "5|2026-11-20|-3.75|Coffee House||", "6|2026-11-20|-3.75|Coffee House||"}));
         QVERIFY(s.lines[3].bankId != s.lines[4].bankId);
     }
 
@@ -483,13 +545,14 @@ private slots:
         for (const Statement *s : {&csv, &qif})
             for (const StatementLine &line : s->lines)
                 ids << line.bankId;
-        QCOMPARE(ids, QStringList({"line:0ac3080d8fa07051d08dc0db2abd83facbd736c7", "line:33065f7695ad251bfb494a8f543c36073eb074ce",
-                                   "line:cf9c692be719d0fb69f316a8f148f719ae7152d0", "line:5b2aedb3ffb69cc9b4cb31d1253805676d58755c",
-                                   "line:c12bb8bf260c36505ec5230723d7feab1361855e", "line:63b60b0c93e1507ed1adba29526fd5231a727543",
-                                   "line:b6bf03537ceec470ee07abc0c93f72bd39f5ab65",
-                                   // month-us.qif: its first line is the same transaction as the first above
-                                   "line:0ac3080d8fa07051d08dc0db2abd83facbd736c7", "line:c584abf851087b8ce2af77d840df68bd35d9fda7",
-                                   "line:850698c4fb460b8323ef69d79a306e3228d015ab", "line:fb58dab450a4f74a656c7b2cf355c2ebced12cee"}));
+        QCOMPARE(ids,
+                 QStringList({"line:0ac3080d8fa07051d08dc0db2abd83facbd736c7", "line:33065f7695ad251bfb494a8f543c36073eb074ce",
+                              "line:cf9c692be719d0fb69f316a8f148f719ae7152d0", "line:5b2aedb3ffb69cc9b4cb31d1253805676d58755c",
+                              "line:c12bb8bf260c36505ec5230723d7feab1361855e", "line:63b60b0c93e1507ed1adba29526fd5231a727543",
+                              "line:b6bf03537ceec470ee07abc0c93f72bd39f5ab65",
+                              // month-us.qif: its first line is the same transaction as the first above
+                              "line:0ac3080d8fa07051d08dc0db2abd83facbd736c7", "line:c584abf851087b8ce2af77d840df68bd35d9fda7",
+                              "line:850698c4fb460b8323ef69d79a306e3228d015ab", "line:fb58dab450a4f74a656c7b2cf355c2ebced12cee"}));
         // the digest itself: the amount written with two decimals, "-45.10"
         StatementLine known;
         known.date = QDate(2026, 11, 3);
@@ -600,12 +663,15 @@ private slots:
         QCOMPARE(r.vendorsMade.size(), 4);
         const QString grocery = book.value("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = 'Grocery'");
         const QString salary = book.value("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = 'Salary'");
-        QCOMPARE(book.rows(QString::fromLatin1(kEntries)),
-                 QStringList({"1|2026-11-03|2026-11-03|Corner Grocery|1|Grocery|" + grocery + "|D|P|11|-45.1|-45.1|<null>|weekly shop|-45.1",
-                              "2|2026-11-05|2026-11-05|ACME Payroll, Inc.|2|Salary|" + salary + "|C|R|11|2500|<null>|2500|November salary|2454.9",
-                              "3|2026-11-07|2026-11-07|City Mortgage|3|Grocery|" + grocery + "|D|P|11|-1234.5|-1234.5|<null>|<null>|1220.4",
-                              "4|2026-11-20|2026-11-20|Coffee House|4|Grocery|" + grocery + "|D|P|11|-3.75|-3.75|<null>|<null>|1216.65",
-                              "5|2026-11-20|2026-11-20|Coffee House|4|Grocery|" + grocery + "|D|P|11|-3.75|-3.75|<null>|<null>|1212.9"}));
+        QCOMPARE(
+            book.rows(QString::fromLatin1(kEntries)),
+            QStringList(
+                {"1|2026-11-03|2026-11-03|Corner Grocery|1|Grocery|" + grocery + "|D|P|11|-45.1|-45.1|<null>|weekly shop|-45.1",
+                 "2|2026-11-05|2026-11-05|ACME Payroll, Inc.|2|Salary|" + salary
+                     + "|C|R|11|2500|<null>|2500|November salary|2454.9",
+                 "3|2026-11-07|2026-11-07|City Mortgage|3|Grocery|" + grocery + "|D|P|11|-1234.5|-1234.5|<null>|<null>|1220.4",
+                 "4|2026-11-20|2026-11-20|Coffee House|4|Grocery|" + grocery + "|D|P|11|-3.75|-3.75|<null>|<null>|1216.65",
+                 "5|2026-11-20|2026-11-20|Coffee House|4|Grocery|" + grocery + "|D|P|11|-3.75|-3.75|<null>|<null>|1212.9"}));
         QCOMPARE(book.rows("SELECT For_Codigo, For_Razao FROM Fornecedores ORDER BY For_Codigo"),
                  QStringList({"1|Corner Grocery", "2|ACME Payroll, Inc.", "3|City Mortgage", "4|Coffee House"}));
         QCOMPARE(book.value("SELECT Inf_Fluxo || '|' || Inf_Fornecedor FROM Informativo"), QStringLiteral("5|4"));
@@ -621,7 +687,8 @@ private slots:
         Tdm &data = book.open();
         const QByteArray payee(130, 'P'), memo(600, 'm');
         const Statement s = StatementReader::readCsv(
-            write(QStringLiteral("long.csv"), "Date,Payee,Memo,Amount\n11/20/2026," + payee + "," + memo + ",-1.00\n"), CsvOptions());
+            write(QStringLiteral("long.csv"), "Date,Payee,Memo,Amount\n11/20/2026," + payee + "," + memo + ",-1.00\n"),
+            CsvOptions());
         ImportWriter::write(data, ImportPlan(data, s, code(data, "Grocery"), code(data, "Salary")));
         QCOMPARE(book.value("SELECT length(For_Razao) FROM Fornecedores"), QString::number(data.tbFornecedoresFor_Razao->Size()));
         QCOMPARE(book.value("SELECT length(Flx_Destinatario) || '|' || length(Flx_Obs) FROM Fluxo"),
@@ -663,7 +730,8 @@ private slots:
         TestBook book;
         Tdm &data = book.open();
         // both fixtures use FITIDs T1 and T2, on different bank accounts
-        ImportWriter::write(data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), code(data, "Grocery"), code(data, "Salary")));
+        ImportWriter::write(
+            data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), code(data, "Grocery"), code(data, "Salary")));
         ImportPlan second(data, StatementReader::readOfx(fixture("month2.ofx")), code(data, "Grocery"), code(data, "Salary"));
         QCOMPARE(second.totals().added, 2);
     }
@@ -672,13 +740,14 @@ private slots:
     {
         // a transaction listed twice is imported once; a bank that gives its id to another
         // transaction of the same file does not lose that one, also on a second import
-        const QString file = write(QStringLiteral("fitid.ofx"),
-                                   "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM>"
-                                   "<BANKID>1<ACCTID>2</BANKACCTFROM><BANKTRANLIST>\n"
-                                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261103<TRNAMT>-45.10<FITID>T1<NAME>Corner Grocery</STMTTRN>\n"
-                                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261103<TRNAMT>-45.10<FITID>T1<NAME>Corner Grocery</STMTTRN>\n"
-                                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261104<TRNAMT>-9.99<FITID>T1<NAME>Book Store</STMTTRN>\n"
-                                   "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n");
+        const QString file =
+            write(QStringLiteral("fitid.ofx"),
+                  "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM>"
+                  "<BANKID>1<ACCTID>2</BANKACCTFROM><BANKTRANLIST>\n"
+                  "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261103<TRNAMT>-45.10<FITID>T1<NAME>Corner Grocery</STMTTRN>\n"
+                  "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261103<TRNAMT>-45.10<FITID>T1<NAME>Corner Grocery</STMTTRN>\n"
+                  "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261104<TRNAMT>-9.99<FITID>T1<NAME>Book Store</STMTTRN>\n"
+                  "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n");
         TestBook book;
         Tdm &data = book.open();
         ImportPlan plan(data, StatementReader::readOfx(file), code(data, "Grocery"), code(data, "Salary"));
@@ -687,14 +756,16 @@ private slots:
         QCOMPARE(ImportWriter::write(data, plan).added, 2);
         QCOMPARE(book.rows("SELECT Flx_Destinatario, Flx_Valor FROM Fluxo ORDER BY Flx_Codigo"),
                  QStringList({"Corner Grocery|-45.1", "Book Store|-9.99"}));
-        QCOMPARE(ImportPlan(data, StatementReader::readOfx(file), code(data, "Grocery"), code(data, "Salary")).totals().already, 3);
+        QCOMPARE(ImportPlan(data, StatementReader::readOfx(file), code(data, "Grocery"), code(data, "Salary")).totals().already,
+                 3);
     }
 
     void signRule()
     {
         TestBook book;
         Tdm &data = book.open();
-        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), code(data, "Grocery"), code(data, "Salary"));
+        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), code(data, "Grocery"),
+                        code(data, "Salary"));
         // the defaults: money out to the debit account, money in to the credit account
         QCOMPARE(plan.accounts()[plan.lines()[0].account].name, QStringLiteral("Grocery"));
         QCOMPARE(plan.accounts()[plan.lines()[1].account].name, QStringLiteral("Salary"));
@@ -709,21 +780,25 @@ private slots:
         QCOMPARE(plan.stored(0), (SignedAmount{-45.10, QVariant(), -45.10}));
         QCOMPARE(plan.signNote(0), QStringLiteral("money out on a receivable account"));
         ImportWriter::write(data, plan);
-        QCOMPARE(book.rows("SELECT Flx_AccName, Flx_DC, Flx_Valor, Flx_Debito, Flx_Credito FROM Fluxo WHERE Flx_Codigo <= 2 ORDER BY Flx_Codigo"),
-                 QStringList({"Sales|C|-45.1|<null>|-45.1", "Mortgage|D|-2500|-2500|<null>"}));
+        QCOMPARE(
+            book.rows(
+                "SELECT Flx_AccName, Flx_DC, Flx_Valor, Flx_Debito, Flx_Credito FROM Fluxo WHERE Flx_Codigo <= 2 ORDER BY Flx_Codigo"),
+            QStringList({"Sales|C|-45.1|<null>|-45.1", "Mortgage|D|-2500|-2500|<null>"}));
     }
 
     void accountOfTheVendorsLatestEntry()
     {
         TestBook book;
-        book.sql({"INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (7, 'City Mortgage')",
-                  "INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (8, 'coffee house')",
-                  "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_AccName, Flx_AccCodigo, Flx_Valor) "
-                  "SELECT column1, column2, 'City Mortgage', column3, (SELECT Acc_Codigo FROM Contas WHERE Acc_Name = column3), -1 "
-                  "FROM (VALUES (1, '2026-01-01', 'Utilities'), (2, '2026-02-01', 'Mortgage'), (3, '2025-12-01', 'Insurance'))",
-                  "UPDATE Informativo SET Inf_Fluxo = 3, Inf_Fornecedor = 8"});
+        book.sql(
+            {"INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (7, 'City Mortgage')",
+             "INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (8, 'coffee house')",
+             "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_AccName, Flx_AccCodigo, Flx_Valor) "
+             "SELECT column1, column2, 'City Mortgage', column3, (SELECT Acc_Codigo FROM Contas WHERE Acc_Name = column3), -1 "
+             "FROM (VALUES (1, '2026-01-01', 'Utilities'), (2, '2026-02-01', 'Mortgage'), (3, '2025-12-01', 'Insurance'))",
+             "UPDATE Informativo SET Inf_Fluxo = 3, Inf_Fornecedor = 8"});
         Tdm &data = book.open();
-        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), code(data, "Grocery"), code(data, "Salary"));
+        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), code(data, "Grocery"),
+                        code(data, "Salary"));
         QCOMPARE(plan.accounts()[plan.lines()[2].account].name, QStringLiteral("Mortgage"));
         QCOMPARE(plan.lines()[2].vendorCode, 7);
         QVERIFY(!plan.lines()[2].newVendor);
@@ -734,22 +809,24 @@ private slots:
         ImportWriter::write(data, plan);
         QCOMPARE(book.rows("SELECT For_Codigo, For_Razao FROM Fornecedores WHERE For_Codigo > 8 ORDER BY For_Codigo"),
                  QStringList({"9|Corner Grocery", "10|ACME Payroll, Inc."}));
-        QCOMPARE(book.value("SELECT min(Flx_Codigo) || '-' || max(Flx_Codigo) FROM Fluxo WHERE Flx_Codigo > 3"), QStringLiteral("4-8"));
+        QCOMPARE(book.value("SELECT min(Flx_Codigo) || '-' || max(Flx_Codigo) FROM Fluxo WHERE Flx_Codigo > 3"),
+                 QStringLiteral("4-8"));
     }
 
     void unknownDefaultAccountRefused()
     {
         TestBook book;
         Tdm &data = book.open();
-        QVERIFY_THROWS_EXCEPTION(DataError, ImportPlan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()),
-                                                       9999, code(data, "Salary")));
+        QVERIFY_THROWS_EXCEPTION(DataError, ImportPlan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), 9999,
+                                                       code(data, "Salary")));
     }
 
     void refusedLinesAreLeftOut()
     {
         TestBook book;
         Tdm &data = book.open();
-        ImportPlan plan(data, StatementReader::readCsv(fixture("malformed.csv"), CsvOptions()), code(data, "Grocery"), code(data, "Salary"));
+        ImportPlan plan(data, StatementReader::readCsv(fixture("malformed.csv"), CsvOptions()), code(data, "Grocery"),
+                        code(data, "Salary"));
         QCOMPARE(plan.totals().refused, 3);
         QCOMPARE(plan.lines()[1].reason, QStringLiteral("'11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
         QCOMPARE(ImportWriter::write(data, plan).added, 1);
@@ -763,7 +840,8 @@ private slots:
                   "(1, '2026-10-01', '10', 'C', 1000, 5), (2, '2026-12-01', '12', 'D', -100, 7)",
                   "UPDATE Informativo SET Inf_Fluxo = 2"});
         Tdm &data = book.open();
-        ImportWriter::write(data, ImportPlan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), code(data, "Grocery"), code(data, "Salary")));
+        ImportWriter::write(data, ImportPlan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()),
+                                             code(data, "Grocery"), code(data, "Salary")));
         QCOMPARE(book.rows("SELECT Flx_Codigo, Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Data, Flx_Mes, Flx_DC, Flx_Codigo"),
                  QStringList({"1|1000", "3|954.9", "4|3454.9", "5|2220.4", "6|2216.65", "7|2212.9", "2|2112.9"}));
     }
@@ -772,7 +850,8 @@ private slots:
     {
         TestBook book;
         Tdm &data = book.open();
-        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), code(data, "Grocery"), code(data, "Salary"));
+        ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), code(data, "Grocery"),
+                        code(data, "Salary"));
         // the last insert fails: a trigger refuses the fifth entry
         book.sql({"CREATE TRIGGER refuse BEFORE INSERT ON Fluxo WHEN NEW.Flx_Codigo = 5 BEGIN SELECT RAISE(ABORT, 'no'); END"});
         QVERIFY_THROWS_EXCEPTION(DataError, ImportWriter::write(data, plan));
@@ -788,14 +867,16 @@ private slots:
         const QStringList before = book.rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
         Clock::setNow(QDateTime(QDate(2031, 2, 3), QTime(4, 5, 6))); // the moment of the import is the program's own
         Tdm &data = book.open();
-        ImportWriter::write(data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), code(data, "Grocery"), code(data, "Salary")));
+        ImportWriter::write(
+            data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), code(data, "Grocery"), code(data, "Salary")));
         QStringList after = book.rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
         QCOMPARE(after.size(), before.size() + 1);
         after.removeIf([](const QString &row) { return row.startsWith(QLatin1String("TillbookImported|")); });
         QCOMPARE(after, before);
-        QCOMPARE(book.rows("SELECT Imp_BankId, Imp_Codigo, Imp_ImportedOn FROM TillbookImported ORDER BY Imp_Codigo"),
-                 QStringList({"ofx:123456789 00012345:T1|1|2031-02-03T04:05:06", "ofx:123456789 00012345:T2|2|2031-02-03T04:05:06",
-                              "ofx:123456789 00012345:T3|3|2031-02-03T04:05:06", "ofx:123456789 00012345:T4|4|2031-02-03T04:05:06"}));
+        QCOMPARE(
+            book.rows("SELECT Imp_BankId, Imp_Codigo, Imp_ImportedOn FROM TillbookImported ORDER BY Imp_Codigo"),
+            QStringList({"ofx:123456789 00012345:T1|1|2031-02-03T04:05:06", "ofx:123456789 00012345:T2|2|2031-02-03T04:05:06",
+                         "ofx:123456789 00012345:T3|3|2031-02-03T04:05:06", "ofx:123456789 00012345:T4|4|2031-02-03T04:05:06"}));
     }
 
     // An amount as each kind of file writes it: read, shown in the preview, listed by the command
@@ -807,13 +888,28 @@ private slots:
         QTest::addColumn<QString>("amount"); // as it is shown; empty when the line is refused
         QTest::addColumn<QString>("stored"); // Flx_Valor as the book holds it: the double nearest the cents
         QTest::addColumn<QString>("said");   // the line's note, or why it is refused
-        const QString tooLarge = QStringLiteral("'900,000,000,000,000.07' is too large an amount: the largest is 99,999,999,999.99");
+        const QString tooLarge =
+            QStringLiteral("'900,000,000,000,000.07' is too large an amount: the largest is 99,999,999,999.99");
         for (const char *kind : {"ofx", "qif", "csv"}) {
-            QTest::addRow("%s rounded", kind) << kind << "12.345" << "12.35" << "12.35" << "amount 12.345 rounded to 12.35";
-            QTest::addRow("%s half a cent", kind) << kind << "0.005" << "0.01" << "0.01" << "amount 0.005 rounded to 0.01";
-            QTest::addRow("%s half a cent out", kind) << kind << "-0.005" << "-0.01" << "-0.01" << "amount -0.005 rounded to -0.01";
-            QTest::addRow("%s largest", kind) << kind << "99,999,999,999.99" << "99,999,999,999.99" << "99999999999.99" << "";
-            QTest::addRow("%s too large", kind) << kind << "900,000,000,000,000.07" << "" << "" << tooLarge;
+            QTest::addRow("%s rounded", kind) << kind << "12.345"
+                                              << "12.35"
+                                              << "12.35"
+                                              << "amount 12.345 rounded to 12.35";
+            QTest::addRow("%s half a cent", kind) << kind << "0.005"
+                                                  << "0.01"
+                                                  << "0.01"
+                                                  << "amount 0.005 rounded to 0.01";
+            QTest::addRow("%s half a cent out", kind) << kind << "-0.005"
+                                                      << "-0.01"
+                                                      << "-0.01"
+                                                      << "amount -0.005 rounded to -0.01";
+            QTest::addRow("%s largest", kind) << kind << "99,999,999,999.99"
+                                              << "99,999,999,999.99"
+                                              << "99999999999.99"
+                                              << "";
+            QTest::addRow("%s too large", kind) << kind << "900,000,000,000,000.07"
+                                                << ""
+                                                << "" << tooLarge;
         }
     }
     void amountsThroughEachWay()
@@ -866,7 +962,8 @@ private slots:
         QTest::addColumn<QStringList>("amounts");
         QTest::addColumn<QString>("totals"); // as the preview says them
         QTest::newRow("tenths in") << QStringList{"0.10", "0.20", "-0.30"} << "3 new: money in 0.30, money out -0.30, net 0.00.";
-        QTest::newRow("tenths out") << QStringList{"-0.10", "-0.20", "0.30"} << "3 new: money in 0.30, money out -0.30, net 0.00.";
+        QTest::newRow("tenths out") << QStringList{"-0.10", "-0.20", "0.30"}
+                                    << "3 new: money in 0.30, money out -0.30, net 0.00.";
         QStringList large(2000, QStringLiteral("99,999,999,999.99"));
         large << QStringLiteral("0.01") << QStringLiteral("-99,999,999,999.99");
         QTest::newRow("many of the largest") << large
@@ -898,7 +995,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QStringList>("printed"); // each is found in the output
-        QTest::addColumn<int>("entries");          // in the book afterwards
+        QTest::addColumn<int>("entries");         // in the book afterwards
         const QStringList accounts{"--debit-account", "Grocery", "--credit-account", "Salary"};
         QTest::newRow("csv") << (QStringList{"import", fixture("amount.csv")} + accounts) << 0
                              << QStringList{"Added:", "  line 3  11/05/2026  ACME Payroll, Inc.  2,500.00  Salary",
@@ -923,12 +1020,12 @@ private slots:
             << QStringList{"  line 2  11/03/2026  Corner Grocery  -45.10  Grocery"} << 2;
         QTest::newRow("format chosen") << (QStringList{"import", fixture("month-us.qif"), "--format", "qif"} + accounts) << 0
                                        << QStringList{"(QIF): 4 lines"} << 4;
-        QTest::newRow("nothing readable") << (QStringList{"import", fixture("ambiguous.qif"), "--format", "csv"} + accounts)
-                                          << 2 << QStringList{"no Date column"} << 0;
+        QTest::newRow("nothing readable") << (QStringList{"import", fixture("ambiguous.qif"), "--format", "csv"} + accounts) << 2
+                                          << QStringList{"no Date column"} << 0;
         QTest::newRow("no debit account") << QStringList{"import", fixture("amount.csv"), "--credit-account", "Salary"} << 2
                                           << QStringList{"import needs --debit-account NAME"} << 0;
-        QTest::newRow("unknown account") << QStringList{"import", fixture("amount.csv"), "--debit-account", "Nowhere",
-                                                        "--credit-account", "Salary"}
+        QTest::newRow("unknown account") << QStringList{"import",  fixture("amount.csv"), "--debit-account",
+                                                        "Nowhere", "--credit-account",    "Salary"}
                                          << 2 << QStringList{"there is no account named 'Nowhere'"} << 0;
         QTest::newRow("bad date format") << (QStringList{"import", fixture("amount.csv"), "--date-format", "soon"} + accounts)
                                          << 2 << QStringList{"'soon' is not a date format"} << 0;
@@ -959,11 +1056,12 @@ private slots:
     void accountsThatShareANameAreToldApart()
     {
         TestBook book;
-        book.sql({"INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR) VALUES (20, 'Rent', 'D', 'P'), (21, 'Rent', 'C', 'R')",
-                  "INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (7, 'Bolt')",
-                  "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_DestinatarioCodigo, Flx_AccName, Flx_AccCodigo, "
-                  "Flx_DC, Flx_Valor, Flx_Credito) VALUES (1, '2026-01-01', 'Bolt', 7, 'Rent', 21, 'C', 700, 700)",
-                  "UPDATE Informativo SET Inf_Fluxo = 1, Inf_Fornecedor = 7"});
+        book.sql(
+            {"INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR) VALUES (20, 'Rent', 'D', 'P'), (21, 'Rent', 'C', 'R')",
+             "INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (7, 'Bolt')",
+             "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_DestinatarioCodigo, Flx_AccName, Flx_AccCodigo, "
+             "Flx_DC, Flx_Valor, Flx_Credito) VALUES (1, '2026-01-01', 'Bolt', 7, 'Rent', 21, 'C', 700, 700)",
+             "UPDATE Informativo SET Inf_Fluxo = 1, Inf_Fornecedor = 7"});
         const QString csv = book.folder() + QStringLiteral("/rent.csv");
         QFile file(csv);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -971,10 +1069,11 @@ private slots:
         file.close();
         const auto run = [&](const QString &credit) {
             QProcess program;
-            program.start(QStringLiteral(TILLBOOK_EXECUTABLE),
-                          {"import", csv, "--debit-account", "Grocery", "--credit-account", credit, "--date-format", "MM/dd/yyyy"});
+            program.start(QStringLiteral(TILLBOOK_EXECUTABLE), {"import", csv, "--debit-account", "Grocery", "--credit-account",
+                                                                credit, "--date-format", "MM/dd/yyyy"});
             program.waitForFinished(60000);
-            return qMakePair(program.exitCode(), QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError()));
+            return qMakePair(program.exitCode(),
+                             QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError()));
         };
         const auto shared = run(QStringLiteral("Rent"));
         QCOMPARE(shared.first, 2);
@@ -991,8 +1090,10 @@ private slots:
     void commandLineSecondImportSkips()
     {
         TestBook book;
-        const QStringList arguments{"import", fixture("month-us.qif"), "--debit-account", "Grocery", "--credit-account", "Salary"};
-        for (const char *summary : {"Added 4, skipped 0, refused 0; 3 vendors made.", "Added 0, skipped 4, refused 0; 0 vendors made."}) {
+        const QStringList arguments{"import",  fixture("month-us.qif"), "--debit-account",
+                                    "Grocery", "--credit-account",      "Salary"};
+        for (const char *summary :
+             {"Added 4, skipped 0, refused 0; 3 vendors made.", "Added 0, skipped 4, refused 0; 0 vendors made."}) {
             QProcess program;
             program.start(QStringLiteral(TILLBOOK_EXECUTABLE), arguments);
             QVERIFY(program.waitForFinished(60000));
@@ -1062,10 +1163,10 @@ private slots:
             ImportStatementWindow dialog;
             dialog.setFile(fixture("debit-credit.csv"));
             QCOMPARE(dialog.findChild<QTableWidget *>(QStringLiteral("firstRowsTable"))->columnCount(), 4); // ; found
-            dialog.findChild<QComboBox *>(QStringLiteral("separatorChoice"))->setCurrentIndex(2); // Semicolon
-            dialog.findChild<QComboBox *>(QStringLiteral("decimalChoice"))->setCurrentIndex(2);   // Comma
-            dialog.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->setCurrentIndex(3); // yyyy-MM-dd
-            dialog.findChild<QComboBox *>(QStringLiteral("columnChoiceMemo"))->setCurrentIndex(2); // Description
+            dialog.findChild<QComboBox *>(QStringLiteral("separatorChoice"))->setCurrentIndex(2);           // Semicolon
+            dialog.findChild<QComboBox *>(QStringLiteral("decimalChoice"))->setCurrentIndex(2);             // Comma
+            dialog.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->setCurrentIndex(3);          // yyyy-MM-dd
+            dialog.findChild<QComboBox *>(QStringLiteral("columnChoiceMemo"))->setCurrentIndex(2);          // Description
             dialog.findChild<QComboBox *>(QStringLiteral("debitAccountList"))->setCurrentText(QStringLiteral("Utilities"));
         }
         ImportStatementWindow again;
@@ -1093,14 +1194,18 @@ private slots:
     {
         TestBook book;
         book.open();
-        const QString german = write(QStringLiteral("umsaetze.csv"), "Buchungstag;Empf\xC3\xA4nger;Verwendungszweck;Betrag;Soll/Haben\n"
-                                                                       "03.02.2021;B\xC3\xA4" "ckerei;Br\xC3\xB6tchen;12,50;S\n"
-                                                                       "05.02.2021;Arbeitgeber;Gehalt;2.500,00;H\n");
+        const QString german =
+            write(QStringLiteral("umsaetze.csv"), "Buchungstag;Empf\xC3\xA4nger;Verwendungszweck;Betrag;Soll/Haben\n"
+                                                  "03.02.2021;B\xC3\xA4"
+                                                  "ckerei;Br\xC3\xB6tchen;12,50;S\n"
+                                                  "05.02.2021;Arbeitgeber;Gehalt;2.500,00;H\n");
         const QString card = write(QStringLiteral("card.csv"), "Transaction Date,Merchant Name,Amount\n01/15/2026,Shop,25.00\n");
         {
             ImportStatementWindow dialog;
             dialog.setFile(german);
-            const auto column = [&](const char *name) { return dialog.findChild<QComboBox *>(QLatin1String(name))->currentText(); };
+            const auto column = [&](const char *name) {
+                return dialog.findChild<QComboBox *>(QLatin1String(name))->currentText();
+            };
             QCOMPARE(column("columnChoiceDate"), QStringLiteral("Buchungstag"));
             QCOMPARE(column("columnChoicePayee"), QStringLiteral("Empfänger"));
             QCOMPARE(column("columnChoiceMemo"), QStringLiteral("Verwendungszweck"));
@@ -1134,7 +1239,8 @@ private slots:
     {
         TestBook book;
         book.open();
-        const QString csv = write(QStringLiteral("odd.csv"), "Ref,Booked,Text,Sum\n7,01/15/2026,Shop,-25.00,\n8,01/16/2026,Cafe,-3.00,\n");
+        const QString csv =
+            write(QStringLiteral("odd.csv"), "Ref,Booked,Text,Sum\n7,01/15/2026,Shop,-25.00,\n8,01/16/2026,Cafe,-3.00,\n");
         {
             ImportStatementWindow dialog;
             dialog.setFile(csv);
@@ -1182,7 +1288,8 @@ private slots:
             account->setCurrentText(QStringLiteral("Mortgage"));
             QTest::mouseClick(button(&preview, "setAccountButton"), Qt::LeftButton);
             QCOMPARE(cell(preview, 1, ImportPlanModel::Account), QStringLiteral("Mortgage"));
-            QCOMPARE(cell(preview, 1, ImportPlanModel::Note), QStringLiteral("money in on a payable account: it is stored as -2,500.00"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Note),
+                     QStringLiteral("money in on a payable account: it is stored as -2,500.00"));
             QVERIFY(totals->text().contains(QLatin1String("1 line has a sign that disagrees with its account.")));
             // the account column is changed in place too: F2 opens its list
             view->setCurrentIndex(view->model()->index(3, ImportPlanModel::Account));
@@ -1197,8 +1304,8 @@ private slots:
         QVERIFY(imported);
         QCOMPARE(Messages::shown().last().text, QStringLiteral("5 entries were added to the ledger and 4 vendors were made."));
         QCOMPARE(book.rows("SELECT Flx_Destinatario, Flx_AccName, Flx_Valor FROM Fluxo ORDER BY Flx_Codigo"),
-                 QStringList({"Corner Grocery|Grocery|-45.1", "ACME Payroll, Inc.|Mortgage|-2500", "City Mortgage|Grocery|-1234.5",
-                              "Coffee House|Utilities|-3.75", "Coffee House|Grocery|-3.75"}));
+                 QStringList({"Corner Grocery|Grocery|-45.1", "ACME Payroll, Inc.|Mortgage|-2500",
+                              "City Mortgage|Grocery|-1234.5", "Coffee House|Utilities|-3.75", "Coffee House|Grocery|-3.75"}));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
@@ -1216,7 +1323,8 @@ private slots:
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
         QCOMPARE(book.value("SELECT count(*) FROM Fornecedores"), QStringLiteral("0"));
         QCOMPARE(book.value("SELECT count(*) FROM sqlite_master WHERE name = 'TillbookImported'"), QStringLiteral("0"));
-        QCOMPARE(book.value("SELECT coalesce(Inf_Fluxo, 0) || '|' || coalesce(Inf_Fornecedor, 0) FROM Informativo"), QStringLiteral("0|0"));
+        QCOMPARE(book.value("SELECT coalesce(Inf_Fluxo, 0) || '|' || coalesce(Inf_Fornecedor, 0) FROM Informativo"),
+                 QStringLiteral("0|0"));
     }
 
     void ambiguousDatesAreAsked_data()
@@ -1294,8 +1402,7 @@ private slots:
             QTest::keyClick(view, Qt::Key_Down);
             auto *note = preview.findChild<QLabel *>(QStringLiteral("noteLabel"));
             QVERIFY(note);
-            QCOMPARE(note->text(),
-                     QStringLiteral("Line 3: '11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
+            QCOMPARE(note->text(), QStringLiteral("Line 3: '11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
             QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton); // answered No: stays
             QVERIFY(preview.isVisible());
             QCOMPARE(Messages::shown().last().text.left(36), QStringLiteral("3 lines could not be read and are le"));
@@ -1303,9 +1410,8 @@ private slots:
         });
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
         Messages::scriptAnswers({true});
-        QVERIFY(previewOf(dialog, [&](ImportPreviewWindow &preview) {
-            QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
-        }));
+        QVERIFY(previewOf(
+            dialog, [&](ImportPreviewWindow &preview) { QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton); }));
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("1"));
     }
 
@@ -1317,7 +1423,8 @@ private slots:
         dialog.setFile(write(QStringLiteral("header.csv"), "Date,Payee,Memo,Amount\n"));
         QVERIFY(!dialog.preview());
         QCOMPARE(Messages::shown().last().kind, Messages::Shown::Error);
-        QCOMPARE(Messages::shown().last().text, QStringLiteral("The file header.csv has only a header line and no transactions."));
+        QCOMPARE(Messages::shown().last().text,
+                 QStringLiteral("The file header.csv has only a header line and no transactions."));
     }
 
     void anOpenLedgerShowsTheNewEntries()
@@ -1331,9 +1438,8 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), 0);
         ImportStatementWindow dialog(&ledger);
         dialog.setFile(fixture("month-us.qif"));
-        QVERIFY(previewOf(dialog, [&](ImportPreviewWindow &preview) {
-            QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
-        }));
+        QVERIFY(previewOf(
+            dialog, [&](ImportPreviewWindow &preview) { QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton); }));
         QCOMPARE(grid->model()->rowCount(), 4);
         QCOMPARE(book.value("SELECT Flx_ValorPrevisto FROM Fluxo WHERE Flx_Codigo = 4"), QStringLiteral("2447.4"));
     }

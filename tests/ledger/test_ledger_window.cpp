@@ -40,8 +40,11 @@ class TestFlow : public QObject {
     DBGrid *ledgerGrid() { return control<DBGrid>("ledgerGrid"); }
     void chooseVendor(const QString &name) { vendorList()->setCurrentIndex(vendorList()->findText(name)); }
     void chooseAccount(const QString &name) { accountList()->setCurrentIndex(accountList()->findText(name)); }
-    template<typename T>
-    T *control(const char *name) { return window->findChild<T *>(name); }
+    template <typename T>
+    T *control(const char *name)
+    {
+        return window->findChild<T *>(name);
+    }
     void choose(const char *list, const QString &name)
     {
         auto *lookup = control<DBLookupComboBox>(list);
@@ -118,11 +121,21 @@ private slots:
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored"); // Flx_Valor|Flx_Debito|Flx_Credito|Flx_DC|Flx_PR
-        QTest::newRow("debit of 50") << "Grocery" << "50" << "-50|-50|<null>|D|P";
-        QTest::newRow("debit of -50") << "Grocery" << "-50" << "-50|-50|<null>|D|P";
-        QTest::newRow("credit of 50") << "Salary" << "50" << "50|<null>|50|C|R";
-        QTest::newRow("credit of -50") << "Salary" << "-50" << "-50|<null>|-50|C|R";
-        QTest::newRow("another kind") << "Odd" << "1,234.56" << "1234.56|<null>|<null>|X|Q";
+        QTest::newRow("debit of 50") << "Grocery"
+                                     << "50"
+                                     << "-50|-50|<null>|D|P";
+        QTest::newRow("debit of -50") << "Grocery"
+                                      << "-50"
+                                      << "-50|-50|<null>|D|P";
+        QTest::newRow("credit of 50") << "Salary"
+                                      << "50"
+                                      << "50|<null>|50|C|R";
+        QTest::newRow("credit of -50") << "Salary"
+                                       << "-50"
+                                       << "-50|<null>|-50|C|R";
+        QTest::newRow("another kind") << "Odd"
+                                      << "1,234.56"
+                                      << "1234.56|<null>|<null>|X|Q";
     }
     void theSignFollowsTheAccount()
     {
@@ -134,7 +147,8 @@ private slots:
         QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_PR", 1), stored);
         QCOMPARE(entry("Flx_Destinatario, Flx_DestinatarioCodigo, Flx_AccName, Flx_Mes, Flx_Data, Flx_DataOriginal", 1),
                  QStringLiteral("Acme Tools|2|%1|03|2026-03-02|2026-03-02").arg(account));
-        QCOMPARE(entry("Flx_AccCodigo", 1), book->value(QStringLiteral("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = '%1'").arg(account)));
+        QCOMPARE(entry("Flx_AccCodigo", 1),
+                 book->value(QStringLiteral("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = '%1'").arg(account)));
         QVERIFY(!dm->BancoDados.InTransaction());
     }
 
@@ -181,15 +195,30 @@ private slots:
         QTest::addColumn<QString>("retyped"); // empty: the amount is not touched
         QTest::addColumn<bool>("typedFirst"); // retyped and left before the account is switched
         QTest::addColumn<QString>("stored");  // Flx_Valor|Flx_Debito|Flx_Credito|Flx_DC|Flx_PR
-        QTest::newRow("expense to receivable") << "Grocery" << "55" << "Salary" << "" << false << "55|<null>|55|C|R";
-        QTest::newRow("receipt to payable") << "Salary" << "55" << "Grocery" << "" << false << "-55|-55|<null>|D|P";
-        QTest::newRow("refund to payable") << "Salary" << "-55" << "Grocery" << "" << false << "-55|-55|<null>|D|P";
-        QTest::newRow("expense to receivable, retyped as a refund") << "Grocery" << "55" << "Salary" << "-55" << false
-                                                                     << "-55|<null>|-55|C|R";
-        QTest::newRow("retyped on the payable, then receivable") << "Grocery" << "10" << "Salary" << "55" << true
-                                                                 << "55|<null>|55|C|R";
-        QTest::newRow("new entry typed on a payable, then receivable") << "" << "" << "Salary" << "55" << true
-                                                                       << "55|<null>|55|C|R";
+        QTest::newRow("expense to receivable") << "Grocery"
+                                               << "55"
+                                               << "Salary"
+                                               << "" << false << "55|<null>|55|C|R";
+        QTest::newRow("receipt to payable") << "Salary"
+                                            << "55"
+                                            << "Grocery"
+                                            << "" << false << "-55|-55|<null>|D|P";
+        QTest::newRow("refund to payable") << "Salary"
+                                           << "-55"
+                                           << "Grocery"
+                                           << "" << false << "-55|-55|<null>|D|P";
+        QTest::newRow("expense to receivable, retyped as a refund") << "Grocery"
+                                                                    << "55"
+                                                                    << "Salary"
+                                                                    << "-55" << false << "-55|<null>|-55|C|R";
+        QTest::newRow("retyped on the payable, then receivable") << "Grocery"
+                                                                 << "10"
+                                                                 << "Salary"
+                                                                 << "55" << true << "55|<null>|55|C|R";
+        QTest::newRow("new entry typed on a payable, then receivable") << ""
+                                                                       << ""
+                                                                       << "Salary"
+                                                                       << "55" << true << "55|<null>|55|C|R";
     }
     void movingAnEntryToAnAccountOfTheOtherKind()
     {
@@ -267,12 +296,11 @@ private slots:
         QTest::addColumn<QStringList>("typed"); // into Salary when positive, else Grocery
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("balances");
-        QTest::newRow("0.30 in, 0.10 and 0.20 out") << QStringList{"0.30", "-0.10", "-0.20"} << ""
-                                                    << QStringList{"0.3", "0.2", "0"};
+        QTest::newRow("0.30 in, 0.10 and 0.20 out")
+            << QStringList{"0.30", "-0.10", "-0.20"} << "" << QStringList{"0.3", "0.2", "0"};
         QTest::newRow("a thousand of 0.10") << QStringList{"1,000.10", "-1,000.00", "-0.10"} << ""
                                             << QStringList{"1000.1", "0.1", "0"};
-        QTest::newRow("the largest amount") << QStringList{"99,999,999,999.99"} << ""
-                                            << QStringList{"99999999999.99"};
+        QTest::newRow("the largest amount") << QStringList{"99,999,999,999.99"} << "" << QStringList{"99999999999.99"};
         QTest::newRow("trailing zeros") << QStringList{"12.500"} << "" << QStringList{"12.5"};
         QTest::newRow("beyond the largest") << QStringList{"100,000,000,000"}
                                             << "'100,000,000,000' is too large an amount: the largest is 99,999,999,999.99"
@@ -315,7 +343,8 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "Please, inform the Due Date!";
+        QTest::newRow("empty") << ""
+                               << "Please, inform the Due Date!";
         QTest::newRow("year 1") << "01010001"
                                 << "'01/01/0001' is not a valid due date: the book keeps due dates from 01/01/1900 on.";
     }
@@ -435,11 +464,10 @@ private slots:
         QTest::newRow("today") << QStringList{"1, '2025-03-01', '03', 'D', -1", "2, '2026-03-15', '03', 'D', -2",
                                               "3, '2026-03-15', '03', 'C', 3", "4, '2026-04-01', '04', 'D', -4"}
                                << 3;
-        QTest::newRow("this month of this year") << QStringList{"1, '2024-01-01', '01', 'D', -1",
-                                                                "2, '2025-03-09', '03', 'D', -2",
-                                                                "3, '2026-03-20', '03', 'D', -3",
-                                                                "4, '2026-04-02', '04', 'D', -4"}
-                                                 << 3;
+        QTest::newRow("this month of this year")
+            << QStringList{"1, '2024-01-01', '01', 'D', -1", "2, '2025-03-09', '03', 'D', -2", "3, '2026-03-20', '03', 'D', -3",
+                           "4, '2026-04-02', '04', 'D', -4"}
+            << 3;
         QTest::newRow("this month of an earlier year only")
             << QStringList{"1, '2025-03-09', '03', 'D', -1", "2, '2025-04-01', '04', 'D', -2"} << 2;
         QTest::newRow("the last") << QStringList{"1, '2025-01-01', '01', 'D', -1", "2, '2025-02-01', '02', 'D', -2"} << 2;
@@ -470,9 +498,12 @@ private slots:
     {
         QTest::addColumn<QString>("vendor");
         QTest::addColumn<QString>("account");
-        QTest::newRow("no vendor") << "" << "Grocery";
-        QTest::newRow("no account") << "Acme" << "";
-        QTest::newRow("a vendor deleted since") << "Gone" << "Grocery";
+        QTest::newRow("no vendor") << ""
+                                   << "Grocery";
+        QTest::newRow("no account") << "Acme"
+                                    << "";
+        QTest::newRow("a vendor deleted since") << "Gone"
+                                                << "Grocery";
     }
     void aSaveWithoutVendorOrAccountIsRefused()
     {
@@ -506,10 +537,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letters") << "abc" << "'abc' is not a valid floating point value";
-        QTest::newRow("a decimal comma") << "12,34" << "'12,34' is not a valid floating point value";
-        QTest::newRow("too many digits") << "1e400" << "'1e400' is not a valid floating point value";
-        QTest::newRow("too large") << "1e308" << "'1e308' is not a valid floating point value";
+        QTest::newRow("letters") << "abc"
+                                 << "'abc' is not a valid floating point value";
+        QTest::newRow("a decimal comma") << "12,34"
+                                         << "'12,34' is not a valid floating point value";
+        QTest::newRow("too many digits") << "1e400"
+                                         << "'1e400' is not a valid floating point value";
+        QTest::newRow("too large") << "1e308"
+                                   << "'1e308' is not a valid floating point value";
     }
     void anAmountThatIsNotANumberIsRefusedOnce()
     {
@@ -602,10 +637,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // empty: taken
         QTest::addColumn<QString>("stored");
-        QTest::newRow("a date") << "03072026" << "" << "2026-03-07";
-        QTest::newRow("month 13") << "13452026" << "'13/45/2026' is not a valid date" << "";
-        QTest::newRow("30 February") << "02302026" << "'02/30/2026' is not a valid date" << "";
-        QTest::newRow("partly typed") << "031" << "'03/1/' is not a valid date" << "";
+        QTest::newRow("a date") << "03072026"
+                                << ""
+                                << "2026-03-07";
+        QTest::newRow("month 13") << "13452026"
+                                  << "'13/45/2026' is not a valid date"
+                                  << "";
+        QTest::newRow("30 February") << "02302026"
+                                     << "'02/30/2026' is not a valid date"
+                                     << "";
+        QTest::newRow("partly typed") << "031"
+                                      << "'03/1/' is not a valid date"
+                                      << "";
     }
     void theDueDateBoxTakesOnlyDates()
     {
@@ -678,10 +721,13 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("message"); // empty: copied
         QTest::addColumn<QStringList>("amounts");
-        QTest::newRow("0.10 three times") << "0.1" << "" << QStringList{"0.1", "0.1", "0.1", "0.1"};
-        QTest::newRow("a part of a cent") << "0.005" << "" << QStringList{"0.005", "0.01", "0.01", "0.01"};
-        QTest::newRow("beyond the largest") << "1e14" << "'100,000,000,000,000.00' is too large an amount: the largest is "
-                                                         "99,999,999,999.99"
+        QTest::newRow("0.10 three times") << "0.1"
+                                          << "" << QStringList{"0.1", "0.1", "0.1", "0.1"};
+        QTest::newRow("a part of a cent") << "0.005"
+                                          << "" << QStringList{"0.005", "0.01", "0.01", "0.01"};
+        QTest::newRow("beyond the largest") << "1e14"
+                                            << "'100,000,000,000,000.00' is too large an amount: the largest is "
+                                               "99,999,999,999.99"
                                             << QStringList{"1e+14"};
     }
     void copiesAreWholeCents()
@@ -711,19 +757,48 @@ private slots:
         QTest::addColumn<QString>("days");
         QTest::addColumn<QString>("step"); // the step's button
         QTest::addColumn<QStringList>("dates");
-        QTest::newRow("1 March, 3 times every 30 days") << "2026-03-01" << "3" << "30" << "rbDays"
-                                                        << QStringList{"2026-03-31", "2026-04-30", "2026-05-30"};
-        QTest::newRow("31 January + 30 days") << "2026-01-31" << "1" << "30" << "rbDays" << QStringList{"2026-03-02"};
-        QTest::newRow("31 January + 30 days, leap year") << "2024-01-31" << "1" << "30" << "rbDays" << QStringList{"2024-03-01"};
-        QTest::newRow("every 0 days") << "2026-03-01" << "2" << "0" << "rbDays" << QStringList{"2026-03-01", "2026-03-01"};
-        QTest::newRow("backwards") << "2026-03-01" << "2" << "-7" << "rbDays" << QStringList{"2026-02-22", "2026-02-15"};
-        QTest::newRow("none") << "2026-03-01" << "0" << "30" << "rbDays" << QStringList{};
-        QTest::newRow("none, no frequency") << "2026-03-01" << "-1" << "" << "rbDays" << QStringList{};
+        QTest::newRow("1 March, 3 times every 30 days") << "2026-03-01"
+                                                        << "3"
+                                                        << "30"
+                                                        << "rbDays" << QStringList{"2026-03-31", "2026-04-30", "2026-05-30"};
+        QTest::newRow("31 January + 30 days") << "2026-01-31"
+                                              << "1"
+                                              << "30"
+                                              << "rbDays" << QStringList{"2026-03-02"};
+        QTest::newRow("31 January + 30 days, leap year") << "2024-01-31"
+                                                         << "1"
+                                                         << "30"
+                                                         << "rbDays" << QStringList{"2024-03-01"};
+        QTest::newRow("every 0 days") << "2026-03-01"
+                                      << "2"
+                                      << "0"
+                                      << "rbDays" << QStringList{"2026-03-01", "2026-03-01"};
+        QTest::newRow("backwards") << "2026-03-01"
+                                   << "2"
+                                   << "-7"
+                                   << "rbDays" << QStringList{"2026-02-22", "2026-02-15"};
+        QTest::newRow("none") << "2026-03-01"
+                              << "0"
+                              << "30"
+                              << "rbDays" << QStringList{};
+        QTest::newRow("none, no frequency") << "2026-03-01"
+                                            << "-1"
+                                            << ""
+                                            << "rbDays" << QStringList{};
         // the same day of each month, the month's last where it is shorter; the days are not asked
-        QTest::newRow("monthly from 31 January") << "2026-01-31" << "4" << "" << "rbMonths"
-                                                 << QStringList{"2026-02-28", "2026-03-31", "2026-04-30", "2026-05-31"};
-        QTest::newRow("monthly, leap year") << "2024-01-31" << "1" << "abc" << "rbMonths" << QStringList{"2024-02-29"};
-        QTest::newRow("weekly") << "2026-03-01" << "2" << "" << "rbWeeks" << QStringList{"2026-03-08", "2026-03-15"};
+        QTest::newRow("monthly from 31 January")
+            << "2026-01-31"
+            << "4"
+            << ""
+            << "rbMonths" << QStringList{"2026-02-28", "2026-03-31", "2026-04-30", "2026-05-31"};
+        QTest::newRow("monthly, leap year") << "2024-01-31"
+                                            << "1"
+                                            << "abc"
+                                            << "rbMonths" << QStringList{"2024-02-29"};
+        QTest::newRow("weekly") << "2026-03-01"
+                                << "2"
+                                << ""
+                                << "rbWeeks" << QStringList{"2026-03-08", "2026-03-15"};
     }
     void copiesFallAtTheirStep()
     {
@@ -755,7 +830,8 @@ private slots:
                 QCOMPARE(windowShown<CopyDialog>()->focusWidget(), stop);
             }
             QTest::keyClick(windowShown<CopyDialog>()->focusWidget(), Qt::Key_Tab);
-            QCOMPARE(windowShown<CopyDialog>()->focusWidget(), windowShown<CopyDialog>()->findChild<QPushButton *>("applyButton"));
+            QCOMPARE(windowShown<CopyDialog>()->focusWidget(),
+                     windowShown<CopyDialog>()->findChild<QPushButton *>("applyButton"));
             QTest::mouseClick(windowShown<CopyDialog>()->findChild<QPushButton *>("applyButton"), Qt::LeftButton);
         });
         press(Role::Copy);
@@ -787,12 +863,23 @@ private slots:
         QTest::addColumn<QString>("times");
         QTest::addColumn<QString>("days");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Times empty") << "" << "30" << "'' is not a valid integer value";
-        QTest::newRow("Times not a number") << "abc" << "30" << "'abc' is not a valid integer value";
-        QTest::newRow("Frequency not a number") << "3" << "x" << "'x' is not a valid integer value";
-        QTest::newRow("ten million") << "10000000" << "1" << "At most 100000 copies can be made at once.";
-        QTest::newRow("past the calendar") << "3" << "3000000" << "The copies would fall outside the calendar.";
-        QTest::newRow("a frequency past all days") << "2" << "9223372036854775807"
+        QTest::newRow("Times empty") << ""
+                                     << "30"
+                                     << "'' is not a valid integer value";
+        QTest::newRow("Times not a number") << "abc"
+                                            << "30"
+                                            << "'abc' is not a valid integer value";
+        QTest::newRow("Frequency not a number") << "3"
+                                                << "x"
+                                                << "'x' is not a valid integer value";
+        QTest::newRow("ten million") << "10000000"
+                                     << "1"
+                                     << "At most 100000 copies can be made at once.";
+        QTest::newRow("past the calendar") << "3"
+                                           << "3000000"
+                                           << "The copies would fall outside the calendar.";
+        QTest::newRow("a frequency past all days") << "2"
+                                                   << "9223372036854775807"
                                                    << "The copies would fall outside the calendar.";
     }
     void copiesAreRefusedBeforeAnythingIsWritten()
@@ -892,9 +979,15 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("said");
-        QTest::newRow("no such day") << "dueDate" << "02/30/2026" << "'02/30/2026' is not a valid date";
-        QTest::newRow("pasted amount") << "amount" << "12 34" << "'12 34' is not a valid floating point value";
-        QTest::newRow("pasted letters") << "amount" << "ten" << "'ten' is not a valid floating point value";
+        QTest::newRow("no such day") << "dueDate"
+                                     << "02/30/2026"
+                                     << "'02/30/2026' is not a valid date";
+        QTest::newRow("pasted amount") << "amount"
+                                       << "12 34"
+                                       << "'12 34' is not a valid floating point value";
+        QTest::newRow("pasted letters") << "amount"
+                                        << "ten"
+                                        << "'ten' is not a valid floating point value";
     }
     void saveSaysWhyEveryTime()
     {

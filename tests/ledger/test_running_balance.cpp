@@ -43,7 +43,7 @@ private slots:
         balance.recomputeAll();
         QCOMPARE(balancesAndWalk(book), (QStringList{"100=100", "70=70", "20=20", "30=30", "20=20"}));
         QCOMPARE(book.rows("SELECT Flx_Codigo FROM Fluxo WHERE Flx_Data = '2026-03-04' ORDER BY Flx_ValorPrevisto DESC"),
-                 (QStringList{"5", "4"})); // the credit first
+                 (QStringList{"5", "4"}));                         // the credit first
         QCOMPARE(data.tbFluxoFlx_ValorPrevisto->AsFloat(), 100.0); // the table shows what the file holds
 
         book.sql({entry(6, "2026-03-05", "D", -40)});

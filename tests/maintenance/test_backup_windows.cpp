@@ -67,8 +67,9 @@ private slots:
     {
         RestoreWindow window;
         QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
-        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Please click Browse button to select a Backup file to be restored.\r"
-                                                                 "Backup files must have a .bkk extension."));
+        QCOMPARE(Messages::shown().value(0).text,
+                 QStringLiteral("Please click Browse button to select a Backup file to be restored.\r"
+                                "Backup files must have a .bkk extension."));
         const QString wrong = book->folder() + QStringLiteral("/notes.bkk");
         QFile text(wrong);
         QVERIFY(text.open(QIODevice::WriteOnly));
@@ -87,7 +88,9 @@ private slots:
     void aBackupIsRestoredFromTheWindow()
     {
         const auto entry = [](int code, const char *due) {
-            return QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (%1, '%2', -1)").arg(code).arg(QLatin1String(due));
+            return QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (%1, '%2', -1)")
+                .arg(code)
+                .arg(QLatin1String(due));
         };
         book->sql({entry(1, "2026-02-10")});
         {
@@ -104,9 +107,10 @@ private slots:
         QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().value(0).kind, Messages::Shown::Question);
-        QVERIFY2(Messages::shown().value(0).text.contains(QLatin1String("The backup holds 1 entry, the latest due 02/10/2026.\n"
-                                                                        "The book now holds 2 entries, the latest due 03/12/2026.")),
-                 qPrintable(Messages::shown().value(0).text));
+        QVERIFY2(
+            Messages::shown().value(0).text.contains(QLatin1String("The backup holds 1 entry, the latest due 02/10/2026.\n"
+                                                                   "The book now holds 2 entries, the latest due 03/12/2026.")),
+            qPrintable(Messages::shown().value(0).text));
         QCOMPARE(dm->tbContas.RecordCount(), 0);
         Messages::clearShown();
         Messages::scriptAnswers({true});
@@ -123,8 +127,9 @@ private slots:
     {
         const QString latest = book->folder() + QStringLiteral("/tillbook.bkk");
         for (int day = 1; day <= 3; ++day) {
-            book->sql({QStringLiteral("DELETE FROM Fluxo"),
-                       QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (%1, '2026-03-0%1', -1)").arg(day)});
+            book->sql(
+                {QStringLiteral("DELETE FROM Fluxo"),
+                 QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (%1, '2026-03-0%1', -1)").arg(day)});
             BackupWindow backup;
             backup.findChild<QSpinBox *>("keptBox")->setValue(2);
             QTest::mouseClick(backup.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
@@ -144,7 +149,8 @@ private slots:
         QTest::mouseClick(window.findChild<QPushButton *>("browseButton"), Qt::LeftButton);
         QCOMPARE(list->currentIndex(), 0);
         list->setCurrentIndex(2);
-        QCOMPARE(window.findChild<QLineEdit *>("backupFile")->text(), book->folder() + QStringLiteral("/tillbook-2026-03-02-183000.bkk"));
+        QCOMPARE(window.findChild<QLineEdit *>("backupFile")->text(),
+                 book->folder() + QStringLiteral("/tillbook-2026-03-02-183000.bkk"));
         Messages::clearShown();
         Messages::scriptAnswers({true});
         QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);

@@ -160,13 +160,20 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("says");
-        QTest::newRow("empty") << "empty" << "no table Contas";
-        QTest::newRow("text") << "text" << "is not a Tillbook backup";
-        QTest::newRow("truncated") << "truncated" << "is not a Tillbook backup";
-        QTest::newRow("another program's database") << "foreign" << "no table Contas";
-        QTest::newRow("a column missing") << "column" << "has no column For_Memo";
-        QTest::newRow("gone") << "gone" << "is not there";
-        QTest::newRow("damaged inside") << "damaged" << "is damaged";
+        QTest::newRow("empty") << "empty"
+                               << "no table Contas";
+        QTest::newRow("text") << "text"
+                              << "is not a Tillbook backup";
+        QTest::newRow("truncated") << "truncated"
+                                   << "is not a Tillbook backup";
+        QTest::newRow("another program's database") << "foreign"
+                                                    << "no table Contas";
+        QTest::newRow("a column missing") << "column"
+                                          << "has no column For_Memo";
+        QTest::newRow("gone") << "gone"
+                              << "is not there";
+        QTest::newRow("damaged inside") << "damaged"
+                                        << "is damaged";
     }
     void aWrongFileIsRefused()
     {

@@ -32,7 +32,8 @@ class TestContas : public QObject {
     QString account(const QString &name)
     {
         return book->value(QStringLiteral("SELECT Acc_Codigo, Acc_DC, Acc_PR, Acc_Savings, Acc_DataInclusao FROM Contas "
-                                          "WHERE Acc_Name = '%1'").arg(name));
+                                          "WHERE Acc_Name = '%1'")
+                               .arg(name));
     }
 
 private slots:
@@ -41,11 +42,12 @@ private slots:
         Messages::setScripted(true);
         Clock::setNow(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
         book = std::make_unique<TestBook>();
-        book->sql({QStringLiteral("DELETE FROM Contas"),
-                   QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR, Acc_DataInclusao, Acc_Savings) VALUES "
-                                  "(1, 'Bills', 'D', 'P', '2020-01-01', 7), (2, 'Pay', 'C', 'P', '2020-01-02', 0), "
-                                  "(3, 'Rent', 'D', 'P', '2020-01-03', 0), (4, 'Odd', 'X', 'Q', '2020-01-04', 0)"),
-                   QStringLiteral("UPDATE Informativo SET Inf_Contas = 4")});
+        book->sql(
+            {QStringLiteral("DELETE FROM Contas"),
+             QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR, Acc_DataInclusao, Acc_Savings) VALUES "
+                            "(1, 'Bills', 'D', 'P', '2020-01-01', 7), (2, 'Pay', 'C', 'P', '2020-01-02', 0), "
+                            "(3, 'Rent', 'D', 'P', '2020-01-03', 0), (4, 'Odd', 'X', 'Q', '2020-01-04', 0)"),
+             QStringLiteral("UPDATE Informativo SET Inf_Contas = 4")});
         book->open();
         dm->tbContas.First(); // Bills
         openWindow();
@@ -80,7 +82,8 @@ private slots:
         QCOMPARE(window->focusWidget(), button("addButton"));
         auto state = [&] {
             QStringList on;
-            for (const char *name : {"addButton", "editButton", "deleteButton", "saveButton", "cancelButton", "helpButton", "closeButton"})
+            for (const char *name :
+                 {"addButton", "editButton", "deleteButton", "saveButton", "cancelButton", "helpButton", "closeButton"})
                 if (button(name)->isEnabled())
                     on << name;
             if (!description()->isReadOnly())
@@ -138,8 +141,7 @@ private slots:
         typeText(description(), "First");
         click("saveButton");
         QCOMPARE(account("First").section('|', 0, 0), QStringLiteral("1"));
-        QCOMPARE(book->rows("SELECT Inf_Contas, Inf_Fornecedor, Inf_Fluxo FROM Informativo"),
-                 QStringList{"1|<null>|<null>"});
+        QCOMPARE(book->rows("SELECT Inf_Contas, Inf_Fornecedor, Inf_Fluxo FROM Informativo"), QStringList{"1|<null>|<null>"});
     }
 
     void editToReceivableKeepsCodeAndDate()
@@ -230,8 +232,10 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("kept"); // the name account 1 has after it
-        QTest::newRow("Save") << "saveButton" << "Bills changed";
-        QTest::newRow("Cancel") << "cancelButton" << "Bills";
+        QTest::newRow("Save") << "saveButton"
+                              << "Bills changed";
+        QTest::newRow("Cancel") << "cancelButton"
+                                << "Bills";
     }
     void movingInTheListWhileEditingStaysInTheTransaction()
     {

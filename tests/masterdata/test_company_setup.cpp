@@ -52,14 +52,46 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("counted");
-        QTest::newRow("invoice above") << "invoiceNumberBox" << "Inf_Nota" << "15" << "15" << "14";
-        QTest::newRow("invoice below") << "invoiceNumberBox" << "Inf_Nota" << "5" << "10" << "10";
-        QTest::newRow("invoice one above") << "invoiceNumberBox" << "Inf_Nota" << "11" << "11" << "10";
-        QTest::newRow("invoice equal") << "invoiceNumberBox" << "Inf_Nota" << "10" << "10" << "10";
-        QTest::newRow("estimate above") << "estimateNumberBox" << "Inf_Pedidos" << "25" << "25" << "24";
-        QTest::newRow("estimate below") << "estimateNumberBox" << "Inf_Pedidos" << "3" << "20" << "20";
-        QTest::newRow("letters are refused as typed") << "invoiceNumberBox" << "Inf_Nota" << "1a2" << "12" << "11";
-        QTest::newRow("a correction in the same edit is taken") << "invoiceNumberBox" << "Inf_Nota" << "150\t15" << "15" << "14";
+        QTest::newRow("invoice above") << "invoiceNumberBox"
+                                       << "Inf_Nota"
+                                       << "15"
+                                       << "15"
+                                       << "14";
+        QTest::newRow("invoice below") << "invoiceNumberBox"
+                                       << "Inf_Nota"
+                                       << "5"
+                                       << "10"
+                                       << "10";
+        QTest::newRow("invoice one above") << "invoiceNumberBox"
+                                           << "Inf_Nota"
+                                           << "11"
+                                           << "11"
+                                           << "10";
+        QTest::newRow("invoice equal") << "invoiceNumberBox"
+                                       << "Inf_Nota"
+                                       << "10"
+                                       << "10"
+                                       << "10";
+        QTest::newRow("estimate above") << "estimateNumberBox"
+                                        << "Inf_Pedidos"
+                                        << "25"
+                                        << "25"
+                                        << "24";
+        QTest::newRow("estimate below") << "estimateNumberBox"
+                                        << "Inf_Pedidos"
+                                        << "3"
+                                        << "20"
+                                        << "20";
+        QTest::newRow("letters are refused as typed") << "invoiceNumberBox"
+                                                      << "Inf_Nota"
+                                                      << "1a2"
+                                                      << "12"
+                                                      << "11";
+        QTest::newRow("a correction in the same edit is taken") << "invoiceNumberBox"
+                                                                << "Inf_Nota"
+                                                                << "150\t15"
+                                                                << "15"
+                                                                << "14";
     }
     void numbersKeepInStepWithTheirCounters()
     {

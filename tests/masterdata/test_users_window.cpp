@@ -117,11 +117,23 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("levelText");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no name") << "" << "2" << "Please type a username.";
-        QTest::newRow("a name in use") << "Administrator" << "2" << "There is already a user named Administrator.";
-        QTest::newRow("a level that is not a number") << "Clerk" << "a" << "The level must be a whole number: 1 or 9 for every command, 2 for fewer.";
-        QTest::newRow("no level") << "Clerk" << "" << "The level must be a whole number: 1 or 9 for every command, 2 for fewer.";
-        QTest::newRow("the last manager made a clerk") << "" << "2" << "At least one user must keep level 1 or 9, or nobody could manage the users.";
+        QTest::newRow("no name") << ""
+                                 << "2"
+                                 << "Please type a username.";
+        QTest::newRow("a name in use") << "Administrator"
+                                       << "2"
+                                       << "There is already a user named Administrator.";
+        QTest::newRow("a level that is not a number")
+            << "Clerk"
+            << "a"
+            << "The level must be a whole number: 1 or 9 for every command, 2 for fewer.";
+        QTest::newRow("no level") << "Clerk"
+                                  << ""
+                                  << "The level must be a whole number: 1 or 9 for every command, 2 for fewer.";
+        QTest::newRow("the last manager made a clerk")
+            << ""
+            << "2"
+            << "At least one user must keep level 1 or 9, or nobody could manage the users.";
     }
     void savesThatWouldLockUsersOutAreRefused()
     {

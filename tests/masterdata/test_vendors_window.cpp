@@ -27,8 +27,11 @@ class TestFornecedores : public QObject {
     void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
     void press(MasterForm::Role role) { QTest::mouseClick(window->button(role), Qt::LeftButton); }
     DBEdit *nameBox() { return control("nameBox"); } // the vendor's name
-    template<typename T = DBEdit>
-    T *control(const char *name) { return window->findChild<T *>(name); }
+    template <typename T = DBEdit>
+    T *control(const char *name)
+    {
+        return window->findChild<T *>(name);
+    }
     void vendors(const QStringList &rows)
     {
         delete window;
@@ -112,14 +115,17 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("country");
-        QTest::newRow("NY, Canada") << "'NY'" << "'Canada'";
-        QTest::newRow("none") << "NULL" << "NULL";
+        QTest::newRow("NY, Canada") << "'NY'"
+                                    << "'Canada'";
+        QTest::newRow("none") << "NULL"
+                              << "NULL";
     }
     void passingThroughTheListsKeepsAStoredVendorsStateAndCountry()
     {
         QFETCH(QString, state);
         QFETCH(QString, country);
-        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Estado = %1, For_Country = %2 WHERE For_Codigo = 1").arg(state, country)});
+        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Estado = %1, For_Country = %2 WHERE For_Codigo = 1")
+                       .arg(state, country)});
         dm->tbFornecedores.Refresh();
         press(Role::Edit); // Acme
         for (int i = 0; i < 3; ++i)
@@ -139,11 +145,26 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("EIN in upper case") << "einBox" << "For_CGC" << "ab-12c" << "AB-12C";
-        QTest::newRow("e-mail in lower case") << "emailBox" << "For_Email" << "Info@Acme.COM" << "info@acme.com";
-        QTest::newRow("website in lower case") << "websiteBox" << "For_Pagina" << "WWW.Acme.com" << "www.acme.com";
-        QTest::newRow("13 characters of cell phone") << "cellPhoneBox" << "For_ContaCel" << "(555) 123-45678" << "(555) 123-456";
-        QTest::newRow("quotes and other scripts") << "nameBox" << "For_Razao" << "O'Brien & Söhne 日本" << "O'Brien & Söhne 日本";
+        QTest::newRow("EIN in upper case") << "einBox"
+                                           << "For_CGC"
+                                           << "ab-12c"
+                                           << "AB-12C";
+        QTest::newRow("e-mail in lower case") << "emailBox"
+                                              << "For_Email"
+                                              << "Info@Acme.COM"
+                                              << "info@acme.com";
+        QTest::newRow("website in lower case") << "websiteBox"
+                                               << "For_Pagina"
+                                               << "WWW.Acme.com"
+                                               << "www.acme.com";
+        QTest::newRow("13 characters of cell phone") << "cellPhoneBox"
+                                                     << "For_ContaCel"
+                                                     << "(555) 123-45678"
+                                                     << "(555) 123-456";
+        QTest::newRow("quotes and other scripts") << "nameBox"
+                                                  << "For_Razao"
+                                                  << "O'Brien & Söhne 日本"
+                                                  << "O'Brien & Söhne 日本";
     }
     void boxesConvertAndLimitWhatIsTyped()
     {
@@ -170,7 +191,8 @@ private slots:
 
     void deleteAsksAndLeavesTheLedgerAlone()
     {
-        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_DestinatarioCodigo, Flx_Destinatario) VALUES (1, 1, 'Acme')")});
+        book->sql(
+            {QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_DestinatarioCodigo, Flx_Destinatario) VALUES (1, 1, 'Acme')")});
         Messages::scriptAnswers({true});
         click("deleteButton");
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete"));
@@ -199,14 +221,15 @@ private slots:
         QTest::addColumn<QString>("current"); // code of the vendor current after Close
         QTest::newRow("Acme") << QStringList{"1, 'Acme', NULL", "2, 'Acme Tools', NULL", "3, 'New Acme', NULL", "4, 'Zeta', NULL"}
                               << "Acme" << QStringList{"1|Acme", "2|Acme Tools", "3|New Acme"} << "1";
-        QTest::newRow("percent is a percent sign") << QStringList{"1, '100% Pure', NULL", "2, '100X Pure', NULL", "3, 'Pure', NULL"}
-                                                   << "100% Pure" << QStringList{"1|100% Pure"} << "1";
-        QTest::newRow("underscore is an underscore") << QStringList{"1, 'A_B', NULL", "2, 'AxB', NULL", "3, 'AB', NULL"}
-                                                     << "A_B" << QStringList{"1|A_B"} << "1";
-        QTest::newRow("quotes and other scripts") << QStringList{"1, 'O''Brien', NULL", "2, '日本商事', NULL"}
-                                                  << "日本商事" << QStringList{"2|日本商事"} << "2";
-        QTest::newRow("two of one name: the first") << QStringList{"7, 'Twin', NULL", "3, 'Twin', NULL"}
-                                                    << "Twin" << QStringList{"7|Twin", "3|Twin"} << "7";
+        QTest::newRow("percent is a percent sign")
+            << QStringList{"1, '100% Pure', NULL", "2, '100X Pure', NULL", "3, 'Pure', NULL"} << "100% Pure"
+            << QStringList{"1|100% Pure"} << "1";
+        QTest::newRow("underscore is an underscore")
+            << QStringList{"1, 'A_B', NULL", "2, 'AxB', NULL", "3, 'AB', NULL"} << "A_B" << QStringList{"1|A_B"} << "1";
+        QTest::newRow("quotes and other scripts")
+            << QStringList{"1, 'O''Brien', NULL", "2, '日本商事', NULL"} << "日本商事" << QStringList{"2|日本商事"} << "2";
+        QTest::newRow("two of one name: the first")
+            << QStringList{"7, 'Twin', NULL", "3, 'Twin', NULL"} << "Twin" << QStringList{"7|Twin", "3|Twin"} << "7";
     }
     void searchListsEveryNameContainingTheChosenOne()
     {
@@ -269,8 +292,10 @@ private slots:
         QTest::addColumn<bool>("byCloseButton");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("close box") << false << "Zeta Corp" << "Zeta Corp";
-        QTest::newRow("Close button") << true << "Zeta Corp" << "Zeta Corp";
+        QTest::newRow("close box") << false << "Zeta Corp"
+                                   << "Zeta Corp";
+        QTest::newRow("Close button") << true << "Zeta Corp"
+                                      << "Zeta Corp";
         QTest::newRow("300 characters") << false << QString(300, QLatin1Char('z')) << QString(100, QLatin1Char('z'));
         QTest::newRow("line break and NUL") << false << QStringLiteral("Zeta\nCorp\x01") << "Zeta Corp";
     }
@@ -389,7 +414,8 @@ private slots:
         const QModelIndex last = grid->model()->index(399, 0);
         QCOMPARE(grid->model()->data(last).toString(), QString());
         QTRY_COMPARE(Messages::shown().size(), 1);
-        QVERIFY2(Messages::shown().first().text.contains("in use by another program"), qPrintable(Messages::shown().first().text));
+        QVERIFY2(Messages::shown().first().text.contains("in use by another program"),
+                 qPrintable(Messages::shown().first().text));
 
         QVERIFY(QSqlQuery(holder).exec(QStringLiteral("COMMIT")));
         holder.close();

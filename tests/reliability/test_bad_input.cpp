@@ -34,9 +34,9 @@ const QString kRightToLeft = QStringLiteral("\u05E9\u05DB\u05E8 \u202Erent"); //
 const QString kQuoted = QStringLiteral("O'Brien \"Bob\"");
 
 // The vendors of the book, each with one ledger entry of the same code.
-const QStringList kVendors{QStringLiteral("Acme"),   QStringLiteral("100% Pure"), QStringLiteral("100X Pure"),
-                           QStringLiteral("A_B"),    QStringLiteral("AxB"),       kQuoted,
-                           kRightToLeft,             QStringLiteral("C:\\dir"),   QStringLiteral("C:dir"),
+const QStringList kVendors{QStringLiteral("Acme"), QStringLiteral("100% Pure"), QStringLiteral("100X Pure"),
+                           QStringLiteral("A_B"),  QStringLiteral("AxB"),       kQuoted,
+                           kRightToLeft,           QStringLiteral("C:\\dir"),   QStringLiteral("C:dir"),
                            QStringLiteral("Pure")};
 
 QString sqlText(const QString &text)
@@ -71,12 +71,12 @@ class TestBadInput : public QObject {
     std::unique_ptr<TestBook> book;
     LedgerWindow *ledger = nullptr;
 
-    template<typename T>
-    T *control(QWidget *window, const char *name) { return window->findChild<T *>(name); }
-    void click(QWidget *window, const char *name)
+    template <typename T>
+    T *control(QWidget *window, const char *name)
     {
-        QTest::mouseClick(control<QPushButton>(window, name), Qt::LeftButton);
+        return window->findChild<T *>(name);
     }
+    void click(QWidget *window, const char *name) { QTest::mouseClick(control<QPushButton>(window, name), Qt::LeftButton); }
     void openLedger()
     {
         ledger = new LedgerWindow;
@@ -171,19 +171,45 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: taken
         QTest::addColumn<QString>("stored");  // Flx_Valor|Flx_Debito|Flx_Credito
         QTest::addColumn<QString>("shown");   // in the ledger, and as the copy dialog shows it
-        QTest::newRow("minus zero, a debit") << "-0" << "Grocery" << "" << "0|0|<null>" << "0.00 0.00";
-        QTest::newRow("minus zero, a credit") << "-0" << "Salary" << "" << "0|<null>|0" << "0.00 0.00";
-        QTest::newRow("thousands grouped") << "1,234.56" << "Grocery" << "" << "-1234.56|-1234.56|<null>"
+        QTest::newRow("minus zero, a debit") << "-0"
+                                             << "Grocery"
+                                             << ""
+                                             << "0|0|<null>"
+                                             << "0.00 0.00";
+        QTest::newRow("minus zero, a credit") << "-0"
+                                              << "Salary"
+                                              << ""
+                                              << "0|<null>|0"
+                                              << "0.00 0.00";
+        QTest::newRow("thousands grouped") << "1,234.56"
+                                           << "Grocery"
+                                           << ""
+                                           << "-1234.56|-1234.56|<null>"
                                            << "-1,234.56 -1234.56";
-        QTest::newRow("twenty digits") << "12345678901234567890" << "Grocery"
+        QTest::newRow("twenty digits") << "12345678901234567890"
+                                       << "Grocery"
                                        << "'12345678901234567890' is too large an amount: the largest is 99,999,999,999.99"
-                                       << "" << "";
-        QTest::newRow("a part of a cent") << "0.125" << "Salary"
-                                          << "'0.125' has more than two decimals: amounts are kept in whole cents" << "" << "";
-        QTest::newRow("letters") << "abc" << "Salary" << "'abc' is not a valid floating point value" << "" << "";
-        QTest::newRow("past the largest number") << "1e400" << "Grocery"
-                                                 << "'1e400' is not a valid floating point value" << "" << "";
-        QTest::newRow("not a number, spelt out") << "nan" << "Salary" << "'nan' is not a valid floating point value" << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("a part of a cent") << "0.125"
+                                          << "Salary"
+                                          << "'0.125' has more than two decimals: amounts are kept in whole cents"
+                                          << ""
+                                          << "";
+        QTest::newRow("letters") << "abc"
+                                 << "Salary"
+                                 << "'abc' is not a valid floating point value"
+                                 << ""
+                                 << "";
+        QTest::newRow("past the largest number") << "1e400"
+                                                 << "Grocery"
+                                                 << "'1e400' is not a valid floating point value"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("not a number, spelt out") << "nan"
+                                                 << "Salary"
+                                                 << "'nan' is not a valid floating point value"
+                                                 << ""
                                                  << "";
     }
     void anAmountIsTakenAsShownOrRefused()
@@ -237,8 +263,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // empty: taken
         QTest::addColumn<QString>("shown");
-        QTest::newRow("minus zero") << "-0" << "" << "0";
-        QTest::newRow("twenty digits") << "12345678901234567890" << "'12345678901234567890' is too large an amount" << "";
+        QTest::newRow("minus zero") << "-0"
+                                    << ""
+                                    << "0";
+        QTest::newRow("twenty digits") << "12345678901234567890"
+                                       << "'12345678901234567890' is too large an amount"
+                                       << "";
     }
     void aPercentageIsTakenAsShownOrRefused()
     {
@@ -275,24 +305,31 @@ private slots:
         QTest::addColumn<bool>("pasted");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("invoice typed past its 40 characters") << "invoiceBox" << "Flx_Documento" << false
-                                                             << QString(45, '9') << QString(40, '9');
-        QTest::newRow("invoice pasted past its 40 characters") << "invoiceBox" << "Flx_Documento" << true
-                                                              << QString(45, 'x') << QString(40, 'x');
-        QTest::newRow("invoice with quotes, % and _") << "invoiceBox" << "Flx_Documento" << true
-                                                      << "O'Brien \"7\" 100%_a" << "O'Brien \"7\" 100%_a";
-        QTest::newRow("invoice with a NUL") << "invoiceBox" << "Flx_Documento" << true
-                                            << QStringLiteral("INV") + QChar(0) + "7" << "INV7";
-        QTest::newRow("invoice right to left") << "invoiceBox" << "Flx_Documento" << true << kRightToLeft << kRightToLeft;
-        QTest::newRow("notes pasted past their 510 characters") << "notesBox" << "Flx_Obs" << true
-                                                                << QString(600, 'n') << QString(510, 'n');
-        QTest::newRow("notes with a NUL") << "notesBox" << "Flx_Obs" << true << QStringLiteral("rent") + QChar(0) + " due"
+        QTest::newRow("invoice typed past its 40 characters") << "invoiceBox"
+                                                              << "Flx_Documento" << false << QString(45, '9') << QString(40, '9');
+        QTest::newRow("invoice pasted past its 40 characters") << "invoiceBox"
+                                                               << "Flx_Documento" << true << QString(45, 'x') << QString(40, 'x');
+        QTest::newRow("invoice with quotes, % and _") << "invoiceBox"
+                                                      << "Flx_Documento" << true << "O'Brien \"7\" 100%_a"
+                                                      << "O'Brien \"7\" 100%_a";
+        QTest::newRow("invoice with a NUL") << "invoiceBox"
+                                            << "Flx_Documento" << true << QStringLiteral("INV") + QChar(0) + "7"
+                                            << "INV7";
+        QTest::newRow("invoice right to left") << "invoiceBox"
+                                               << "Flx_Documento" << true << kRightToLeft << kRightToLeft;
+        QTest::newRow("notes pasted past their 510 characters") << "notesBox"
+                                                                << "Flx_Obs" << true << QString(600, 'n') << QString(510, 'n');
+        QTest::newRow("notes with a NUL") << "notesBox"
+                                          << "Flx_Obs" << true << QStringLiteral("rent") + QChar(0) + " due"
                                           << "rent due";
-        QTest::newRow("notes typed with a NUL") << "notesBox" << "Flx_Obs" << false
-                                                << QStringLiteral("rent") + QChar(0) + " due" << "rent due";
-        QTest::newRow("notes with quotes, % and _") << "notesBox" << "Flx_Obs" << true << "50% of 'A_B' \"now\""
+        QTest::newRow("notes typed with a NUL") << "notesBox"
+                                                << "Flx_Obs" << false << QStringLiteral("rent") + QChar(0) + " due"
+                                                << "rent due";
+        QTest::newRow("notes with quotes, % and _") << "notesBox"
+                                                    << "Flx_Obs" << true << "50% of 'A_B' \"now\""
                                                     << "50% of 'A_B' \"now\"";
-        QTest::newRow("notes right to left") << "notesBox" << "Flx_Obs" << true << kRightToLeft << kRightToLeft;
+        QTest::newRow("notes right to left") << "notesBox"
+                                             << "Flx_Obs" << true << kRightToLeft << kRightToLeft;
     }
     void anEntrysTextsAreKeptWithinTheirFields()
     {
@@ -370,7 +407,8 @@ private slots:
             QSqlQuery hold(other);
             // while we are editing, another program can only be reading; else it is writing
             if (saving)
-                QVERIFY(hold.exec(QStringLiteral("BEGIN")) && hold.exec(QStringLiteral("SELECT count(*) FROM Fluxo")) && hold.next());
+                QVERIFY(hold.exec(QStringLiteral("BEGIN")) && hold.exec(QStringLiteral("SELECT count(*) FROM Fluxo"))
+                        && hold.next());
             else
                 QVERIFY(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
             Messages::scriptAnswers({true});
@@ -412,10 +450,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // empty: taken
         QTest::addColumn<QString>("stored");
-        QTest::newRow("month 13") << "13452026" << "'13/45/2026' is not a valid date" << "";
-        QTest::newRow("30 February") << "02302026" << "'02/30/2026' is not a valid date" << "";
-        QTest::newRow("partly typed") << "031" << "'03/1/' is not a valid date" << "";
-        QTest::newRow("emptied") << "" << "" << "<null>";
+        QTest::newRow("month 13") << "13452026"
+                                  << "'13/45/2026' is not a valid date"
+                                  << "";
+        QTest::newRow("30 February") << "02302026"
+                                     << "'02/30/2026' is not a valid date"
+                                     << "";
+        QTest::newRow("partly typed") << "031"
+                                      << "'03/1/' is not a valid date"
+                                      << "";
+        QTest::newRow("emptied") << ""
+                                 << ""
+                                 << "<null>";
     }
     void aPaidDateIsADateOrNothing()
     {
@@ -448,12 +494,21 @@ private slots:
         QTest::addColumn<QString>("times");
         QTest::addColumn<QString>("days");
         QTest::addColumn<QString>("message"); // empty: the dialog closes without a word
-        QTest::newRow("twenty digits") << "12345678901234567890" << "30"
+        QTest::newRow("twenty digits") << "12345678901234567890"
+                                       << "30"
                                        << "'12345678901234567890' is not a valid integer value";
-        QTest::newRow("past the largest number") << "1e400" << "30" << "'1e400' is not a valid integer value";
-        QTest::newRow("ten million, grouped") << "10,000,000" << "30" << "'10,000,000' is not a valid integer value";
-        QTest::newRow("quotes") << "'3'" << "30" << "''3'' is not a valid integer value";
-        QTest::newRow("minus zero: no copy") << "-0" << "x" << "";
+        QTest::newRow("past the largest number") << "1e400"
+                                                 << "30"
+                                                 << "'1e400' is not a valid integer value";
+        QTest::newRow("ten million, grouped") << "10,000,000"
+                                              << "30"
+                                              << "'10,000,000' is not a valid integer value";
+        QTest::newRow("quotes") << "'3'"
+                                << "30"
+                                << "''3'' is not a valid integer value";
+        QTest::newRow("minus zero: no copy") << "-0"
+                                             << "x"
+                                             << "";
     }
     void copiesNeedAWholeNumberOfTimes()
     {
@@ -538,20 +593,26 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("an account past its 60 characters") << false << "nameBox" << "Acc_Name" << QString(70, 'a')
-                                                           << QString(60, 'a');
-        QTest::newRow("an account with quotes, % and _") << false << "nameBox" << "Acc_Name" << "50% 'A_B' \"x\""
+        QTest::newRow("an account past its 60 characters") << false << "nameBox"
+                                                           << "Acc_Name" << QString(70, 'a') << QString(60, 'a');
+        QTest::newRow("an account with quotes, % and _") << false << "nameBox"
+                                                         << "Acc_Name"
+                                                         << "50% 'A_B' \"x\""
                                                          << "50% 'A_B' \"x\"";
-        QTest::newRow("an account with a NUL") << false << "nameBox" << "Acc_Name" << QStringLiteral("Rent") + QChar(0) + "al"
+        QTest::newRow("an account with a NUL") << false << "nameBox"
+                                               << "Acc_Name" << QStringLiteral("Rent") + QChar(0) + "al"
                                                << "Rental";
-        QTest::newRow("an account right to left") << false << "nameBox" << "Acc_Name" << kRightToLeft << kRightToLeft;
-        QTest::newRow("a vendor past its 100 characters") << true << "nameBox" << "For_Razao" << QString(120, 'v')
-                                                          << QString(100, 'v');
-        QTest::newRow("a vendor with quotes, % and _") << true << "nameBox" << "For_Razao" << kQuoted + " 100%_"
-                                                       << kQuoted + " 100%_";
-        QTest::newRow("vendor notes with a NUL") << true << "notesBox" << "For_Memo"
-                                                 << QStringLiteral("call") + QChar(0) + " first" << "call first";
-        QTest::newRow("vendor notes right to left") << true << "notesBox" << "For_Memo" << kRightToLeft << kRightToLeft;
+        QTest::newRow("an account right to left") << false << "nameBox"
+                                                  << "Acc_Name" << kRightToLeft << kRightToLeft;
+        QTest::newRow("a vendor past its 100 characters") << true << "nameBox"
+                                                          << "For_Razao" << QString(120, 'v') << QString(100, 'v');
+        QTest::newRow("a vendor with quotes, % and _") << true << "nameBox"
+                                                       << "For_Razao" << kQuoted + " 100%_" << kQuoted + " 100%_";
+        QTest::newRow("vendor notes with a NUL") << true << "notesBox"
+                                                 << "For_Memo" << QStringLiteral("call") + QChar(0) + " first"
+                                                 << "call first";
+        QTest::newRow("vendor notes right to left") << true << "notesBox"
+                                                    << "For_Memo" << kRightToLeft << kRightToLeft;
     }
     void namesAreKeptAsTyped()
     {
@@ -600,10 +661,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("month 13") << "13452026" << "'13/45/2026' is not a valid date";
-        QTest::newRow("30 February") << "02302026" << "'02/30/2026' is not a valid date";
-        QTest::newRow("partly typed") << "031" << "'03/1 /    ' is not a valid date";
-        QTest::newRow("empty") << "" << "'  /  /    ' is not a valid date";
+        QTest::newRow("month 13") << "13452026"
+                                  << "'13/45/2026' is not a valid date";
+        QTest::newRow("30 February") << "02302026"
+                                     << "'02/30/2026' is not a valid date";
+        QTest::newRow("partly typed") << "031"
+                                      << "'03/1 /    ' is not a valid date";
+        QTest::newRow("empty") << ""
+                               << "'  /  /    ' is not a valid date";
     }
     void reportDatesMustBeDates()
     {
@@ -644,17 +709,14 @@ private slots:
         QTest::newRow("a partly typed date") << cashflow + QStringList{"03/1"} << 2 << "'03/1' is not a valid date";
         QTest::newRow("a name with quotes") << vendor + QStringList{kQuoted} << 0 << "\"O'Brien \"\"Bob\"\"\",-6.00";
         QTest::newRow("a name right to left") << vendor + QStringList{kRightToLeft} << 0 << kRightToLeft + ",-7.00";
-        QTest::newRow("a percent sign is no pattern") << vendor + QStringList{"100%"} << 2
-                                                      << "there is no vendor named '100%'";
+        QTest::newRow("a percent sign is no pattern") << vendor + QStringList{"100%"} << 2 << "there is no vendor named '100%'";
         QTest::newRow("an underscore is no pattern")
             << QStringList{"report", "account", "--from", "03/01/2026", "--to", "03/31/2026", "--account", "Groc_ry"} << 2
             << "there is no account named 'Groc_ry'";
-        QTest::newRow("a CSV over the book") << QStringList{"report", "vendors", "--csv", "%BOOK%"} << 2
-                                             << "is the book itself";
-        QTest::newRow("a PDF over the book") << QStringList{"report", "accounts", "--pdf", "%BOOK%"} << 2
-                                             << "is the book itself";
-        QTest::newRow("a CSV through a link to the book") << QStringList{"report", "vendors", "--csv", "%LINK%"} << 2
-                                                          << "is the book itself";
+        QTest::newRow("a CSV over the book") << QStringList{"report", "vendors", "--csv", "%BOOK%"} << 2 << "is the book itself";
+        QTest::newRow("a PDF over the book") << QStringList{"report", "accounts", "--pdf", "%BOOK%"} << 2 << "is the book itself";
+        QTest::newRow("a CSV through a link to the book")
+            << QStringList{"report", "vendors", "--csv", "%LINK%"} << 2 << "is the book itself";
     }
     void theReportCommandTakesDatesAndNamesAsTheyAre()
     {
@@ -693,13 +755,18 @@ private slots:
         QTest::addColumn<QString>("startSays");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("commandSays"); // empty: the report is written
-        QTest::newRow("read-only") << "read-only" << "can be read but not written" << 0 << "";
-        QTest::newRow("locked by another program") << "locked" << "is in use by another program" << 2
-                                                   << "is in use by another program";
-        QTest::newRow("open in another Tillbook") << "held" << "already open in another Tillbook window" << 0 << "";
-        QTest::newRow("cut short") << "half" << "is damaged" << 2 << "is damaged";
-        QTest::newRow("cut inside its header") << "header" << "is damaged" << 2 << "is damaged";
-        QTest::newRow("cut to nothing") << "nothing" << "is empty: it holds none of Tillbook's tables" << 2
+        QTest::newRow("read-only") << "read-only"
+                                   << "can be read but not written" << 0 << "";
+        QTest::newRow("locked by another program") << "locked"
+                                                   << "is in use by another program" << 2 << "is in use by another program";
+        QTest::newRow("open in another Tillbook") << "held"
+                                                  << "already open in another Tillbook window" << 0 << "";
+        QTest::newRow("cut short") << "half"
+                                   << "is damaged" << 2 << "is damaged";
+        QTest::newRow("cut inside its header") << "header"
+                                               << "is damaged" << 2 << "is damaged";
+        QTest::newRow("cut to nothing") << "nothing"
+                                        << "is empty: it holds none of Tillbook's tables" << 2
                                         << "is empty: it holds none of Tillbook's tables";
     }
     void aBookThatCannotBeUsedIsLeftAsItIs()

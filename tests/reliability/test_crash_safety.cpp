@@ -47,7 +47,10 @@ QString number(double value)
 // The worker: never returns unless something goes wrong before it is killed.
 class Worker {
 public:
-    explicit Worker(quint32 seed) : m_random(seed) {}
+    explicit Worker(quint32 seed)
+        : m_random(seed)
+    {
+    }
 
     int run()
     {
@@ -82,8 +85,11 @@ private:
     }
     QPushButton *button(const char *name) const { return m_window->findChild<QPushButton *>(name); }
     void click(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
-    template<typename T>
-    T *control(const char *name) const { return m_window->findChild<T *>(name); }
+    template <typename T>
+    T *control(const char *name) const
+    {
+        return m_window->findChild<T *>(name);
+    }
     void choose(const char *list, const QString &name) const
     {
         auto *lookup = control<DBLookupComboBox>(list);
@@ -231,8 +237,7 @@ struct Expectation {
             if (std::abs(w[2].toDouble()) != typed.toDouble())
                 wrong = QStringLiteral("%1 was typed, %2 stored").arg(typed, w[2]);
             done[w[1].toLongLong()] = w[2];
-        }
-        else if (w[0] == QLatin1String("deleted"))
+        } else if (w[0] == QLatin1String("deleted"))
             done.remove(w[1].toLongLong());
         else if (w[0] == QLatin1String("copied")) {
             const QString amount = pending.section(QLatin1Char(' '), 3, 3);
@@ -258,10 +263,13 @@ QString disagreement(const Amounts &book, const Amounts &done, const QString &pe
         if (book.value(it.key()) == it.value())
             continue;
         // an entry being edited holds its amount before or after; one being deleted may be gone
-        const bool maybe = (kind == QLatin1String("edit") && std::abs(book.value(it.key()).toDouble()) == step.value(2).toDouble())
-                           || (kind == QLatin1String("delete") && !book.contains(it.key()));
+        const bool maybe =
+            (kind == QLatin1String("edit") && std::abs(book.value(it.key()).toDouble()) == step.value(2).toDouble())
+            || (kind == QLatin1String("delete") && !book.contains(it.key()));
         if (!(maybe && it.key() == touched))
-            return QStringLiteral("entry %1: %2 in the book, %3 saved").arg(it.key()).arg(book.value(it.key(), "none"), it.value());
+            return QStringLiteral("entry %1: %2 in the book, %3 saved")
+                .arg(it.key())
+                .arg(book.value(it.key(), "none"), it.value());
     }
     QList<qint64> extra;
     for (auto it = book.begin(); it != book.end(); ++it)
@@ -310,7 +318,8 @@ class TestCrashSafety : public QObject {
                                                             "Flx_Destinatario IS NULL OR Flx_Valor IS NULL"));
             half != QLatin1String("<no row>"))
             return QStringLiteral("a half-made entry: ") + half;
-        if (book->value(QStringLiteral("SELECT coalesce((SELECT Inf_Fluxo FROM Informativo), 0) >= coalesce(max(Flx_Codigo), 0) FROM Fluxo"))
+        if (book->value(QStringLiteral(
+                "SELECT coalesce((SELECT Inf_Fluxo FROM Informativo), 0) >= coalesce(max(Flx_Codigo), 0) FROM Fluxo"))
             != QLatin1String("1"))
             return QStringLiteral("the counter is behind the codes in the book");
         const Amounts held = entries();
@@ -352,7 +361,8 @@ private slots:
     void aKillAnywhereLeavesTheBookWhole()
     {
         const int trials = qEnvironmentVariableIntValue("TILLBOOK_CRASH_TRIALS") > 0
-                               ? qEnvironmentVariableIntValue("TILLBOOK_CRASH_TRIALS") : 200;
+                               ? qEnvironmentVariableIntValue("TILLBOOK_CRASH_TRIALS")
+                               : 200;
         QRandomGenerator random(20261214);
         QStringList failures;
         QMap<QString, int> killedDuring; // step under way at the kill -> how often
@@ -375,7 +385,8 @@ private slots:
             QElapsedTimer waited;
             waited.start();
             const qint64 delay = awaited.isEmpty() ? random.bounded(400) : 3000;
-            while (waited.elapsed() < delay && worker.state() == QProcess::Running && (awaited.isEmpty() || !said.contains(awaited))) {
+            while (waited.elapsed() < delay && worker.state() == QProcess::Running
+                   && (awaited.isEmpty() || !said.contains(awaited))) {
                 worker.waitForReadyRead(10);
                 said += worker.readAllStandardOutput();
             }
@@ -409,9 +420,10 @@ private slots:
         }
         QStringList during;
         for (auto it = killedDuring.begin(); it != killedDuring.end(); ++it)
-            during << QStringLiteral("%1 %2").arg(it.key().isEmpty() ? QStringLiteral("(between steps)") : it.key()).arg(it.value());
-        std::printf("crash trials: %d, kills: %d, failures: %lld, entries in the book: %lld, %.1f s\nkilled during: %s\n",
-                    trials, kills, qlonglong(failures.size()), qlonglong(entries().size()), clock.elapsed() / 1000.0,
+            during
+                << QStringLiteral("%1 %2").arg(it.key().isEmpty() ? QStringLiteral("(between steps)") : it.key()).arg(it.value());
+        std::printf("crash trials: %d, kills: %d, failures: %lld, entries in the book: %lld, %.1f s\nkilled during: %s\n", trials,
+                    kills, qlonglong(failures.size()), qlonglong(entries().size()), clock.elapsed() / 1000.0,
                     qPrintable(during.join(QStringLiteral(", "))));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 5).join(QLatin1Char('\n'))));
         QVERIFY2(kills > trials * 9 / 10, "the worker should be killed at work");

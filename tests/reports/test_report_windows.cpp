@@ -91,9 +91,10 @@ class TestReportWindows : public QObject {
         command.setProcessEnvironment(environment);
         const QString program = QStringLiteral(TILLBOOK_EXECUTABLE);
         if (fileLimitKb > 0)
-            command.start(QStringLiteral("bash"),
-                          QStringList{"-c", QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(fileLimitKb), program}
-                              + arguments);
+            command.start(
+                QStringLiteral("bash"),
+                QStringList{"-c", QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(fileLimitKb), program}
+                    + arguments);
         else
             command.start(program, arguments);
         Ran ran;
@@ -198,9 +199,11 @@ private slots:
         QTest::addColumn<QString>("listName");
         QTest::addColumn<QString>("pick");
         QTest::addColumn<QString>("message");
-        QTest::newRow("by account") << int(TransactionsReport::Kind::Account) << "accountList" << "Grocery"
+        QTest::newRow("by account") << int(TransactionsReport::Kind::Account) << "accountList"
+                                    << "Grocery"
                                     << "Select Initial and Final Dates and  Account! ";
-        QTest::newRow("by vendor") << int(TransactionsReport::Kind::Vendor) << "vendorList" << "Acme"
+        QTest::newRow("by vendor") << int(TransactionsReport::Kind::Vendor) << "vendorList"
+                                   << "Acme"
                                    << "Select Initial and Final Dates and Vendor name! ";
     }
     void transactionsAskForDatesAndAPickEachTime()
@@ -277,8 +280,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         // the page opens as wide as the view it is shown in
         const QWidget *view = preview.findChild<QScrollArea *>()->viewport();
-        QTRY_VERIFY2(preview.findChild<QLabel *>("Sheet")->width() > view->width() * 8 / 10,
-                     qPrintable(QStringLiteral("%1 in %2").arg(preview.findChild<QLabel *>("Sheet")->width()).arg(view->width())));
+        QTRY_VERIFY2(
+            preview.findChild<QLabel *>("Sheet")->width() > view->width() * 8 / 10,
+            qPrintable(QStringLiteral("%1 in %2").arg(preview.findChild<QLabel *>("Sheet")->width()).arg(view->width())));
         auto press = [&](const char *name) { QTest::mouseClick(preview.findChild<QPushButton *>(name), Qt::LeftButton); };
         auto where = [&] { return preview.findChild<QLabel *>("PageLabel")->text(); };
         QCOMPARE(where(), QStringLiteral("Page 1 of 3"));
@@ -303,12 +307,14 @@ private slots:
     // read again each time the window shows.
     void theGraphShowsTheExpensesPerAccount()
     {
-        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_AccName = 'Grocery' WHERE Flx_Codigo < 3"),
-                   QStringLiteral("UPDATE Fluxo SET Flx_AccName = 'Rent', Flx_AccCodigo = 9 WHERE Flx_Codigo = 3"),
-                   QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccName) VALUES (4, '2026-03-01', 'C', 500, 'Salary')"),
-                   // an amount another program stored as empty text is no amount
-                   QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccName, Flx_AccCodigo) "
-                                  "VALUES (6, '2026-03-03', 'D', '', 'Rent', 9)")});
+        book->sql(
+            {QStringLiteral("UPDATE Fluxo SET Flx_AccName = 'Grocery' WHERE Flx_Codigo < 3"),
+             QStringLiteral("UPDATE Fluxo SET Flx_AccName = 'Rent', Flx_AccCodigo = 9 WHERE Flx_Codigo = 3"),
+             QStringLiteral(
+                 "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccName) VALUES (4, '2026-03-01', 'C', 500, 'Salary')"),
+             // an amount another program stored as empty text is no amount
+             QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccName, Flx_AccCodigo) "
+                            "VALUES (6, '2026-03-03', 'D', '', 'Rent', 9)")});
         auto slices = [](AccountTotalsGraph &graph) {
             QStringList out;
             for (int i = 0; i < graph.series()->count(); ++i)
@@ -331,8 +337,10 @@ private slots:
             QCOMPARE(slices(graph), (QStringList{"Grocery: (42.00)=42", "Rent: (1.00)=1"}));
             QVERIFY(!graph.findChild<QLabel *>("NoExpenses")->isVisible());
         }
-        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccName) VALUES (5, '2026-03-02', 'D', -8, 'Rent')"),
-                   QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 9 WHERE Flx_Codigo = 5")});
+        book->sql(
+            {QStringLiteral(
+                 "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccName) VALUES (5, '2026-03-02', 'D', -8, 'Rent')"),
+             QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 9 WHERE Flx_Codigo = 5")});
         {
             AccountTotalsGraph graph; // closed by its close box before: read again all the same
             graph.show();
@@ -351,8 +359,9 @@ private slots:
     {
         QStringList statements{QStringLiteral("BEGIN"), QStringLiteral("DELETE FROM Fluxo")};
         for (int i = 1; i <= 32; ++i) // from 1,000.00 down to a few cents
-            statements << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccCodigo, Flx_AccName) "
-                                         "VALUES (%1, '2026-03-01', 'D', %2, %3, 'Account number %3')")
+            statements << QStringLiteral(
+                              "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccCodigo, Flx_AccName) "
+                              "VALUES (%1, '2026-03-01', 'D', %2, %3, 'Account number %3')")
                               .arg(i + 10)
                               .arg(-1000.0 / (i * i), 0, 'f', 2)
                               .arg(i);
@@ -389,7 +398,8 @@ private slots:
                 continue;
             titled = titled || said == QLatin1String("Accounts");
             for (QGraphicsItem *other : texts)
-                QVERIFY2(!other->sceneBoundingRect().intersects(item->sceneBoundingRect()), qPrintable(said + " over another text"));
+                QVERIFY2(!other->sceneBoundingRect().intersects(item->sceneBoundingRect()),
+                         qPrintable(said + " over another text"));
             texts << item;
         }
         QVERIFY(titled);
@@ -472,13 +482,14 @@ private slots:
     {
         QFETCH(int, paper);
         QFETCH(bool, saved);
-        book->sql({QStringLiteral("UPDATE Parametros SET Par_NomeCompany = 'Café AVATAR Travel & Tours of Springfield LLC', "
-                                  "Par_Endereco = '1200 West Lincoln Memorial Parkway', Par_Cidade = 'Springfield', Par_UF = 'IL'"),
-                   QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'A vendor with a name far longer than its column can hold', "
-                                  "Flx_Documento = 'INV-2026-000000000123456789', Flx_Valor = -99999999.99"),
-                   QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Fone1, For_Contato) VALUES "
-                                  "(2, 'Wide Wholesale Warehouse Wonders of the Western World', '(555) 555-0199 ext. 12345', "
-                                  "'Maximilian Alexander Worthington-Smythe')")});
+        book->sql(
+            {QStringLiteral("UPDATE Parametros SET Par_NomeCompany = 'Café AVATAR Travel & Tours of Springfield LLC', "
+                            "Par_Endereco = '1200 West Lincoln Memorial Parkway', Par_Cidade = 'Springfield', Par_UF = 'IL'"),
+             QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'A vendor with a name far longer than its column can hold', "
+                            "Flx_Documento = 'INV-2026-000000000123456789', Flx_Valor = -99999999.99"),
+             QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Fone1, For_Contato) VALUES "
+                            "(2, 'Wide Wholesale Warehouse Wonders of the Western World', '(555) 555-0199 ext. 12345', "
+                            "'Maximilian Alexander Worthington-Smythe')")});
         Tdm &data = *dm;
         data.tbParametros.Refresh();
         Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
@@ -487,12 +498,16 @@ private slots:
             {"Cash Flow", CashFlowReport::layout("01/01/2026", "12/31/2026", Pictures::reportLogo())
                               .withLetterhead(data.letterhead())
                               .run(query, Clock::now())},
-            {"Accounts", AccountsReport::layout(Pictures::reportLogo()).withLetterhead(data.letterhead()).run(data.tbContas, Clock::now())},
-            {"Vendors", VendorsReport::layout(Pictures::reportLogo()).withLetterhead(data.letterhead()).run(data.tbFornecedores, Clock::now())},
-            {"Transactions", TransactionsReport::layout(TransactionsReport::Kind::Vendor, "01/01/2026", "12/31/2026",
-                                                    "Wide Wholesale Warehouse Wonders of the Western World", Pictures::reportLogo())
-                                 .withLetterhead(data.letterhead())
-                                 .run(query, Clock::now())},
+            {"Accounts",
+             AccountsReport::layout(Pictures::reportLogo()).withLetterhead(data.letterhead()).run(data.tbContas, Clock::now())},
+            {"Vendors", VendorsReport::layout(Pictures::reportLogo())
+                            .withLetterhead(data.letterhead())
+                            .run(data.tbFornecedores, Clock::now())},
+            {"Transactions",
+             TransactionsReport::layout(TransactionsReport::Kind::Vendor, "01/01/2026", "12/31/2026",
+                                        "Wide Wholesale Warehouse Wonders of the Western World", Pictures::reportLogo())
+                 .withLetterhead(data.letterhead())
+                 .run(query, Clock::now())},
             {"Quick Guide", QuickGuideWindow::printedGuide()}};
         for (const auto &[name, pages] : reports) {
             QPrinter printer(QPrinter::HighResolution);
@@ -517,10 +532,12 @@ private slots:
             const double margin = Report::kMargin * 72 / 25.4 * scale - 0.5;
             const double left = (width - Report::kPaperWidth * 72 / 25.4 * scale) / 2;
             const double bottom = Report::kPaperHeight * 72 / 25.4 * scale;
-            const QRegularExpression word(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
+            const QRegularExpression word(
+                QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
             int words = 0;
             for (const QRegularExpressionMatch &w : word.globalMatch(html)) {
-                const QString where = QStringLiteral("%1: '%2' at %3..%4 of %5").arg(name, w.captured(5), w.captured(1), w.captured(3)).arg(width);
+                const QString where =
+                    QStringLiteral("%1: '%2' at %3..%4 of %5").arg(name, w.captured(5), w.captured(1), w.captured(3)).arg(width);
                 QVERIFY2(w.captured(1).toDouble() >= left + margin, qPrintable(where));
                 QVERIFY2(w.captured(3).toDouble() <= width - left - margin, qPrintable(where));
                 QVERIFY2(w.captured(2).toDouble() >= margin && w.captured(4).toDouble() <= bottom - margin, qPrintable(where));
@@ -552,39 +569,41 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says");
         const QString pdf = QStringLiteral("%PDF%");
-        QTest::newRow("cash flow") << QStringList{"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--pdf", pdf}
+        QTest::newRow("cash flow") << QStringList{"report", "cashflow",   "--from", "03/01/2026",
+                                                  "--to",   "03/31/2026", "--pdf",  pdf}
                                    << 0 << "";
-        QTest::newRow("cash flow as CSV") << QStringList{"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--csv", pdf}
+        QTest::newRow("cash flow as CSV") << QStringList{"report", "cashflow",   "--from", "03/01/2026",
+                                                         "--to",   "03/31/2026", "--csv",  pdf}
                                           << 0 << "";
-        QTest::newRow("by account") << QStringList{"report", "account", "--from", "03/01/2026", "--to", "03/31/2026",
-                                                   "--account", "Grocery", "--csv", pdf}
+        QTest::newRow("by account") << QStringList{"report",     "account",   "--from",  "03/01/2026", "--to",
+                                                   "03/31/2026", "--account", "Grocery", "--csv",      pdf}
                                     << 0 << "";
-        QTest::newRow("by vendor") << QStringList{"report", "vendor", "--from", "03/01/2026", "--to", "03/31/2026",
-                                                  "--vendor", "Acme", "--csv", pdf}
+        QTest::newRow("by vendor") << QStringList{"report",     "vendor",   "--from", "03/01/2026", "--to",
+                                                  "03/31/2026", "--vendor", "Acme",   "--csv",      pdf}
                                    << 0 << "";
         QTest::newRow("accounts") << QStringList{"report", "accounts", "--csv", pdf} << 0 << "";
         QTest::newRow("vendors") << QStringList{"report", "vendors", "--pdf", pdf} << 0 << "";
-        QTest::newRow("unknown account") << QStringList{"report", "account", "--from", "03/01/2026", "--to", "03/31/2026",
-                                                        "--account", "Nope", "--csv", pdf}
+        QTest::newRow("unknown account") << QStringList{"report",     "account",   "--from", "03/01/2026", "--to",
+                                                        "03/31/2026", "--account", "Nope",   "--csv",      pdf}
                                          << 2 << "there is no account named 'Nope'";
-        QTest::newRow("account without its name") << QStringList{"report", "account", "--from", "03/01/2026", "--to",
-                                                                 "03/31/2026", "--csv", pdf}
-                                                  << 2 << "needs --account NAME";
+        QTest::newRow("account without its name")
+            << QStringList{"report", "account", "--from", "03/01/2026", "--to", "03/31/2026", "--csv", pdf} << 2
+            << "needs --account NAME";
         QTest::newRow("unknown report") << QStringList{"report", "ledgers", "--pdf", pdf} << 2 << "unknown report 'ledgers'";
         QTest::newRow("bad date") << QStringList{"report", "cashflow", "--from", "13/45/2026", "--to", "03/31/2026", "--pdf", pdf}
                                   << 2 << "'13/45/2026' is not a valid date";
         QTest::newRow("no file") << QStringList{"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026"} << 2
                                  << "--pdf FILE or --csv FILE";
         QTest::newRow("a file that cannot be written")
-            << QStringList{"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--pdf", "/nonexistent/x.pdf"}
-            << 2 << "cannot be written";
+            << QStringList{"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--pdf", "/nonexistent/x.pdf"} << 2
+            << "cannot be written";
         QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << "unknown argument '--bogus'";
-        QTest::newRow("an option of another report") << QStringList{"report", "accounts", "--from", "junk", "--csv", pdf}
-                                                     << 2 << "the report accounts takes no --from";
+        QTest::newRow("an option of another report")
+            << QStringList{"report", "accounts", "--from", "junk", "--csv", pdf} << 2 << "the report accounts takes no --from";
         QTest::newRow("an extra word") << QStringList{"report", "cashflow", "extra", "--pdf", pdf} << 2
                                        << "unexpected argument 'extra'";
-        QTest::newRow("a PDF that cannot be written") << QStringList{"report", "vendors", "--pdf", "/nonexistent/x.pdf"} << 2
-                                                      << "cannot be written";
+        QTest::newRow("a PDF that cannot be written")
+            << QStringList{"report", "vendors", "--pdf", "/nonexistent/x.pdf"} << 2 << "cannot be written";
         QTest::newRow("help of the command") << QStringList{"report", "--help"} << 0 << "";
         QTest::newRow("help") << QStringList{"--help"} << 0 << "";
     }
@@ -603,8 +622,8 @@ private slots:
             QFile written(pdf);
             QVERIFY(written.open(QIODevice::ReadOnly));
             const QString rows = QString::fromUtf8(written.readAll());
-            const QString first = arguments[1] == QLatin1String("accounts") ? QStringLiteral("#,Description,P/R")
-                                                                             : QStringLiteral("Date,Vendor,");
+            const QString first =
+                arguments[1] == QLatin1String("accounts") ? QStringLiteral("#,Description,P/R") : QStringLiteral("Date,Vendor,");
             QVERIFY2(rows.startsWith(first), qPrintable(rows));
             if (arguments[1] != QLatin1String("accounts"))
                 QVERIFY2(rows.contains(QStringLiteral("Acme")), qPrintable(rows));
@@ -617,8 +636,8 @@ private slots:
             QVERIFY2(said.contains(QStringLiteral("Late")) && said.contains(QStringLiteral("Acme")), qPrintable(said));
         }
         if (arguments.contains(QStringLiteral("--help")))
-            QVERIFY(command.output
-                        .contains(QStringLiteral("tillbook report account --from MM/dd/yyyy --to MM/dd/yyyy --account NAME")));
+            QVERIFY(command.output.contains(
+                QStringLiteral("tillbook report account --from MM/dd/yyyy --to MM/dd/yyyy --account NAME")));
     }
 
     // Each amount keeps its sign (a debit is stored negative) and the total is their signed sum.
@@ -638,7 +657,8 @@ private slots:
                                   "(2, '2026-03-09', '03', 'D', -30, NULL, -30, 2, 1, 'Acme')")});
         const QString csv = book->folder() + QStringLiteral("/transactions.csv");
         const QString kind = arguments.first().mid(2);
-        const Ran command = tillbook(QStringList{"report", kind, "--from", "03/01/2026", "--to", "03/31/2026", "--csv", csv} + arguments);
+        const Ran command =
+            tillbook(QStringList{"report", kind, "--from", "03/01/2026", "--to", "03/31/2026", "--csv", csv} + arguments);
         QVERIFY2(command.exitCode == 0, qPrintable(command.errors));
         QCOMPARE(fileText(csv), QStringLiteral("Date,Vendor,Amount,Paid Date,Invoice #,Notes\n"
                                                "03/02/2026,Acme,100.00,,,\n"
@@ -657,8 +677,9 @@ private slots:
         const QString csv = book->folder() + QStringLiteral("/cashflow.csv");
         const Ran command = tillbook({"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--csv", csv});
         QVERIFY2(command.exitCode == 0, qPrintable(command.errors));
-        QCOMPARE(fileText(csv).split('\n').mid(1, 3),
-                 (QStringList{"03/08/2026,Acme,-40.00,-40.00,,", "03/15/2026,Zeta,-2.00,-42.00,,", "03/16/2026,Late,-1.00,-43.00,,"}));
+        QCOMPARE(
+            fileText(csv).split('\n').mid(1, 3),
+            (QStringList{"03/08/2026,Acme,-40.00,-40.00,,", "03/15/2026,Zeta,-2.00,-42.00,,", "03/16/2026,Late,-1.00,-43.00,,"}));
     }
 
     // A report that cannot be written whole (here the disk takes no more) leaves the file it
@@ -675,7 +696,8 @@ private slots:
         QStringList many{QStringLiteral("BEGIN")};
         for (int i = 10; i < 400; ++i)
             many << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor, Flx_Destinatario) "
-                                   "VALUES (%1, '2026-03-10', 1, 'A vendor with a long name %1')").arg(i);
+                                   "VALUES (%1, '2026-03-10', 1, 'A vendor with a long name %1')")
+                        .arg(i);
         many << QStringLiteral("COMMIT");
         book->sql(many);
         const QString file = book->folder() + QStringLiteral("/report.") + format;
@@ -683,7 +705,8 @@ private slots:
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("the earlier report");
         earlier.close();
-        const Ran command = tillbook({"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--" + format, file}, 16);
+        const Ran command =
+            tillbook({"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--" + format, file}, 16);
         QCOMPARE(command.exitCode, 2);
         QVERIFY2(command.errors.contains(QStringLiteral("cannot be written")), qPrintable(command.errors));
         QCOMPARE(fileText(file), QStringLiteral("the earlier report"));

@@ -153,8 +153,7 @@ private slots:
         ledger(10);
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Data = Flx_Data || ' 10:00:00' WHERE Flx_Codigo = 7")});
         const QList<Report::Page> pages = cashFlow(QDate(2026, 3, 3), QDate(2026, 3, 7));
-        QCOMPARE(column(pages[0], QStringLiteral("Flx_Documento")),
-                 (QStringList{"INV-3", "INV-4", "INV-5", "INV-6", "INV-7"}));
+        QCOMPARE(column(pages[0], QStringLiteral("Flx_Documento")), (QStringList{"INV-3", "INV-4", "INV-5", "INV-6", "INV-7"}));
         const QString range = "Flx_Codigo BETWEEN 3 AND 7";
         QCOMPARE(textOf(pages, QStringLiteral("expensesTotal")),
                  Mask::format("#,##0.00;-#,##0.00", book->value("SELECT sum(Flx_Debito) FROM Fluxo WHERE " + range).toDouble()));
@@ -187,12 +186,14 @@ private slots:
         QFETCH(QList<int>, rowsPerPage);
         ledger(entries);
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 2"),
-                   QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_AccCodigo, Flx_Valor) VALUES (999, '2026-03-02', 3, -7)")});
+                   QStringLiteral(
+                       "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_AccCodigo, Flx_Valor) VALUES (999, '2026-03-02', 3, -7)")});
         Tdm &data = book->open();
         Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         TransactionsReport::select(query, TransactionsReport::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 12, 31));
         const QList<Report::Page> pages =
-            TransactionsReport::layout(TransactionsReport::Kind::Account, "03/01/2026", "12/31/2026", "Grocery", QImage()).run(query, kMoment);
+            TransactionsReport::layout(TransactionsReport::Kind::Account, "03/01/2026", "12/31/2026", "Grocery", QImage())
+                .run(query, kMoment);
         QCOMPARE(pages.size(), rowsPerPage.size());
         for (int p = 0; p < pages.size(); ++p)
             QCOMPARE(column(pages[p], QStringLiteral("Flx_Valor")).size(), rowsPerPage[p]);
@@ -223,18 +224,20 @@ private slots:
         QFETCH(QString, total);
         QStringList statements{QStringLiteral("BEGIN")};
         for (int i = 0; i < amounts.size(); ++i)
-            statements << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_AccCodigo, Flx_DC, Flx_Valor, Flx_Credito) "
-                                         "VALUES (%1, '2026-03-05', 2, 'C', %2, %2)")
+            statements << QStringLiteral(
+                              "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_AccCodigo, Flx_DC, Flx_Valor, Flx_Credito) "
+                              "VALUES (%1, '2026-03-05', 2, 'C', %2, %2)")
                               .arg(i + 1)
                               .arg(amounts[i], 0, 'g', 17);
         statements << QStringLiteral("COMMIT");
         book->sql(statements);
         const QList<Report::Page> cash = cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31));
-        QCOMPARE(textOf(cash, QStringLiteral("creditsTotal")), total); // the credits
+        QCOMPARE(textOf(cash, QStringLiteral("creditsTotal")), total);                    // the credits
         QCOMPARE(column(cash.last(), QStringLiteral("Flx_ValorPrevisto")).last(), total); // the last balance
         Query query(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         TransactionsReport::select(query, TransactionsReport::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
-        const auto byAccount = TransactionsReport::layout(TransactionsReport::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
+        const auto byAccount =
+            TransactionsReport::layout(TransactionsReport::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
         QCOMPARE(textOf(byAccount, QStringLiteral("total")), total);
     }
 
@@ -246,8 +249,10 @@ private slots:
         Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         QString dumped;
         for (const auto kind : {TransactionsReport::Kind::Account, TransactionsReport::Kind::Vendor}) {
-            TransactionsReport::select(query, kind, kind == TransactionsReport::Kind::Account ? 2 : 5, QDate(2026, 3, 1), QDate(2026, 3, 31));
-            dumped += Report::dump(TransactionsReport::layout(kind, "03/01/2026", "03/31/2026", "Grocery", QImage()).run(query, kMoment));
+            TransactionsReport::select(query, kind, kind == TransactionsReport::Kind::Account ? 2 : 5, QDate(2026, 3, 1),
+                                       QDate(2026, 3, 31));
+            dumped += Report::dump(
+                TransactionsReport::layout(kind, "03/01/2026", "03/31/2026", "Grocery", QImage()).run(query, kMoment));
         }
         compareWithReference(dumped, QStringLiteral("transactions.txt"));
     }
@@ -267,7 +272,8 @@ private slots:
         QFETCH(QList<int>, rowsPerPage);
         QStringList statements{QStringLiteral("BEGIN")};
         for (int v = 1; v <= vendors; ++v)
-            statements << QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Fone1) VALUES (%1, 'Vendor %2', '555-%1')")
+            statements << QStringLiteral(
+                              "INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Fone1) VALUES (%1, 'Vendor %2', '555-%1')")
                               .arg(v)
                               .arg(v, 3, 10, QLatin1Char('0'));
         statements << QStringLiteral("COMMIT");
@@ -289,8 +295,9 @@ private slots:
 
     void listingsAreTheReferences()
     {
-        book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Fone1, For_Fax, For_Contato) VALUES "
-                                  "(1, 'Acme Supply', '555-0101', '555-0102', 'Ann Lee'), (2, 'City Power', '555-0200', NULL, NULL)")});
+        book->sql(
+            {QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Fone1, For_Fax, For_Contato) VALUES "
+                            "(1, 'Acme Supply', '555-0101', '555-0102', 'Ann Lee'), (2, 'City Power', '555-0200', NULL, NULL)")});
         Tdm &data = book->open();
         compareWithReference(Report::dump(AccountsReport::layout(QImage()).run(data.tbContas, kMoment))
                                  + Report::dump(VendorsReport::layout(QImage()).run(data.tbFornecedores, kMoment)),
@@ -427,10 +434,11 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QStringList, balances);
         // balances as a finished update left them: 5.00, -5.25, 15.75, 13.75, 1.50, 101.50
-        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, Flx_ValorPrevisto) VALUES "
-                                  "(1, NULL, NULL, 'C', 5, 5), (2, '2026-03-01', '03', 'D', -10.25, -5.25), "
-                                  "(3, '2026-03-02', '03', 'D', -2, 13.75), (4, '2026-03-02', '03', 'C', 21, 15.75), "
-                                  "(5, '2026-03-03', '03', 'D', -12.25, 1.5), (6, '2026-03-04', '03', 'C', 100, 101.5)")});
+        book->sql(
+            {QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, Flx_ValorPrevisto) VALUES "
+                            "(1, NULL, NULL, 'C', 5, 5), (2, '2026-03-01', '03', 'D', -10.25, -5.25), "
+                            "(3, '2026-03-02', '03', 'D', -2, 13.75), (4, '2026-03-02', '03', 'C', 21, 15.75), "
+                            "(5, '2026-03-03', '03', 'D', -12.25, 1.5), (6, '2026-03-04', '03', 'C', 100, 101.5)")});
         if (!change.isEmpty())
             book->sql({change});
         const QList<Report::Page> pages = cashFlow(QDate(2026, 3, 2), QDate(2026, 3, 3));
@@ -442,9 +450,10 @@ private slots:
     // balances and every sum.
     void anAmountStoredAsEmptyTextIsNoAmount()
     {
-        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_AccCodigo, Flx_DC, Flx_Valor, Flx_Debito, Flx_Credito) VALUES "
-                                  "(1, '2026-03-01', 2, 'D', -10.25, -10.25, NULL), (2, '2026-03-02', 2, 'D', '', '', NULL), "
-                                  "(3, '2026-03-03', 2, 'C', '', NULL, ''), (4, '2026-03-04', 2, 'C', 21, NULL, 21)")});
+        book->sql({QStringLiteral(
+            "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_AccCodigo, Flx_DC, Flx_Valor, Flx_Debito, Flx_Credito) VALUES "
+            "(1, '2026-03-01', 2, 'D', -10.25, -10.25, NULL), (2, '2026-03-02', 2, 'D', '', '', NULL), "
+            "(3, '2026-03-03', 2, 'C', '', NULL, ''), (4, '2026-03-04', 2, 'C', 21, NULL, 21)")});
         QCOMPARE(Report::csv(cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31))),
                  QStringLiteral("Date,Vendor,Amount,Balance,Paid Date,Invoice/Doc #\n"
                                 "03/01/2026,,-10.25,-10.25,,\n"
@@ -455,7 +464,8 @@ private slots:
                                 "Credits,21.00\n"));
         Query query(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         TransactionsReport::select(query, TransactionsReport::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
-        const auto byAccount = TransactionsReport::layout(TransactionsReport::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
+        const auto byAccount =
+            TransactionsReport::layout(TransactionsReport::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
         QCOMPARE(textOf(byAccount, QStringLiteral("total")), QStringLiteral("10.75"));
     }
 
@@ -463,14 +473,16 @@ private slots:
     // the PDF each one reads whole.
     void figuresArePrintedWhole()
     {
-        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_AccCodigo, Flx_Valor, Flx_Debito, Flx_Credito) VALUES "
-                                  "(1, '2026-03-02', '03', 'C', 2, 1234567.89, NULL, 1234567.89), "
-                                  "(2, '2026-03-03', '03', 'C', 2, 9000000, NULL, 9000000), "
-                                  "(3, '2026-03-04', '03', 'D', 2, -99999999999.99, -99999999999.99, NULL)")});
+        book->sql({QStringLiteral(
+            "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_AccCodigo, Flx_Valor, Flx_Debito, Flx_Credito) VALUES "
+            "(1, '2026-03-02', '03', 'C', 2, 1234567.89, NULL, 1234567.89), "
+            "(2, '2026-03-03', '03', 'C', 2, 9000000, NULL, 9000000), "
+            "(3, '2026-03-04', '03', 'D', 2, -99999999999.99, -99999999999.99, NULL)")});
         const QList<Report::Page> cash = cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31));
         Query query(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         TransactionsReport::select(query, TransactionsReport::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
-        const auto byAccount = TransactionsReport::layout(TransactionsReport::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
+        const auto byAccount =
+            TransactionsReport::layout(TransactionsReport::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
         const QList<std::pair<QList<Report::Page>, QStringList>> reports{
             {cash, {"1,234,567.89", "10,234,567.89", "-99,999,999,999.99", "-99,989,765,432.10"}},
             {byAccount, {"1,234,567.89", "9,000,000.00", "-99,999,999,999.99", "-99,989,765,432.10"}}};
@@ -495,11 +507,12 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old");
         old.close();
-        QVERIFY(!Report::writePdf(cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31)), book->folder()));  // a folder
+        QVERIFY(!Report::writePdf(cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31)), book->folder())); // a folder
         QVERIFY(!Report::writePdf({}, QStringLiteral("/nonexistent-folder/x.pdf")));
         QVERIFY(Report::writePdf(cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31)), pdf));
         QVERIFY(QFile(pdf).size() > 3);
-        QCOMPARE(QDir(book->folder()).entryList({QStringLiteral("kept.pdf*")}, QDir::Files), QStringList{"kept.pdf"}); // nothing left beside
+        QCOMPARE(QDir(book->folder()).entryList({QStringLiteral("kept.pdf*")}, QDir::Files),
+                 QStringList{"kept.pdf"}); // nothing left beside
     }
 
     void thePdfSaysWhatThePagesSay()
@@ -547,25 +560,29 @@ private slots:
             tool.start(program, arguments);
             tool.waitForFinished(20000);
             const QString complaints = QString::fromUtf8(tool.readAllStandardError());
-            return complaints.isEmpty() ? QString::fromUtf8(tool.readAllStandardOutput()) : QStringLiteral("complained: ") + complaints;
+            return complaints.isEmpty() ? QString::fromUtf8(tool.readAllStandardOutput())
+                                        : QStringLiteral("complained: ") + complaints;
         };
         const QString html = output(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
         const QStringList sheets = html.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
         QCOMPARE(sheets.size(), pages.size());
-        const QRegularExpression word(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
+        const QRegularExpression word(
+            QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
         constexpr double kPt = 72 / 25.4;
         int checked = 0;
         for (int i = 0; i < pages.size(); ++i) {
             for (const Report::Placed &p : pages[i].placed) {
-                if (p.kind != Report::Placed::Text || p.text.isEmpty() || p.text.contains(QLatin1Char(' ')) || p.align == Report::Align::Centre)
+                if (p.kind != Report::Placed::Text || p.text.isEmpty() || p.text.contains(QLatin1Char(' '))
+                    || p.align == Report::Align::Centre)
                     continue;
                 const double edge = (p.align == Report::Align::Right ? p.box.right() : p.box.left()) * kPt;
                 bool found = false;
                 for (const QRegularExpressionMatch &w : word.globalMatch(sheets[i])) {
                     const double middle = (w.captured(2).toDouble() + w.captured(4).toDouble()) / 2;
                     const double x = w.captured(p.align == Report::Align::Right ? 3 : 1).toDouble();
-                    found = found || (w.captured(5) == p.text.toHtmlEscaped() && std::abs(x - edge) < 0.6
-                                      && middle > p.box.top() * kPt && middle < p.box.bottom() * kPt);
+                    found = found
+                            || (w.captured(5) == p.text.toHtmlEscaped() && std::abs(x - edge) < 0.6 && middle > p.box.top() * kPt
+                                && middle < p.box.bottom() * kPt);
                 }
                 QVERIFY2(found, qPrintable(QStringLiteral("page %1: '%2' at %3 pt").arg(i + 1).arg(p.text).arg(edge)));
                 ++checked;
@@ -576,7 +593,9 @@ private slots:
         QVERIFY2(text.contains(name), qPrintable(text));
         QVERIFY2(output(QStringLiteral("pdffonts"), {pdf}).contains(font), qPrintable(output(QStringLiteral("pdffonts"), {pdf})));
         // the logo and its transparency, on both pages, stored once
-        const QStringList images = output(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        const QStringList images = output(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                       .mid(2);
         QSet<QString> objects;
         for (const QString &line : images)
             objects << line.simplified().section(QLatin1Char(' '), 10, 10);

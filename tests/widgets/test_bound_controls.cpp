@@ -32,9 +32,8 @@ class TestBoundControls : public QObject {
     }
     QString stored(const QString &field)
     {
-        return book->value(QStringLiteral("SELECT %1 FROM Contas WHERE Acc_Codigo = %2")
-                               .arg(field)
-                               .arg(dm->tbContasAcc_Codigo->AsInteger()));
+        return book->value(
+            QStringLiteral("SELECT %1 FROM Contas WHERE Acc_Codigo = %2").arg(field).arg(dm->tbContasAcc_Codigo->AsInteger()));
     }
 
 private slots:
@@ -62,10 +61,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::newRow("60 characters of a name") << "Acc_Name" << -1 << QString(70, 'n') << QString(60, 'n');
-        QTest::newRow("a one-letter flag holds two") << "Acc_DC" << -1 << "DCX" << "DC";
-        QTest::newRow("upper case") << "Acc_Name" << int(TextValidator::Upper) << "ein 12-ab" << "EIN 12-AB";
-        QTest::newRow("lower case") << "Acc_Name" << int(TextValidator::Lower) << "Mail@Example.COM" << "mail@example.com";
-        QTest::newRow("non-ASCII and quotes") << "Acc_Name" << -1 << "Café 'Müller' 日本" << "Café 'Müller' 日本";
+        QTest::newRow("a one-letter flag holds two") << "Acc_DC" << -1 << "DCX"
+                                                     << "DC";
+        QTest::newRow("upper case") << "Acc_Name" << int(TextValidator::Upper) << "ein 12-ab"
+                                    << "EIN 12-AB";
+        QTest::newRow("lower case") << "Acc_Name" << int(TextValidator::Lower) << "Mail@Example.COM"
+                                    << "mail@example.com";
+        QTest::newRow("non-ASCII and quotes") << "Acc_Name" << -1 << "Café 'Müller' 日本"
+                                              << "Café 'Müller' 日本";
     }
     void typedTextIsCutAndCased()
     {
@@ -96,9 +99,12 @@ private slots:
         QTest::newRow("an emoji past the limit") << QString(60, 'n') + emoji << QString(60, 'n');
         QTest::newRow("an emoji across the limit") << QString(59, 'n') + emoji + emoji << QString(59, 'n') + emoji;
         QTest::newRow("an accent across the limit") << QString(59, 'n') + accented << QString(59, 'n');
-        QTest::newRow("line breaks become blanks") << "Rent\r\nand\nbills" << "Rent and bills";
-        QTest::newRow("control characters go") << QStringLiteral("Rent") + QChar(0) + "\x07" + "al" << "Rental";
-        QTest::newRow("right-to-left text stays") << "\u05E9\u05DB\u05E8 \u202Erent" << "\u05E9\u05DB\u05E8 \u202Erent";
+        QTest::newRow("line breaks become blanks") << "Rent\r\nand\nbills"
+                                                   << "Rent and bills";
+        QTest::newRow("control characters go") << QStringLiteral("Rent") + QChar(0) + "\x07" + "al"
+                                               << "Rental";
+        QTest::newRow("right-to-left text stays") << "\u05E9\u05DB\u05E8 \u202Erent"
+                                                  << "\u05E9\u05DB\u05E8 \u202Erent";
     }
     void pastedTextIsOneLineAndCutWhole()
     {
@@ -123,7 +129,10 @@ private slots:
         QTest::addColumn<int>("cursor");
         QTest::newRow("typing into a full box") << QString(59, 'a') + "Z" << 0 << "x" << QString(59, 'a') + "Z" << 0;
         QTest::newRow("a paste that fits in part") << QString(58, 'a') + "Z" << 58 << "xyz" << QString(58, 'a') + "xZ" << 59;
-        QTest::newRow("a cleaned paste") << "XYZ" << 0 << "a\r\n\x01" "b" << "a bXYZ" << 3;
+        QTest::newRow("a cleaned paste") << "XYZ" << 0
+                                         << "a\r\n\x01"
+                                            "b"
+                                         << "a bXYZ" << 3;
     }
     void aFullBoxKeepsItsText()
     {
@@ -178,7 +187,8 @@ private slots:
         group->setEnabled(false);
         box->setReadOnly(true);
         QAccessible::queryAccessibleInterface(group->findChild<QRadioButton *>("Payable"))
-            ->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
         QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, QStringLiteral("Changed"));
         QCOMPARE(dm->tbContas.state(), Dataset::dsBrowse);
         QCOMPARE(group->itemIndex(), 1);

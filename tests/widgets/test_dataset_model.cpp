@@ -23,7 +23,10 @@ int countRowFetches(unsigned, void *, void *statement, void *)
 // A paint device that keeps the texts painted on it, as they were painted (cut or whole).
 class PaintedTexts : public QPaintDevice {
 public:
-    explicit PaintedTexts(QSize size) : m_size(size) {}
+    explicit PaintedTexts(QSize size)
+        : m_size(size)
+    {
+    }
     QPaintEngine *paintEngine() const override { return &m_engine; }
     const QStringList &texts() const { return m_engine.texts; }
 
@@ -55,7 +58,10 @@ protected:
 
 private:
     struct Engine : QPaintEngine {
-        Engine() : QPaintEngine(AllFeatures) {}
+        Engine()
+            : QPaintEngine(AllFeatures)
+        {
+        }
         bool begin(QPaintDevice *) override { return true; }
         bool end() override { return true; }
         void updateState(const QPaintEngineState &) override {}

@@ -12,7 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent)
+DBComboBox::DBComboBox(QWidget *parent)
+    : QComboBox(parent)
 {
     setEditable(false);
     Look::readableWhenDisabled(this);
@@ -113,7 +114,9 @@ void DBComboBox::focusInEvent(QFocusEvent *event)
 }
 
 DBRadioGroup::DBRadioGroup(const QString &caption, const QStringList &items, const QStringList &values, QWidget *parent)
-    : QGroupBox(caption, parent), m_values(values), m_buttons(new QButtonGroup(this))
+    : QGroupBox(caption, parent)
+    , m_values(values)
+    , m_buttons(new QButtonGroup(this))
 {
     auto *column = new QVBoxLayout(this);
     for (int i = 0; i < items.size(); ++i) {

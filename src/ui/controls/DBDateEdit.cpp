@@ -7,7 +7,9 @@
 #include <QStyle>
 #include <QToolButton>
 
-DBDateEdit::DBDateEdit(QWidget *parent) : DBEdit(parent), m_calendarButton(new QToolButton(this))
+DBDateEdit::DBDateEdit(QWidget *parent)
+    : DBEdit(parent)
+    , m_calendarButton(new QToolButton(this))
 {
     setInputMask(QStringLiteral("99/99/9999"));
     m_calendarButton->setObjectName(QStringLiteral("calendarButton"));

@@ -11,7 +11,9 @@
 #include <QTimer>
 
 TextBinding::TextBinding(QWidget *box, std::function<QString()> text, std::function<void(const QString &)> setText)
-    : m_box(box), m_text(std::move(text)), m_setText(std::move(setText))
+    : m_box(box)
+    , m_text(std::move(text))
+    , m_setText(std::move(setText))
 {
 }
 
@@ -39,7 +41,8 @@ void TextBinding::showField()
     if (!field.DataSet().Active())
         m_setText(QString());
     else
-        m_setText((field.Kind() == FieldKind::Float || field.Kind() == FieldKind::Money) && !m_plainNumbers ? field.DisplayText() : field.AsString());
+        m_setText((field.Kind() == FieldKind::Float || field.Kind() == FieldKind::Money) && !m_plainNumbers ? field.DisplayText()
+                                                                                                            : field.AsString());
     m_showing = false;
 }
 
@@ -104,8 +107,8 @@ void TextBinding::updateRecord()
 }
 
 DBEdit::DBEdit(QWidget *parent)
-    : QLineEdit(parent),
-      m_binding(
+    : QLineEdit(parent)
+    , m_binding(
           this, [this] { return text(); },
           [this](const QString &t) {
               // what the book holds is shown as it is; the rules are for what the user types
@@ -114,8 +117,8 @@ DBEdit::DBEdit(QWidget *parent)
               setValidator(m_rules);
               m_rules->shown(t);
               setCursorPosition(0);
-          }),
-      m_rules(new TextValidator(this))
+          })
+    , m_rules(new TextValidator(this))
 {
     setValidator(m_rules);
     connect(this, &QLineEdit::textChanged, this, [this] { m_binding.changed(); });
@@ -182,8 +185,8 @@ void DBEdit::focusOutEvent(QFocusEvent *event)
 }
 
 DBMemo::DBMemo(QWidget *parent)
-    : QPlainTextEdit(parent),
-      m_binding(
+    : QPlainTextEdit(parent)
+    , m_binding(
           this, [this] { return toPlainText(); },
           [this](const QString &t) {
               setPlainText(t);

@@ -20,13 +20,13 @@ public:
 
     void bind(DataSource &source, const QString &fieldName);
     FieldLink *link() const { return m_link; }
-    void changed();    // the text has changed
+    void changed(); // the text has changed
     bool showing() const { return m_showing; }
     bool pending() const { return m_pending; } // typed text not yet in its field
     // A number shown as it is, not as an amount (a percentage: 7.125, not 7.13).
     void showPlainNumbers();
-    bool left();       // the box lost the focus; false when the field refused the text
-    void showField();  // the field's value, dropping what was typed
+    bool left();      // the box lost the focus; false when the field refused the text
+    void showField(); // the field's value, dropping what was typed
     void updateRecord() override;
 
 private:
@@ -37,7 +37,7 @@ private:
     bool m_pending = false;
     bool m_entering = false;
     bool m_showing = false;
-    QString m_refused; // the text the field refused when the box was left
+    QString m_refused;           // the text the field refused when the box was left
     bool m_saidThisTurn = false; // that refusal was said in the action still running
     bool m_plainNumbers = false;
 };

@@ -37,7 +37,11 @@ QFont fitted(QFont font, const QString &text, int room)
 // A cell editor that keeps to its field as the bound edit box does; a figure is painted whole.
 class FieldDelegate : public QStyledItemDelegate {
 public:
-    FieldDelegate(DatasetModel &model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+    FieldDelegate(DatasetModel &model, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_model(model)
+    {
+    }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -75,7 +79,8 @@ private:
 };
 }
 
-DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
+DBGrid::DBGrid(QWidget *parent)
+    : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -95,8 +100,7 @@ void DBGrid::setDataSource(DataSource &source, const QList<DatasetModel::Column>
     setModel(m_model);
     setItemDelegate(new FieldDelegate(*m_model, this));
     if (editable)
-        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                        | QAbstractItemView::AnyKeyPressed);
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     Dataset &dataset = source.DataSet();
     connect(&dataset, &Dataset::scrolled, this, &DBGrid::followDataset);
     connect(&dataset, &Dataset::rowsChanged, this, &DBGrid::followDataset);
@@ -150,7 +154,8 @@ void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
     emit rowDoubleClicked(indexAt(event->position().toPoint()).row());
 }
 
-DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
+DBNavigator::DBNavigator(QWidget *parent)
+    : QWidget(parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -182,9 +187,8 @@ void DBNavigator::setDataSource(DataSource &source)
         button->setFixedSize(30, 25);
         button->setFocusPolicy(Qt::NoFocus);
         layout()->addWidget(button);
-        connect(button, &QToolButton::clicked, this, [this, dataset, step = m.step] {
-            guarded(this, [&] { (dataset->*step)(); });
-        });
+        connect(button, &QToolButton::clicked, this,
+                [this, dataset, step = m.step] { guarded(this, [&] { (dataset->*step)(); }); });
         auto *keys = new QShortcut(m.keys, this, nullptr, nullptr, Qt::WindowShortcut);
         connect(keys, &QShortcut::activated, button, [button] {
             if (button->isEnabled())

@@ -23,7 +23,8 @@ QVariant keyOf(const Field &field, const QVariant &value)
 }
 }
 
-DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent)
+DBLookupComboBox::DBLookupComboBox(QWidget *parent)
+    : QComboBox(parent)
 {
     setEditable(false);
     Look::readableWhenDisabled(this);

@@ -17,7 +17,9 @@ DatasetModel::~DatasetModel()
 }
 
 DatasetModel::DatasetModel(Dataset &dataset, const QList<Column> &columns, QObject *parent)
-    : QAbstractTableModel(parent), m_dataset(dataset), m_columns(columns)
+    : QAbstractTableModel(parent)
+    , m_dataset(dataset)
+    , m_columns(columns)
 {
     for (const Column &c : columns)
         m_fields << dataset.FieldByName(c.field)->Index();
@@ -84,7 +86,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         if (const Qt::Alignment a = m_columns[index.column()].alignment)
             return QVariant(a);
         return field.Kind() == FieldKind::Float || field.Kind() == FieldKind::Money ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                                : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+                                                                                    : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};
     }

@@ -4,7 +4,11 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-EnterAsTab::EnterAsTab(QWidget *window) : QObject(window), m_window(window) {}
+EnterAsTab::EnterAsTab(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+}
 
 void EnterAsTab::install(QWidget *window)
 {
@@ -22,7 +26,7 @@ namespace {
 bool takesTab(const QWidget *w, const QWidget *window)
 {
     return w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window)
-        && !w->focusProxy();
+           && !w->focusProxy();
 }
 }
 

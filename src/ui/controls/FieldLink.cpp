@@ -4,7 +4,9 @@
 #include "core/Dataset.h"
 
 FieldLink::FieldLink(QObject *control, DataSource &source, const QString &fieldName, std::function<void()> show)
-    : QObject(control), m_dataset(&source.DataSet()), m_field(*source.DataSet().FieldByName(fieldName))
+    : QObject(control)
+    , m_dataset(&source.DataSet())
+    , m_field(*source.DataSet().FieldByName(fieldName))
 {
     connect(m_dataset, &Dataset::scrolled, this, show);
     connect(m_dataset, &Dataset::stateChanged, this, show);

@@ -52,7 +52,11 @@ void Look::readableWhenDisabled(QWidget *control)
     control->setPalette(p);
 }
 
-GradientArea::GradientArea(QWidget *parent, const QColor &top) : QWidget(parent), m_top(top) {}
+GradientArea::GradientArea(QWidget *parent, const QColor &top)
+    : QWidget(parent)
+    , m_top(top)
+{
+}
 
 void GradientArea::paintEvent(QPaintEvent *)
 {
@@ -111,7 +115,8 @@ void HeaderBand::resizeEvent(QResizeEvent *event)
     m_heading->setFont(font);
 }
 
-ButtonBand::ButtonBand(const QColor &colour, QWidget *parent) : QWidget(parent)
+ButtonBand::ButtonBand(const QColor &colour, QWidget *parent)
+    : QWidget(parent)
 {
     setFixedHeight(41);
     setAutoFillBackground(true);

@@ -22,7 +22,7 @@ void labelAbove(const QString &caption, QWidget *control);
 void readableWhenDisabled(QWidget *control);
 
 // A control of a window's working area: its designer name, its place and, with a caption, its label.
-template<typename Control>
+template <typename Control>
 Control *placed(QWidget *area, const char *name, const QRect &place, const QString &caption = {})
 {
     auto *control = new Control(area);

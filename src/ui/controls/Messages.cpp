@@ -57,7 +57,7 @@ bool Messages::ask(const QString &caption, const QString &text, QWidget *parent,
         return answer.value_or(false); // Esc on a Yes/No question is No
     return QMessageBox::question(ownerOf(parent), caption, text, QMessageBox::Yes | QMessageBox::No,
                                  byDefault == Default::Yes ? QMessageBox::Yes : QMessageBox::No)
-        == QMessageBox::Yes;
+           == QMessageBox::Yes;
 }
 
 std::optional<bool> Messages::askOrLeave(const QString &caption, const QString &text, QWidget *parent)

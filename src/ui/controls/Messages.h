@@ -33,7 +33,7 @@ struct Shown {
 };
 void setScripted(bool on);
 void scriptAnswers(const QList<bool> &answers);
-void scriptLeaving(); // the next question is left with Esc
+void scriptLeaving();                 // the next question is left with Esc
 void scriptFile(const QString &path); // the next file chosen
 const QList<Shown> &shown();
 void clearShown();

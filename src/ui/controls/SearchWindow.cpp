@@ -24,22 +24,19 @@ QString literally(const QString &name)
 
 SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
                            const QList<FieldDef> &resultFields, const Search &search)
-    : FormWindow(title, picture, clientSize, parent, FrameStyle{.titlePixels = 24}),
-      results(dm->BancoDados, QStringLiteral("results"), resultFields),
-      m_search(search)
+    : FormWindow(title, picture, clientSize, parent, FrameStyle{.titlePixels = 24})
+    , results(dm->BancoDados, QStringLiteral("results"), resultFields)
+    , m_search(search)
 {
     results.SQL().Add(QStringLiteral("Select * from ") + search.table);
     QWidget *area = body();
-    nameList = Look::placed<DBLookupComboBox>(area, "nameList", search.listPlace,
-                                                       QStringLiteral("Select a Vendor"));
+    nameList = Look::placed<DBLookupComboBox>(area, "nameList", search.listPlace, QStringLiteral("Select a Vendor"));
     connect(nameList, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { chosen(); }); });
     resultsGrid = Look::placed<DBGrid>(area, "resultsGrid", search.resultPlace);
     // reached with Tab, so that a result can be chosen (Space) without a mouse
     resultsGrid->setFocusPolicy(Qt::StrongFocus);
     resultsGrid->setAccessibleName(QStringLiteral("Results"));
-    connect(resultsGrid, &DBGrid::rowDoubleClicked, this, [this](int row) {
-        guarded(this, [&] { resultDoubleClicked(row); });
-    });
+    connect(resultsGrid, &DBGrid::rowDoubleClicked, this, [this](int row) { guarded(this, [&] { resultDoubleClicked(row); }); });
     QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
     buttons()->addStretch();
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -60,8 +57,7 @@ void SearchWindow::chosen()
     results.Close();
     results.SQL().Clear();
     results.SQL().Add(QStringLiteral("Select * from %1 where %2 like :pNome escape '\\' order By %3")
-                          .arg(m_search.table, m_search.column,
-                               m_search.order.isEmpty() ? m_search.column : m_search.order));
+                          .arg(m_search.table, m_search.column, m_search.order.isEmpty() ? m_search.column : m_search.order));
     results.ParamByName(QStringLiteral("pNome")).SetAsString(QLatin1Char('%') + literally(name) + QLatin1Char('%'));
     results.Open();
     nameList->setKeyValue(QVariant()); // ready for another name

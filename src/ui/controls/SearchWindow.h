@@ -14,11 +14,11 @@ class SearchWindow : public FormWindow {
     Q_OBJECT
 protected:
     struct Search {
-        QString table;   // searched with "Select * from <table> where <column> like :pNome escape '\\'"
+        QString table; // searched with "Select * from <table> where <column> like :pNome escape '\\'"
         QString column;
         QRect listPlace; // the lookup list, captioned "Select a Vendor"
         QRect resultPlace;
-        QString order;   // the ORDER BY terms of the results; empty: by the column
+        QString order; // the ORDER BY terms of the results; empty: by the column
     };
     SearchWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
                  const QList<FieldDef> &resultFields, const Search &search);

@@ -8,10 +8,13 @@
 class TextValidator : public QValidator {
 public:
     enum Case { AsTyped, Upper, Lower };
-    explicit TextValidator(QObject *parent = nullptr) : QValidator(parent) {}
+    explicit TextValidator(QObject *parent = nullptr)
+        : QValidator(parent)
+    {
+    }
 
     void setLetterCase(Case letterCase) { m_case = letterCase; }
-    void setMaxChars(int maxChars) { m_maxChars = maxChars; } // 0: no limit
+    void setMaxChars(int maxChars) { m_maxChars = maxChars; }              // 0: no limit
     void setAllowed(const QString &characters) { m_allowed = characters; } // empty: any
     State validate(QString &input, int &position) const override;
     // The box shows a stored value as it is (a value from elsewhere may break the rules): typing

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QTimer>
 
-
 AboutWindow::AboutWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -22,8 +21,9 @@ AboutWindow::AboutWindow(QWidget *parent)
     window->setAutoFillBackground(true);
     const QString web = QStringLiteral(TILLBOOK_WEBSITE_URL);
     const QString contact = QStringLiteral(TILLBOOK_CONTACT_EMAIL);
-    const QStringList text{QStringLiteral("Tillbook "), QStringLiteral("by the Tillbook developers"), QString(), QString(),
-                           web, QString(), contact, QString(82, QLatin1Char('-'))};
+    const QStringList text{
+        QStringLiteral("Tillbook "),  QStringLiteral("by the Tillbook developers"), QString(), QString(), web, QString(), contact,
+        QString(82, QLatin1Char('-'))};
     m_lines = new QLabel(text.join(QLatin1Char('\n')), window);
     m_lines->setObjectName(QStringLiteral("ScrollLines"));
     m_lines->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -16,4 +16,3 @@ private:
     QLabel *m_lines;
     QTimer *m_scroll;
 };
-

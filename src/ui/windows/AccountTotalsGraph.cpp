@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 AccountTotalsGraph::AccountTotalsGraph(QWidget *parent)
     : FormWindow(QStringLiteral("Expenses By Account"), Pictures::picture(Pictures::Graph), QSize(800, 600), parent,
                  FrameStyle{.titlePixels = 24})
@@ -49,8 +48,8 @@ AccountTotalsGraph::AccountTotalsGraph(QWidget *parent)
     chartView->setObjectName(QStringLiteral("chartView"));
     chartView->setRenderHint(QPainter::Antialiasing);
     chartView->setAccessibleName(QStringLiteral("Expenses by account"));
-    m_nothing = new QLabel(QStringLiteral("There are no expenses yet: the graph shows the debit entries of the ledger per account."),
-                           body());
+    m_nothing = new QLabel(
+        QStringLiteral("There are no expenses yet: the graph shows the debit entries of the ledger per account."), body());
     m_nothing->setObjectName(QStringLiteral("NoExpenses"));
     m_nothing->setAlignment(Qt::AlignCenter);
     m_nothing->setWordWrap(true);
@@ -95,7 +94,8 @@ void AccountTotalsGraph::readTotals()
     totals.Open();
     QList<std::pair<QString, Money>> accounts;
     for (int row = 0; row < totals.RecordCount(); ++row) {
-        const QString account = dm->qryAccountstotalsFlx_AccName->textOf(totals.valueAt(row, dm->qryAccountstotalsFlx_AccName->Index()));
+        const QString account =
+            dm->qryAccountstotalsFlx_AccName->textOf(totals.valueAt(row, dm->qryAccountstotalsFlx_AccName->Index()));
         // at its nearest cent: the sum of many stored doubles carries a binary leftover
         const Money total = Money::fromStored(totals.valueAt(row, dm->qryAccountstotalstotalamount->Index())).value_or(Money());
         if (!total.isZero()) // debits that add up to nothing make no slice

@@ -15,7 +15,7 @@ public:
     explicit AccountTotalsGraph(QWidget *parent = nullptr);
 
     QPieSeries *series() const { return m_series; }
-    QStringList legend() const; // a line a slice: the account and its total
+    QStringList legend() const;      // a line a slice: the account and its total
     bool printOn(QPrinter &printer); // false when the printer fails
 
 protected:
@@ -31,4 +31,3 @@ private:
     QGraphicsSimpleTextItem *m_legendTitle;
     QLabel *m_nothing; // said when there are no expenses yet
 };
-

@@ -13,10 +13,9 @@
 #include <QHeaderView>
 #include <QPushButton>
 
-
 AccountsWindow::AccountsWindow(QWidget *parent)
-    : MasterForm(QStringLiteral("Accounts"), Pictures::picture(Pictures::Accounts), QSize(587, 485), parent,
-                 dm->tbContas, {dm->tbInformativoInf_Contas, dm->tbContasAcc_Codigo, CounterPosting::BeforeTransaction},
+    : MasterForm(QStringLiteral("Accounts"), Pictures::picture(Pictures::Accounts), QSize(587, 485), parent, dm->tbContas,
+                 {dm->tbInformativoInf_Contas, dm->tbContasAcc_Codigo, CounterPosting::BeforeTransaction},
                  QStringLiteral("Delete register?"),
                  {Role::Add, Role::Edit, Role::Delete, Role::Save, Role::Cancel, Role::Help, Role::Close})
 {
@@ -30,7 +29,7 @@ AccountsWindow::AccountsWindow(QWidget *parent)
     nameBox->setDataField(dm->dsContas, QStringLiteral("Acc_Name"));
 
     kindChoice = new DBRadioGroup(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
-                                     {QStringLiteral("D"), QStringLiteral("C")}, area);
+                                  {QStringLiteral("D"), QStringLiteral("C")}, area);
     kindChoice->setObjectName(QStringLiteral("kindChoice"));
     kindChoice->setGeometry(380, 14, 150, 76);
     kindChoice->setFont(Look::labelFont());

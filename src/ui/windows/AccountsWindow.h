@@ -29,4 +29,3 @@ private:
     DBGrid *accountsGrid;
     DBNavigator *navigator;
 };
-

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-
 BackupWindow::BackupWindow(QWidget *parent)
     : FormWindow(QStringLiteral("Database Backup"), Pictures::picture(Pictures::Logo), QSize(430, 270), parent,
                  FrameStyle{.titlePixels = 24})
@@ -22,7 +21,7 @@ BackupWindow::BackupWindow(QWidget *parent)
     setObjectName(QStringLiteral("backupWindow"));
     QWidget *area = body();
     placesList = Look::placed<QComboBox>(area, "placesList", QRect(20, 30, 390, 24),
-                                             QStringLiteral("Select location to save backup file"));
+                                         QStringLiteral("Select location to save backup file"));
     const QString bookFolder = QFileInfo(dm->BancoDados.Database()).absolutePath();
     for (const auto &[name, folder] : BookCopy::places(bookFolder))
         placesList->addItem(name, folder);
@@ -69,11 +68,14 @@ void BackupWindow::backUp()
     backupProgress->show();
     try {
         BusyCursor busy;
-        BookCopy::backup(*dm, target, [this](int done, int all) {
-            backupProgress->setMaximum(std::max(all, 1));
-            backupProgress->setValue(done);
-            backupProgress->repaint();
-        }, keptBox->value());
+        BookCopy::backup(
+            *dm, target,
+            [this](int done, int all) {
+                backupProgress->setMaximum(std::max(all, 1));
+                backupProgress->setValue(done);
+                backupProgress->repaint();
+            },
+            keptBox->value());
     } catch (const DataError &e) {
         backupProgress->hide();
         statusLabel->setText(QStringLiteral("Backup failed: ") + e.message());

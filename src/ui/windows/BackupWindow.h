@@ -25,4 +25,3 @@ private:
     QSpinBox *keptBox;
     QProgressBar *backupProgress;
 };
-

@@ -13,11 +13,10 @@
 #include <QEvent>
 #include <QPushButton>
 
-
 CashFlowDatesDialog::CashFlowDatesDialog(QWidget *parent)
     : FormWindow(QStringLiteral("Select Dates"), Pictures::picture(Pictures::Reports), QSize(250, 219), parent,
-                 FrameStyle{.titlePixels = 21}),
-      reportRows(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"), this)
+                 FrameStyle{.titlePixels = 21})
+    , reportRows(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"), this)
 {
     setObjectName(QStringLiteral("cashFlowDatesDialog"));
     reportRows.setReadAsReached(true); // the first page shows before the last row is read

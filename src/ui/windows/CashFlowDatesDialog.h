@@ -30,4 +30,3 @@ private:
     DBDateEdit *toDate;
     bool m_offered = false; // the last seven days, at the first showing
 };
-

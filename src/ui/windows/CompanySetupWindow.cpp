@@ -16,7 +16,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-
 namespace {
 constexpr int kRow = 44; // a label and its box
 
@@ -40,7 +39,7 @@ QString qtFilter(const QString &pairs)
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString description = parts[i];
-        if (const qsizetype open = description.indexOf(QLatin1String(" ("));  open >= 0)
+        if (const qsizetype open = description.indexOf(QLatin1String(" (")); open >= 0)
             description.truncate(open);
         filters << QStringLiteral("%1 (%2)").arg(description, QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
     }
@@ -99,9 +98,8 @@ CompanySetupWindow::CompanySetupWindow(QWidget *parent)
     connect(estimate, &DBEdit::left, this, [this] {
         guarded(this, [this] { keepNumberInStep(*dm->tbParametrosPar_NrPedido, *dm->tbInformativoInf_Pedidos); });
     });
-    connect(invoice, &DBEdit::left, this, [this] {
-        guarded(this, [this] { keepNumberInStep(*dm->tbParametrosPar_NrInvoice, *dm->tbInformativoInf_Nota); });
-    });
+    connect(invoice, &DBEdit::left, this,
+            [this] { guarded(this, [this] { keepNumberInStep(*dm->tbParametrosPar_NrInvoice, *dm->tbInformativoInf_Nota); }); });
 
     m_logo = new QLabel(area);
     m_logo->setObjectName(QStringLiteral("logoImage"));
@@ -183,7 +181,8 @@ void CompanySetupWindow::beforePost()
 
 void CompanySetupWindow::chooseLogo()
 {
-    const QString file = Messages::chooseFile(QStringLiteral("Company Logo"), qtFilter(QString::fromLatin1(kPictureFilter)), this);
+    const QString file =
+        Messages::chooseFile(QStringLiteral("Company Logo"), qtFilter(QString::fromLatin1(kPictureFilter)), this);
     if (file.isEmpty())
         return;
     dm->tbParametrosPar_Logo->SetAsString(file);

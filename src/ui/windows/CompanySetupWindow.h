@@ -33,4 +33,3 @@ private:
     QPushButton *selectLogoButton;
     QPushButton *selectLogoByWebsiteButton;
 };
-

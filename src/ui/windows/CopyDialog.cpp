@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-
 namespace {
 FrameStyle copyFrame()
 {
@@ -30,9 +29,8 @@ QString amountText(const std::optional<Money> &amount)
 }
 
 CopyDialog::CopyDialog(LedgerWindow &flow)
-    : FormWindow(QStringLiteral("Copy a Transaction"), Pictures::picture(Pictures::CashFlow), QSize(610, 451), &flow,
-                 copyFrame()),
-      m_flow(flow)
+    : FormWindow(QStringLiteral("Copy a Transaction"), Pictures::picture(Pictures::CashFlow), QSize(610, 451), &flow, copyFrame())
+    , m_flow(flow)
 {
     setObjectName(QStringLiteral("copyDialog"));
     QWidget *area = body();

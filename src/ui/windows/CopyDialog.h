@@ -22,7 +22,6 @@ private:
     LedgerEntry m_source;
     QPlainTextEdit *notesBox;
     QLineEdit *timesBox;
-    QLineEdit *frequencyBox; // Frequency (Days)
+    QLineEdit *frequencyBox;       // Frequency (Days)
     QList<QRadioButton *> m_steps; // by days, by weeks, by months
 };
-

@@ -13,8 +13,7 @@ QString helpPage(const char *page)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-HelpWindow::HelpWindow(const char *objectName, const QString &heading, const QSize &clientSize, const char *page,
-                       QWidget *parent)
+HelpWindow::HelpWindow(const char *objectName, const QString &heading, const QSize &clientSize, const char *page, QWidget *parent)
     : FormWindow(heading, Pictures::picture(Pictures::Logo), clientSize, parent, FrameStyle{.bandColour = Look::kColour})
 {
     setObjectName(QString::fromLatin1(objectName));

@@ -26,7 +26,6 @@
 #include <QTableView>
 #include <QTableWidget>
 
-
 namespace {
 constexpr int kShownRows = 8;
 
@@ -94,12 +93,14 @@ ImportStatementWindow::ImportStatementWindow(QWidget *parent)
     connect(fileBox, &QLineEdit::editingFinished, this, &ImportStatementWindow::fileChosen);
 
     formatChoice = combo(area, "formatChoice", QRect(12, 72, 150, 24), QStringLiteral("Fo&rmat"),
-                     {QStringLiteral("Automatic"), QStringLiteral("OFX"), QStringLiteral("QIF"), QStringLiteral("CSV")});
-    dateFormatChoice = combo(area, "dateFormatChoice", QRect(180, 72, 150, 24), QStringLiteral("Date forma&t"),
-                         {QStringLiteral("Automatic"), QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd/MM/yyyy"),
-                          QStringLiteral("yyyy-MM-dd")});
-    debitAccountList = accountList(area, "debitAccountList", QRect(12, 118, 360, 24), QStringLiteral("Account for money going &out"));
-    creditAccountList = accountList(area, "creditAccountList", QRect(388, 118, 360, 24), QStringLiteral("Account for money coming &in"));
+                         {QStringLiteral("Automatic"), QStringLiteral("OFX"), QStringLiteral("QIF"), QStringLiteral("CSV")});
+    dateFormatChoice = combo(
+        area, "dateFormatChoice", QRect(180, 72, 150, 24), QStringLiteral("Date forma&t"),
+        {QStringLiteral("Automatic"), QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd/MM/yyyy"), QStringLiteral("yyyy-MM-dd")});
+    debitAccountList =
+        accountList(area, "debitAccountList", QRect(12, 118, 360, 24), QStringLiteral("Account for money going &out"));
+    creditAccountList =
+        accountList(area, "creditAccountList", QRect(388, 118, 360, 24), QStringLiteral("Account for money coming &in"));
     chooseAccount(debitAccountList, QStringLiteral("Grocery"));
     chooseAccount(creditAccountList, QStringLiteral("Salary"));
 
@@ -108,10 +109,10 @@ ImportStatementWindow::ImportStatementWindow(QWidget *parent)
     csvGroup->setFont(Look::labelFont());
     csvGroup->setGeometry(12, 156, 736, 370);
     separatorChoice = combo(csvGroup, "separatorChoice", QRect(12, 44, 130, 24), QStringLiteral("&Separator"),
-                        {QStringLiteral("Automatic"), QStringLiteral("Comma ,"), QStringLiteral("Semicolon ;"),
-                         QStringLiteral("Tab"), QStringLiteral("Bar |")});
+                            {QStringLiteral("Automatic"), QStringLiteral("Comma ,"), QStringLiteral("Semicolon ;"),
+                             QStringLiteral("Tab"), QStringLiteral("Bar |")});
     decimalChoice = combo(csvGroup, "decimalChoice", QRect(156, 44, 130, 24), QStringLiteral("Decimal &mark"),
-                      {QStringLiteral("Automatic"), QStringLiteral("Point ."), QStringLiteral("Comma ,")});
+                          {QStringLiteral("Automatic"), QStringLiteral("Point ."), QStringLiteral("Comma ,")});
     headerCheck = new QCheckBox(QStringLiteral("First row &names the columns"), csvGroup);
     headerCheck->setObjectName(QStringLiteral("headerCheck"));
     headerCheck->setGeometry(300, 44, 260, 24);
@@ -147,12 +148,14 @@ ImportStatementWindow::ImportStatementWindow(QWidget *parent)
     // the group's caption is bold like the labels; what it holds is not
     QFont plain(QStringLiteral("DejaVu Sans"), 9);
     plain.setBold(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{firstRowsTable, separatorChoice, decimalChoice, headerCheck, moneyOutPositiveCheck})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{firstRowsTable, separatorChoice, decimalChoice, headerCheck, moneyOutPositiveCheck})
         w->setFont(plain);
     for (QComboBox *box : m_columns)
         box->setFont(plain);
 
-    QPushButton *previewButton = buttons()->addButton(QStringLiteral("previewButton"), QStringLiteral("&Preview..."), QSize(95, 29));
+    QPushButton *previewButton =
+        buttons()->addButton(QStringLiteral("previewButton"), QStringLiteral("&Preview..."), QSize(95, 29));
     QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 29));
     buttons()->addStretch();
     connect(previewButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { preview(); }); });
@@ -196,9 +199,9 @@ void ImportStatementWindow::setFile(const QString &path)
 
 void ImportStatementWindow::browse()
 {
-    const QString path = Messages::chooseFile(QStringLiteral("Import Statement"),
-                                              QStringLiteral("Bank statements (*.ofx *.qfx *.qif *.csv *.txt);;All files (*)"),
-                                              this);
+    const QString path =
+        Messages::chooseFile(QStringLiteral("Import Statement"),
+                             QStringLiteral("Bank statements (*.ofx *.qfx *.qif *.csv *.txt);;All files (*)"), this);
     if (!path.isEmpty())
         setFile(path);
 }
@@ -236,7 +239,9 @@ CsvOptions ImportStatementWindow::csvOptions() const
     CsvOptions o;
     const QChar separators[] = {QChar(), QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char('|')};
     o.separator = separators[std::max(0, separatorChoice->currentIndex())]; // none: the file's most frequent
-    o.decimalMark = decimalChoice->currentIndex() == 1 ? QLatin1Char('.') : decimalChoice->currentIndex() == 2 ? QLatin1Char(',') : QChar();
+    o.decimalMark = decimalChoice->currentIndex() == 1   ? QLatin1Char('.')
+                    : decimalChoice->currentIndex() == 2 ? QLatin1Char(',')
+                                                         : QChar();
     o.dateOrder = StatementText::orderOfFormat(dateFormatChoice->currentIndex() > 0 ? dateFormatChoice->currentText() : QString())
                       .value_or(DateOrder::Automatic);
     o.headerRow = headerCheck->isChecked();
@@ -391,7 +396,11 @@ bool ImportStatementWindow::preview()
 
 // --- the preview's grid ----------------------------------------------------------------------
 
-ImportPlanModel::ImportPlanModel(ImportPlan &plan, QObject *parent) : QAbstractTableModel(parent), m_plan(plan) {}
+ImportPlanModel::ImportPlanModel(ImportPlan &plan, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_plan(plan)
+{
+}
 
 int ImportPlanModel::rowCount(const QModelIndex &parent) const
 {
@@ -486,7 +495,11 @@ bool ImportPlanModel::setData(const QModelIndex &index, const QVariant &value, i
     return true;
 }
 
-AccountDelegate::AccountDelegate(const ImportPlan &plan, QObject *parent) : QStyledItemDelegate(parent), m_plan(plan) {}
+AccountDelegate::AccountDelegate(const ImportPlan &plan, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_plan(plan)
+{
+}
 
 QWidget *AccountDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
 {
@@ -511,8 +524,8 @@ void AccountDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, c
 // --- the preview window --------------------------------------------------------------------------
 
 ImportPreviewWindow::ImportPreviewWindow(ImportPlan &plan, QWidget *parent)
-    : FormWindow(QStringLiteral("Import Preview"), Pictures::picture(Pictures::CashFlow), QSize(900, 640), parent),
-      m_plan(plan)
+    : FormWindow(QStringLiteral("Import Preview"), Pictures::picture(Pictures::CashFlow), QSize(900, 640), parent)
+    , m_plan(plan)
 {
     setObjectName(QStringLiteral("importPreviewWindow"));
     QWidget *area = body();
@@ -531,7 +544,7 @@ ImportPreviewWindow::ImportPreviewWindow(ImportPlan &plan, QWidget *parent)
     linesTable->setItemDelegateForColumn(ImportPlanModel::Account, new AccountDelegate(plan, linesTable));
     linesTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     linesTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::SelectedClicked);
+                                | QAbstractItemView::SelectedClicked);
     linesTable->setTabKeyNavigation(false);
     linesTable->verticalHeader()->hide();
     linesTable->verticalHeader()->setDefaultSectionSize(20);
@@ -629,7 +642,8 @@ void ImportPreviewWindow::import()
 {
     const ImportPlan::Totals t = m_plan.totals();
     if (t.added == 0) {
-        Messages::inform(QStringLiteral("There is nothing new to import: every line is already in the book or was refused."), this);
+        Messages::inform(QStringLiteral("There is nothing new to import: every line is already in the book or was refused."),
+                         this);
         return;
     }
     if (t.refused > 0

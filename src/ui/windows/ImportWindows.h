@@ -118,4 +118,3 @@ private:
     QComboBox *accountChoice;
     QProgressBar *importProgress;
 };
-

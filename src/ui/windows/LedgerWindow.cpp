@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <memory>
 
-
 namespace {
 const QColor kAlternateRow(235, 238, 200);
 
@@ -77,8 +76,8 @@ LedgerWindow::LedgerWindow(QWidget *parent)
                  {dm->tbInformativoInf_Fluxo, dm->tbFluxoFlx_Codigo, CounterPosting::BeforeTransaction},
                  QStringLiteral("Delete this register?"),
                  {Role::Add, Role::Edit, Role::Delete, Role::Copy, Role::Print, Role::Search, Role::Save, Role::Cancel,
-                  Role::Help, Role::Close}),
-      m_balance(dm->tbFluxo)
+                  Role::Help, Role::Close})
+    , m_balance(dm->tbFluxo)
 {
     setObjectName(QStringLiteral("ledgerWindow"));
     QWidget *area = body();
@@ -87,14 +86,12 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     // the tab order of the working area is the order in which its controls are made
     dueDateBox = Look::placed<DBDateEdit>(area, "dueDateBox", QRect(12, 26, 130, 24), QStringLiteral("Due Date"));
     dueDateBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_Data"));
-    vendorList = Look::placed<DBLookupComboBox>(area, "vendorList", QRect(12, 72, 313, 24),
-                                                       QStringLiteral("Vendor"));
+    vendorList = Look::placed<DBLookupComboBox>(area, "vendorList", QRect(12, 72, 313, 24), QStringLiteral("Vendor"));
     // an entry's vendor and account are their codes: names need not be unique, and a renamed
     // vendor's entries show its new name
     LookupLists::vendors(vendorList);
     vendorList->setDataField(dm->dsFluxo, QStringLiteral("Flx_DestinatarioCodigo"));
-    accountList = Look::placed<DBLookupComboBox>(area, "accountList", QRect(12, 118, 313, 24),
-                                                       QStringLiteral("Account"));
+    accountList = Look::placed<DBLookupComboBox>(area, "accountList", QRect(12, 118, 313, 24), QStringLiteral("Account"));
     LookupLists::accounts(accountList);
     accountList->setDataField(dm->dsFluxo, QStringLiteral("Flx_AccCodigo"));
     amountBox = Look::placed<DBEdit>(area, "amountBox", QRect(12, 164, 130, 24), QStringLiteral("$ Amount"));
@@ -144,10 +141,10 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     ledgerGrid = Look::placed<DBGrid>(area, "ledgerGrid", QRect(340, 10, 548, 494));
     ledgerGrid->setFont(pixelFont(QStringLiteral("Liberation Sans"), 15, false));
     ledgerGrid->setDataSource(dm->dsFluxo, {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
-                                         {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
-                                         {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
-                                         {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true},
-                                         {QStringLiteral("Flx_ValorPrevisto"), QStringLiteral("Balance"), {}, true}});
+                                            {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
+                                            {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
+                                            {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true},
+                                            {QStringLiteral("Flx_ValorPrevisto"), QStringLiteral("Balance"), {}, true}});
     ledgerGrid->datasetModel()->setAlternateBackground(kAlternateRow);
     ledgerGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12, true));
     ledgerGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive); // each column can be widened
@@ -170,8 +167,8 @@ LedgerWindow::LedgerWindow(QWidget *parent)
 
     // the band's tab order: Add, Edit, Delete, Print, Copy, Save, Cancel, Help, Close, Search
     QWidget *previous = button(Role::Add);
-    for (Role r : {Role::Edit, Role::Delete, Role::Print, Role::Copy, Role::Save, Role::Cancel, Role::Help, Role::Close,
-                   Role::Search}) {
+    for (Role r :
+         {Role::Edit, Role::Delete, Role::Print, Role::Copy, Role::Save, Role::Cancel, Role::Help, Role::Close, Role::Search}) {
         setTabOrder(previous, button(r));
         previous = button(r);
     }
@@ -246,8 +243,7 @@ void LedgerWindow::balanceRefresh(const QString &fromDate)
 
 void LedgerWindow::Hab_Edits()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{dueDateBox, vendorList, accountList, invoiceBox,
-                                                       notesBox, paidDateBox})
+    for (QWidget *w : std::initializer_list<QWidget *>{dueDateBox, vendorList, accountList, invoiceBox, notesBox, paidDateBox})
         w->setEnabled(true);
     dueDateBox->setReadOnly(false);
     paidDateBox->setReadOnly(false);
@@ -259,8 +255,7 @@ void LedgerWindow::Hab_Edits()
 
 void LedgerWindow::Desab_Edits()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{dueDateBox, vendorList, accountList, invoiceBox,
-                                                       notesBox, paidDateBox})
+    for (QWidget *w : std::initializer_list<QWidget *>{dueDateBox, vendorList, accountList, invoiceBox, notesBox, paidDateBox})
         w->setEnabled(false);
     dueDateBox->setReadOnly(true);
     paidDateBox->setReadOnly(true);
@@ -320,7 +315,7 @@ std::optional<Money> LedgerWindow::enteredAmount()
     // went out as a debit now comes in
     const std::optional<Money> saved = Money::fromStored(unchangedValues().value(dm->tbFluxoFlx_Valor->Index()));
     const bool toReceivable = unchangedValues().value(dm->tbFluxoFlx_DC->Index()).toString() == QLatin1String("D")
-                           && dm->tbContasAcc_DC->AsString() == QLatin1String("C");
+                              && dm->tbContasAcc_DC->AsString() == QLatin1String("C");
     return saved && toReceivable ? saved->abs() : saved;
 }
 
@@ -393,10 +388,9 @@ void LedgerWindow::applySignRule()
     const std::optional<Money> amount = enteredAmount();
     if (!amount)
         return; // nothing typed yet
-    const SignedAmount stored{dm->tbFluxoFlx_Valor->Value(), dm->tbFluxoFlx_Debito->Value(),
-                              dm->tbFluxoFlx_Credito->Value()};
-    const SignedAmount signedAmount = SignedAmount::of(
-        dm->tbContasAcc_DC->AsString(), {amount->toVariant(), stored.debit, stored.credit});
+    const SignedAmount stored{dm->tbFluxoFlx_Valor->Value(), dm->tbFluxoFlx_Debito->Value(), dm->tbFluxoFlx_Credito->Value()};
+    const SignedAmount signedAmount =
+        SignedAmount::of(dm->tbContasAcc_DC->AsString(), {amount->toVariant(), stored.debit, stored.credit});
     if (signedAmount.amount != stored.amount)
         dm->tbFluxoFlx_Valor->SetValue(signedAmount.amount); // the box shows the sign Save will store
 }

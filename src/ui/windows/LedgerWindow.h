@@ -63,8 +63,8 @@ private:
     RunningBalance m_balance;
     bool m_activated = false;
     bool m_positioned = false;
-    QString m_refreshFrom; // the earliest day the change being saved touches
-    bool m_amountEdited = false;                // typed into since it was last taken
+    QString m_refreshFrom;                             // the earliest day the change being saved touches
+    bool m_amountEdited = false;                       // typed into since it was last taken
     std::optional<std::optional<Money>> m_typedAmount; // what was typed in this edit, once typed
 
     DBDateEdit *dueDateBox;
@@ -79,4 +79,3 @@ private:
     DBNavigator *navigator;
     QProgressBar *balanceProgress;
 };
-

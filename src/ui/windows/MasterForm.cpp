@@ -31,9 +31,12 @@ const Command &commandOf(MasterForm::Role role)
 }
 }
 
-MasterForm::MasterForm(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
-                       Table &table, const Codes &codes, const QString &deleteQuestion, const QList<Role> &commands)
-    : FormWindow(title, picture, clientSize, parent), m_table(table), m_codes(codes), m_deleteQuestion(deleteQuestion)
+MasterForm::MasterForm(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent, Table &table,
+                       const Codes &codes, const QString &deleteQuestion, const QList<Role> &commands)
+    : FormWindow(title, picture, clientSize, parent)
+    , m_table(table)
+    , m_codes(codes)
+    , m_deleteQuestion(deleteQuestion)
 {
     for (const Role role : commands) {
         QPushButton *button = this->buttons()->addButton(objectNameOf(role), QString::fromLatin1(commandOf(role).caption));

@@ -48,7 +48,7 @@ protected:
     virtual void beforePost() {}
     virtual void afterSave() {}
     virtual void afterCancel() {}
-    virtual bool mayDelete() { return true; }      // false: nothing is asked or deleted
+    virtual bool mayDelete() { return true; }     // false: nothing is asked or deleted
     virtual void afterDelete(bool /*deleted*/) {} // whatever the answer to the question
     virtual void beforeCommand(Role) {}           // any button, before its own work
     virtual void search() {}

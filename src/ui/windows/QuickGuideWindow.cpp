@@ -16,7 +16,6 @@
 #include <QTextList>
 #include <QVBoxLayout>
 
-
 QuickGuideWindow::QuickGuideWindow(QWidget *parent)
     : FormWindow(QStringLiteral("Quick Guide to Start Using Tillbook"), Pictures::picture(Pictures::Logo), QSize(759, 729),
                  parent, FrameStyle{.titlePixels = 24, .bandColour = Look::kColour})
@@ -51,8 +50,7 @@ QList<Report::Page> QuickGuideWindow::printedGuide()
         paragraphs << (block.textList() ? block.textList()->itemText(block) + QLatin1Char(' ') : QString()) + block.text();
     Connection none;
     Query nothing(none, QStringLiteral("qrfirststeps")); // the guide prints its bands once, with no data
-    return QuickGuideReport::layout(paragraphs.join(QLatin1Char('\n')), Pictures::reportLogo())
-        .run(nothing, Clock::now());
+    return QuickGuideReport::layout(paragraphs.join(QLatin1Char('\n')), Pictures::reportLogo()).run(nothing, Clock::now());
 }
 
 void QuickGuideWindow::print()

@@ -55,7 +55,8 @@ ReportPreview::ReportPreview(const QList<Report::Page> &pages, const QString &ti
 }
 
 ReportPreview::ReportPreview(std::unique_ptr<Report::Pagination> pagination, const QString &title, QWidget *parent)
-    : QDialog(parent), m_pagination(std::move(pagination))
+    : QDialog(parent)
+    , m_pagination(std::move(pagination))
 {
     setObjectName(QStringLiteral("reportPreview"));
     setWindowTitle(title);

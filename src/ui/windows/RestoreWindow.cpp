@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-
 namespace {
 // When a backup was made, to the second: backups of one minute are told apart.
 QString madeText(const QDateTime &made)
@@ -42,7 +41,8 @@ RestoreWindow::RestoreWindow(QWidget *parent)
     for (const auto &place : BookCopy::places(bookFolder, BookCopy::Places::Readable))
         folders << place.second;
     for (const BookCopy::Backup &found : BookCopy::backupsAt(folders, bookFolder))
-        backupsList->addItem(QStringLiteral("%1  (%2)").arg(madeText(found.made), QDir::toNativeSeparators(found.file)), found.file);
+        backupsList->addItem(QStringLiteral("%1  (%2)").arg(madeText(found.made), QDir::toNativeSeparators(found.file)),
+                             found.file);
     backupsList->setEnabled(backupsList->count() > 1);
     connect(backupsList, &QComboBox::currentIndexChanged, this, [this] {
         const QString file = backupsList->currentData().toString();
@@ -94,12 +94,12 @@ void RestoreWindow::restore()
         const QString entries = c.entries == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(c.entries);
         return c.latest.isValid() ? QStringLiteral("%1, the latest due %2").arg(entries, Format::date(c.latest)) : entries;
     };
-    const QString question = QStringLiteral("Replace the book with the backup of %1?\n%2\n\nThe backup holds %3.\n"
-                                            "The book now holds %4.\n\nThe book as it is now is kept as "
-                                            "tillbook.before-restore.db beside it.")
-                                 .arg(madeText(QFileInfo(file).lastModified()), QDir::toNativeSeparators(file),
-                                      described(BookCopy::contentsOf(file)),
-                                      described(BookCopy::contentsOf(dm->BancoDados.Database())));
+    const QString question =
+        QStringLiteral("Replace the book with the backup of %1?\n%2\n\nThe backup holds %3.\n"
+                       "The book now holds %4.\n\nThe book as it is now is kept as "
+                       "tillbook.before-restore.db beside it.")
+            .arg(madeText(QFileInfo(file).lastModified()), QDir::toNativeSeparators(file), described(BookCopy::contentsOf(file)),
+                 described(BookCopy::contentsOf(dm->BancoDados.Database())));
     if (!Messages::ask(QStringLiteral("Restore Database"), question, this))
         return;
     try {

@@ -4,8 +4,8 @@
 class QComboBox;
 class QLineEdit;
 
-// The restore window: a backup chosen by its date among those the places keep, or Browse for one; Restore puts it in the book's place after checking
-// that it is one.
+// The restore window: a backup chosen by its date among those the places keep, or Browse for one; Restore puts it in the book's
+// place after checking that it is one.
 class RestoreWindow : public FormWindow {
     Q_OBJECT
 public:
@@ -18,4 +18,3 @@ private:
     QComboBox *backupsList;
     QLineEdit *backupFile;
 };
-

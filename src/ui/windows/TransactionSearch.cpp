@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <array>
 
-
 namespace {
 // The result's fields: the code for the double-click, what the grid shows.
 const char *const kResultFields[] = {"Flx_Codigo", "Flx_Data", "Flx_Destinatario", "Flx_AccName", "Flx_Valor"};
@@ -28,9 +27,9 @@ QList<FieldDef> resultFields()
 TransactionSearch::TransactionSearch(QWidget *parent)
     : SearchWindow(QStringLiteral("Search a\nTransaction"), Pictures::picture(Pictures::CashFlow), QSize(478, 314), parent,
                    resultFields(),
-                   {QStringLiteral("Fluxo"), QStringLiteral("Flx_Destinatario"), QRect(15, 30, 257, 24),
-                    QRect(15, 66, 448, 126), QStringLiteral("Flx_Data desc, Flx_Codigo desc")}),
-      m_vendors(dm->BancoDados, QStringLiteral("qryVendors"), {{QStringLiteral("Flx_Destinatario"), FieldKind::Text, 100}})
+                   {QStringLiteral("Fluxo"), QStringLiteral("Flx_Destinatario"), QRect(15, 30, 257, 24), QRect(15, 66, 448, 126),
+                    QStringLiteral("Flx_Data desc, Flx_Codigo desc")})
+    , m_vendors(dm->BancoDados, QStringLiteral("qryVendors"), {{QStringLiteral("Flx_Destinatario"), FieldKind::Text, 100}})
 {
     setObjectName(QStringLiteral("transactionSearch"));
 
@@ -39,14 +38,13 @@ TransactionSearch::TransactionSearch(QWidget *parent)
     m_vendors.SQL().Add(QStringLiteral("Select Distinct Flx_Destinatario from Fluxo where Flx_Destinatario <> '' "
                                        "order By Flx_Destinatario collate nocase"));
     m_vendors.Open();
-    nameList->setListSource(&m_vendorSource, QStringLiteral("Flx_Destinatario"),
-                                     QStringLiteral("Flx_Destinatario"));
+    nameList->setListSource(&m_vendorSource, QStringLiteral("Flx_Destinatario"), QStringLiteral("Flx_Destinatario"));
 
     // the newest first, each with what tells it apart: its date, vendor, account and amount
     resultsGrid->setDataSource(resultsSource, {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
-                                 {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
-                                 {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
-                                 {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true}});
+                                               {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
+                                               {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
+                                               {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true}});
     for (int c = 0; c < 3; ++c)
         resultsGrid->setColumnWidth(c, std::array{80, 116, 100}[size_t(c)]);
     resultsGrid->horizontalHeader()->setStretchLastSection(true);

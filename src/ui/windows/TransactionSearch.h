@@ -15,4 +15,3 @@ private:
     Query m_vendors; // each vendor named in the ledger once, by name
     DataSource m_vendorSource{m_vendors};
 };
-

@@ -13,7 +13,6 @@
 
 #include <QPushButton>
 
-
 namespace {
 using Kind = TransactionsReport::Kind;
 const QString kEmptyDate = QStringLiteral("  /  /    ");
@@ -23,9 +22,9 @@ const QString kEmptyDate = QStringLiteral("  /  /    ");
 TransactionsReportDialog::TransactionsReportDialog(Kind kind, QWidget *parent)
     : FormWindow(kind == Kind::Account ? QStringLiteral("Transactions X Account") : QStringLiteral("Transactions by\nVendor"),
                  Pictures::picture(Pictures::Reports), kind == Kind::Account ? QSize(324, 276) : QSize(269, 276), parent,
-                 FrameStyle{.titlePixels = 21}),
-      m_kind(kind),
-      reportRows(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"), this)
+                 FrameStyle{.titlePixels = 21})
+    , m_kind(kind)
+    , reportRows(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"), this)
 {
     const bool account = kind == Kind::Account;
     setObjectName(account ? QStringLiteral("accountReportDialog") : QStringLiteral("vendorReportDialog"));
@@ -33,8 +32,7 @@ TransactionsReportDialog::TransactionsReportDialog(Kind kind, QWidget *parent)
     QWidget *area = body();
     fromDate = Look::placed<DBDateEdit>(area, "fromDate", QRect(20, 28, 130, 24), QStringLiteral("Starting"));
     toDate = Look::placed<DBDateEdit>(area, "toDate", QRect(20, 76, 130, 24), QStringLiteral("Ending"));
-    m_list = Look::placed<DBLookupComboBox>(area, account ? "accountList" : "vendorList",
-                                            QRect(20, 124, account ? 280 : 225, 24),
+    m_list = Look::placed<DBLookupComboBox>(area, account ? "accountList" : "vendorList", QRect(20, 124, account ? 280 : 225, 24),
                                             account ? QStringLiteral("Account ") : QStringLiteral("Vendor"));
     account ? LookupLists::accounts(m_list) : LookupLists::vendors(m_list);
 
@@ -67,8 +65,7 @@ QDate TransactionsReportDialog::dateOf(const DBDateEdit *box) const
 
 std::unique_ptr<Report::Pagination> TransactionsReportDialog::run()
 {
-    if (fromDate->displayText() == kEmptyDate || toDate->displayText() == kEmptyDate
-        || m_list->currentText().isEmpty()) {
+    if (fromDate->displayText() == kEmptyDate || toDate->displayText() == kEmptyDate || m_list->currentText().isEmpty()) {
         Messages::inform(m_kind == Kind::Account ? QStringLiteral("Select Initial and Final Dates and  Account! ")
                                                  : QStringLiteral("Select Initial and Final Dates and Vendor name! "),
                          this);
@@ -83,8 +80,7 @@ std::unique_ptr<Report::Pagination> TransactionsReportDialog::run()
     BusyCursor busy;
     TransactionsReport::select(reportRows, m_kind, code, from, to);
     m_list->setKeyValue(QVariant()); // no entry shown: the next search needs a new pick
-    Report::Layout layout = TransactionsReport::layout(m_kind, fromDate->text(), toDate->text(), m_name,
-                                                   Pictures::reportLogo());
+    Report::Layout layout = TransactionsReport::layout(m_kind, fromDate->text(), toDate->text(), m_name, Pictures::reportLogo());
     layout.withLetterhead(dm->letterhead());
     return std::make_unique<Report::Pagination>(std::move(layout), reportRows, Clock::now());
 }

@@ -29,4 +29,3 @@ private:
     DBLookupComboBox *m_list;
     QPushButton *m_search;
 };
-

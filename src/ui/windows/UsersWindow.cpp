@@ -19,14 +19,12 @@
 #include <QPushButton>
 #include <QTimer>
 
-
 namespace {
 const QString kNeedPassword = QStringLiteral("Please create a password!");
 }
 
 UsersWindow::UsersWindow(QWidget *parent)
-    : MasterForm(QStringLiteral("Users"), Pictures::picture(Pictures::Login), QSize(587, 481), parent,
-                 dm->tbRepresentantes,
+    : MasterForm(QStringLiteral("Users"), Pictures::picture(Pictures::Login), QSize(587, 481), parent, dm->tbRepresentantes,
                  {dm->tbInformativoInf_Representantes, dm->tbRepresentantesRepr_Code, CounterPosting::BeforeTransaction},
                  QStringLiteral("Would you like to delete this User?"),
                  {Role::Add, Role::Edit, Role::Delete, Role::Save, Role::Cancel, Role::Help, Role::Close})
@@ -51,7 +49,7 @@ UsersWindow::UsersWindow(QWidget *parent)
 
     usersGrid = Look::placed<DBGrid>(area, "usersGrid", QRect(24, 90, 480, 137));
     usersGrid->setDataSource(dm->dsRepresentantes, {{QStringLiteral("Repr_Name"), QStringLiteral("username")},
-                                                  {QStringLiteral("Repr_nivel"), QStringLiteral("Level")}});
+                                                    {QStringLiteral("Repr_nivel"), QStringLiteral("Level")}});
     usersGrid->setColumnWidth(0, 300);
     QPalette grey = usersGrid->palette();
     grey.setColor(QPalette::Base, QColor(0xe4, 0xe4, 0xe4));

@@ -44,4 +44,3 @@ private:
     DBGrid *usersGrid;
     DBNavigator *navigator;
 };
-

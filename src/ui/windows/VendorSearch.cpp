@@ -5,17 +5,16 @@
 #include "ui/controls/DBLookupComboBox.h"
 #include "print/Pictures.h"
 
-
 VendorSearch::VendorSearch(QWidget *parent)
-    : SearchWindow(QStringLiteral("Search a Vendor"), Pictures::picture(Pictures::Vendors), QSize(288, 314), parent,
-                   Schema::fieldsOf("Fornecedores"),
-                   {QStringLiteral("Fornecedores"), QStringLiteral("For_Razao"), QRect(15, 30, 257, 24),
-                    QRect(15, 66, 257, 126), QString()})
+    : SearchWindow(
+        QStringLiteral("Search a Vendor"), Pictures::picture(Pictures::Vendors), QSize(288, 314), parent,
+        Schema::fieldsOf("Fornecedores"),
+        {QStringLiteral("Fornecedores"), QStringLiteral("For_Razao"), QRect(15, 30, 257, 24), QRect(15, 66, 257, 126), QString()})
 {
     setObjectName(QStringLiteral("vendorSearch"));
     nameList->setListSource(&dm->dsfornecedores, QStringLiteral("For_Razao"), QStringLiteral("For_Razao"));
     resultsGrid->setDataSource(resultsSource, {{QStringLiteral("For_Codigo"), QStringLiteral("#"), Qt::AlignCenter},
-                                 {QStringLiteral("For_Razao"), QStringLiteral("Vendor"), Qt::AlignCenter}});
+                                               {QStringLiteral("For_Razao"), QStringLiteral("Vendor"), Qt::AlignCenter}});
     resultsGrid->setColumnWidth(0, 46);
     resultsGrid->setColumnWidth(1, 167);
     QPalette grey = resultsGrid->palette();

@@ -12,4 +12,3 @@ private:
     bool choosing(const QString &name) override;
     void resultDoubleClicked(int row) override;
 };
-

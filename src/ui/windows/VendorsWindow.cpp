@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <memory>
 
-
 namespace {
 constexpr int kRow = 46; // a label and its box
 
@@ -25,8 +24,7 @@ QRect at(int x, int row, int width, int height = 24)
 }
 
 VendorsWindow::VendorsWindow(QWidget *parent)
-    : MasterForm(QStringLiteral("Vendors"), Pictures::picture(Pictures::Vendors), QSize(696, 554), parent,
-                 dm->tbFornecedores,
+    : MasterForm(QStringLiteral("Vendors"), Pictures::picture(Pictures::Vendors), QSize(696, 554), parent, dm->tbFornecedores,
                  {dm->tbInformativoInf_Fornecedor, dm->tbFornecedoresFor_Codigo, CounterPosting::InsideTransaction},
                  QStringLiteral("Delete this register?"),
                  {Role::Add, Role::Edit, Role::Delete, Role::Search, Role::Save, Role::Cancel, Role::Help, Role::Close})

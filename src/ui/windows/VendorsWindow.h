@@ -31,4 +31,3 @@ private:
     DBGrid *vendorsGrid;
     DBNavigator *navigator;
 };
-
