@@ -3,8 +3,13 @@
 #include "core/Version.h"
 #include "core/Base.h"
 #include "core/Book.h"
+#include "core/Clock.h"
+#include "core/Connection.h"
 #include "core/DataError.h"
+#include "core/DueSummary.h"
 #include "core/Format.h"
+#include "core/Schema.h"
+#include "core/Table.h"
 #include "import/CsvLayout.h"
 #include "import/ImportPlan.h"
 #include "import/Statement.h"
@@ -19,9 +24,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
+#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -33,6 +40,7 @@ const char *const kUsage =
     "       tillbook report (accounts | vendors) (--pdf FILE | --csv FILE)\n"
     "       tillbook import FILE --debit-account NAME --credit-account NAME [--format ofx|qif|csv]\n"
     "                            [--date-format FORMAT] [CSV OPTIONS] [--dry-run]\n"
+    "       tillbook due [--days N] [--csv FILE]\n"
     "\n"
     "Without arguments Tillbook opens its window on your book.\n"
     "\n"
@@ -74,6 +82,12 @@ const char *const kUsage =
     "left out and counted. Where there is no book yet, a fresh one is made, as the window makes\n"
     "it. It exits with 0 when the file was read, with 2 on a bad argument or a file of which no\n"
     "line could be read.\n"
+    "\n"
+    "due prints the balance today and the unpaid entries (no paid date) that are overdue, due in\n"
+    "the next 7 days and due later within --days N days (30 if not given), money to pay and to\n"
+    "receive apart, with their totals; --csv FILE also writes every one of those entries to FILE.\n"
+    "It reads the book while Tillbook has it open, and exits with 0 when nothing is overdue, 1 when\n"
+    "something is (for a reminder sent by cron), 2 on a bad argument or a book it cannot read.\n"
     "\n"
     "The book is tillbook.db in $TILLBOOK_HOME, or in $XDG_DATA_HOME/Tillbook (~/.local/share/Tillbook).\n";
 
@@ -201,6 +215,82 @@ int report(const QStringList &arguments)
 void print(const QString &line)
 {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+}
+
+// One list of the due summary, as the terminal shows it.
+void printList(const DueList &list)
+{
+    std::printf("\n%s: %lld to pay, %s; %lld to receive, %s\n", qPrintable(list.title), list.payCount,
+                qPrintable(list.payTotal.text()), list.receiveCount, qPrintable(list.receiveTotal.text()));
+    for (const QList<DueEntry> *side : {&list.toPay, &list.toReceive})
+        for (const DueEntry &e : *side)
+            print(QStringLiteral("  %1  %2  %3  %4")
+                      .arg(Format::date(e.due), e.vendor.leftJustified(30, QLatin1Char(' '), true),
+                           e.account.leftJustified(20, QLatin1Char(' '), true), e.amount.text().rightJustified(14)));
+    const qint64 left = list.payCount + list.receiveCount - list.toPay.size() - list.toReceive.size();
+    if (left > 0)
+        std::printf("  and %lld more\n", left);
+}
+
+// What is overdue and what falls due soon, read beside a running Tillbook (no lock is taken).
+int due(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("due"), QString());
+    for (const char *option : {"days", "csv"})
+        parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
+    if (const auto done = parse(parser, arguments))
+        return *done;
+    if (parser.positionalArguments().size() > 1)
+        return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[1]));
+    int days = 30;
+    if (parser.isSet(QStringLiteral("days"))) {
+        bool number = false;
+        days = parser.value(QStringLiteral("days")).toInt(&number);
+        if (!number || days < 0 || days > 366)
+            return fail(QStringLiteral("--days takes a number of days from 0 to 366, not '%1'").arg(parser.value(QStringLiteral("days"))));
+    }
+    const QString csv = parser.value(QStringLiteral("csv"));
+    if (parser.isSet(QStringLiteral("csv")) && csv.isEmpty())
+        return fail(QStringLiteral("--csv takes a file"));
+    try {
+        const QString path = Book::path();
+        Book::checkAbsolute(path);
+        if (!QFileInfo::exists(path))
+            throw DataError(QStringLiteral("There is no book at %1.").arg(path));
+        if (!csv.isEmpty() && QFileInfo(csv).canonicalFilePath() == QFileInfo(path).canonicalFilePath())
+            throw DataError(QStringLiteral("%1 is the book itself: the list would be written over it. Please name another file.").arg(csv));
+        Connection book;
+        book.setDatabase(path);
+        book.Connect();
+        Table ledger(book, QStringLiteral("ledger"), QStringLiteral("Fluxo"), Schema::fieldsOf("Fluxo"),
+                     Schema::table(QStringLiteral("Fluxo")).indexFieldNames);
+        const DueSummary summary = DueSummary::of(ledger, Clock::today(), days, csv.isEmpty() ? 10 : std::numeric_limits<int>::max());
+        std::printf("Balance on %s: %s\n", qPrintable(Format::date(summary.today)),
+                    summary.balance ? qPrintable(summary.balance->text()) : "no entry yet");
+        std::printf("This month: in %s, out %s; last month: in %s, out %s\n", qPrintable(summary.inThisMonth.text()),
+                    qPrintable(summary.outThisMonth.text()), qPrintable(summary.inLastMonth.text()),
+                    qPrintable(summary.outLastMonth.text()));
+        for (const DueList &list : summary.lists)
+            printList(list);
+        if (!csv.isEmpty()) {
+            QString lines = QStringLiteral("List,Due Date,Vendor,Account,Invoice/Doc #,Amount\n");
+            for (const DueList &list : summary.lists)
+                for (const QList<DueEntry> *side : {&list.toPay, &list.toReceive})
+                    for (const DueEntry &e : *side)
+                        lines += QStringList{list.title, Format::date(e.due), Report::csvField(e.vendor), Report::csvField(e.account),
+                                             Report::csvField(e.invoice), e.amount.text().remove(QLatin1Char(','))}
+                                     .join(QLatin1Char(',')) + QLatin1Char('\n');
+            QSaveFile out(csv);
+            const QByteArray bytes = lines.toUtf8();
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+                throw DataError(QStringLiteral("The list cannot be written to %1: %2").arg(csv, out.errorString()));
+        }
+        std::fflush(stdout);
+        return summary.anyOverdue() ? 1 : 0;
+    } catch (const DataError &e) {
+        return fail(e.message());
+    }
 }
 
 QString lineNumber(const StatementLine &line)
@@ -468,7 +558,7 @@ int runCommandLine(int argc, char *argv[])
         std::printf("Tillbook %s\n", qPrintable(Version::text()));
         return 0;
     }
-    if (first != QLatin1String("report") && first != QLatin1String("import"))
+    if (first != QLatin1String("report") && first != QLatin1String("import") && first != QLatin1String("due"))
         return fail(QStringLiteral("unknown argument '%1'; see tillbook --help").arg(first));
     // no display is needed: the report is painted off the screen
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -480,5 +570,7 @@ int runCommandLine(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     if (first == QLatin1String("import"))
         return import(QGuiApplication::arguments());
+    if (first == QLatin1String("due"))
+        return due(QGuiApplication::arguments());
     return report(QGuiApplication::arguments());
 }

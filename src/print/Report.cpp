@@ -450,7 +450,6 @@ QList<Page> Layout::run(Dataset &rows, const QDateTime &moment)
     return pages;
 }
 
-namespace {
 QString csvField(const QString &text)
 {
     const bool needsQuotes =
@@ -461,7 +460,6 @@ QString csvField(const QString &text)
     if (!needsQuotes)
         return text;
     return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-}
 }
 
 QString CsvLines::of(const Page &page)

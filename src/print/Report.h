@@ -147,6 +147,8 @@ double ascentOf(const Font &font);
 // The text cut to the width given, in millimetres, ending with "…"; whole when it fits.
 QString elided(const Font &font, const QString &text, double width);
 
+// A field of a CSV line, quoted where it needs it.
+QString csvField(const QString &text);
 // The rows and the totals of a run as CSV: a title line, one line a printed row with the
 // values as printed, then a line a total. UTF-8, fields quoted where they need it.
 QString csv(const QList<Page> &pages);

@@ -1,0 +1,117 @@
+#include "core/DueSummary.h"
+
+#include "core/Connection.h"
+#include "core/Format.h"
+#include "core/Sqlite.h"
+#include "core/Table.h"
+
+#include <sqlite3.h>
+#include <tuple>
+
+namespace {
+// Unpaid: no paid date. Written as the index of unpaid entries is, so that SQLite uses it.
+const char *const kUnpaid = "(Flx_DataPagto IS NULL OR Flx_DataPagto = '')";
+
+QString day(const QDate &date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+QString cents()
+{
+    return Money::sqlCents(QStringLiteral("Flx_Valor"));
+}
+
+// The unpaid entries due from `from` (none: any date) to before `until`.
+DueList listOf(Connection &db, const QString &title, const QDate &from, const QDate &until, int shown)
+{
+    DueList list;
+    list.title = title;
+    // dates compared as the ledger's own index compares them, so that the indexes serve
+    const QString window =
+        QStringLiteral("%1 AND Flx_Data COLLATE NOCASE >= ?1 AND Flx_Data COLLATE NOCASE < ?2").arg(QLatin1String(kUnpaid));
+    const QString first = from.isValid() ? day(from) : QStringLiteral("0");
+    SqliteStatement totals(db.handle(), QStringLiteral("SELECT count(CASE WHEN c < 0 THEN 1 END), sum(CASE WHEN c < 0 THEN c END), "
+                                                       "count(CASE WHEN c > 0 THEN 1 END), sum(CASE WHEN c > 0 THEN c END) "
+                                                       "FROM (SELECT %1 AS c FROM Fluxo WHERE %2)")
+                                            .arg(cents(), window));
+    totals.bind(1, first);
+    totals.bind(2, day(until));
+    totals.step();
+    list.payCount = sqlite3_column_int64(totals.get(), 0);
+    list.payTotal = Money::fromCents(sqlite3_column_int64(totals.get(), 1));
+    list.receiveCount = sqlite3_column_int64(totals.get(), 2);
+    list.receiveTotal = Money::fromCents(sqlite3_column_int64(totals.get(), 3));
+    for (const bool pay : {true, false}) {
+        SqliteStatement rows(db.handle(),
+                             QStringLiteral("SELECT Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_AccName, Flx_Documento, %1 "
+                                            "FROM Fluxo WHERE %2 AND %1 %3 0 ORDER BY Flx_Data COLLATE NOCASE, Flx_Codigo LIMIT ?3")
+                                 .arg(cents(), window, pay ? QStringLiteral("<") : QStringLiteral(">")));
+        rows.bind(1, first);
+        rows.bind(2, day(until));
+        rows.bind(3, shown);
+        while (rows.step()) {
+            const auto text = [&](int column) { return SqliteValues::column(rows.get(), column).toString(); };
+            DueEntry entry;
+            entry.code = sqlite3_column_int64(rows.get(), 0);
+            entry.due = Format::parseStoredDate(text(1));
+            entry.vendor = text(2);
+            entry.account = text(3);
+            entry.invoice = text(4);
+            entry.amount = Money::fromCents(sqlite3_column_int64(rows.get(), 5));
+            (pay ? list.toPay : list.toReceive).append(entry);
+        }
+    }
+    return list;
+}
+
+// The money in and out of the entries due from `from` to before `until`, paid or not.
+std::pair<Money, Money> inAndOut(Connection &db, const QDate &from, const QDate &until)
+{
+    SqliteStatement sums(db.handle(), QStringLiteral("SELECT sum(max(%1, 0)), sum(min(%1, 0)) FROM Fluxo "
+                                                     "WHERE Flx_Data COLLATE NOCASE >= ?1 AND Flx_Data COLLATE NOCASE < ?2")
+                                          .arg(cents()));
+    sums.bind(1, day(from));
+    sums.bind(2, day(until));
+    sums.step();
+    return {Money::fromCents(sqlite3_column_int64(sums.get(), 0)), Money::fromCents(sqlite3_column_int64(sums.get(), 1))};
+}
+}
+
+DueSummary DueSummary::of(Table &ledger, const QDate &today, int days, int shown)
+{
+    Connection &db = ledger.connection();
+    // an index of the program's own (the ledger's tables are never changed): the unpaid entries
+    // by due date, so that the lists read only them; a book opened for reading goes without
+    sqlite3_exec(db.handle(),
+                 "CREATE INDEX IF NOT EXISTS tillbook_unpaid_Fluxo ON Fluxo(Flx_Data COLLATE NOCASE, Flx_Codigo, Flx_Valor) "
+                 "WHERE Flx_DataPagto IS NULL OR Flx_DataPagto = ''",
+                 nullptr, nullptr, nullptr);
+    DueSummary summary;
+    summary.today = today;
+    // the balance the ledger shows on the last entry due today or before; else on the last entry
+    // without a date, which come first
+    QString descending = ledger.orderClause();
+    descending.replace(QStringLiteral(", "), QStringLiteral(" DESC, ")).append(QStringLiteral(" DESC"));
+    for (const QString &upToToday : {QStringLiteral("Flx_Data COLLATE NOCASE < ?1"), QStringLiteral("Flx_Data IS NULL")}) {
+        SqliteStatement balance(db.handle(), QStringLiteral("SELECT Flx_ValorPrevisto FROM Fluxo WHERE %1 ORDER BY %2 LIMIT 1")
+                                                 .arg(upToToday, descending));
+        if (balance.parameterIndex(QStringLiteral("?1")))
+            balance.bind(1, day(today.addDays(1)));
+        if (balance.step()) {
+            summary.balance = Money::fromStored(SqliteValues::column(balance.get(), 0));
+            break;
+        }
+    }
+    const QDate month(today.year(), today.month(), 1);
+    std::tie(summary.inThisMonth, summary.outThisMonth) = inAndOut(db, month, month.addMonths(1));
+    std::tie(summary.inLastMonth, summary.outLastMonth) = inAndOut(db, month.addMonths(-1), month);
+    const int soon = std::min(days, 7);
+    const QString soonTitle = soon == 0 ? QStringLiteral("Due today") : QStringLiteral("Due in the next %1 days").arg(soon);
+    summary.lists << listOf(db, QStringLiteral("Overdue"), QDate(), today, shown)
+                  << listOf(db, soonTitle, today, today.addDays(soon + 1), shown);
+    if (days > soon)
+        summary.lists << listOf(db, QStringLiteral("Due in %1 to %2 days").arg(soon + 1).arg(days), today.addDays(soon + 1),
+                                today.addDays(days + 1), shown);
+    return summary;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include "core/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Table;
+
+// Where the money stands on a day and what falls due: the balance, the month's money in and out,
+// and the unpaid entries that are overdue or due soon, split into money to pay and to receive.
+// An entry is unpaid while it has no paid date; an amount below zero is money to pay.
+struct DueEntry {
+    qint64 code = 0;
+    QDate due;
+    QString vendor, account, invoice;
+    Money amount;
+};
+
+struct DueList {
+    QString title; // "Overdue", "Due in the next 7 days", ...
+    QList<DueEntry> toPay, toReceive; // the earliest first, as many as asked for
+    qint64 payCount = 0, receiveCount = 0; // all of them
+    Money payTotal, receiveTotal;
+};
+
+struct DueSummary {
+    QDate today;
+    std::optional<Money> balance; // the running balance after the last entry due today or before
+    Money inThisMonth, outThisMonth, inLastMonth, outLastMonth;
+    QList<DueList> lists; // overdue; due within 7 days; due after that within the days asked for
+
+    // Read from the ledger's file (the table itself is not moved): lists of entries due up to
+    // days ahead, at most shown lines on each side of each list.
+    static DueSummary of(Table &ledger, const QDate &today, int days = 30, int shown = 10);
+    bool anyOverdue() const { return lists[0].payCount + lists[0].receiveCount > 0; }
+};

@@ -1,0 +1,198 @@
+// What is overdue and due soon, and the balance today: against the fixture's own arithmetic, and
+// through "tillbook due".
+#include "TestBook.h"
+#include "core/DueSummary.h"
+#include "core/RunningBalance.h"
+#include "core/Schema.h"
+#include "core/Table.h"
+
+#include <QProcess>
+
+namespace {
+// A payable and a receivable due on each day from today: unpaid unless paid is set.
+struct Fixture {
+    int days;
+    bool paid;
+};
+const QList<Fixture> kFixture{{-40, false}, {-3, true}, {-1, false}, {0, false}, {6, false}, {7, false}, {29, false}, {31, false}};
+
+qint64 centsOf(int i, bool payable)
+{
+    return payable ? -(1000 + i * 101) : 500 + i * 37; // distinct, so that a wrong sum shows
+}
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+};
+
+Run due(const QStringList &arguments)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR")); // as in a cron job
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TILLBOOK_EXECUTABLE), QStringList{"due"} + arguments);
+    program.waitForFinished(60000);
+    return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError())};
+}
+}
+
+class TestDueSummary : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestBook> book;
+    QDate today = QDate::currentDate();
+
+    QDate dueOf(int i) const { return today.addDays(kFixture[i].days); }
+
+    // What the fixture holds between two days (until excluded), unpaid only or all.
+    QList<std::pair<int, bool>> entries(const QDate &from, const QDate &until, bool unpaidOnly) const
+    {
+        QList<std::pair<int, bool>> found;
+        for (const bool payable : {true, false})
+            for (int i = 0; i < kFixture.size(); ++i)
+                if ((!from.isValid() || dueOf(i) >= from) && dueOf(i) < until && !(unpaidOnly && kFixture[i].paid))
+                    found.append({i, payable});
+        return found;
+    }
+    static qint64 sum(const QList<std::pair<int, bool>> &list, std::optional<bool> payable = {})
+    {
+        qint64 total = 0;
+        for (const auto &[i, isPayable] : list)
+            if (!payable || *payable == isPayable)
+                total += centsOf(i, isPayable);
+        return total;
+    }
+
+private slots:
+    void init()
+    {
+        book = std::make_unique<TestBook>();
+        QStringList statements{QStringLiteral("BEGIN")};
+        int code = 0;
+        for (int i = 0; i < kFixture.size(); ++i)
+            for (const bool payable : {true, false}) {
+                const double amount = double(centsOf(i, payable)) / 100.0;
+                statements << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataPagto, Flx_Mes, Flx_DC, Flx_Valor, "
+                                             "%1, Flx_Destinatario, Flx_AccName) VALUES (%2, '%3', %4, '%5', '%6', %7, %7, "
+                                             "'Vendor %2', '%8')")
+                                  .arg(payable ? "Flx_Debito" : "Flx_Credito")
+                                  .arg(++code)
+                                  .arg(dueOf(i).toString(Qt::ISODate),
+                                       kFixture[i].paid ? QStringLiteral("'%1'").arg(today.toString(Qt::ISODate)) : "NULL",
+                                       dueOf(i).toString("MM"), payable ? "D" : "C")
+                                  .arg(amount)
+                                  .arg(payable ? "Grocery" : "Salary");
+            }
+        statements << QStringLiteral("COMMIT");
+        book->sql(statements);
+    }
+    void cleanup() { book.reset(); }
+
+    // Every figure, against the fixture's own sums; the lists hold the entries earliest first,
+    // as many as asked for, while their counts and totals are of them all.
+    void theFiguresAreThoseOfTheEntries_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("30 days") << 30 << 10;
+        QTest::newRow("a line a side") << 30 << 1;
+        QTest::newRow("31 days") << 31 << 10;
+        QTest::newRow("5 days") << 5 << 10;
+        QTest::newRow("today only") << 0 << 10;
+    }
+    void theFiguresAreThoseOfTheEntries()
+    {
+        QFETCH(int, days);
+        QFETCH(int, shown);
+        Tdm &data = book->open();
+        RunningBalance(data.tbFluxo).recomputeAll();
+        const DueSummary summary = DueSummary::of(data.tbFluxo, today, days, shown);
+
+        QVERIFY(summary.balance.has_value());
+        QCOMPARE(summary.balance->cents(), sum(entries({}, today.addDays(1), false)));
+        const QDate month(today.year(), today.month(), 1);
+        const auto monthly = [&](const QDate &from) { return entries(from, from.addMonths(1), false); };
+        QCOMPARE(summary.inThisMonth.cents(), sum(monthly(month), false));
+        QCOMPARE(summary.outThisMonth.cents(), sum(monthly(month), true));
+        QCOMPARE(summary.inLastMonth.cents(), sum(monthly(month.addMonths(-1)), false));
+        QCOMPARE(summary.outLastMonth.cents(), sum(monthly(month.addMonths(-1)), true));
+
+        const int soon = std::min(days, 7);
+        QList<std::pair<QDate, QDate>> windows{{QDate(), today}, {today, today.addDays(soon + 1)}};
+        if (days > 7)
+            windows.append({today.addDays(8), today.addDays(days + 1)});
+        QCOMPARE(summary.lists.size(), windows.size());
+        QCOMPARE(summary.anyOverdue(), true);
+        for (int l = 0; l < windows.size(); ++l) {
+            const DueList &list = summary.lists[l];
+            const auto expected = entries(windows[l].first, windows[l].second, true);
+            for (const bool payable : {true, false}) {
+                const QList<DueEntry> &lines = payable ? list.toPay : list.toReceive;
+                QList<qint64> codes, wanted;
+                for (const DueEntry &e : lines) {
+                    codes << e.code;
+                    QCOMPARE(e.vendor, QStringLiteral("Vendor %1").arg(e.code));
+                }
+                for (const auto &[i, isPayable] : expected)
+                    if (isPayable == payable && wanted.size() < shown)
+                        wanted << 2 * i + (payable ? 1 : 2);
+                QCOMPARE(codes, wanted);
+                QCOMPARE(payable ? list.payCount : list.receiveCount,
+                         std::count_if(expected.begin(), expected.end(), [&](const auto &e) { return e.second == payable; }));
+                QCOMPARE((payable ? list.payTotal : list.receiveTotal).cents(), sum(expected, payable));
+            }
+        }
+    }
+
+    // The command prints the same lists and says by its exit code whether anything is overdue,
+    // also while the book is open in the program.
+    void theCommandSaysWhatIsDue_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("allPaid"); // nothing overdue
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("overdue") << QStringList{} << false << 1 << "Overdue: 2 to pay";
+        QTest::newRow("nothing overdue") << QStringList{} << true << 0 << "Overdue: 0 to pay, 0.00; 0 to receive, 0.00";
+        QTest::newRow("7 days") << QStringList{"--days", "7"} << false << 1 << "Due in the next 7 days: 3 to pay";
+        QTest::newRow("days not a number") << QStringList{"--days", "soon"} << false << 2 << "--days takes a number";
+        QTest::newRow("too many days") << QStringList{"--days", "367"} << false << 2 << "--days takes a number";
+        QTest::newRow("an extra word") << QStringList{"now"} << false << 2 << "unexpected argument 'now'";
+        QTest::newRow("an unknown option") << QStringList{"--weeks", "2"} << false << 2 << "Unknown option";
+        QTest::newRow("a CSV nowhere") << QStringList{"--csv", "/nonexistent/due.csv"} << false << 2 << "cannot be written";
+    }
+    void theCommandSaysWhatIsDue()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, allPaid);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        if (allPaid)
+            book->sql({QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '%1' WHERE Flx_Data < '%1'").arg(today.toString(Qt::ISODate))});
+        book->open(); // the program has the book open
+        const Run run = due(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.output.contains(says), qPrintable(run.output));
+    }
+
+    void theCommandWritesEveryLineAsCsv()
+    {
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Smith, \"Jo\"' WHERE Flx_Codigo = 5")});
+        const QString file = book->folder() + QStringLiteral("/due.csv");
+        const Run run = due({"--csv", file, "--days", "30"});
+        QCOMPARE(run.exitCode, 1);
+        QFile csv(file);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QStringLiteral("List,Due Date,Vendor,Account,Invoice/Doc #,Amount"));
+        // two overdue a side (40 days and yesterday); today, 6 and 7 days; 29 days
+        QCOMPARE(lines.size(), 1 + 2 * (2 + 3 + 1));
+        QVERIFY2(lines.contains(QStringLiteral("Overdue,%1,\"Smith, \"\"Jo\"\"\",Grocery,,-12.02").arg(dueOf(2).toString("MM/dd/yyyy"))),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TestDueSummary)
+#include "test_due_summary.moc"
