@@ -4,6 +4,7 @@
 #include "core/ExitRule.h"
 #include "ui/windows/QuickGuideWindow.h"
 #include "ui/windows/HelpWindows.h"
+#include "ui/windows/HomeSummary.h"
 #include "app/LoginDialog.h"
 #include "app/UpdateCheck.h"
 #include "core/Version.h"
@@ -111,6 +112,18 @@ MainWindow::MainWindow(QWidget *parent)
     image->setObjectName(QStringLiteral("logoImage"));
     image->setPixmap(Pictures::picture(Pictures::Logo, 105));
     image->setGeometry(445, 328, 105, 105);
+
+    // where the money stands, in the logo's place, for a login that may see the ledger
+    m_summary = new HomeSummary(area);
+    m_summary->setGeometry(12, 80, 563, 372);
+    m_summary->hide();
+    connect(m_summary, &HomeSummary::entryChosen, this, [this](qint64 code) {
+        openWindow([code](QWidget *parent) {
+            auto *ledger = new LedgerWindow(parent);
+            ledger->startAt(code);
+            return ledger;
+        });
+    });
 
     m_windows.insert(QStringLiteral("mnLogin"), [this](QWidget *) { return new LoginDialog(*this); });
     m_windows.insert(QStringLiteral("mnProfilesAccounts"), [](QWidget *parent) { return new AccountsWindow(parent); });
@@ -322,6 +335,12 @@ void MainWindow::applyAccessLevel(int level)
         else
             toolButton(name)->setEnabled(on);
     }
+    // the summary holds the ledger's figures: for a level that may open the ledger
+    const bool seesLedger = toolButton(QStringLiteral("cashFlowButton"))->isEnabled();
+    findChild<QLabel *>(QStringLiteral("logoImage"))->setVisible(!seesLedger);
+    m_summary->setVisible(seesLedger);
+    if (seesLedger)
+        guarded(this, [this] { m_summary->refresh(); });
 }
 
 void MainWindow::endAtOnce()
@@ -336,6 +355,8 @@ void MainWindow::openWindow(const WindowFactory &create)
         std::unique_ptr<QDialog> window(create(this));
         window->exec();
     });
+    if (m_summary->isVisible())
+        guarded(this, [this] { m_summary->refresh(); }); // cheap when the window wrote nothing
     // the keyboard comes back here, also when the window ended behind a message of its own
     activateWindow();
 }

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <functional>
 
+class HomeSummary;
 class QDialog;
 class QMenu;
 class QToolButton;
@@ -52,4 +53,5 @@ private:
     QMenu *m_reportsPopup = nullptr;
     bool m_endingAtOnce = false;
     bool m_loggedIn = false;
+    HomeSummary *m_summary = nullptr;
 };

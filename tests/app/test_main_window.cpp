@@ -5,8 +5,11 @@
 #include "core/Version.h"
 #include "core/Clock.h"
 #include "core/DataError.h"
+#include "core/RunningBalance.h"
 #include "ui/windows/QuickGuideWindow.h"
 #include "ui/windows/BackupWindow.h"
+#include "ui/windows/HomeSummary.h"
+#include "ui/windows/LedgerWindow.h"
 #include "ui/controls/Messages.h"
 
 #include <QDialog>
@@ -16,6 +19,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QLabel>
+#include <QPushButton>
 
 namespace {
 const QString kReminder =
@@ -43,6 +49,96 @@ private slots:
         window.reset();
         book.reset();
         Clock::reset();
+    }
+
+    // An overdue payable (code 1), one due in three days (2), and a paid one (3).
+    void dueEntries()
+    {
+        const QString today = Clock::today().toString(Qt::ISODate);
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataPagto, Flx_Mes, Flx_DC, Flx_Valor, Flx_Debito, "
+                                  "Flx_Destinatario, Flx_AccName) VALUES "
+                                  "(1, date('%1', '-2 days'), NULL, '01', 'D', -40.5, -40.5, 'Acme', 'Grocery'), "
+                                  "(2, date('%1', '+3 days'), NULL, '01', 'D', -12, -12, 'Bolt', 'Grocery'), "
+                                  "(3, date('%1', '-5 days'), '%1', '01', 'D', -7, -7, 'Cole', 'Grocery')")
+                       .arg(today)});
+        RunningBalance(book->open().tbFluxo).recomputeAll(); // as the program keeps them
+    }
+    QTreeWidgetItem *lineOf(qint64 code)
+    {
+        auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("dueTree"));
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toLongLong() == code)
+                return *it;
+        return nullptr;
+    }
+
+    // A login that may see the ledger finds the summary in the logo's place; any other, nothing.
+    void theSummaryIsForALoginThatMaySeeTheLedger_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("administrator") << 9 << true;
+        QTest::newRow("level 2") << 2 << true;
+        QTest::newRow("an unknown level") << 5 << false;
+    }
+    void theSummaryIsForALoginThatMaySeeTheLedger()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, shown);
+        dueEntries();
+        window->show();
+        window->applyAccessLevel(level);
+        QCOMPARE(window->findChild<HomeSummary *>()->isVisible(), shown);
+        QCOMPARE(window->findChild<QLabel *>(QStringLiteral("logoImage"))->isVisible(), !shown);
+        if (shown) {
+            QVERIFY(lineOf(1) && lineOf(2));
+            QVERIFY(!lineOf(3)); // paid
+            QVERIFY(window->findChild<QLabel *>(QStringLiteral("balanceLabel"))->text().endsWith(QStringLiteral("-47.50")));
+        }
+    }
+
+    // Mark Paid asks first; a yes gives the entry today's paid date and takes it off the lists.
+    void markPaidPaysTheEntryAfterAsking_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void markPaidPaysTheEntryAfterAsking()
+    {
+        QFETCH(bool, yes);
+        dueEntries();
+        window->show();
+        window->applyAccessLevel(9);
+        window->findChild<QTreeWidget *>(QStringLiteral("dueTree"))->setCurrentItem(lineOf(1));
+        Messages::scriptAnswers({yes});
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("markPaidButton")), Qt::LeftButton);
+        QVERIFY(Messages::shown().value(0).text.startsWith(QStringLiteral("Mark the entry of Acme due")));
+        QCOMPARE(book->value(QStringLiteral("SELECT coalesce(Flx_DataPagto, '') FROM Fluxo WHERE Flx_Codigo = 1")),
+                 yes ? Clock::today().toString(Qt::ISODate) : QString());
+        QCOMPARE(lineOf(1) == nullptr, yes);
+        QVERIFY(lineOf(2));
+    }
+
+    // Enter on a line opens the ledger on its entry; coming back, the summary is read again.
+    void aLineOpensTheLedgerOnItsEntry()
+    {
+        dueEntries();
+        window->show();
+        window->applyAccessLevel(9);
+        auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("dueTree"));
+        tree->setCurrentItem(lineOf(2));
+        qint64 shownCode = 0;
+        QTimer::singleShot(0, this, [&] {
+            if (LedgerWindow *ledger = windowShown<LedgerWindow>()) {
+                shownCode = dm->tbFluxoFlx_Codigo->AsLargeInt();
+                book->sql({QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '2026-01-01' WHERE Flx_Codigo = 2")});
+                ledger->close();
+            }
+        });
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(shownCode, qint64(2));
+        QVERIFY(!lineOf(2)); // paid meanwhile, by another program
     }
 
     void commandsAtStart_data()

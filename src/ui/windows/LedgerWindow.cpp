@@ -227,6 +227,11 @@ void LedgerWindow::activationPass()
     ledger.Locate(QStringLiteral("Flx_Data"), today);
 }
 
+void LedgerWindow::startAt(qint64 code)
+{
+    m_positioned = dm->tbFluxo.Locate(QStringLiteral("Flx_Codigo"), code);
+}
+
 void LedgerWindow::balanceRefresh(const QString &fromDate)
 {
     balanceProgress->setValue(0);

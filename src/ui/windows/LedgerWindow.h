@@ -24,6 +24,8 @@ public:
     // else the first of this month (of this year), else the last; later the current entry stays.
     // Cheap when nothing was written since the last one.
     void activationPass();
+    // Opens on the entry of that code instead of today's.
+    void startAt(qint64 code);
     // The balances from the day of the given stored date on (all for an empty one), with the
     // progress bar's captions.
     void balanceRefresh(const QString &fromDate);

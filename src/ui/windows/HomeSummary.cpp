@@ -1,0 +1,171 @@
+#include "ui/windows/HomeSummary.h"
+
+#include "core/Base.h"
+#include "core/Clock.h"
+#include "core/DataError.h"
+#include "core/DueSummary.h"
+#include "core/Format.h"
+#include "core/Sqlite.h"
+#include "ui/controls/Guard.h"
+#include "ui/controls/Look.h"
+#include "ui/controls/Messages.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <sqlite3.h>
+
+namespace {
+constexpr int kCode = Qt::UserRole;
+
+QString sideText(const char *side, qint64 count, const Money &total)
+{
+    return QStringLiteral("%1 %2 (%3)").arg(QLatin1String(side)).arg(count).arg(total.text());
+}
+}
+
+HomeSummary::HomeSummary(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("homeSummary"));
+    setAccessibleName(QStringLiteral("Where the money stands"));
+    // black on white: the program's gradient behind it would leave small type hard to read
+    setAutoFillBackground(true);
+    QPalette paper = palette();
+    paper.setColor(QPalette::Window, Qt::white);
+    paper.setColor(QPalette::WindowText, Qt::black);
+    setPalette(paper);
+    setFrameShape(QFrame::StyledPanel);
+
+    balanceLabel = new QLabel(this);
+    balanceLabel->setObjectName(QStringLiteral("balanceLabel"));
+    balanceLabel->setFont(Look::labelFont());
+    monthLabel = new QLabel(this);
+    monthLabel->setObjectName(QStringLiteral("monthLabel"));
+    dueTree = new QTreeWidget(this);
+    dueTree->setObjectName(QStringLiteral("dueTree"));
+    dueTree->setAccessibleName(QStringLiteral("Overdue and due soon"));
+    dueTree->setHeaderLabels({QStringLiteral("Due Date"), QStringLiteral("Vendor"), QStringLiteral("Account"), QStringLiteral("Amount")});
+    dueTree->setRootIsDecorated(false);
+    dueTree->setIndentation(0);
+    dueTree->setUniformRowHeights(true);
+    dueTree->header()->setStretchLastSection(false);
+    dueTree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    dueTree->setColumnWidth(0, 90);
+    dueTree->setColumnWidth(2, 120);
+    dueTree->setColumnWidth(3, 100);
+    dueTree->installEventFilter(this);
+    markPaidButton = new QPushButton(QStringLiteral("&Mark Paid"), this);
+    markPaidButton->setObjectName(QStringLiteral("markPaidButton"));
+    markPaidButton->setEnabled(false);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 6, 8, 6);
+    column->addWidget(balanceLabel);
+    column->addWidget(monthLabel);
+    column->addWidget(dueTree, 1);
+    column->addWidget(markPaidButton, 0, Qt::AlignRight);
+
+    connect(dueTree, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (const qint64 code = currentCode())
+            emit entryChosen(code);
+    });
+    connect(dueTree, &QTreeWidget::currentItemChanged, this, [this] { markPaidButton->setEnabled(currentCode() != 0); });
+    connect(markPaidButton, &QPushButton::clicked, this, &HomeSummary::markPaid);
+}
+
+void HomeSummary::refresh()
+{
+    if (!dm || !dm->tbFluxo.Active())
+        return;
+    sqlite3 *db = dm->BancoDados.handle();
+    SqliteStatement version(db, QStringLiteral("PRAGMA data_version"));
+    version.step();
+    const qint64 dataVersion = sqlite3_column_int64(version.get(), 0);
+    const qint64 changes = sqlite3_total_changes64(db);
+    const QDate today = Clock::today();
+    if (dataVersion == m_dataVersion && changes == m_changes && today == m_readOn)
+        return;
+    const DueSummary summary = DueSummary::of(dm->tbFluxo, today);
+    m_dataVersion = dataVersion;
+    m_changes = changes;
+    m_readOn = today;
+
+    balanceLabel->setText(QStringLiteral("Balance on %1: %2")
+                              .arg(Format::date(today), summary.balance ? summary.balance->text() : QStringLiteral("no entry yet")));
+    monthLabel->setText(QStringLiteral("This month: in %1, out %2      Last month: in %3, out %4")
+                            .arg(summary.inThisMonth.text(), summary.outThisMonth.text(), summary.inLastMonth.text(),
+                                 summary.outLastMonth.text()));
+    const qint64 current = currentCode();
+    dueTree->clear();
+    for (const DueList &list : summary.lists) {
+        auto *heading = new QTreeWidgetItem(dueTree, {QStringLiteral("%1: %2, %3")
+                                                          .arg(list.title, sideText("to pay", list.payCount, list.payTotal),
+                                                               sideText("to receive", list.receiveCount, list.receiveTotal))});
+        heading->setFirstColumnSpanned(true);
+        QFont bold = heading->font(0);
+        bold.setBold(true);
+        heading->setFont(0, bold);
+        for (const QList<DueEntry> *side : {&list.toPay, &list.toReceive})
+            for (const DueEntry &e : *side) {
+                auto *line = new QTreeWidgetItem(heading, {Format::date(e.due), e.vendor, e.account, e.amount.text()});
+                line->setData(0, kCode, e.code);
+                line->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+                if (e.code == current)
+                    dueTree->setCurrentItem(line);
+            }
+        const qint64 more = list.payCount + list.receiveCount - list.toPay.size() - list.toReceive.size();
+        if (more > 0)
+            new QTreeWidgetItem(heading, {QStringLiteral("and %1 more: see the ledger").arg(more)});
+    }
+    dueTree->expandAll();
+    markPaidButton->setEnabled(currentCode() != 0);
+}
+
+bool HomeSummary::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dueTree && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && currentCode()) {
+            emit entryChosen(currentCode());
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+qint64 HomeSummary::currentCode() const
+{
+    const QTreeWidgetItem *item = dueTree->currentItem();
+    return item ? item->data(0, kCode).toLongLong() : 0;
+}
+
+void HomeSummary::markPaid()
+{
+    const qint64 code = currentCode();
+    if (!code)
+        return;
+    const QTreeWidgetItem *item = dueTree->currentItem();
+    const QDate today = Clock::today();
+    if (!Messages::ask(QStringLiteral("Mark Paid"), QStringLiteral("Mark the entry of %1 due %2, %3, as paid on %4?")
+                                                        .arg(item->text(1), item->text(0), item->text(3), Format::date(today)),
+                       this))
+        return;
+    guarded(this, [&] {
+        Table &ledger = dm->tbFluxo;
+        if (!ledger.Locate(QStringLiteral("Flx_Codigo"), code))
+            throw DataError(QStringLiteral("The entry is no longer in the book: nothing was changed."));
+        ledger.Edit();
+        try {
+            dm->tbFluxoFlx_DataPagto->SetValue(today);
+            ledger.Post();
+        } catch (...) {
+            ledger.Cancel(); // a refused change leaves the entry as it was
+            throw;
+        }
+    });
+    refresh();
+}

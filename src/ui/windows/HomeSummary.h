@@ -1,0 +1,36 @@
+#pragma once
+#include <QDate>
+#include <QFrame>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+// What a person who may see the ledger finds on the main window: the balance today, this month's
+// money in and out beside last month's, and the unpaid entries that are overdue or due within 30
+// days, money to pay and to receive apart. Enter or a double-click on an entry asks for the ledger
+// on it; Mark Paid gives it today's paid date, asking first.
+class HomeSummary : public QFrame {
+    Q_OBJECT
+public:
+    explicit HomeSummary(QWidget *parent);
+    // Reads the book again, unless nothing was written to it since the last reading on this day.
+    void refresh();
+
+signals:
+    void entryChosen(qint64 code);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    qint64 currentCode() const; // 0: the current line is no entry
+    void markPaid();
+
+    QLabel *balanceLabel;
+    QLabel *monthLabel;
+    QTreeWidget *dueTree;
+    QPushButton *markPaidButton;
+    QDate m_readOn;
+    qint64 m_dataVersion = -1, m_changes = -1;
+};
