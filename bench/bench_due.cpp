@@ -39,6 +39,9 @@ int main(int argc, char *argv[])
             data.DataModuleCreate();
             if (keptUp)
                 data.BancoDados.exec(QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = Flx_Data WHERE Flx_Data < '2025-11-15'"));
+            // the index is made when the book opens: dropped and made again here, to time it
+            data.BancoDados.exec(QStringLiteral("DROP INDEX IF EXISTS tillbook_unpaid_Fluxo"));
+            const double index = timed([&] { DueSummary::ensureIndex(data.BancoDados); });
             const double first = timed([&] { DueSummary::of(data.tbFluxo, today); });
             std::vector<double> again;
             for (int r = 0; r < runs; ++r)
@@ -46,7 +49,8 @@ int main(int argc, char *argv[])
             const DueSummary summary = DueSummary::of(data.tbFluxo, today);
             std::printf("  %s (%lld overdue):\n", keptUp ? "paid up to a month ago" : "every entry unpaid",
                         summary.lists[0].payCount + summary.lists[0].receiveCount);
-            std::printf("    summary, first (may make its index): %.3f s\n", first);
+            std::printf("    its index, made once at open:        %.3f s\n", index);
+            std::printf("    summary, first:                      %.3f s\n", first);
             std::printf("    summary:                             %.3f s\n", median(again));
         }
         std::vector<double> commands;

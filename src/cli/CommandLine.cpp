@@ -263,6 +263,7 @@ int due(const QStringList &arguments)
         Connection book;
         book.setDatabase(path);
         book.Connect();
+        DueSummary::ensureIndex(book);
         Table ledger(book, QStringLiteral("ledger"), QStringLiteral("Fluxo"), Schema::fieldsOf("Fluxo"),
                      Schema::table(QStringLiteral("Fluxo")).indexFieldNames);
         const DueSummary summary = DueSummary::of(ledger, Clock::today(), days, csv.isEmpty() ? 10 : std::numeric_limits<int>::max());

@@ -2,6 +2,7 @@
 
 #include "core/Counter.h"
 #include "core/DataError.h"
+#include "core/DueSummary.h"
 #include "core/Money.h"
 #include "core/Sqlite.h"
 
@@ -72,6 +73,7 @@ QString Tdm::DataModuleCreate()
                     t->ensureIndex();
             // the running balance reads the amounts and balances of the whole ledger in its order
             tbFluxo.ensureIndex({QStringLiteral("Flx_Valor"), QStringLiteral("Flx_ValorPrevisto")});
+            DueSummary::ensureIndex(BancoDados);
         }
         for (qsizetype i = 0; i < whole; ++i)
             order[i]->Open();

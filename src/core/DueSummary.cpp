@@ -78,15 +78,18 @@ std::pair<Money, Money> inAndOut(Connection &db, const QDate &from, const QDate 
 }
 }
 
-DueSummary DueSummary::of(Table &ledger, const QDate &today, int days, int shown)
+void DueSummary::ensureIndex(Connection &db)
 {
-    Connection &db = ledger.connection();
-    // an index of the program's own (the ledger's tables are never changed): the unpaid entries
-    // by due date, so that the lists read only them; a book opened for reading goes without
+    // a book opened for reading goes without
     sqlite3_exec(db.handle(),
                  "CREATE INDEX IF NOT EXISTS tillbook_unpaid_Fluxo ON Fluxo(Flx_Data COLLATE NOCASE, Flx_Codigo, Flx_Valor) "
                  "WHERE Flx_DataPagto IS NULL OR Flx_DataPagto = ''",
                  nullptr, nullptr, nullptr);
+}
+
+DueSummary DueSummary::of(Table &ledger, const QDate &today, int days, int shown)
+{
+    Connection &db = ledger.connection();
     DueSummary summary;
     summary.today = today;
     // the balance the ledger shows on the last entry due today or before; else on the last entry

@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class Connection;
 class Table;
 
 // Where the money stands on a day and what falls due: the balance, the month's money in and out,
@@ -34,5 +35,8 @@ struct DueSummary {
     // Read from the ledger's file (the table itself is not moved): lists of entries due up to
     // days ahead, at most shown lines on each side of each list.
     static DueSummary of(Table &ledger, const QDate &today, int days = 30, int shown = 10);
+    // Makes the program's own index of the unpaid entries by due date, which keeps the lists
+    // quick on a large ledger (the book's tables are never changed); once, when a book opens.
+    static void ensureIndex(Connection &db);
     bool anyOverdue() const { return lists[0].payCount + lists[0].receiveCount > 0; }
 };
