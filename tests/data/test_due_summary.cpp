@@ -1,12 +1,12 @@
 // What is overdue and due soon, and the balance today: against the fixture's own arithmetic, and
 // through "tillbook due".
+#include "Command.h"
 #include "TestBook.h"
 #include "core/DueSummary.h"
 #include "core/RunningBalance.h"
 #include "core/Schema.h"
 #include "core/Table.h"
 
-#include <QProcess>
 
 namespace {
 // A payable and a receivable due on each day from today: unpaid unless paid is set.
@@ -21,20 +21,9 @@ qint64 centsOf(int i, bool payable)
     return payable ? -(1000 + i * 101) : 500 + i * 37; // distinct, so that a wrong sum shows
 }
 
-struct Run {
-    int exitCode = -1;
-    QString output;
-};
-
-Run due(const QStringList &arguments)
+CommandRun due(const QStringList &arguments)
 {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR")); // as in a cron job
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(TILLBOOK_EXECUTABLE), QStringList{"due"} + arguments);
-    program.waitForFinished(60000);
-    return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError())};
+    return runTillbook(QStringList{"due"} + arguments);
 }
 }
 
@@ -172,7 +161,7 @@ private slots:
         if (allPaid)
             book->sql({QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '%1' WHERE Flx_Data < '%1'").arg(today.toString(Qt::ISODate))});
         book->open(); // the program has the book open
-        const Run run = due(arguments);
+        const CommandRun run = due(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.output.contains(says), qPrintable(run.output));
     }
@@ -181,7 +170,7 @@ private slots:
     {
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Smith, \"Jo\"' WHERE Flx_Codigo = 5")});
         const QString file = book->folder() + QStringLiteral("/due.csv");
-        const Run run = due({"--csv", file, "--days", "30"});
+        const CommandRun run = due({"--csv", file, "--days", "30"});
         QCOMPARE(run.exitCode, 1);
         QFile csv(file);
         QVERIFY(csv.open(QIODevice::ReadOnly));

@@ -1,6 +1,7 @@
 // Statements as banks write them, each imported through the real command and read back from the
 // book: line ends, languages, signs, dates, cheques, investment statements, a bank's error, and
 // what the command line says of the columns.
+#include "Command.h"
 #include "TestBook.h"
 
 #include "import/CsvLayout.h"
@@ -16,21 +17,9 @@ const QByteArray kOfxHead = "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nCHARSET:1
                             "<BANKTRANLIST>\n";
 const QByteArray kOfxTail = "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
 
-struct Run {
-    int exitCode = -1;
-    QString output; // standard output and error
-};
-
-Run runImport(const QStringList &arguments)
+CommandRun runImport(const QStringList &arguments)
 {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR")); // as in a cron job or a bare ssh session
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(TILLBOOK_EXECUTABLE),
-                  QStringList{"import"} + arguments + QStringList{"--debit-account", "Grocery", "--credit-account", "Salary"});
-    program.waitForFinished(60000);
-    return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError())};
+    return runTillbook(QStringList{"import"} + arguments + QStringList{"--debit-account", "Grocery", "--credit-account", "Salary"});
 }
 
 const char *const kEntries = "SELECT Flx_Data, Flx_Destinatario, Flx_Valor, coalesce(Flx_Obs, '') FROM Fluxo ORDER BY Flx_Codigo";
@@ -210,7 +199,7 @@ private slots:
         QFETCH(QStringList, printed);
         QFETCH(QStringList, entries);
         TestBook book;
-        const Run run = runImport(QStringList{written(book, name, bytes)} + arguments);
+        const CommandRun run = runImport(QStringList{written(book, name, bytes)} + arguments);
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.output));
         for (const QString &text : printed)
             QVERIFY2(run.output.contains(text), qPrintable(text + QStringLiteral("\nnot in:\n") + run.output));
@@ -219,7 +208,7 @@ private slots:
         if (exitCode != 0)
             return;
         // the same file again adds nothing: each line is known by what the reader made of it
-        const Run again = runImport(QStringList{book.folder() + QLatin1Char('/') + name} + arguments);
+        const CommandRun again = runImport(QStringList{book.folder() + QLatin1Char('/') + name} + arguments);
         QVERIFY2(again.output.contains(QStringLiteral("Added 0, skipped %1").arg(entries.size())), qPrintable(again.output));
         QCOMPARE(book.rows(kEntries), entries);
     }
@@ -229,10 +218,10 @@ private slots:
     {
         TestBook book(TestBook::NoFile);
         const QString csv = written(book, QStringLiteral("first.csv"), "Date,Payee,Amount\n01/15/2026,Shop,-4.20\n");
-        const Run dry = runImport({csv, "--dry-run"});
+        const CommandRun dry = runImport({csv, "--dry-run"});
         QVERIFY2(dry.exitCode == 0 && dry.output.contains("Would add 1"), qPrintable(dry.output));
         QVERIFY(!QFile::exists(book.path()));
-        const Run run = runImport({csv});
+        const CommandRun run = runImport({csv});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY2(run.output.contains(QStringLiteral("Made a fresh book at %1").arg(book.path())), qPrintable(run.output));
         QCOMPARE(book.rows(kEntries), QStringList{"2026-01-15|Shop|-4.2|"});
@@ -251,7 +240,7 @@ private slots:
             chosen.moneyOutPositive = true;
             CsvLayout::remember(settings, {"Ref", "Booked", "Text", "Sum"}, chosen);
         }
-        const Run run = runImport({csv});
+        const CommandRun run = runImport({csv});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY2(run.output.contains("The columns chosen in the window for a file of these columns are used."),
                  qPrintable(run.output));

@@ -2,6 +2,7 @@
 // is taken as the user meant it, the book keeps everything it held, and no transaction is left
 // open.
 #include "WindowShown.h"
+#include "Command.h"
 #include "BookFile.h"
 #include "LedgerWalk.h"
 #include "TypeText.h"
@@ -44,25 +45,6 @@ QString sqlText(const QString &text)
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-struct Run {
-    int exitCode = -1;
-    QString errors;
-};
-
-// The real program on the command line, where there is no display at all.
-Run command(const QStringList &arguments)
-{
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(display));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(TILLBOOK_EXECUTABLE), arguments);
-    if (!program.waitForFinished(30000))
-        return {};
-    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-            QString::fromUtf8(program.readAllStandardError())};
-}
 }
 
 class TestBadInput : public QObject {
@@ -732,7 +714,7 @@ private slots:
             arguments << QStringLiteral("--csv") << csv;
         book->close();
         const QByteArray before = digest(book->path());
-        const Run run = command(arguments);
+        const CommandRun run = runTillbook(arguments);
         QCOMPARE(run.exitCode, exitCode);
         if (exitCode != 0) {
             QVERIFY2(run.errors.contains(says), qPrintable(run.errors));
@@ -816,7 +798,7 @@ private slots:
             dm = nullptr;
         }
         const QString csv = book->folder() + QStringLiteral("/vendors.csv");
-        const Run run = command({"report", "vendors", "--csv", csv});
+        const CommandRun run = runTillbook({"report", "vendors", "--csv", csv});
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(commandSays.isEmpty() ? run.errors.isEmpty() : run.errors.contains(commandSays), qPrintable(run.errors));
         QCOMPARE(QFile::exists(csv), exitCode == 0);
