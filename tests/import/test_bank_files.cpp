@@ -7,7 +7,6 @@
 #include "import/CsvLayout.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QtTest>
 

@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QLockFile>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
