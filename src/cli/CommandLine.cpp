@@ -217,17 +217,18 @@ void print(const QString &line)
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
 }
 
-// One list of the due summary, as the terminal shows it.
-void printList(const DueList &list)
+// One list of the due summary, as the terminal shows it: its first lines a side.
+void printList(const DueList &list, int shown)
 {
     std::printf("\n%s: %lld to pay, %s; %lld to receive, %s\n", qPrintable(list.title), list.payCount,
                 qPrintable(list.payTotal.text()), list.receiveCount, qPrintable(list.receiveTotal.text()));
     for (const QList<DueEntry> *side : {&list.toPay, &list.toReceive})
-        for (const DueEntry &e : *side)
+        for (const DueEntry &e : side->mid(0, shown))
             print(QStringLiteral("  %1  %2  %3  %4")
                       .arg(Format::date(e.due), e.vendor.leftJustified(30, QLatin1Char(' '), true),
                            e.account.leftJustified(20, QLatin1Char(' '), true), e.amount.text().rightJustified(14)));
-    const qint64 left = list.payCount + list.receiveCount - list.toPay.size() - list.toReceive.size();
+    const qint64 left = list.payCount + list.receiveCount - std::min<qint64>(list.toPay.size(), shown)
+                        - std::min<qint64>(list.toReceive.size(), shown);
     if (left > 0)
         std::printf("  and %lld more\n", left);
 }
@@ -266,14 +267,16 @@ int due(const QStringList &arguments)
         DueSummary::ensureIndex(book);
         Table ledger(book, QStringLiteral("ledger"), QStringLiteral("Fluxo"), Schema::fieldsOf("Fluxo"),
                      Schema::table(QStringLiteral("Fluxo")).indexFieldNames);
-        const DueSummary summary = DueSummary::of(ledger, Clock::today(), days, csv.isEmpty() ? 10 : std::numeric_limits<int>::max());
+        // the terminal shows ten lines a side; the CSV holds them all
+        constexpr int kShown = 10;
+        const DueSummary summary = DueSummary::of(ledger, Clock::today(), days, csv.isEmpty() ? kShown : std::numeric_limits<int>::max());
         std::printf("Balance on %s: %s\n", qPrintable(Format::date(summary.today)),
                     summary.balance ? qPrintable(summary.balance->text()) : "no entry yet");
         std::printf("This month: in %s, out %s; last month: in %s, out %s\n", qPrintable(summary.inThisMonth.text()),
                     qPrintable(summary.outThisMonth.text()), qPrintable(summary.inLastMonth.text()),
                     qPrintable(summary.outLastMonth.text()));
         for (const DueList &list : summary.lists)
-            printList(list);
+            printList(list, kShown);
         if (!csv.isEmpty()) {
             QString lines = QStringLiteral("List,Due Date,Vendor,Account,Invoice/Doc #,Amount\n");
             for (const DueList &list : summary.lists)

@@ -114,7 +114,10 @@ DueSummary DueSummary::of(Table &ledger, const QDate &today, int days, int shown
     summary.lists << listOf(db, QStringLiteral("Overdue"), QDate(), today, shown)
                   << listOf(db, soonTitle, today, today.addDays(soon + 1), shown);
     if (days > soon)
-        summary.lists << listOf(db, QStringLiteral("Due in %1 to %2 days").arg(soon + 1).arg(days), today.addDays(soon + 1),
+        summary.lists << listOf(db,
+                                days == soon + 1 ? QStringLiteral("Due in %1 days").arg(days)
+                                                 : QStringLiteral("Due in %1 to %2 days").arg(soon + 1).arg(days),
+                                today.addDays(soon + 1),
                                 today.addDays(days + 1), shown);
     return summary;
 }

@@ -79,7 +79,7 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::newRow("administrator") << 9 << true;
         QTest::newRow("level 2") << 2 << true;
-        QTest::newRow("an unknown level") << 5 << false;
+        QTest::newRow("no login yet") << 0 << false;
     }
     void theSummaryIsForALoginThatMaySeeTheLedger()
     {
@@ -126,7 +126,9 @@ private slots:
         dueEntries();
         window->show();
         window->applyAccessLevel(9);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("dueTree"));
+        tree->setFocus(); // as a person's Enter comes: to the list that has the keyboard
         tree->setCurrentItem(lineOf(2));
         qint64 shownCode = 0;
         QTimer::singleShot(0, this, [&] {

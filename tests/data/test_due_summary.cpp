@@ -168,16 +168,24 @@ private slots:
 
     void theCommandWritesEveryLineAsCsv()
     {
-        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Smith, \"Jo\"' WHERE Flx_Codigo = 5")});
+        QStringList statements{QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Smith, \"Jo\"' WHERE Flx_Codigo = 5")};
+        for (int code = 100; code < 111; ++code) // eleven more overdue payables: 13 in all
+            statements << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor) VALUES (%1, '%2', 'D', -1)")
+                              .arg(code)
+                              .arg(today.addDays(-2).toString(Qt::ISODate));
+        book->sql(statements);
         const QString file = book->folder() + QStringLiteral("/due.csv");
         const CommandRun run = due({"--csv", file, "--days", "30"});
         QCOMPARE(run.exitCode, 1);
+        // the terminal shows ten lines a side: 10 of 13 to pay and 2 to receive overdue
+        QVERIFY2(run.output.contains(QStringLiteral("Overdue: 13 to pay")) && run.output.contains(QStringLiteral("and 3 more")),
+                 qPrintable(run.output));
         QFile csv(file);
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.value(0), QStringLiteral("List,Due Date,Vendor,Account,Invoice/Doc #,Amount"));
-        // two overdue a side (40 days and yesterday); today, 6 and 7 days; 29 days
-        QCOMPARE(lines.size(), 1 + 2 * (2 + 3 + 1));
+        // two overdue a side (40 days and yesterday) and the eleven; today, 6 and 7 days; 29 days
+        QCOMPARE(lines.size(), 1 + 2 * (2 + 3 + 1) + 11);
         QVERIFY2(lines.contains(QStringLiteral("Overdue,%1,\"Smith, \"\"Jo\"\"\",Grocery,,-12.02").arg(dueOf(2).toString("MM/dd/yyyy"))),
                  qPrintable(lines.join(QLatin1Char('\n'))));
     }

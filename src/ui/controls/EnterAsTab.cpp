@@ -22,6 +22,11 @@ void EnterAsTab::limitTo(QWidget *window, const QList<QWidget *> &controls)
         rule->m_only = controls;
 }
 
+void EnterAsTab::exempt(QWidget *control)
+{
+    control->setProperty("tillbookKeepsEnter", true);
+}
+
 namespace {
 bool takesTab(const QWidget *w, const QWidget *window)
 {
@@ -38,7 +43,8 @@ bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || w->window() != m_window || !w->hasFocus() || (!m_only.isEmpty() && !m_only.contains(w)))
+    if (!w || w->window() != m_window || !w->hasFocus() || (!m_only.isEmpty() && !m_only.contains(w))
+        || w->property("tillbookKeepsEnter").toBool())
         return false;
     for (QWidget *next = w->nextInFocusChain(); next && next != w; next = next->nextInFocusChain()) {
         if (takesTab(next, m_window)) {

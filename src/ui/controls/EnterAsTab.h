@@ -13,6 +13,8 @@ public:
     // Only in these controls of the window; elsewhere Enter does what the control does with it
     // (on a button, it presses it).
     static void limitTo(QWidget *window, const QList<QWidget *> &controls);
+    // This control acts on Enter itself (a list whose Enter opens its line).
+    static void exempt(QWidget *control);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -6,6 +6,7 @@
 #include "core/DueSummary.h"
 #include "core/Format.h"
 #include "core/Sqlite.h"
+#include "ui/controls/EnterAsTab.h"
 #include "ui/controls/Guard.h"
 #include "ui/controls/Look.h"
 #include "ui/controls/Messages.h"
@@ -58,7 +59,8 @@ HomeSummary::HomeSummary(QWidget *parent)
     dueTree->setColumnWidth(2, 120);
     dueTree->setColumnWidth(3, 100);
     dueTree->installEventFilter(this);
-    markPaidButton = new QPushButton(QStringLiteral("&Mark Paid"), this);
+    EnterAsTab::exempt(dueTree); // Enter opens the line's entry
+    markPaidButton = new QPushButton(QStringLiteral("Mar&k Paid"), this);
     markPaidButton->setObjectName(QStringLiteral("markPaidButton"));
     markPaidButton->setEnabled(false);
 
@@ -119,7 +121,7 @@ void HomeSummary::refresh()
             }
         const qint64 more = list.payCount + list.receiveCount - list.toPay.size() - list.toReceive.size();
         if (more > 0)
-            new QTreeWidgetItem(heading, {QStringLiteral("and %1 more: see the ledger").arg(more)});
+            (new QTreeWidgetItem(heading, {QStringLiteral("and %1 more: see the ledger").arg(more)}))->setFirstColumnSpanned(true);
     }
     dueTree->expandAll();
     markPaidButton->setEnabled(currentCode() != 0);
