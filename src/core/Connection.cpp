@@ -16,6 +16,13 @@ namespace {
 int busyMs = 3000;
 }
 
+Connection::WriteStamp Connection::writeStamp()
+{
+    SqliteStatement version(handle(), QStringLiteral("PRAGMA data_version"));
+    version.step();
+    return {sqlite3_column_int64(version.get(), 0), sqlite3_total_changes64(handle())};
+}
+
 void Connection::setBusyWait(int milliseconds)
 {
     busyMs = milliseconds;

@@ -36,6 +36,13 @@ public:
 
     QSqlDatabase &db() { return m_db; }
     sqlite3 *handle();
+    // What changes with every write to the book, by this program (its change count) or another
+    // (SQLite's data version): equal stamps mean nothing was written in between.
+    struct WriteStamp {
+        qint64 dataVersion = -1, changes = -1;
+        bool operator==(const WriteStamp &) const = default;
+    };
+    WriteStamp writeStamp();
 
     // Datasets register themselves so that Disconnect can close them and a Rollback can make
     // them read back what it undid.

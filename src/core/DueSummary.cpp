@@ -94,8 +94,7 @@ DueSummary DueSummary::of(Table &ledger, const QDate &today, int days, int shown
     summary.today = today;
     // the balance the ledger shows on the last entry due today or before; else on the last entry
     // without a date, which come first
-    QString descending = ledger.orderClause();
-    descending.replace(QStringLiteral(", "), QStringLiteral(" DESC, ")).append(QStringLiteral(" DESC"));
+    const QString descending = ledger.orderClause(Table::Reversed);
     for (const QString &upToToday : {QStringLiteral("Flx_Data COLLATE NOCASE < ?1"), QStringLiteral("Flx_Data IS NULL")}) {
         SqliteStatement balance(db.handle(), QStringLiteral("SELECT Flx_ValorPrevisto FROM Fluxo WHERE %1 ORDER BY %2 LIMIT 1")
                                                  .arg(upToToday, descending));

@@ -29,8 +29,7 @@ void RunningBalance::run(const QString &fromDate)
     if (db.ReadOnly())
         return; // a book we may not write shows the balances it holds
     const QString order = m_ledger.orderClause();
-    QString descending = order;
-    descending.replace(QStringLiteral(", "), QStringLiteral(" DESC, ")).append(QStringLiteral(" DESC"));
+    const QString descending = m_ledger.orderClause(Table::Reversed);
 
     db.StartTransaction();
     try {
@@ -78,25 +77,13 @@ void RunningBalance::run(const QString &fromDate)
         db.Rollback();
         throw;
     }
-    noteBookState();
+    m_lastPass = m_ledger.connection().writeStamp();
     m_ledger.RefreshValues();
-}
-
-void RunningBalance::noteBookState()
-{
-    sqlite3 *db = m_ledger.connection().handle();
-    SqliteStatement version(db, QStringLiteral("PRAGMA data_version"));
-    version.step();
-    m_dataVersion = sqlite3_column_int64(version.get(), 0);
-    m_changes = sqlite3_total_changes64(db);
 }
 
 bool RunningBalance::unchangedSinceLastPass()
 {
-    const qint64 version = m_dataVersion;
-    const qint64 changes = m_changes;
-    if (version < 0)
-        return false;
-    noteBookState();
-    return version == m_dataVersion && changes == m_changes;
+    const std::optional<Connection::WriteStamp> before = m_lastPass;
+    m_lastPass = m_ledger.connection().writeStamp();
+    return before == m_lastPass;
 }

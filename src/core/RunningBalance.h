@@ -1,4 +1,7 @@
 #pragma once
+#include "core/Connection.h"
+
+#include <optional>
 #include <QString>
 
 class Table;
@@ -26,9 +29,7 @@ public:
 
 private:
     void run(const QString &fromDate);
-    void noteBookState();
 
     Table &m_ledger;
-    qint64 m_dataVersion = -1;
-    qint64 m_changes = -1;
+    std::optional<Connection::WriteStamp> m_lastPass;
 };

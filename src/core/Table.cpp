@@ -56,15 +56,15 @@ void Table::setIndexFieldNames(const QString &names)
         Refresh();
 }
 
-QString Table::orderClause() const
+QString Table::orderClause(Direction direction) const
 {
     QStringList terms;
     for (const SortKey &k : m_sort) {
         const Field &f = *Fields()[size_t(k.field)];
         terms << quoted(f.FieldName()) + (isTextual(f.Kind()) ? QStringLiteral(" COLLATE NOCASE") : QString())
-                     + (k.descending ? QStringLiteral(" DESC") : QString());
+                     + ((k.descending != (direction == Reversed)) ? QStringLiteral(" DESC") : QString());
     }
-    terms << QStringLiteral("rowid");
+    terms << (direction == Reversed ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
     return terms.join(QStringLiteral(", "));
 }
 

@@ -43,7 +43,8 @@ public:
     QString IndexFieldNames() const { return m_indexFieldNames; }
     // The ORDER BY terms of the table's order (text keys without regard to letter case, then
     // rowid): a statement that must see the rows as the program does uses exactly these.
-    QString orderClause() const;
+    enum Direction { Forward, Reversed };
+    QString orderClause(Direction direction = Forward) const;
     void setIndexFieldNames(const QString &names); // re-sorts an open table
 
 protected:

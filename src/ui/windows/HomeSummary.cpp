@@ -5,7 +5,6 @@
 #include "core/DataError.h"
 #include "core/DueSummary.h"
 #include "core/Format.h"
-#include "core/Sqlite.h"
 #include "ui/controls/EnterAsTab.h"
 #include "ui/controls/Guard.h"
 #include "ui/controls/Look.h"
@@ -17,7 +16,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <sqlite3.h>
 
 namespace {
 constexpr int kCode = Qt::UserRole;
@@ -83,17 +81,12 @@ void HomeSummary::refresh()
 {
     if (!dm || !dm->tbFluxo.Active())
         return;
-    sqlite3 *db = dm->BancoDados.handle();
-    SqliteStatement version(db, QStringLiteral("PRAGMA data_version"));
-    version.step();
-    const qint64 dataVersion = sqlite3_column_int64(version.get(), 0);
-    const qint64 changes = sqlite3_total_changes64(db);
+    const Connection::WriteStamp stamp = dm->BancoDados.writeStamp();
     const QDate today = Clock::today();
-    if (dataVersion == m_dataVersion && changes == m_changes && today == m_readOn)
+    if (stamp == m_readAt && today == m_readOn)
         return;
     const DueSummary summary = DueSummary::of(dm->tbFluxo, today);
-    m_dataVersion = dataVersion;
-    m_changes = changes;
+    m_readAt = stamp;
     m_readOn = today;
 
     balanceLabel->setText(QStringLiteral("Balance on %1: %2")

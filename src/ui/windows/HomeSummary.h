@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Connection.h"
+
 #include <QDate>
 #include <QFrame>
 
@@ -32,5 +34,5 @@ private:
     QTreeWidget *dueTree;
     QPushButton *markPaidButton;
     QDate m_readOn;
-    qint64 m_dataVersion = -1, m_changes = -1;
+    Connection::WriteStamp m_readAt;
 };
