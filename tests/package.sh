@@ -22,5 +22,7 @@ dpkg-deb -x "$deb" "$out/root"
 program=("env" "-u" "DISPLAY" "-u" "WAYLAND_DISPLAY" "$out/root/usr/bin/tillbook")
 version=$("${program[@]}" --version)
 [ "$version" = "Tillbook $(dpkg-deb -f "$deb" Version)" ] || { echo "--version said: $version"; exit 1; }
-"${program[@]}" --help | grep -q '^Usage: tillbook' || { echo "--help does not show the usage"; exit 1; }
+# read whole first: grep -q stops at its match, and the rest of a long help would meet a closed pipe
+help=$("${program[@]}" --help)
+grep -q '^Usage: tillbook' <<<"$help" || { echo "--help does not show the usage"; exit 1; }
 echo "package $(basename "$deb") holds what it must"
