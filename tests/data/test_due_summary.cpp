@@ -135,6 +135,30 @@ private slots:
         }
     }
 
+    // The unpaid entries are counted from the program's own index alone, also in a book whose
+    // index an earlier version made without the paid date and the cents.
+    void theUnpaidEntriesAreReadFromTheIndexAlone_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::newRow("a new book") << QString();
+        QTest::newRow("an index of an earlier form")
+            << QStringLiteral("CREATE INDEX tillbook_unpaid_Fluxo ON Fluxo(Flx_Data COLLATE NOCASE, Flx_Codigo, Flx_Valor) "
+                              "WHERE Flx_DataPagto IS NULL OR Flx_DataPagto = ''");
+    }
+    void theUnpaidEntriesAreReadFromTheIndexAlone()
+    {
+        QFETCH(QString, earlier);
+        if (!earlier.isEmpty())
+            book->sql({earlier});
+        book->open();
+        book->close();
+        const QStringList plan = book->rows(QStringLiteral(
+            "EXPLAIN QUERY PLAN SELECT count(*), sum(Flx_Valor) FROM Fluxo WHERE (Flx_DataPagto IS NULL OR Flx_DataPagto = '') "
+            "AND Flx_Data COLLATE NOCASE >= '0' AND Flx_Data COLLATE NOCASE < '9'"));
+        QVERIFY2(plan.join(' ').contains(QStringLiteral("COVERING INDEX tillbook_unpaid_Fluxo")), qPrintable(plan.join('\n')));
+        QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'tillbook_unpaid%'")), QStringLiteral("1"));
+    }
+
     // The command prints the same lists and says by its exit code whether anything is overdue,
     // also while the book is open in the program.
     void theCommandSaysWhatIsDue_data()
