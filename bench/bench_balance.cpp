@@ -3,7 +3,7 @@
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/RunningBalance.h"
 
 #include <QCoreApplication>
@@ -16,9 +16,9 @@
 #include <vector>
 
 namespace {
-void sql(Tdm &data, const QString &statement)
+void sql(BookData &data, const QString &statement)
 {
-    data.BancoDados.exec(statement);
+    data.connection.exec(statement);
 }
 
 double shell(const QString &path, const QString &statement)
@@ -46,10 +46,10 @@ int main(int argc, char *argv[])
         std::printf("generated %d entries in %.2f s\n", entries, made);
     }
 
-    Tdm data(path);
-    const double open = timed([&] { data.DataModuleCreate(); });
-    std::printf("open dm (first open builds the indexes): %.3f s\n", open);
-    RunningBalance balance(data.tbFluxo);
+    BookData data(path);
+    const double open = timed([&] { data.openTables(); });
+    std::printf("open bookData (first open builds the indexes): %.3f s\n", open);
+    RunningBalance balance(data.ledger);
     std::printf("first pass over the ledger: %.3f s\n", timed([&] { balance.recomputeAll(); }));
 
     const QString lastMonth = QStringLiteral("2025-12-01"); // the generated ledger ends with 2025
@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
         sql(data, QStringLiteral("UPDATE Fluxo SET Flx_Valor = Flx_Valor + 1 WHERE rowid = %1").arg(oldest));
         oldestRuns.push_back(timed([&] { balance.recomputeFrom(QString()); }));
     }
-    data.BancoDados.Disconnect();
+    data.connection.Disconnect();
 
     // the shell on the same file: the running sums alone, and the best single UPDATE for a change
     // of the oldest entry on a copy

@@ -5,7 +5,7 @@
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/DueSummary.h"
 
 #include <QCoreApplication>
@@ -35,18 +35,18 @@ int main(int argc, char *argv[])
     std::printf("home summary on %d entries, medians over %d runs:\n", entries, runs);
     for (const bool keptUp : {false, true}) {
         {
-            Tdm data(path);
-            data.DataModuleCreate();
+            BookData data(path);
+            data.openTables();
             if (keptUp)
-                data.BancoDados.exec(QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = Flx_Data WHERE Flx_Data < '2025-11-15'"));
+                data.connection.exec(QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = Flx_Data WHERE Flx_Data < '2025-11-15'"));
             // the index is made when the book opens: dropped and made again here, to time it
-            data.BancoDados.exec(QStringLiteral("DROP INDEX IF EXISTS tillbook_unpaid_Fluxo"));
-            const double index = timed([&] { DueSummary::ensureIndex(data.BancoDados); });
-            const double first = timed([&] { DueSummary::of(data.tbFluxo, today); });
+            data.connection.exec(QStringLiteral("DROP INDEX IF EXISTS tillbook_unpaid_Fluxo"));
+            const double index = timed([&] { DueSummary::ensureIndex(data.connection); });
+            const double first = timed([&] { DueSummary::of(data.ledger, today); });
             std::vector<double> again;
             for (int r = 0; r < runs; ++r)
-                again.push_back(timed([&] { DueSummary::of(data.tbFluxo, today); }));
-            const DueSummary summary = DueSummary::of(data.tbFluxo, today);
+                again.push_back(timed([&] { DueSummary::of(data.ledger, today); }));
+            const DueSummary summary = DueSummary::of(data.ledger, today);
             std::printf("  %s (%lld overdue):\n", keptUp ? "paid up to a month ago" : "every entry unpaid",
                         summary.lists[0].payCount + summary.lists[0].receiveCount);
             std::printf("    its index, made once at open:        %.3f s\n", index);

@@ -4,7 +4,7 @@
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "ui/windows/LedgerWindow.h"
 #include "ui/controls/DBGrid.h"
 
@@ -31,9 +31,9 @@ int main(int argc, char *argv[])
     for (int run = 0; run <= runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        Tdm data(path);
-        dm = &data;
-        data.DataModuleCreate();
+        BookData data(path);
+        bookData = &data;
+        data.openTables();
         auto *window = new LedgerWindow;
         window->show();
         QApplication::processEvents();
@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
         }
         const double scroll = timer.nsecsElapsed() / 1e9;
         delete window;
-        dm = nullptr;
+        bookData = nullptr;
         if (run == 0) {
             std::printf("first open (builds the indexes, fills the balances): %.3f s\n", open);
             continue;

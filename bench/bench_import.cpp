@@ -5,7 +5,7 @@
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Format.h"
 #include "import/ImportPlan.h"
 #include "import/Statement.h"
@@ -89,8 +89,8 @@ int main(int argc, char *argv[])
     if (!QFile::exists(base))
         generateLedgerBook(base, entries);
     {
-        Tdm data(base); // the first open builds the book's indexes once, as the program's first start does
-        data.DataModuleCreate();
+        BookData data(base); // the first open builds the book's indexes once, as the program's first start does
+        data.openTables();
     }
     const QList<Line> lines = statementLines(n);
     const QString csv = dir.path() + QStringLiteral("/statement.csv");
@@ -111,10 +111,10 @@ int main(int argc, char *argv[])
             const QString path = dir.path() + QStringLiteral("/run.db");
             QFile::remove(path);
             QFile::copy(base, path);
-            Tdm data(path);
-            data.DataModuleCreate();
-            const qint64 debit = data.codeNamed(data.tbContas, QStringLiteral("Account 01"));
-            const qint64 credit = data.codeNamed(data.tbContas, QStringLiteral("Account 05"));
+            BookData data(path);
+            data.openTables();
+            const qint64 debit = data.codeNamed(data.accounts, QStringLiteral("Account 01"));
+            const qint64 credit = data.codeNamed(data.accounts, QStringLiteral("Account 05"));
             Statement statement;
             const double read =
                 timed([&] { statement = isOfx ? StatementReader::readOfx(ofx) : StatementReader::readCsv(csv, CsvOptions()); });

@@ -3,7 +3,7 @@
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,9 +29,9 @@ int main(int argc, char *argv[])
 
     std::vector<double> opens, walks;
     for (int run = 0; run <= runs; ++run) {
-        Tdm data(path);
+        BookData data(path);
         timer.start();
-        const QString failure = data.DataModuleCreate();
+        const QString failure = data.openTables();
         const double open = timer.nsecsElapsed() / 1e9;
         if (!failure.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(failure));
@@ -40,8 +40,8 @@ int main(int argc, char *argv[])
         timer.start();
         double sum = 0;
         int rows = 0;
-        for (data.tbFluxo.First(); !data.tbFluxo.Eof(); data.tbFluxo.Next()) {
-            sum += data.tbFluxoFlx_Valor->AsFloat();
+        for (data.ledger.First(); !data.ledger.Eof(); data.ledger.Next()) {
+            sum += data.ledger.amount->AsFloat();
             ++rows;
         }
         const double walk = timer.nsecsElapsed() / 1e9;
@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
         opens.push_back(open);
         walks.push_back(walk);
     }
-    std::printf("open dm (7 tables): median %.3f s over %d runs\n", median(opens), runs);
+    std::printf("open bookData (7 tables): median %.3f s over %d runs\n", median(opens), runs);
     std::printf("walk the ledger in order: median %.3f s over %d runs\n", median(walks), runs);
     std::printf("peak memory: %.0f MB\n", peakMegabytes());
     return 0;

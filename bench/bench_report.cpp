@@ -4,7 +4,7 @@
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Query.h"
 #include "print/CashFlowReport.h"
 #include "print/Painter.h"
@@ -24,9 +24,9 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/tillbook.db");
     generateLedgerBook(path, rows);
-    Tdm data(path);
-    data.DataModuleCreate();
-    Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
+    BookData data(path);
+    data.openTables();
+    Query query(data.connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
     query.setReadAsReached(true); // as the report windows and the command read it
     const auto layout = [] {
         return CashFlowReport::layout(QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030"), QImage());
@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     {
         // as the preview does: every page held, then the rows closed and the memory given back
         before = currentMegabytes();
-        CashFlowReport::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31));
+        CashFlowReport::select(query, data.ledger, QDate(2000, 1, 1), QDate(2030, 12, 31));
         {
             const QList<Report::Page> laid = layout().run(query, QDateTime::currentDateTime());
             held = currentMegabytes();
@@ -48,12 +48,12 @@ int main(int argc, char *argv[])
     int pages = 0;
     for (int run = 0; run < runs; ++run) {
         firsts.push_back(timed([&] {
-            CashFlowReport::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31));
+            CashFlowReport::select(query, data.ledger, QDate(2000, 1, 1), QDate(2030, 12, 31));
             Report::Pagination(layout(), query, QDateTime::currentDateTime()).next();
         }));
         QList<Report::Page> laid;
         layouts.push_back(timed([&] {
-            CashFlowReport::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2030, 12, 31));
+            CashFlowReport::select(query, data.ledger, QDate(2000, 1, 1), QDate(2030, 12, 31));
             laid = layout().run(query, QDateTime::currentDateTime());
         }));
         pdfs.push_back(timed([&] { Report::writePdf(laid, dir.path() + QStringLiteral("/cashflow.pdf")); }));

@@ -1,7 +1,7 @@
 #pragma once
 // A real book in a temporary folder, and a second connection that reads back what the program
 // wrote to the file.
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Book.h"
 #include "core/Password.h"
 
@@ -27,8 +27,8 @@ public:
     }
     ~TestBook()
     {
-        if (dm == m_dm.get())
-            dm = nullptr;
+        if (bookData == m_dm.get())
+            bookData = nullptr;
     }
 
     const QString &path() const { return m_path; }
@@ -68,19 +68,19 @@ public:
         return r.isEmpty() ? QStringLiteral("<no row>") : r.first();
     }
 
-    // The data module on this book, opened as at start-up; it becomes the global dm.
-    Tdm &open()
+    // The data module on this book, opened as at start-up; it becomes the global bookData.
+    BookData &open()
     {
-        m_dm = std::make_unique<Tdm>(m_path);
-        m_openError = m_dm->DataModuleCreate();
-        dm = m_dm.get();
+        m_dm = std::make_unique<BookData>(m_path);
+        m_openError = m_dm->openTables();
+        bookData = m_dm.get();
         return *m_dm;
     }
     const QString &openError() const { return m_openError; }
     void close()
     {
-        if (dm == m_dm.get())
-            dm = nullptr;
+        if (bookData == m_dm.get())
+            bookData = nullptr;
         m_dm.reset();
     }
 
@@ -102,6 +102,6 @@ private:
 
     QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<Tdm> m_dm;
+    std::unique_ptr<BookData> m_dm;
     QString m_openError;
 };

@@ -1,7 +1,7 @@
 #include "app/LoginDialog.h"
 
 #include "app/MainWindow.h"
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/DataError.h"
 #include "core/Format.h"
 #include "core/Password.h"
@@ -28,7 +28,7 @@ LoginDialog::LoginDialog(MainWindow &principal)
     QWidget *area = body();
 
     userList = Look::placed<DBLookupComboBox>(area, "userList", QRect(40, 30, 161, 24), QStringLiteral("Username"));
-    userList->setListSource(&dm->dsRepresentantes, QStringLiteral("Repr_Name"), QStringLiteral("Repr_Name"));
+    userList->setListSource(&bookData->usersSource, QStringLiteral("Repr_Name"), QStringLiteral("Repr_Name"));
     passwordBox = Look::placed<QLineEdit>(area, "passwordBox", QRect(40, 82, 74, 24), QStringLiteral("Password"));
     passwordBox->setEchoMode(QLineEdit::Password);
     auto *lowerCase = new TextValidator(passwordBox);
@@ -61,15 +61,15 @@ void LoginDialog::ok()
         Messages::inform(QStringLiteral("Please inform Username and Password"), this);
         return;
     }
-    Table &users = dm->tbRepresentantes;
+    Table &users = bookData->users;
     users.Locate(QStringLiteral("Repr_Name"), user);
-    const QString level = dm->tbRepresentantesRepr_nivel->AsString();
+    const QString level = bookData->users.level->AsString();
     const auto number = Format::parseWholeNumber(level);
     if (!number) // nothing is compared, switched or recorded: the dialog stays as it was
         throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(level));
     passwordBox->setText(QString()); // the typed password is kept nowhere, not even in the box's undo
 
-    const bool right = Password::verify(dm->tbRepresentantesRepr_Password->AsString(), typed);
+    const bool right = Password::verify(bookData->users.password->AsString(), typed);
     record(level, right, typed);
     if (!right) {
         Messages::inform(QStringLiteral("Wrong Password. Please,Try Again!"), this);
@@ -82,23 +82,23 @@ void LoginDialog::ok()
 
 void LoginDialog::record(const QString &level, bool right, const QString &typed)
 {
-    Connection &db = dm->BancoDados;
+    Connection &db = bookData->connection;
     if (db.ReadOnly())
         return; // a book that cannot be written is only read: the login records nothing
     db.StartTransaction();
     try {
-        if (right && !Password::isHash(dm->tbRepresentantesRepr_Password->AsString())) {
-            dm->tbRepresentantes.Edit();
-            dm->tbRepresentantesRepr_Password->SetAsString(Password::hash(typed));
-            dm->tbRepresentantes.Post();
+        if (right && !Password::isHash(bookData->users.password->AsString())) {
+            bookData->users.Edit();
+            bookData->users.password->SetAsString(Password::hash(typed));
+            bookData->users.Post();
         }
-        dm->tbParametros.Edit();
-        dm->tbParametrosPar_LogLevel->SetAsString(level);
-        dm->tbParametros.Post();
+        bookData->company.Edit();
+        bookData->company.logLevel->SetAsString(level);
+        bookData->company.Post();
         db.Commit();
     } catch (...) {
-        dm->tbRepresentantes.Cancel();
-        dm->tbParametros.Cancel();
+        bookData->users.Cancel();
+        bookData->company.Cancel();
         db.Rollback();
         throw;
     }

@@ -8,7 +8,7 @@
 #include "app/LoginDialog.h"
 #include "app/UpdateCheck.h"
 #include "core/Version.h"
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Clock.h"
 #include "ui/windows/ImportWindows.h"
 #include "ui/windows/LedgerWindow.h"
@@ -133,14 +133,16 @@ MainWindow::MainWindow(QWidget *parent)
     m_windows.insert(QStringLiteral("mnReportsTillbook"), [](QWidget *parent) { return new CashFlowDatesDialog(parent); });
     // the listings read the shared tables and show their pages at once
     m_windows.insert(QStringLiteral("mnReportsAccounts"), [](QWidget *parent) {
-        return new ReportPreview(
-            AccountsReport::layout(Pictures::reportLogo()).withLetterhead(dm->letterhead()).run(dm->tbContas, Clock::now()),
-            QStringLiteral("Tillbook - Accounts"), parent);
+        return new ReportPreview(AccountsReport::layout(Pictures::reportLogo())
+                                     .withLetterhead(bookData->letterhead())
+                                     .run(bookData->accounts, Clock::now()),
+                                 QStringLiteral("Tillbook - Accounts"), parent);
     });
     m_windows.insert(QStringLiteral("mnReportsVendors"), [](QWidget *parent) {
-        return new ReportPreview(
-            VendorsReport::layout(Pictures::reportLogo()).withLetterhead(dm->letterhead()).run(dm->tbFornecedores, Clock::now()),
-            QStringLiteral("Tillbook - Vendors"), parent);
+        return new ReportPreview(VendorsReport::layout(Pictures::reportLogo())
+                                     .withLetterhead(bookData->letterhead())
+                                     .run(bookData->vendors, Clock::now()),
+                                 QStringLiteral("Tillbook - Vendors"), parent);
     });
     m_windows.insert(QStringLiteral("mnReportsByAccount"),
                      [](QWidget *parent) { return new TransactionsReportDialog(TransactionsReport::Kind::Account, parent); });
@@ -310,10 +312,10 @@ QToolButton *MainWindow::toolButton(const QString &name) const
 
 void MainWindow::runCommand(const QString &name)
 {
-    if (name == QLatin1String("mnLogin") && dm && (!dm->tbRepresentantes.Active() || !dm->tbParametros.Active())) {
+    if (name == QLatin1String("mnLogin") && bookData && (!bookData->users.Active() || !bookData->company.Active())) {
         // nobody can work in a book that did not open: say why instead of a login that cannot work
         Messages::error(QStringLiteral("Nobody can log in: the book %1 could not be opened.\n\n%2")
-                            .arg(dm->BancoDados.Database(), dm->OpenFailure()),
+                            .arg(bookData->connection.Database(), bookData->openFailure()),
                         this);
         return;
     }
@@ -392,14 +394,14 @@ bool MainWindow::event(QEvent *event)
 void MainWindow::firstStart()
 {
     // a book that did not open has been reported already, and one we may not write keeps no mark
-    if (!dm || !dm->tbParametros.Active() || dm->BancoDados.ReadOnly())
+    if (!bookData || !bookData->company.Active() || bookData->connection.ReadOnly())
         return;
     guarded(this, [this] {
-        if (dm->tbParametrosPar_FirstTime->AsInteger() != 0)
+        if (bookData->company.firstRunDone->AsInteger() != 0)
             return;
-        dm->tbParametros.Edit();
-        dm->tbParametrosPar_FirstTime->SetAsInteger(1);
-        dm->tbParametros.Post();
+        bookData->company.Edit();
+        bookData->company.firstRunDone->SetAsInteger(1);
+        bookData->company.Post();
         // after the activation, so the guide opens over the shown main window
         QTimer::singleShot(0, this, [this] { command(QStringLiteral("mnHelpQuickGuide"))->trigger(); });
     });
@@ -417,10 +419,10 @@ bool MainWindow::mayClose()
 {
     QDateTime lastBackup;
     QString level;
-    if (dm && dm->tbParametros.Active()) {
+    if (bookData && bookData->company.Active()) {
         guarded(this, [&] {
-            lastBackup = dm->tbParametrosPar_DataBackup->AsDateTime();
-            level = dm->tbParametrosPar_LogLevel->AsString();
+            lastBackup = bookData->company.backedUpOn->AsDateTime();
+            level = bookData->company.logLevel->AsString();
         });
     }
     if (ExitRule::remindBackup(lastBackup, level, Clock::now())) {
@@ -447,11 +449,11 @@ void MainWindow::saveSettingsRow()
 {
     // a book that did not open, or that we may not write, has nothing pending and has been
     // reported already
-    if (!dm || !dm->tbParametros.Active() || dm->BancoDados.ReadOnly())
+    if (!bookData || !bookData->company.Active() || bookData->connection.ReadOnly())
         return;
     // only what a window left pending is written: no field is assigned here
     guarded(this, [] {
-        dm->tbParametros.Edit();
-        dm->tbParametros.Post();
+        bookData->company.Edit();
+        bookData->company.Post();
     });
 }

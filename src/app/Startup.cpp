@@ -1,21 +1,21 @@
 #include "app/Startup.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Book.h"
 #include "core/DataError.h"
 #include "ui/controls/Messages.h"
 
 namespace {
-void leaveClosed(Tdm &data, const QString &why)
+void leaveClosed(BookData &data, const QString &why)
 {
     data.setOpenFailure(why);
     Messages::error(why);
 }
 }
 
-bool openBook(Tdm &data)
+bool openBook(BookData &data)
 {
-    const QString path = data.BancoDados.Database();
+    const QString path = data.connection.Database();
     QString warning;
     try {
         warning = Book::prepare(path);
@@ -23,13 +23,13 @@ bool openBook(Tdm &data)
         leaveClosed(data, e.message());
         return true;
     }
-    if (const QString held = data.LockBook(); !held.isEmpty()) {
+    if (const QString held = data.lockBook(); !held.isEmpty()) {
         leaveClosed(data, held);
         return false;
     }
     if (!warning.isEmpty())
         Messages::inform(warning);
-    const QString failure = data.DataModuleCreate();
+    const QString failure = data.openTables();
     if (!failure.isEmpty())
         Messages::error(failure);
     return true;

@@ -3,7 +3,7 @@
 #include "app/QtTranslations.h"
 #include "app/Startup.h"
 #include "core/Version.h"
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Book.h"
 #include "print/Pictures.h"
 
@@ -23,13 +23,13 @@ int main(int argc, char *argv[])
 
     // the main window first: its creation starts the update check before the book is open
     MainWindow principal;
-    Tdm data(Book::path());
-    dm = &data;
+    BookData data(Book::path());
+    bookData = &data;
     int result = 1; // a book open in another Tillbook: that program is the user's window
     if (openBook(data)) {
         principal.show();
         result = QApplication::exec();
     }
-    dm = nullptr;
+    bookData = nullptr;
     return result;
 }

@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "core/Version.h"
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Book.h"
 #include "core/Clock.h"
 #include "core/Connection.h"
@@ -124,21 +124,21 @@ QDate dateArgument(const QCommandLineParser &parser, const QString &name)
 }
 
 // The report named, laid out a page at a time as it is written.
-std::unique_ptr<Report::Pagination> pagesOf(const QString &report, const QCommandLineParser &parser, Tdm &data, Query &query)
+std::unique_ptr<Report::Pagination> pagesOf(const QString &report, const QCommandLineParser &parser, BookData &data, Query &query)
 {
     const QImage logo = Pictures::reportLogo();
     const QDateTime now = QDateTime::currentDateTime();
     if (report == QLatin1String("accounts"))
-        return std::make_unique<Report::Pagination>(AccountsReport::layout(logo).withLetterhead(data.letterhead()), data.tbContas,
+        return std::make_unique<Report::Pagination>(AccountsReport::layout(logo).withLetterhead(data.letterhead()), data.accounts,
                                                     now);
     if (report == QLatin1String("vendors"))
-        return std::make_unique<Report::Pagination>(VendorsReport::layout(logo).withLetterhead(data.letterhead()),
-                                                    data.tbFornecedores, now);
+        return std::make_unique<Report::Pagination>(VendorsReport::layout(logo).withLetterhead(data.letterhead()), data.vendors,
+                                                    now);
     const QDate from = dateArgument(parser, QStringLiteral("from"));
     const QDate to = dateArgument(parser, QStringLiteral("to"));
     query.setReadAsReached(true);
     if (report == QLatin1String("cashflow")) {
-        CashFlowReport::select(query, data.tbFluxo, from, to);
+        CashFlowReport::select(query, data.ledger, from, to);
         return std::make_unique<Report::Pagination>(
             CashFlowReport::layout(Format::date(from), Format::date(to), logo).withLetterhead(data.letterhead()), query, now);
     }
@@ -147,10 +147,10 @@ std::unique_ptr<Report::Pagination> pagesOf(const QString &report, const QComman
     if (!parser.isSet(option))
         throw DataError(QStringLiteral("this report needs --%1 NAME").arg(option));
     const QString name = parser.value(option);
-    Table &names = account ? data.tbContas : data.tbFornecedores;
+    Table &names = account ? static_cast<Table &>(data.accounts) : data.vendors;
     const qint64 code = data.codeNamed(names, name);
-    names.Locate(account ? QStringLiteral("Acc_Codigo") : QStringLiteral("For_Codigo"), code);
-    const QString heading = (account ? data.tbContasAcc_Name : data.tbFornecedoresFor_Razao)->AsString();
+    names.Locate(account ? AccountColumn::code : VendorColumn::code, code);
+    const QString heading = (account ? data.accounts.name : data.vendors.name)->AsString();
     const auto kind = account ? TransactionsReport::Kind::Account : TransactionsReport::Kind::Vendor;
     TransactionsReport::select(query, kind, code, from, to);
     return std::make_unique<Report::Pagination>(
@@ -195,19 +195,19 @@ int report(const QStringList &arguments)
             throw DataError(QStringLiteral("%1 is the book itself: the report would be written over it. "
                                            "Please name another file.")
                                 .arg(file));
-        Tdm data(path);
-        dm = &data;
-        if (const QString failure = data.DataModuleCreate(); !failure.isEmpty())
+        BookData data(path);
+        bookData = &data;
+        if (const QString failure = data.openTables(); !failure.isEmpty())
             throw DataError(failure);
-        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
+        Query query(data.connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         const std::unique_ptr<Report::Pagination> pages = pagesOf(names[1], parser, data, query);
         if (!(pdf ? Report::writePdf(*pages, file) : Report::writeCsv(*pages, file)))
             throw DataError(QStringLiteral("The report cannot be written to %1.").arg(file));
-        dm = nullptr;
+        bookData = nullptr;
         std::printf("%s\n", qPrintable(file));
         return 0;
     } catch (const DataError &e) {
-        dm = nullptr;
+        bookData = nullptr;
         return fail(e.message());
     }
 }
@@ -249,7 +249,8 @@ int due(const QStringList &arguments)
         bool number = false;
         days = parser.value(QStringLiteral("days")).toInt(&number);
         if (!number || days < 0 || days > 366)
-            return fail(QStringLiteral("--days takes a number of days from 0 to 366, not '%1'").arg(parser.value(QStringLiteral("days"))));
+            return fail(QStringLiteral("--days takes a number of days from 0 to 366, not '%1'")
+                            .arg(parser.value(QStringLiteral("days"))));
     }
     const QString csv = parser.value(QStringLiteral("csv"));
     if (parser.isSet(QStringLiteral("csv")) && csv.isEmpty())
@@ -260,7 +261,8 @@ int due(const QStringList &arguments)
         if (!QFileInfo::exists(path))
             throw DataError(QStringLiteral("There is no book at %1.").arg(path));
         if (!csv.isEmpty() && QFileInfo(csv).canonicalFilePath() == QFileInfo(path).canonicalFilePath())
-            throw DataError(QStringLiteral("%1 is the book itself: the list would be written over it. Please name another file.").arg(csv));
+            throw DataError(
+                QStringLiteral("%1 is the book itself: the list would be written over it. Please name another file.").arg(csv));
         Connection book;
         book.setDatabase(path);
         book.Connect();
@@ -269,7 +271,8 @@ int due(const QStringList &arguments)
                      Schema::table(QStringLiteral("Fluxo")).indexFieldNames);
         // the terminal shows ten lines a side; the CSV holds them all
         constexpr int kShown = 10;
-        const DueSummary summary = DueSummary::of(ledger, Clock::today(), days, csv.isEmpty() ? kShown : std::numeric_limits<int>::max());
+        const DueSummary summary =
+            DueSummary::of(ledger, Clock::today(), days, csv.isEmpty() ? kShown : std::numeric_limits<int>::max());
         std::printf("Balance on %s: %s\n", qPrintable(Format::date(summary.today)),
                     summary.balance ? qPrintable(summary.balance->text()) : "no entry yet");
         std::printf("This month: in %s, out %s; last month: in %s, out %s\n", qPrintable(summary.inThisMonth.text()),
@@ -282,9 +285,14 @@ int due(const QStringList &arguments)
             for (const DueList &list : summary.lists)
                 for (const QList<DueEntry> *side : {&list.toPay, &list.toReceive})
                     for (const DueEntry &e : *side)
-                        lines += QStringList{list.title, Format::date(e.due), Report::csvField(e.vendor), Report::csvField(e.account),
-                                             Report::csvField(e.invoice), e.amount.text().remove(QLatin1Char(','))}
-                                     .join(QLatin1Char(',')) + QLatin1Char('\n');
+                        lines += QStringList{list.title,
+                                             Format::date(e.due),
+                                             Report::csvField(e.vendor),
+                                             Report::csvField(e.account),
+                                             Report::csvField(e.invoice),
+                                             e.amount.text().remove(QLatin1Char(','))}
+                                     .join(QLatin1Char(','))
+                                 + QLatin1Char('\n');
             QSaveFile out(csv);
             const QByteArray bytes = lines.toUtf8();
             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
@@ -468,15 +476,15 @@ int import(const QStringList &arguments)
                 print(QStringLiteral("Made a fresh book at %1, with the starter accounts.").arg(path));
             }
         }
-        Tdm data(path);
-        dm = &data;
+        BookData data(path);
+        bookData = &data;
         if (!dryRun)
-            if (const QString held = data.LockBook(); !held.isEmpty())
+            if (const QString held = data.lockBook(); !held.isEmpty())
                 throw DataError(held);
-        if (const QString failure = data.DataModuleCreate(); !failure.isEmpty())
+        if (const QString failure = data.openTables(); !failure.isEmpty())
             throw DataError(failure);
-        const ImportPlan plan(data, statement, data.codeNamed(data.tbContas, parser.value(QStringLiteral("debit-account"))),
-                              data.codeNamed(data.tbContas, parser.value(QStringLiteral("credit-account"))));
+        const ImportPlan plan(data, statement, data.codeNamed(data.accounts, parser.value(QStringLiteral("debit-account"))),
+                              data.codeNamed(data.accounts, parser.value(QStringLiteral("credit-account"))));
         const char *const kinds[] = {"OFX", "QIF", "CSV"};
         print(QStringLiteral("%1 (%2): %3 %4")
                   .arg(file, QLatin1String(kinds[int(kind)]))
@@ -488,7 +496,7 @@ int import(const QStringList &arguments)
         ImportWriter::Result written;
         if (!dryRun && totals.added > 0 && statement.readRight() > 0)
             written = ImportWriter::write(data, plan);
-        dm = nullptr;
+        bookData = nullptr;
 
         const QList<ImportPlan::Line> &lines = plan.lines();
         auto section = [&](ImportPlan::State state, const QString &title, auto line) {
@@ -543,7 +551,7 @@ int import(const QStringList &arguments)
             return fail(QStringLiteral("no line of %1 could be read; nothing was written").arg(file));
         return 0;
     } catch (const DataError &e) {
-        dm = nullptr;
+        bookData = nullptr;
         return fail(e.message());
     }
 }

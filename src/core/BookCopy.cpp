@@ -1,6 +1,6 @@
 #include "core/BookCopy.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Clock.h"
 #include "core/DataError.h"
 #include "core/Schema.h"
@@ -168,9 +168,9 @@ void copyBack(const QString &kept, const QString &book)
 
 // A stamp after the copy: the copy is made whatever becomes of it (a book we may not write keeps
 // what it holds).
-void stampIfWritable(Tdm &data, Field &date)
+void stampIfWritable(BookData &data, Field &date)
 {
-    if (data.BancoDados.ReadOnly())
+    if (data.connection.ReadOnly())
         return;
     try {
         stamp(date);
@@ -236,7 +236,7 @@ bool renamed(const QString &from, const QString &to)
 }
 }
 
-void BookCopy::backup(Tdm &data, const QString &target, const std::function<void(int, int)> &progress, int kept)
+void BookCopy::backup(BookData &data, const QString &target, const std::function<void(int, int)> &progress, int kept)
 {
     // a drive's Tillbook folder is made on its first backup; a place that is not there is not
     const QString folder = QFileInfo(target).absolutePath();
@@ -255,7 +255,7 @@ void BookCopy::backup(Tdm &data, const QString &target, const std::function<void
     dropEarliest(kept - 2); // the latest becomes one of the earlier ones
     // written whole beside the latest, which then steps aside under its date
     const QString fresh = target + QStringLiteral(".new");
-    if (QString failure = copyInto(data.BancoDados.handle(), fresh, progress); !failure.isEmpty()) {
+    if (QString failure = copyInto(data.connection.handle(), fresh, progress); !failure.isEmpty()) {
         if (const qsizetype earlier = earlierBackups(place).size(); earlier > 0 && failure.contains(QLatin1String("full")))
             failure += QStringLiteral(" (it holds %1 earlier backups: a smaller number kept makes room)").arg(earlier);
         throw DataError(QStringLiteral("The backup cannot be written to %1: %2.").arg(target, failure));
@@ -274,14 +274,14 @@ void BookCopy::backup(Tdm &data, const QString &target, const std::function<void
     }
     dropEarliest(kept - 1);
     // after the copy: a backup holds the date of the backup before it
-    stampIfWritable(data, *data.tbParametrosPar_DataBackup);
+    stampIfWritable(data, *data.company.backedUpOn);
 }
 
-void BookCopy::restore(Tdm &data, const QString &file)
+void BookCopy::restore(BookData &data, const QString &file)
 {
-    const QString book = data.BancoDados.Database();
-    data.BancoDados.checkWritable(); // a book we may not change is not replaced either
-    if (data.BancoDados.InTransaction())
+    const QString book = data.connection.Database();
+    data.connection.checkWritable(); // a book we may not change is not replaced either
+    if (data.connection.InTransaction())
         throw DataError(QStringLiteral("A record is being changed; save or cancel it before a restore."));
     check(file);
     // the copy that goes in is the one checked, written and synced by SQLite, and the book as it
@@ -301,35 +301,35 @@ void BookCopy::restore(Tdm &data, const QString &file)
         }
     }
     if (failure.isEmpty())
-        failure = copyInto(data.BancoDados.handle(), kept);
+        failure = copyInto(data.connection.handle(), kept);
     if (!failure.isEmpty()) {
         QFile::remove(incoming);
         throw DataError(
             QStringLiteral("The backup cannot be copied beside the book %1 (%2); the book is as it was.").arg(book, failure));
     }
     // the latest backup is the book's, whatever the restored one remembers
-    const QDateTime lastBackup = data.tbParametros.Active() ? data.tbParametrosPar_DataBackup->AsDateTime() : QDateTime();
-    data.BancoDados.Disconnect();
+    const QDateTime lastBackup = data.company.Active() ? data.company.backedUpOn->AsDateTime() : QDateTime();
+    data.connection.Disconnect();
     // rename puts the backup in the book's place at once: there is never a half-written book
     const bool replaced = std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(book).constData()) == 0;
     QFile::remove(incoming);
-    failure = data.DataModuleCreate();
+    failure = data.openTables();
     if (replaced && !failure.isEmpty()) {
         // the restored book does not open: the book that was there goes back
-        data.BancoDados.Disconnect();
+        data.connection.Disconnect();
         copyBack(kept, book);
-        failure = data.DataModuleCreate();
+        failure = data.openTables();
         data.setOpenFailure(failure);
         throw DataError(QStringLiteral("The backup could not be opened as the book; the book %1 is as it was.").arg(book));
     }
     data.setOpenFailure(failure);
     if (!replaced)
         throw DataError(QStringLiteral("The book %1 could not be replaced; it is as it was.").arg(book));
-    stampIfWritable(data, *data.tbParametrosPar_DataRestore); // written into the restored book
-    if (lastBackup.isValid() && data.tbParametros.Active() && data.tbParametrosPar_DataBackup->AsDateTime() < lastBackup) {
-        Table &settings = data.tbParametros;
+    stampIfWritable(data, *data.company.restoredOn); // written into the restored book
+    if (lastBackup.isValid() && data.company.Active() && data.company.backedUpOn->AsDateTime() < lastBackup) {
+        Table &settings = data.company;
         settings.Edit();
-        data.tbParametrosPar_DataBackup->SetAsDateTime(lastBackup);
+        data.company.backedUpOn->SetAsDateTime(lastBackup);
         settings.Post();
     }
 }

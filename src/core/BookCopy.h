@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-class Tdm;
+class BookData;
 
 // Backups of the book and restores from them. A backup is written through SQLite's online
 // backup into a file beside the target and renamed onto it, so a failed backup never spoils the
@@ -26,7 +26,7 @@ QList<std::pair<QString, QString>> places(const QString &bookFolder, Places whic
 // place is there. The backup before is kept beside it under its date
 // (tillbook-yyyy-MM-dd-hhmmss.bkk), and the earliest are removed beyond the number kept (the latest
 // counted), before the copy where that makes room. progress(done, all) in pages.
-void backup(Tdm &data, const QString &target, const std::function<void(int, int)> &progress = {}, int kept = 10);
+void backup(BookData &data, const QString &target, const std::function<void(int, int)> &progress = {}, int kept = 10);
 
 // A backup file and when it was made.
 struct Backup {
@@ -43,7 +43,7 @@ void check(const QString &file);
 // Throws DataError, the book still in place and open, when the file is refused or cannot be put
 // in place. Afterwards the tables are open on the restored book, which keeps the later of the two
 // backup dates (a restored file remembers the backup before it).
-void restore(Tdm &data, const QString &file);
+void restore(BookData &data, const QString &file);
 
 // What a book or backup holds, for the question before a restore.
 struct Contents {

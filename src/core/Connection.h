@@ -6,7 +6,7 @@
 struct sqlite3;
 class Dataset;
 
-// The one connection to the book file (BancoDados). Outside an explicit transaction every Post
+// The one connection to the book file (connection). Outside an explicit transaction every Post
 // and Delete is committed at once; StartTransaction nests, and only the outermost Commit or
 // Rollback ends the transaction.
 class Connection : public QObject {

@@ -1,6 +1,6 @@
 #include "core/LedgerEntry.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Connection.h"
 #include "core/DataError.h"
 #include "core/Format.h"
@@ -26,23 +26,23 @@ QDate dateOf(const Field *field)
 }
 }
 
-LedgerEntry LedgerEntry::current(const Tdm &data)
+LedgerEntry LedgerEntry::current(const BookData &data)
 {
     LedgerEntry entry;
-    entry.due = dateOf(data.tbFluxoFlx_Data);
-    entry.firstDue = dateOf(data.tbFluxoFlx_DataOriginal);
-    entry.vendorCode = data.tbFluxoFlx_DestinatarioCodigo->AsLargeInt();
-    entry.vendor = data.tbFluxoFlx_Destinatario->AsString();
-    entry.accountCode = data.tbFluxoFlx_AccCodigo->AsLargeInt();
-    entry.account = data.tbFluxoFlx_AccName->AsString();
-    entry.kind = data.tbFluxoFlx_DC->AsString();
-    entry.pr = data.tbFluxoFlx_PR->AsString();
-    entry.amount = Money::fromStored(data.tbFluxoFlx_Valor->Value());
-    entry.debit = data.tbFluxoFlx_Debito->Value();
-    entry.credit = data.tbFluxoFlx_Credito->Value();
-    entry.invoice = data.tbFluxoFlx_Documento->Value();
-    entry.notes = data.tbFluxoFlx_Obs->Value();
-    entry.paid = dateOf(data.tbFluxoFlx_DataPagto);
+    entry.due = dateOf(data.ledger.dueDate);
+    entry.firstDue = dateOf(data.ledger.originalDueDate);
+    entry.vendorCode = data.ledger.vendorCode->AsLargeInt();
+    entry.vendor = data.ledger.vendorName->AsString();
+    entry.accountCode = data.ledger.accountCode->AsLargeInt();
+    entry.account = data.ledger.accountName->AsString();
+    entry.kind = data.ledger.debitOrCredit->AsString();
+    entry.pr = data.ledger.payOrReceive->AsString();
+    entry.amount = Money::fromStored(data.ledger.amount->Value());
+    entry.debit = data.ledger.debit->Value();
+    entry.credit = data.ledger.credit->Value();
+    entry.invoice = data.ledger.invoice->Value();
+    entry.notes = data.ledger.notes->Value();
+    entry.paid = dateOf(data.ledger.paidDate);
     return entry;
 }
 

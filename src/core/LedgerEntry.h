@@ -9,7 +9,7 @@
 
 class Connection;
 class SqliteStatement;
-class Tdm;
+class BookData;
 
 // One entry of the ledger as the program writes it, and the one place where what it stores is
 // worked out: the amount at whole cents with the sign its account's kind gives, the debit or the
@@ -30,7 +30,7 @@ struct LedgerEntry {
     QDate paid;
 
     // The ledger's current entry as it is held now.
-    static LedgerEntry current(const Tdm &data);
+    static LedgerEntry current(const BookData &data);
 
     // Throws DataError when the entry may not be stored: no due date, or an amount beyond the
     // largest one.

@@ -7,12 +7,14 @@ const QList<TableDef> &Schema::tables()
 {
     static const QList<TableDef> all = [] {
         QList<TableDef> list;
-#define TB_TABLE(table, sortKeys) list.append({QStringLiteral(#table), QStringLiteral(sortKeys), {}});
-#define TB_COLUMN(table, column, kind, size, required)                                                                           \
+#define TB_TABLE(table, Type, role, sortKeys) list.append({QStringLiteral(#table), QStringLiteral(sortKeys), {}});
+#define TB_COLUMN(table, column, name, kind, size, required)                                                                     \
     list.last().fields.append({QStringLiteral(#column), FieldKind::kind, size, required});
+#define TB_END(table, Type, role)
 #include "core/SchemaColumns.def"
 #undef TB_TABLE
 #undef TB_COLUMN
+#undef TB_END
         return list;
     }();
     return all;

@@ -4,6 +4,18 @@
 #include <QList>
 #include <QString>
 
+// Each stored column under the name the program gives it, for code above the data layer that
+// names a column: LedgerColumn::amount is "Flx_Valor".
+#define TB_TABLE(table, Type, role, sortKeys)                                                                                    \
+    namespace Type##Column                                                                                                       \
+    {
+#define TB_COLUMN(table, column, name, kind, size, required) inline constexpr QLatin1String name(#column, sizeof(#column) - 1);
+#define TB_END(table, Type, role) }
+#include "core/SchemaColumns.def"
+#undef TB_TABLE
+#undef TB_COLUMN
+#undef TB_END
+
 struct TableDef {
     QString name;
     QString indexFieldNames; // the sort keys, "" for the order the file gives

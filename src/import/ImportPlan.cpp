@@ -1,6 +1,6 @@
 #include "import/ImportPlan.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Clock.h"
 #include "core/Counter.h"
 #include "core/DataError.h"
@@ -40,17 +40,17 @@ QString text(sqlite3_stmt *statement, int column)
 
 }
 
-ImportPlan::ImportPlan(Tdm &data, const Statement &statement, qint64 defaultDebit, qint64 defaultCredit)
+ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaultDebit, qint64 defaultCredit)
     : m_statement(statement)
 {
-    Connection &db = data.BancoDados;
+    Connection &db = data.connection;
     db.Connect();
     sqlite3 *h = db.handle();
 
     // the accounts and the vendors in their tables' order: the first of a name is the one used
     {
         SqliteStatement q(h, QStringLiteral("SELECT Acc_Codigo, Acc_Name, Acc_DC, Acc_PR FROM Contas ORDER BY %1")
-                                 .arg(data.tbContas.orderClause()));
+                                 .arg(data.accounts.orderClause()));
         while (q.step())
             m_accounts << LedgerAccount{sqlite3_column_int64(q.get(), 0), text(q.get(), 1), text(q.get(), 2), text(q.get(), 3)};
     }
@@ -69,8 +69,7 @@ ImportPlan::ImportPlan(Tdm &data, const Statement &statement, qint64 defaultDebi
     QHash<QString, QPair<QString, qint64>> vendorExact, vendorFolded;
     {
         SqliteStatement q(
-            h,
-            QStringLiteral("SELECT For_Razao, For_Codigo FROM Fornecedores ORDER BY %1").arg(data.tbFornecedores.orderClause()));
+            h, QStringLiteral("SELECT For_Razao, For_Codigo FROM Fornecedores ORDER BY %1").arg(data.vendors.orderClause()));
         while (q.step()) {
             const QString name = text(q.get(), 0);
             const QPair<QString, qint64> vendor{name, sqlite3_column_int64(q.get(), 1)};
@@ -115,7 +114,7 @@ ImportPlan::ImportPlan(Tdm &data, const Statement &statement, qint64 defaultDebi
                 }
             }
         }
-        const QString name = vendorName(source.payee, *data.tbFornecedoresFor_Razao);
+        const QString name = vendorName(source.payee, *data.vendors.name);
         if (const auto v = vendorExact.constFind(name); v != vendorExact.constEnd()) {
             line.vendor = v->first, line.vendorCode = v->second;
         } else if (const auto f = vendorFolded.constFind(name.toCaseFolded()); f != vendorFolded.constEnd()) {
@@ -136,7 +135,7 @@ ImportPlan::ImportPlan(Tdm &data, const Statement &statement, qint64 defaultDebi
     if (!wantedVendors.isEmpty()) {
         QStringList keys;
         QList<bool> noCase;
-        for (const QString &term : data.tbFluxo.orderClause().split(QStringLiteral(", "))) {
+        for (const QString &term : data.ledger.orderClause().split(QStringLiteral(", "))) {
             keys << term.section(QLatin1Char(' '), 0, 0);
             noCase << term.contains(QLatin1String("NOCASE"), Qt::CaseInsensitive);
         }
@@ -261,9 +260,9 @@ QStringList ImportPlan::newVendors() const
     return names;
 }
 
-ImportWriter::Result ImportWriter::write(Tdm &data, const ImportPlan &plan, const std::function<void(int, int)> &progress)
+ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan, const std::function<void(int, int)> &progress)
 {
-    Connection &db = data.BancoDados;
+    Connection &db = data.connection;
     db.Connect();
     db.checkWritable();
     sqlite3 *h = db.handle();
@@ -333,7 +332,7 @@ ImportWriter::Result ImportWriter::write(Tdm &data, const ImportPlan &plan, cons
                 entry.pr = account.pr;
                 entry.amount = line.source.amount;
                 if (!line.source.memo.isEmpty())
-                    entry.notes = Format::clipText(line.source.memo, data.tbFluxoFlx_Obs->Size());
+                    entry.notes = Format::clipText(line.source.memo, data.ledger.notes->Size());
                 writer.insert(code, entry);
                 remember.reset();
                 remember.bind(1, line.source.bankId);
@@ -347,16 +346,16 @@ ImportWriter::Result ImportWriter::write(Tdm &data, const ImportPlan &plan, cons
             }
         }
         // every balance, also those another program left stale
-        RunningBalance(data.tbFluxo).recomputeAll();
+        RunningBalance(data.ledger).recomputeAll();
         db.Commit();
     } catch (...) {
         db.Rollback();
-        for (Table *t : {&data.tbFluxo, &data.tbFornecedores, &data.tbInformativo})
+        for (Table *t : std::initializer_list<Table *>{&data.ledger, &data.vendors, &data.counters})
             if (t->Active())
                 t->Refresh();
         throw;
     }
-    for (Table *t : {&data.tbFornecedores, &data.tbInformativo, &data.tbFluxo})
+    for (Table *t : std::initializer_list<Table *>{&data.vendors, &data.counters, &data.ledger})
         if (t->Active())
             t->Refresh();
     return result;

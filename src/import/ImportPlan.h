@@ -5,7 +5,7 @@
 #include <QHash>
 #include <functional>
 
-class Tdm;
+class BookData;
 
 // An account an imported line can go to: a category, a payable or a receivable.
 struct LedgerAccount {
@@ -38,7 +38,7 @@ public:
     // Reads the accounts, the vendors, the account of each vendor's latest entry and the ids of
     // the lines imported before. The default accounts are given by code. Throws DataError when a
     // default account is not in the book.
-    ImportPlan(Tdm &data, const Statement &statement, qint64 defaultDebit, qint64 defaultCredit);
+    ImportPlan(BookData &data, const Statement &statement, qint64 defaultDebit, qint64 defaultCredit);
 
     const Statement &statement() const { return m_statement; }
     const QList<LedgerAccount> &accounts() const { return m_accounts; }
@@ -79,5 +79,5 @@ struct Result {
 // Writes every line of the plan that is new, and the vendors they need, in one transaction,
 // with the codes drawn from the counters; then every balance of the ledger. On any failure
 // nothing is written and DataError says why. progress(done, total) after each batch of lines.
-Result write(Tdm &data, const ImportPlan &plan, const std::function<void(int done, int total)> &progress = {});
+Result write(BookData &data, const ImportPlan &plan, const std::function<void(int done, int total)> &progress = {});
 }

@@ -116,7 +116,7 @@ private slots:
         QTest::newRow("By Vendor") << Make([] { return new TransactionsReportDialog(TransactionsReport::Kind::Vendor); });
         QTest::newRow("Graph") << Make([] { return new AccountTotalsGraph; });
         QTest::newRow("Preview") << Make([] {
-            return new ReportPreview(AccountsReport::layout(Pictures::reportLogo()).run(dm->tbContas, Clock::now()),
+            return new ReportPreview(AccountsReport::layout(Pictures::reportLogo()).run(bookData->accounts, Clock::now()),
                                      QStringLiteral("Accounts"));
         });
         QTest::newRow("Backup") << Make([] { return new BackupWindow; });
@@ -172,8 +172,8 @@ private slots:
         line.date = QDate(2026, 3, 2), line.payee = QStringLiteral("Acme"), line.amount = Money::fromCents(-500);
         statement.lines << line;
         StatementText::digestLines(statement.lines);
-        ImportPlan plan(*dm, statement, dm->codeNamed(dm->tbContas, QStringLiteral("Grocery")),
-                        dm->codeNamed(dm->tbContas, QStringLiteral("Salary")));
+        ImportPlan plan(*bookData, statement, bookData->codeNamed(bookData->accounts, QStringLiteral("Grocery")),
+                        bookData->codeNamed(bookData->accounts, QStringLiteral("Salary")));
         ImportPreviewWindow preview(plan);
         QVERIFY2(sharedLetters(&preview).isEmpty(), qPrintable(sharedLetters(&preview).join(QStringLiteral("; "))));
     }

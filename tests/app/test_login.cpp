@@ -183,7 +183,7 @@ private slots:
         QVERIFY(Password::isHash(stored));
         QVERIFY(Password::verify(stored, QStringLiteral("oldpass")));
         QCOMPARE(logLevel(), QStringLiteral("9"));
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
 
         delete login;
         login = new LoginDialog(*principal);

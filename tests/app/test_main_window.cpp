@@ -55,13 +55,14 @@ private slots:
     void dueEntries()
     {
         const QString today = Clock::today().toString(Qt::ISODate);
-        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataPagto, Flx_Mes, Flx_DC, Flx_Valor, Flx_Debito, "
-                                  "Flx_Destinatario, Flx_AccName) VALUES "
-                                  "(1, date('%1', '-2 days'), NULL, '01', 'D', -40.5, -40.5, 'Acme', 'Grocery'), "
-                                  "(2, date('%1', '+3 days'), NULL, '01', 'D', -12, -12, 'Bolt', 'Grocery'), "
-                                  "(3, date('%1', '-5 days'), '%1', '01', 'D', -7, -7, 'Cole', 'Grocery')")
-                       .arg(today)});
-        RunningBalance(book->open().tbFluxo).recomputeAll(); // as the program keeps them
+        book->sql(
+            {QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataPagto, Flx_Mes, Flx_DC, Flx_Valor, Flx_Debito, "
+                            "Flx_Destinatario, Flx_AccName) VALUES "
+                            "(1, date('%1', '-2 days'), NULL, '01', 'D', -40.5, -40.5, 'Acme', 'Grocery'), "
+                            "(2, date('%1', '+3 days'), NULL, '01', 'D', -12, -12, 'Bolt', 'Grocery'), "
+                            "(3, date('%1', '-5 days'), '%1', '01', 'D', -7, -7, 'Cole', 'Grocery')")
+                 .arg(today)});
+        RunningBalance(book->open().ledger).recomputeAll(); // as the program keeps them
     }
     QTreeWidgetItem *lineOf(qint64 code)
     {
@@ -133,7 +134,7 @@ private slots:
         qint64 shownCode = 0;
         QTimer::singleShot(0, this, [&] {
             if (LedgerWindow *ledger = windowShown<LedgerWindow>()) {
-                shownCode = dm->tbFluxoFlx_Codigo->AsLargeInt();
+                shownCode = bookData->ledger.code->AsLargeInt();
                 book->sql({QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '2026-01-01' WHERE Flx_Codigo = 2")});
                 ledger->close();
             }
@@ -383,8 +384,8 @@ private slots:
 
     void leavingSavesWhatIsPendingInTheSettingsRow()
     {
-        dm->tbParametros.Edit();
-        dm->tbParametrosPar_NomeCompany->SetAsString(QStringLiteral("Pending Ltd"));
+        bookData->company.Edit();
+        bookData->company.name->SetAsString(QStringLiteral("Pending Ltd"));
         const QString before = book->value("SELECT Par_LogLevel || '|' || Par_FirstTime FROM Parametros");
         Messages::scriptAnswers({true});
         QVERIFY(window->close());

@@ -36,13 +36,13 @@ private slots:
         if (!readOnly.works())
             QSKIP("this machine lets the test write a read-only file");
         MainWindow principal;
-        Tdm data(book.path());
-        dm = &data;
+        BookData data(book.path());
+        bookData = &data;
         openBook(data);
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().kind, Messages::Shown::Information);
         QVERIFY(Messages::shown().first().text.contains(QStringLiteral("cannot be saved")));
-        QVERIFY(data.BancoDados.ReadOnly());
+        QVERIFY(data.connection.ReadOnly());
         principal.show();
         QVERIFY(QTest::qWaitForWindowExposed(&principal));
         Messages::clearShown();
@@ -74,23 +74,23 @@ private slots:
                 QCOMPARE(Messages::shown().size(), 1); // no question whose Yes would be refused
                 QCOMPARE(Messages::shown().last().text, refused);
                 QVERIFY(!vendors.isEditing());
-                QVERIFY(!data.BancoDados.InTransaction());
+                QVERIFY(!data.connection.InTransaction());
             }
         }
         {
             Messages::clearShown();
             AccountsWindow accounts; // its first account is paired wrongly: browsing it writes nothing
             accounts.show();
-            data.tbContas.First();
-            data.tbContas.Next();
+            data.accounts.First();
+            data.accounts.Next();
             QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
-            QCOMPARE(data.tbContas.state(), Dataset::dsBrowse);
+            QCOMPARE(data.accounts.state(), Dataset::dsBrowse);
         }
         Messages::clearShown();
         Messages::scriptAnswers({true});
         principal.close();
         QCOMPARE(Messages::shown().size(), 1); // the Exit question, nothing more
-        dm = nullptr;
+        bookData = nullptr;
         QCOMPARE(digest(book.path()), before);
     }
 
@@ -116,8 +116,8 @@ private slots:
         TestBook book;
         const pid_t child = fork();
         if (child == 0) {
-            Tdm crashed(book.path());
-            _exit(crashed.LockBook().isEmpty() ? 0 : 1); // ends without letting go of its lock
+            BookData crashed(book.path());
+            _exit(crashed.lockBook().isEmpty() ? 0 : 1); // ends without letting go of its lock
         }
         int status = -1;
         if (reaped) {
@@ -134,16 +134,16 @@ private slots:
             left.write(removal.trimmed());
             QVERIFY(left.setFileTime(QDateTime::currentDateTime().addSecs(-removalAge), QFileDevice::FileModificationTime));
         }
-        Tdm data(book.path());
+        BookData data(book.path());
         openBook(data);
         if (!reaped) {
             QCOMPARE(waitpid(child, &status, 0), child);
             QCOMPARE(WEXITSTATUS(status), 0);
         }
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
-        QVERIFY(data.tbContas.Active());
-        Tdm second(book.path());
-        QVERIFY(second.LockBook().contains(QStringLiteral("already open in another Tillbook window")));
+        QVERIFY(data.accounts.Active());
+        BookData second(book.path());
+        QVERIFY(second.lockBook().contains(QStringLiteral("already open in another Tillbook window")));
     }
 
     // A lock file that names no program is taken over; one of another computer is named.
@@ -165,8 +165,8 @@ private slots:
         QVERIFY(lock.open(QIODevice::WriteOnly));
         lock.write(content);
         lock.close();
-        Tdm data(book.path());
-        const QString held = data.LockBook();
+        BookData data(book.path());
+        const QString held = data.lockBook();
         QVERIFY2(says.isEmpty() ? held.isEmpty() : held.contains(says), qPrintable(held));
     }
 
@@ -174,12 +174,12 @@ private slots:
     {
         TestBook book(TestBook::NoFile);
         qputenv("TILLBOOK_INITIAL_PASSWORD", "Secret9");
-        Tdm data(Book::path());
-        QCOMPARE(data.BancoDados.Database(), book.path());
+        BookData data(Book::path());
+        QCOMPARE(data.connection.Database(), book.path());
         openBook(data);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QVERIFY(QFile::exists(book.path()));
-        QVERIFY(data.tbSavings.Active());
+        QVERIFY(data.savings.Active());
 
         for (const TableDef &t : Schema::tables())
             QCOMPARE(book.rows(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(t.name)).size(), t.fields.size());
@@ -229,10 +229,10 @@ private slots:
             book.sql({QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column)});
         const QByteArray before = digest(book.path());
 
-        Tdm &data = book.open();
+        BookData &data = book.open();
         QCOMPARE(book.openError(), message.arg(book.path()));
-        const QList<Dataset *> order{&data.tbContas,     &data.tbRepresentantes, &data.tbFornecedores, &data.tbInformativo,
-                                     &data.tbParametros, &data.tbFluxo,          &data.tbSavings};
+        const QList<Dataset *> order{&data.accounts, &data.users,  &data.vendors, &data.counters,
+                                     &data.company,  &data.ledger, &data.savings};
         for (int i = 0; i < order.size(); ++i)
             QCOMPARE(order[i]->Active(), i < opened);
 
@@ -259,7 +259,7 @@ private slots:
         book.sql({QStringLiteral("ALTER TABLE Contas ADD COLUMN Acc_Extra TEXT")});
         book.open();
         QCOMPARE(book.openError(), QString());
-        QCOMPARE(dm->tbContas.RecordCount(), 9);
+        QCOMPARE(bookData->accounts.RecordCount(), 9);
     }
 
     // Whatever is wrong with the book, start-up says so, naming the book, and the main window opens.
@@ -288,7 +288,7 @@ private slots:
         QString path = book.path();
         QSqlDatabase other;
         QString named = path; // what the message names
-        std::unique_ptr<Tdm> holder;
+        std::unique_ptr<BookData> holder;
         const QString startFolder = QDir::currentPath();
         if (problem == "relative" || problem == "tilde") {
             QDir::setCurrent(book.folder());
@@ -296,8 +296,8 @@ private slots:
             path = Book::path();
             named = qEnvironmentVariable("TILLBOOK_HOME");
         } else if (problem == "held") {
-            holder = std::make_unique<Tdm>(path);
-            QVERIFY(holder->LockBook().isEmpty());
+            holder = std::make_unique<BookData>(path);
+            QVERIFY(holder->lockBook().isEmpty());
         } else if (problem == "folder") {
             path = named = book.path() + QStringLiteral("/inside/tillbook.db"); // a file stands where the folder must be
         } else if (problem == "garbage") {
@@ -312,8 +312,8 @@ private slots:
         }
         {
             MainWindow principal;
-            Tdm data(path);
-            dm = &data;
+            BookData data(path);
+            bookData = &data;
             QCOMPARE(openBook(data), problem != "held"); // the start ends only for a book held elsewhere
             principal.show();
             QVERIFY(QTest::qWaitForWindowExposed(&principal));
@@ -322,7 +322,7 @@ private slots:
             QVERIFY2(text.contains(named) && text.contains(says), qPrintable(text));
             QCOMPARE(Messages::shown().first().kind, Messages::Shown::Error);
             QCOMPARE(Messages::shown().first().title, QStringLiteral("Tillbook "));
-            QVERIFY(!data.tbContas.Active());
+            QVERIFY(!data.accounts.Active());
             QVERIFY(!QFile::exists(book.folder() + QStringLiteral("/books")));
             QVERIFY(!QFile::exists(book.folder() + QStringLiteral("/~")));
 
@@ -337,7 +337,7 @@ private slots:
             principal.close();
             QCOMPARE(Messages::shown().size(), 1);
             QCOMPARE(Messages::shown().first().kind, Messages::Shown::Question);
-            dm = nullptr;
+            bookData = nullptr;
         }
         QDir::setCurrent(startFolder);
         if (other.isValid()) {

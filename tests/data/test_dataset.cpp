@@ -48,19 +48,19 @@ private slots:
 
     void rowsComeInSortOrder()
     {
-        QCOMPARE(names(dm->tbContas), (QStringList{"alpha", "Beta", "Rent", "rent"}));
-        QCOMPARE(dm->tbContas.RecordCount(), 4);
-        QCOMPARE(dm->tbContasAcc_Name->Size(), 60);
+        QCOMPARE(names(bookData->accounts), (QStringList{"alpha", "Beta", "Rent", "rent"}));
+        QCOMPARE(bookData->accounts.RecordCount(), 4);
+        QCOMPARE(bookData->accounts.name->Size(), 60);
     }
 
     void emptyFieldsReadAsBlankOrZero()
     {
-        Table &t = dm->tbContas;
+        Table &t = bookData->accounts;
         t.First();
-        QVERIFY(dm->tbContasAcc_DataInclusao->IsNull());
-        QCOMPARE(dm->tbContasAcc_Sistema->AsString(), QString());
-        QCOMPARE(dm->tbContasAcc_Savings->AsInteger(), 0);
-        QCOMPARE(dm->tbContasAcc_DataInclusao->AsDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+        QVERIFY(bookData->accounts.createdOn->IsNull());
+        QCOMPARE(bookData->accounts.builtIn->AsString(), QString());
+        QCOMPARE(bookData->accounts.savings->AsInteger(), 0);
+        QCOMPARE(bookData->accounts.createdOn->AsDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     }
 
     // A book written by another program: what it stored reads right through each field's kind.
@@ -114,7 +114,7 @@ private slots:
         book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo) VALUES (%1)").arg(code),
                    QStringLiteral("UPDATE Fluxo SET %1 = %2").arg(column, stored)});
         book->open();
-        const Field *f = dm->tbFluxo.FieldByName(column);
+        const Field *f = bookData->ledger.FieldByName(column);
         QCOMPARE(f->AsString(), asString);
         if (f->Kind() != FieldKind::Date && f->Kind() != FieldKind::Text)
             QCOMPARE(f->AsFloat(), asFloat);
@@ -142,7 +142,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        Table &t = dm->tbContas;
+        Table &t = bookData->accounts;
         t.Edit();
         const QString before = t.FieldByName(field)->AsString();
         try {
@@ -155,46 +155,49 @@ private slots:
         QCOMPARE(t.FieldByName(field)->AsString(), before);
     }
 
-    void writingNeedsEditState() { QVERIFY_THROWS_EXCEPTION(DataError, dm->tbContasAcc_Name->SetAsString(QStringLiteral("x"))); }
+    void writingNeedsEditState()
+    {
+        QVERIFY_THROWS_EXCEPTION(DataError, bookData->accounts.name->SetAsString(QStringLiteral("x")));
+    }
 
     void postWritesResortsAndStaysOnTheRow()
     {
-        Table &t = dm->tbContas;
+        Table &t = bookData->accounts;
         t.First(); // alpha
         t.Edit();
-        dm->tbContasAcc_Name->SetAsString(QStringLiteral("Zebra"));
+        bookData->accounts.name->SetAsString(QStringLiteral("Zebra"));
         QCOMPARE(book->value("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = 2"), QStringLiteral("alpha"));
         t.Post();
         QCOMPARE(t.state(), Dataset::dsBrowse);
         QCOMPARE(book->value("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = 2"), QStringLiteral("Zebra"));
-        QCOMPARE(dm->tbContasAcc_Codigo->AsInteger(), 2);
+        QCOMPARE(bookData->accounts.code->AsInteger(), 2);
         QCOMPARE(t.RecNo(), 3);
         QCOMPARE(names(t), (QStringList{"Beta", "Rent", "rent", "Zebra"}));
 
         t.Append();
-        dm->tbContasAcc_Codigo->SetAsInteger(5);
-        dm->tbContasAcc_Name->SetAsString(QStringLiteral("Insurance"));
+        bookData->accounts.code->SetAsInteger(5);
+        bookData->accounts.name->SetAsString(QStringLiteral("Insurance"));
         t.Post();
-        QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Insurance"));
+        QCOMPARE(bookData->accounts.name->AsString(), QStringLiteral("Insurance"));
         QCOMPARE(names(t), (QStringList{"Beta", "Insurance", "Rent", "rent", "Zebra"}));
         QCOMPARE(book->value("SELECT count(*) FROM Contas"), QStringLiteral("5"));
     }
 
     void postOutsideEditingDoesNothing()
     {
-        QSignalSpy spy(&dm->tbContas, &Dataset::stateChanged);
-        dm->tbContas.Post();
+        QSignalSpy spy(&bookData->accounts, &Dataset::stateChanged);
+        bookData->accounts.Post();
         QCOMPARE(spy.count(), 0);
     }
 
     void cancelDropsTheChange()
     {
-        Table &t = dm->tbContas;
+        Table &t = bookData->accounts;
         t.Last();
         t.Edit();
-        dm->tbContasAcc_Name->SetAsString(QStringLiteral("changed"));
+        bookData->accounts.name->SetAsString(QStringLiteral("changed"));
         t.Cancel();
-        QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("rent"));
+        QCOMPARE(bookData->accounts.name->AsString(), QStringLiteral("rent"));
         t.Append();
         t.Cancel();
         QCOMPARE(t.RecNo(), 3);
@@ -210,10 +213,10 @@ private slots:
     void movingWhileEditingPostsFirst()
     {
         QFETCH(QString, move);
-        Table &t = dm->tbContas;
+        Table &t = bookData->accounts;
         t.MoveTo(1); // Beta
         t.Edit();
-        dm->tbContasAcc_PR->SetAsString(QStringLiteral("X"));
+        bookData->accounts.payOrReceive->SetAsString(QStringLiteral("X"));
         if (move == "First")
             t.First();
         else if (move == "Next")
@@ -239,11 +242,11 @@ private slots:
         book->close();
         book->sql({QStringLiteral("DELETE FROM Parametros")});
         book->open();
-        QVERIFY(dm->tbParametros.IsEmpty());
-        dm->tbParametros.Edit();
-        QCOMPARE(dm->tbParametros.state(), Dataset::dsInsert);
-        dm->tbParametrosPar_FirstTime->SetAsInteger(1);
-        dm->tbParametros.Post();
+        QVERIFY(bookData->company.IsEmpty());
+        bookData->company.Edit();
+        QCOMPARE(bookData->company.state(), Dataset::dsInsert);
+        bookData->company.firstRunDone->SetAsInteger(1);
+        bookData->company.Post();
         QCOMPARE(book->rows("SELECT Par_FirstTime FROM Parametros"), QStringList{"1"});
     }
 
@@ -259,18 +262,18 @@ private slots:
     {
         QFETCH(int, at);
         QFETCH(QString, current);
-        Table &t = dm->tbContas;
+        Table &t = bookData->accounts;
         t.MoveTo(at);
-        const QString gone = dm->tbContasAcc_Name->AsString();
+        const QString gone = bookData->accounts.name->AsString();
         t.Delete();
-        QCOMPARE(dm->tbContasAcc_Name->AsString(), current);
+        QCOMPARE(bookData->accounts.name->AsString(), current);
         QCOMPARE(t.RecordCount(), 3);
         QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM Contas WHERE Acc_Name = '%1'").arg(gone)), QStringLiteral("0"));
     }
 
     void deleteOnAnEmptyTableDoesNothing()
     {
-        Table &t = dm->tbFluxo;
+        Table &t = bookData->ledger;
         QVERIFY(t.IsEmpty());
         t.Delete();
         QVERIFY(t.IsEmpty());
@@ -298,15 +301,15 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(bool, found);
         QFETCH(int, recNo);
-        dm->tbContas.MoveTo(1);
-        QCOMPARE(dm->tbContas.Locate(field, value), found);
-        QCOMPARE(dm->tbContas.RecNo(), recNo);
+        bookData->accounts.MoveTo(1);
+        QCOMPARE(bookData->accounts.Locate(field, value), found);
+        QCOMPARE(bookData->accounts.RecNo(), recNo);
     }
 
     void nestedTransactionsEndAtTheOutermost()
     {
-        Connection &c = dm->BancoDados;
-        Table &t = dm->tbContas;
+        Connection &c = bookData->connection;
+        Table &t = bookData->accounts;
         c.StartTransaction();
         c.StartTransaction();
         t.First();
@@ -336,7 +339,7 @@ private slots:
     {
         QFETCH(bool, commit);
         try {
-            commit ? dm->BancoDados.Commit() : dm->BancoDados.Rollback();
+            commit ? bookData->connection.Commit() : bookData->connection.Rollback();
             QFAIL("no error");
         } catch (const DataError &e) {
             QCOMPARE(e.message(), QStringLiteral("Invalid operation in AutoCommit mode"));
@@ -345,21 +348,21 @@ private slots:
 
     void rollbackUndoesAnAppendedRow()
     {
-        dm->BancoDados.StartTransaction();
-        dm->tbContas.Append();
-        dm->tbContasAcc_Name->SetAsString(QStringLiteral("Temporary"));
-        dm->tbContas.Post();
-        QCOMPARE(dm->tbContas.RecordCount(), 5);
-        dm->BancoDados.Rollback();
-        QCOMPARE(dm->tbContas.RecordCount(), 4);
-        QCOMPARE(names(dm->tbContas), (QStringList{"alpha", "Beta", "Rent", "rent"}));
+        bookData->connection.StartTransaction();
+        bookData->accounts.Append();
+        bookData->accounts.name->SetAsString(QStringLiteral("Temporary"));
+        bookData->accounts.Post();
+        QCOMPARE(bookData->accounts.RecordCount(), 5);
+        bookData->connection.Rollback();
+        QCOMPARE(bookData->accounts.RecordCount(), 4);
+        QCOMPARE(names(bookData->accounts), (QStringList{"alpha", "Beta", "Rent", "rent"}));
     }
 
     void aLedgerRowNeedsItsCode()
     {
-        Table &f = dm->tbFluxo;
+        Table &f = bookData->ledger;
         f.Append();
-        dm->tbFluxoFlx_Destinatario->SetAsString(QStringLiteral("Acme"));
+        bookData->ledger.vendorName->SetAsString(QStringLiteral("Acme"));
         try {
             f.Post();
             QFAIL("posted without a code");
@@ -372,13 +375,13 @@ private slots:
 
     void ledgerOrderPutsCreditsBeforeDebits()
     {
-        Table &f = dm->tbFluxo;
+        Table &f = bookData->ledger;
         auto add = [&](qint64 code, const char *date, const char *dc) {
             f.Append();
-            dm->tbFluxoFlx_Codigo->SetAsInteger(code);
-            dm->tbFluxoFlx_Data->SetAsString(QString::fromLatin1(date));
-            dm->tbFluxoFlx_Mes->SetAsString(QString::fromLatin1(date).left(2));
-            dm->tbFluxoFlx_DC->SetAsString(QString::fromLatin1(dc));
+            bookData->ledger.code->SetAsInteger(code);
+            bookData->ledger.dueDate->SetAsString(QString::fromLatin1(date));
+            bookData->ledger.month->SetAsString(QString::fromLatin1(date).left(2));
+            bookData->ledger.debitOrCredit->SetAsString(QString::fromLatin1(dc));
             f.Post();
         };
         add(1, "03/05/2024", "D");
@@ -387,12 +390,12 @@ private slots:
         add(4, "03/05/2024", "C");
         QStringList order;
         for (f.First(); !f.Eof(); f.Next())
-            order << dm->tbFluxoFlx_Codigo->AsString();
+            order << bookData->ledger.code->AsString();
         QCOMPARE(order, (QStringList{"3", "2", "4", "1"}));
         f.Refresh(); // the file's own order agrees with the order kept while posting
         order.clear();
         for (f.First(); !f.Eof(); f.Next())
-            order << dm->tbFluxoFlx_Codigo->AsString();
+            order << bookData->ledger.code->AsString();
         QCOMPARE(order, (QStringList{"3", "2", "4", "1"}));
         QCOMPARE(book->value("SELECT Flx_Data FROM Fluxo WHERE Flx_Codigo = 3"), QStringLiteral("2024-03-04"));
     }
@@ -400,47 +403,47 @@ private slots:
     void aDateFromNowKeepsOnlyTheDate()
     {
         Clock::setNow(QDateTime(QDate(2025, 7, 4), QTime(18, 30, 15)));
-        dm->tbContas.Edit();
-        dm->tbContasAcc_DataInclusao->SetAsDateTime(Clock::now());
-        dm->tbContas.Post();
-        const qint64 code = dm->tbContasAcc_Codigo->AsInteger();
+        bookData->accounts.Edit();
+        bookData->accounts.createdOn->SetAsDateTime(Clock::now());
+        bookData->accounts.Post();
+        const qint64 code = bookData->accounts.code->AsInteger();
         QCOMPARE(book->value(QStringLiteral("SELECT Acc_DataInclusao FROM Contas WHERE Acc_Codigo = %1").arg(code)),
                  QStringLiteral("2025-07-04"));
-        QCOMPARE(dm->tbContasAcc_DataInclusao->AsDateTime(), QDateTime(QDate(2025, 7, 4), QTime(0, 0)));
+        QCOMPARE(bookData->accounts.createdOn->AsDateTime(), QDateTime(QDate(2025, 7, 4), QTime(0, 0)));
     }
 
     void disconnectClosesEveryDataset()
     {
-        dm->qryAccountstotals.Open();
-        dm->BancoDados.Disconnect();
-        QVERIFY(!dm->BancoDados.Connected());
-        for (Dataset *d :
-             std::initializer_list<Dataset *>{&dm->tbContas, &dm->tbRepresentantes, &dm->tbFornecedores, &dm->tbInformativo,
-                                              &dm->tbParametros, &dm->tbFluxo, &dm->tbSavings, &dm->qryAccountstotals})
+        bookData->accountTotals.Open();
+        bookData->connection.Disconnect();
+        QVERIFY(!bookData->connection.Connected());
+        for (Dataset *d : std::initializer_list<Dataset *>{&bookData->accounts, &bookData->users, &bookData->vendors,
+                                                           &bookData->counters, &bookData->company, &bookData->ledger,
+                                                           &bookData->savings, &bookData->accountTotals})
             QVERIFY2(!d->Active(), qPrintable(d->Name()));
-        QVERIFY_THROWS_EXCEPTION(DataError, dm->tbContasAcc_Name->AsString());
-        dm->tbContas.Open(); // opening connects first
-        QVERIFY(dm->BancoDados.Connected());
-        QCOMPARE(dm->tbContas.RecordCount(), 4);
+        QVERIFY_THROWS_EXCEPTION(DataError, bookData->accounts.name->AsString());
+        bookData->accounts.Open(); // opening connects first
+        QVERIFY(bookData->connection.Connected());
+        QCOMPARE(bookData->accounts.RecordCount(), 4);
     }
 
     void bookmarksReturnToTheRowAfterItMoved()
     {
-        Table &t = dm->tbContas;
+        Table &t = bookData->accounts;
         t.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Beta"));
         const auto mark = t.GetBookmark();
         t.First();
         t.Edit();
-        dm->tbContasAcc_Name->SetAsString(QStringLiteral("zz")); // alpha moves to the end
+        bookData->accounts.name->SetAsString(QStringLiteral("zz")); // alpha moves to the end
         t.Post();
         QVERIFY(t.GotoBookmark(mark));
-        QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Beta"));
+        QCOMPARE(bookData->accounts.name->AsString(), QStringLiteral("Beta"));
         QCOMPARE(t.RecNo(), 0);
     }
 
     void eofAndBofBoundTheWalk()
     {
-        Table &t = dm->tbContas;
+        Table &t = bookData->accounts;
         t.First();
         QVERIFY(t.Bof() && !t.Eof());
         t.Prior();
@@ -451,13 +454,13 @@ private slots:
         t.Next();
         QVERIFY(t.Eof());
         QCOMPARE(t.RecNo(), 3);
-        dm->tbFluxo.First();
-        QVERIFY(dm->tbFluxo.Eof() && dm->tbFluxo.Bof());
+        bookData->ledger.First();
+        QVERIFY(bookData->ledger.Eof() && bookData->ledger.Bof());
     }
 
     void disableControlsIsCounted()
     {
-        Table &t = dm->tbContas;
+        Table &t = bookData->accounts;
         QSignalSpy scrolls(&t, &Dataset::scrolled);
         t.DisableControls();
         t.DisableControls();
@@ -473,7 +476,7 @@ private slots:
 
     void indexFieldNamesResorts()
     {
-        Table &t = dm->tbContas;
+        Table &t = bookData->accounts;
         t.setIndexFieldNames(QStringLiteral("Acc_Codigo Desc"));
         QCOMPARE(names(t), (QStringList{"rent", "Beta", "alpha", "Rent"}));
     }
@@ -486,18 +489,18 @@ private slots:
                                   "(4, 3, 'Food', 'D', -20), (5, 3, 'Food', 'D', -0.1), (6, 3, 'Food', 'D', -0.2), "
                                   "(7, 1, 'Rent', 'D', '-1,000.00'), (8, 1, 'Rent', 'D', '')")});
         book->open();
-        Query &q = dm->qryAccountstotals;
+        Query &q = bookData->accountTotals;
         q.Open();
         QStringList rows;
         for (q.First(); !q.Eof(); q.Next())
-            rows << dm->qryAccountstotalsFlx_AccName->AsString() + "=" + dm->qryAccountstotalstotalamount->AsString();
+            rows << bookData->accountTotalsName->AsString() + "=" + bookData->accountTotalsAmount->AsString();
         QCOMPARE(rows, (QStringList{"Food=-20.3", "Rent=-1150.5"})); // sums of whole cents
         QVERIFY_THROWS_EXCEPTION(DataError, q.Edit());
     }
 
     void queryParameters()
     {
-        Query q(dm->BancoDados, QStringLiteral("qryTest"));
+        Query q(bookData->connection, QStringLiteral("qryTest"));
         q.SQL().Add(QStringLiteral("select Acc_Name from Contas where Acc_Name like :pNome"));
         q.SQL().Add(QStringLiteral("order by Acc_Codigo"));
         q.ParamByName(QStringLiteral("pNome")).SetAsString(QStringLiteral("%ent' or 1=1 --"));
@@ -528,7 +531,7 @@ private slots:
         QFETCH(bool, declared);
         QFETCH(QString, where);
         QFETCH(QStringList, expected);
-        Query q(dm->BancoDados, QStringLiteral("qryTest"), declared ? Schema::fieldsOf("Contas") : QList<FieldDef>{});
+        Query q(bookData->connection, QStringLiteral("qryTest"), declared ? Schema::fieldsOf("Contas") : QList<FieldDef>{});
         q.setReadAsReached(true);
         q.SQL().Add(QStringLiteral("select Acc_DC, Acc_Name, Acc_Codigo from Contas %1 order by Acc_Codigo").arg(where));
         q.Open();

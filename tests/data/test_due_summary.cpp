@@ -7,14 +7,14 @@
 #include "core/Schema.h"
 #include "core/Table.h"
 
-
 namespace {
 // A payable and a receivable due on each day from today: unpaid unless paid is set.
 struct Fixture {
     int days;
     bool paid;
 };
-const QList<Fixture> kFixture{{-40, false}, {-3, true}, {-1, false}, {0, false}, {6, false}, {7, false}, {29, false}, {31, false}};
+const QList<Fixture> kFixture{{-40, false}, {-3, true}, {-1, false}, {0, false},
+                              {6, false},   {7, false}, {29, false}, {31, false}};
 
 qint64 centsOf(int i, bool payable)
 {
@@ -63,9 +63,10 @@ private slots:
         for (int i = 0; i < kFixture.size(); ++i)
             for (const bool payable : {true, false}) {
                 const double amount = double(centsOf(i, payable)) / 100.0;
-                statements << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataPagto, Flx_Mes, Flx_DC, Flx_Valor, "
-                                             "%1, Flx_Destinatario, Flx_AccName) VALUES (%2, '%3', %4, '%5', '%6', %7, %7, "
-                                             "'Vendor %2', '%8')")
+                statements << QStringLiteral(
+                                  "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataPagto, Flx_Mes, Flx_DC, Flx_Valor, "
+                                  "%1, Flx_Destinatario, Flx_AccName) VALUES (%2, '%3', %4, '%5', '%6', %7, %7, "
+                                  "'Vendor %2', '%8')")
                                   .arg(payable ? "Flx_Debito" : "Flx_Credito")
                                   .arg(++code)
                                   .arg(dueOf(i).toString(Qt::ISODate),
@@ -95,9 +96,9 @@ private slots:
     {
         QFETCH(int, days);
         QFETCH(int, shown);
-        Tdm &data = book->open();
-        RunningBalance(data.tbFluxo).recomputeAll();
-        const DueSummary summary = DueSummary::of(data.tbFluxo, today, days, shown);
+        BookData &data = book->open();
+        RunningBalance(data.ledger).recomputeAll();
+        const DueSummary summary = DueSummary::of(data.ledger, today, days, shown);
 
         QVERIFY(summary.balance.has_value());
         QCOMPARE(summary.balance->cents(), sum(entries({}, today.addDays(1), false)));
@@ -156,7 +157,8 @@ private slots:
             "EXPLAIN QUERY PLAN SELECT count(*), sum(Flx_Valor) FROM Fluxo WHERE (Flx_DataPagto IS NULL OR Flx_DataPagto = '') "
             "AND Flx_Data COLLATE NOCASE >= '0' AND Flx_Data COLLATE NOCASE < '9'"));
         QVERIFY2(plan.join(' ').contains(QStringLiteral("COVERING INDEX tillbook_unpaid_Fluxo")), qPrintable(plan.join('\n')));
-        QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'tillbook_unpaid%'")), QStringLiteral("1"));
+        QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'tillbook_unpaid%'")),
+                 QStringLiteral("1"));
     }
 
     // The command prints the same lists and says by its exit code whether anything is overdue,
@@ -183,7 +185,8 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, says);
         if (allPaid)
-            book->sql({QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '%1' WHERE Flx_Data < '%1'").arg(today.toString(Qt::ISODate))});
+            book->sql(
+                {QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '%1' WHERE Flx_Data < '%1'").arg(today.toString(Qt::ISODate))});
         book->open(); // the program has the book open
         const CommandRun run = due(arguments);
         QCOMPARE(run.exitCode, exitCode);
@@ -210,7 +213,8 @@ private slots:
         QCOMPARE(lines.value(0), QStringLiteral("List,Due Date,Vendor,Account,Invoice/Doc #,Amount"));
         // two overdue a side (40 days and yesterday) and the eleven; today, 6 and 7 days; 29 days
         QCOMPARE(lines.size(), 1 + 2 * (2 + 3 + 1) + 11);
-        QVERIFY2(lines.contains(QStringLiteral("Overdue,%1,\"Smith, \"\"Jo\"\"\",Grocery,,-12.02").arg(dueOf(2).toString("MM/dd/yyyy"))),
+        QVERIFY2(lines.contains(
+                     QStringLiteral("Overdue,%1,\"Smith, \"\"Jo\"\"\",Grocery,,-12.02").arg(dueOf(2).toString("MM/dd/yyyy"))),
                  qPrintable(lines.join(QLatin1Char('\n'))));
     }
 };

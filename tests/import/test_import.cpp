@@ -50,9 +50,9 @@ QStringList described(const Statement &s)
     return out;
 }
 
-qint64 code(Tdm &data, const QString &account)
+qint64 code(BookData &data, const QString &account)
 {
-    return data.codeNamed(data.tbContas, account);
+    return data.codeNamed(data.accounts, account);
 }
 
 const char *const kEntries = "SELECT Flx_Codigo, Flx_Data, Flx_DataOriginal, Flx_Destinatario, Flx_DestinatarioCodigo, "
@@ -648,7 +648,7 @@ private slots:
     void writesEntriesAsSaveDoes()
     {
         TestBook book;
-        Tdm &data = book.open();
+        BookData &data = book.open();
         const Statement s = StatementReader::readCsv(fixture("amount.csv"), CsvOptions());
         ImportPlan plan(data, s, code(data, "Grocery"), code(data, "Salary"));
         QCOMPARE(plan.newVendors(), QStringList({"Corner Grocery", "ACME Payroll, Inc.", "City Mortgage", "Coffee House"}));
@@ -676,23 +676,23 @@ private slots:
                  QStringList({"1|Corner Grocery", "2|ACME Payroll, Inc.", "3|City Mortgage", "4|Coffee House"}));
         QCOMPARE(book.value("SELECT Inf_Fluxo || '|' || Inf_Fornecedor FROM Informativo"), QStringLiteral("5|4"));
         // the shared tables show what was written
-        QCOMPARE(data.tbFluxo.RecordCount(), 5);
-        QCOMPARE(data.tbFornecedores.RecordCount(), 4);
+        QCOMPARE(data.ledger.RecordCount(), 5);
+        QCOMPARE(data.vendors.RecordCount(), 4);
     }
 
     // A payee or memo longer than its field is kept to the field's size, as the windows keep what is typed.
     void longTextsKeepToTheirFields()
     {
         TestBook book;
-        Tdm &data = book.open();
+        BookData &data = book.open();
         const QByteArray payee(130, 'P'), memo(600, 'm');
         const Statement s = StatementReader::readCsv(
             write(QStringLiteral("long.csv"), "Date,Payee,Memo,Amount\n11/20/2026," + payee + "," + memo + ",-1.00\n"),
             CsvOptions());
         ImportWriter::write(data, ImportPlan(data, s, code(data, "Grocery"), code(data, "Salary")));
-        QCOMPARE(book.value("SELECT length(For_Razao) FROM Fornecedores"), QString::number(data.tbFornecedoresFor_Razao->Size()));
+        QCOMPARE(book.value("SELECT length(For_Razao) FROM Fornecedores"), QString::number(data.vendors.name->Size()));
         QCOMPARE(book.value("SELECT length(Flx_Destinatario) || '|' || length(Flx_Obs) FROM Fluxo"),
-                 QStringLiteral("%1|%2").arg(data.tbFluxoFlx_Destinatario->Size()).arg(data.tbFluxoFlx_Obs->Size()));
+                 QStringLiteral("%1|%2").arg(data.ledger.vendorName->Size()).arg(data.ledger.notes->Size()));
     }
 
     void secondImportAddsNothing_data()
@@ -709,7 +709,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, lines);
         TestBook book;
-        Tdm &data = book.open();
+        BookData &data = book.open();
         auto read = [&] {
             const Statement::Kind kind = StatementReader::detect(file);
             return kind == Statement::Kind::Ofx   ? StatementReader::readOfx(file)
@@ -728,7 +728,7 @@ private slots:
     void sameFitidOnTwoAccountsAreTwoLines()
     {
         TestBook book;
-        Tdm &data = book.open();
+        BookData &data = book.open();
         // both fixtures use FITIDs T1 and T2, on different bank accounts
         ImportWriter::write(
             data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), code(data, "Grocery"), code(data, "Salary")));
@@ -749,7 +749,7 @@ private slots:
                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261104<TRNAMT>-9.99<FITID>T1<NAME>Book Store</STMTTRN>\n"
                   "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n");
         TestBook book;
-        Tdm &data = book.open();
+        BookData &data = book.open();
         ImportPlan plan(data, StatementReader::readOfx(file), code(data, "Grocery"), code(data, "Salary"));
         QCOMPARE(plan.lines()[1].reason, QStringLiteral("the same transaction as line 5 of this file"));
         QCOMPARE(plan.lines()[2].state, ImportPlan::State::New);
@@ -763,7 +763,7 @@ private slots:
     void signRule()
     {
         TestBook book;
-        Tdm &data = book.open();
+        BookData &data = book.open();
         ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), code(data, "Grocery"),
                         code(data, "Salary"));
         // the defaults: money out to the debit account, money in to the credit account
@@ -796,7 +796,7 @@ private slots:
              "SELECT column1, column2, 'City Mortgage', column3, (SELECT Acc_Codigo FROM Contas WHERE Acc_Name = column3), -1 "
              "FROM (VALUES (1, '2026-01-01', 'Utilities'), (2, '2026-02-01', 'Mortgage'), (3, '2025-12-01', 'Insurance'))",
              "UPDATE Informativo SET Inf_Fluxo = 3, Inf_Fornecedor = 8"});
-        Tdm &data = book.open();
+        BookData &data = book.open();
         ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), code(data, "Grocery"),
                         code(data, "Salary"));
         QCOMPARE(plan.accounts()[plan.lines()[2].account].name, QStringLiteral("Mortgage"));
@@ -816,7 +816,7 @@ private slots:
     void unknownDefaultAccountRefused()
     {
         TestBook book;
-        Tdm &data = book.open();
+        BookData &data = book.open();
         QVERIFY_THROWS_EXCEPTION(DataError, ImportPlan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), 9999,
                                                        code(data, "Salary")));
     }
@@ -824,7 +824,7 @@ private slots:
     void refusedLinesAreLeftOut()
     {
         TestBook book;
-        Tdm &data = book.open();
+        BookData &data = book.open();
         ImportPlan plan(data, StatementReader::readCsv(fixture("malformed.csv"), CsvOptions()), code(data, "Grocery"),
                         code(data, "Salary"));
         QCOMPARE(plan.totals().refused, 3);
@@ -839,7 +839,7 @@ private slots:
         book.sql({"INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, Flx_ValorPrevisto) VALUES "
                   "(1, '2026-10-01', '10', 'C', 1000, 5), (2, '2026-12-01', '12', 'D', -100, 7)",
                   "UPDATE Informativo SET Inf_Fluxo = 2"});
-        Tdm &data = book.open();
+        BookData &data = book.open();
         ImportWriter::write(data, ImportPlan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()),
                                              code(data, "Grocery"), code(data, "Salary")));
         QCOMPARE(book.rows("SELECT Flx_Codigo, Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Data, Flx_Mes, Flx_DC, Flx_Codigo"),
@@ -849,7 +849,7 @@ private slots:
     void aFailedWriteWritesNothing()
     {
         TestBook book;
-        Tdm &data = book.open();
+        BookData &data = book.open();
         ImportPlan plan(data, StatementReader::readCsv(fixture("amount.csv"), CsvOptions()), code(data, "Grocery"),
                         code(data, "Salary"));
         // the last insert fails: a trigger refuses the fifth entry
@@ -858,7 +858,7 @@ private slots:
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
         QCOMPARE(book.value("SELECT count(*) FROM Fornecedores"), QStringLiteral("0"));
         QCOMPARE(book.value("SELECT coalesce(Inf_Fluxo, 0) FROM Informativo"), QStringLiteral("0"));
-        QVERIFY(!data.BancoDados.InTransaction());
+        QVERIFY(!data.connection.InTransaction());
     }
 
     void theSevenTablesStayAsTheyAre()
@@ -866,7 +866,7 @@ private slots:
         TestBook book;
         const QStringList before = book.rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
         Clock::setNow(QDateTime(QDate(2031, 2, 3), QTime(4, 5, 6))); // the moment of the import is the program's own
-        Tdm &data = book.open();
+        BookData &data = book.open();
         ImportWriter::write(
             data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), code(data, "Grocery"), code(data, "Salary")));
         QStringList after = book.rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
@@ -930,7 +930,7 @@ private slots:
 
         TestBook book;
         {
-            Tdm &data = book.open();
+            BookData &data = book.open();
             ImportPlan plan(data, s, code(data, "Grocery"), code(data, "Salary"));
             ImportPlanModel preview(plan);
             QCOMPARE(preview.index(1, ImportPlanModel::Line).data().toInt(), lineNumber);

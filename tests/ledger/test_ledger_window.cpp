@@ -149,7 +149,7 @@ private slots:
                  QStringLiteral("Acme Tools|2|%1|03|2026-03-02|2026-03-02").arg(account));
         QCOMPARE(entry("Flx_AccCodigo", 1),
                  book->value(QStringLiteral("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = '%1'").arg(account)));
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
     }
 
     void aChangeOfKindLeavesNoAmountOnTheOtherSide()
@@ -168,7 +168,7 @@ private slots:
     {
         addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Salary"), QStringLiteral("1000"));
         book->sql({QStringLiteral("UPDATE Contas SET Acc_DC = 'D', Acc_PR = 'P' WHERE Acc_Name = 'Salary'")});
-        dm->tbContas.Refresh();
+        bookData->accounts.Refresh();
         openWindow();
         const QString before = entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_ValorPrevisto", 1);
         QCOMPARE(before, QStringLiteral("1000|<null>|1000|C|1000"));
@@ -179,9 +179,9 @@ private slots:
         ledgerGrid()->setFocus();
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_ValorPrevisto", 1), before);
-        QCOMPARE(dm->tbFluxo.state(), Dataset::dsBrowse);
+        QCOMPARE(bookData->ledger.state(), Dataset::dsBrowse);
         QCOMPARE(amount->text(), QStringLiteral("1,000.00"));
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
     }
 
     // Save gives the amount the sign of the account being saved: an untouched expense moved to a
@@ -260,8 +260,8 @@ private slots:
                                   "(60, 'Rent', 'D', 'P'), (61, 'Rent', 'C', 'R')"),
                    QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Cidade) VALUES "
                                   "(3, 'Bolt', 'Austin'), (4, 'Bolt', 'Boston')")});
-        dm->tbContas.Refresh();
-        dm->tbFornecedores.Refresh();
+        bookData->accounts.Refresh();
+        bookData->vendors.Refresh();
         openWindow();
         auto *accounts = accountList();
         auto *vendors = vendorList();
@@ -280,7 +280,7 @@ private slots:
     {
         addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("5"));
         book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'Acme Corp' WHERE For_Codigo = 1")});
-        dm->tbFornecedores.Refresh();
+        bookData->vendors.Refresh();
         openWindow();
         QCOMPARE(vendorList()->currentText(), QStringLiteral("Acme Corp"));
         press(Role::Edit);
@@ -326,7 +326,7 @@ private slots:
         for (const QString &stepped : balancesAndWalk(*book))
             QCOMPARE(stepped.section('=', 0, 0), stepped.section('=', 1)); // to the last bit
         if (!balances.isEmpty()) {
-            dm->tbFluxo.Last();
+            bookData->ledger.Last();
             auto *balance = balanceBox();
             QVERIFY(!balance->text().startsWith('-'));
             QCOMPARE(balance->palette().color(QPalette::Text), QColor(Qt::black));
@@ -436,7 +436,7 @@ private slots:
         QCOMPARE(grid->data(grid->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(235, 238, 200));
 
         // moving an entry to an earlier day changes the balances from there on
-        dm->tbFluxo.Last();
+        bookData->ledger.Last();
         press(Role::Edit);
         dueDateBox()->setDate(QDate(2026, 2, 27));
         press(Role::Save);
@@ -477,8 +477,8 @@ private slots:
         QFETCH(QStringList, entries);
         QFETCH(int, current);
         ledger(entries);
-        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), current);
-        QCOMPARE(ledgerGrid()->currentIndex().row(), dm->tbFluxo.RecNo());
+        QCOMPARE(bookData->ledger.code->AsInteger(), current);
+        QCOMPARE(ledgerGrid()->currentIndex().row(), bookData->ledger.RecNo());
         QCOMPARE(balancesAndWalk(*book).size(), entries.size());
         for (const QString &b : balancesAndWalk(*book))
             QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
@@ -489,7 +489,7 @@ private slots:
         press(Role::Add);
         QCOMPARE(book->value("SELECT Inf_Fluxo FROM Informativo"), QStringLiteral("1"));
         press(Role::Cancel);
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
         addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("1"));
         QCOMPARE(book->value("SELECT Flx_Codigo FROM Fluxo"), QStringLiteral("2"));
     }
@@ -512,7 +512,7 @@ private slots:
         if (vendor == "Gone") { // an entry naming a vendor that is no longer in the book
             ledger({"1, '2026-03-01', '03', 'D', -5"});
             book->sql({QStringLiteral("UPDATE Fluxo SET Flx_DestinatarioCodigo = 99")});
-            dm->tbFluxo.Refresh();
+            bookData->ledger.Refresh();
             press(Role::Edit);
         } else {
             press(Role::Add);
@@ -526,10 +526,10 @@ private slots:
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Please, inform Vendor name and Account name!"));
         QVERIFY(window->isEditing());
-        QVERIFY(dm->BancoDados.InTransaction());
+        QVERIFY(bookData->connection.InTransaction());
         QVERIFY(vendorList()->hasFocus());
         press(Role::Cancel);
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo WHERE Flx_DestinatarioCodigo IS NOT 99"), QStringLiteral("0"));
     }
 
@@ -562,32 +562,32 @@ private slots:
         QVERIFY(window->isEditing());
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
         press(Role::Cancel);
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
     }
 
     void anEntryWhoseAccountIsGoneKeepsItsSign()
     {
         ledger({"1, '2026-03-01', '03', 'D', -5", "2, '2026-03-02', '03', 'C', 100"});
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_AccName = 'Old Salary', Flx_Credito = 100 WHERE Flx_Codigo = 2")});
-        dm->tbFluxo.Refresh();
-        dm->tbFluxo.First(); // the accounts table is left on Grocery, a payable account
-        dm->tbFluxo.Last();
+        bookData->ledger.Refresh();
+        bookData->ledger.First(); // the accounts table is left on Grocery, a payable account
+        bookData->ledger.Last();
         amountBox()->setFocus();
         ledgerGrid()->setFocus();
         QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito", 2), QStringLiteral("100|<null>|100"));
-        QCOMPARE(dm->tbFluxo.state(), Dataset::dsBrowse);
+        QCOMPARE(bookData->ledger.state(), Dataset::dsBrowse);
     }
 
     void theKeyboardMovesBetweenEntriesAndEscLeaves()
     {
         ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', -3", "3, '2026-03-03', '03', 'D', -1"});
-        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 1); // this month's first
+        QCOMPARE(bookData->ledger.code->AsInteger(), 1); // this month's first
         QWidget *add = button("addButton");
         add->setFocus();
         QTest::keyClick(add, Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 2);
+        QCOMPARE(bookData->ledger.code->AsInteger(), 2);
         QTest::keyClick(add, Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 3);
+        QCOMPARE(bookData->ledger.code->AsInteger(), 3);
         QTest::keyClick(add, Qt::Key_Space); // Add
         QVERIFY(window->isEditing());
         auto *due = dueDateBox();
@@ -597,7 +597,7 @@ private slots:
         QTest::keyClick(control<DBDateEdit>("paidDateBox"), Qt::Key_Escape); // nothing typed: leaves as Cancel
         QVERIFY(!window->isVisible());
         QVERIFY(Messages::shown().isEmpty());
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("3"));
     }
 
@@ -689,7 +689,7 @@ private slots:
     void deleteAsksAndRefreshesWhateverTheAnswer()
     {
         ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', -3", "3, '2026-03-03', '03', 'D', -4"});
-        dm->tbFluxo.Locate(QStringLiteral("Flx_Codigo"), 2);
+        bookData->ledger.Locate(QStringLiteral("Flx_Codigo"), 2);
         Messages::scriptAnswers({false});
         press(Role::Delete);
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete"));
@@ -704,12 +704,12 @@ private slots:
     void theGridDoesNotMoveTheEntryBeingEdited()
     {
         ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', -3"});
-        dm->tbFluxo.First();
+        bookData->ledger.First();
         press(Role::Edit);
         auto *grid = ledgerGrid();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
-        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 1);
-        QCOMPARE(dm->tbFluxo.state(), Dataset::dsEdit);
+        QCOMPARE(bookData->ledger.code->AsInteger(), 1);
+        QCOMPARE(bookData->ledger.state(), Dataset::dsEdit);
         press(Role::Cancel);
     }
 
@@ -810,7 +810,7 @@ private slots:
         ledger({QStringLiteral("1, '%1', '03', 'D', -12.5").arg(source)});
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Debito = -12.5, Flx_DataOriginal = Flx_Data, Flx_Obs = 'rent', "
                                   "Flx_AccCodigo = 2, Flx_DestinatarioCodigo = 1, Flx_Documento = 'A-1', Flx_PR = 'P'")});
-        dm->tbFluxo.Refresh();
+        bookData->ledger.Refresh();
         QTimer::singleShot(0, this, [&] {
             QVERIFY(windowShown<CopyDialog>());
             windowShown<CopyDialog>()->findChild<QLineEdit *>("timesBox")->setText(times);
@@ -851,10 +851,10 @@ private slots:
         QCOMPARE(book->value("SELECT Inf_Fluxo FROM Informativo"), QString::number(1 + dates.size()));
         for (const QString &b : balancesAndWalk(*book))
             QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
         if (!dates.isEmpty() && dates.first() >= source) { // the source comes before its copies, also on its own day
-            dm->tbFluxo.First();
-            QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 1);
+            bookData->ledger.First();
+            QCOMPARE(bookData->ledger.code->AsInteger(), 1);
         }
     }
 
@@ -899,7 +899,7 @@ private slots:
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, message);
         QCOMPARE(book->value("SELECT count(*) || '|' || (SELECT Inf_Fluxo FROM Informativo) FROM Fluxo"), QStringLiteral("1|1"));
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
     }
 
     // The search: every entry whose vendor contains the chosen name, the newest first, with its
@@ -909,8 +909,8 @@ private slots:
         ledger({"1, '2025-01-01', '01', 'D', -1", "2, '2025-01-02', '01', 'D', -2", "3, '2025-01-03', '01', 'D', -3",
                 "4, '2025-01-04', '01', 'D', -4", "5, '2025-01-05', '01', 'D', -5", "6, '2026-03-15', '03', 'D', -6"});
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Acme Tools' WHERE Flx_Codigo IN (2, 4)")});
-        dm->tbFluxo.Refresh();
-        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 6); // today's
+        bookData->ledger.Refresh();
+        QCOMPARE(bookData->ledger.code->AsInteger(), 6); // today's
         QTimer::singleShot(0, this, [&] {
             auto *search = windowShown<TransactionSearch>();
             QVERIFY(search);
@@ -940,8 +940,8 @@ private slots:
             QVERIFY(!search->isVisible());
         });
         press(Role::Search);
-        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 2); // last year's, not today's
-        QCOMPARE(ledgerGrid()->currentIndex().row(), dm->tbFluxo.RecNo());
+        QCOMPARE(bookData->ledger.code->AsInteger(), 2); // last year's, not today's
+        QCOMPARE(ledgerGrid()->currentIndex().row(), bookData->ledger.RecNo());
     }
 
     // The navigator's keys move between entries from every box that has the focus in browse.
@@ -954,7 +954,7 @@ private slots:
         const QList<QPair<int, int>> moves{{Qt::Key_End, 3}, {Qt::Key_PageUp, 2}, {Qt::Key_Home, 1}, {Qt::Key_PageDown, 2}};
         for (const auto &[key, code] : moves) {
             QTest::keyClick(amountBox(), Qt::Key(key), Qt::ControlModifier);
-            QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), code);
+            QCOMPARE(bookData->ledger.code->AsInteger(), code);
         }
     }
 

@@ -23,9 +23,9 @@ bool everyBalanceIsTheWalks(TestBook &book)
                        [](const QString &b) { return b.section('=', 0, 0) == b.section('=', 1); });
 }
 
-qint64 changesOf(Tdm &data)
+qint64 changesOf(BookData &data)
 {
-    return sqlite3_total_changes64(data.BancoDados.handle());
+    return sqlite3_total_changes64(data.connection.handle());
 }
 }
 
@@ -38,13 +38,13 @@ private slots:
         book.sql({entry(1, "2026-03-01", "C", 100), entry(2, "2026-03-02", "D", -30), entry(3, "2026-03-03", "D", -50),
                   // one day, the debit entered first: the credit still comes first
                   entry(4, "2026-03-04", "D", -10), entry(5, "2026-03-04", "C", 10)});
-        Tdm &data = book.open();
-        RunningBalance balance(data.tbFluxo);
+        BookData &data = book.open();
+        RunningBalance balance(data.ledger);
         balance.recomputeAll();
         QCOMPARE(balancesAndWalk(book), (QStringList{"100=100", "70=70", "20=20", "30=30", "20=20"}));
         QCOMPARE(book.rows("SELECT Flx_Codigo FROM Fluxo WHERE Flx_Data = '2026-03-04' ORDER BY Flx_ValorPrevisto DESC"),
-                 (QStringList{"5", "4"}));                         // the credit first
-        QCOMPARE(data.tbFluxoFlx_ValorPrevisto->AsFloat(), 100.0); // the table shows what the file holds
+                 (QStringList{"5", "4"}));               // the credit first
+        QCOMPARE(data.ledger.balance->AsFloat(), 100.0); // the table shows what the file holds
 
         book.sql({entry(6, "2026-03-05", "D", -40)});
         balance.recomputeFrom(QStringLiteral("2026-03-05"));
@@ -61,8 +61,8 @@ private slots:
                   entry(4, "2026-03-04", "C", 0.005), entry(5, "2026-03-05", "C", 1), entry(6, "2026-03-06", "C", 1),
                   QStringLiteral("UPDATE Fluxo SET Flx_Valor = '1,234.50' WHERE Flx_Codigo = 5"),
                   QStringLiteral("UPDATE Fluxo SET Flx_Valor = ' ' WHERE Flx_Codigo = 6")});
-        Tdm &data = book.open();
-        RunningBalance(data.tbFluxo).recomputeAll();
+        BookData &data = book.open();
+        RunningBalance(data.ledger).recomputeAll();
         QCOMPARE(book.rows("SELECT Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Codigo"),
                  (QStringList{"0.3", "0.2", "0", "0.01", "1234.51", "1234.51"}));
     }
@@ -84,8 +84,8 @@ private slots:
              << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC) VALUES (3002, '2021-06-01', 'C')")
              << QStringLiteral("COMMIT");
         book.sql(fill);
-        Tdm &data = book.open();
-        RunningBalance balance(data.tbFluxo);
+        BookData &data = book.open();
+        RunningBalance balance(data.ledger);
         balance.recomputeAll();
         QVERIFY(everyBalanceIsTheWalks(book));
 
@@ -119,15 +119,15 @@ private slots:
         book.sql({QStringLiteral("UPDATE Fluxo SET Flx_Valor = 1e6 WHERE Flx_Data IS NULL")});
         balance.recomputeFrom(QString());
         QVERIFY(everyBalanceIsTheWalks(book));
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
     }
 
     void entriesNeverPassedBeforeAreTakenIn()
     {
         TestBook book;
         book.sql({entry(1, "2026-03-01", "C", 100), entry(2, "2026-03-02", "D", -30), entry(3, "2026-03-09", "D", -5)});
-        Tdm &data = book.open();
-        RunningBalance balance(data.tbFluxo);
+        BookData &data = book.open();
+        RunningBalance balance(data.ledger);
         balance.recomputeFrom(QStringLiteral("2026-03-09")); // the entries before it have no balance yet
         QCOMPARE(balancesAndWalk(book), (QStringList{"100=100", "70=70", "65=65"}));
     }
@@ -136,16 +136,16 @@ private slots:
     {
         TestBook book;
         book.sql({entry(1, "2026-03-01", "C", 100)});
-        Tdm &data = book.open();
-        RunningBalance balance(data.tbFluxo);
+        BookData &data = book.open();
+        RunningBalance balance(data.ledger);
         QVERIFY(!balance.unchangedSinceLastPass()); // no pass yet
         balance.recomputeAll();
         QVERIFY(balance.unchangedSinceLastPass());
         QVERIFY(balance.unchangedSinceLastPass());
 
-        data.tbFluxo.Edit(); // this program writes
-        data.tbFluxoFlx_Valor->SetAsFloat(50);
-        data.tbFluxo.Post();
+        data.ledger.Edit(); // this program writes
+        data.ledger.amount->SetAsFloat(50);
+        data.ledger.Post();
         QVERIFY(!balance.unchangedSinceLastPass());
         balance.recomputeAll();
         QVERIFY(balance.unchangedSinceLastPass());
@@ -157,12 +157,12 @@ private slots:
     void anEmptyLedgerIsLeftAlone()
     {
         TestBook book;
-        Tdm &data = book.open();
-        RunningBalance balance(data.tbFluxo);
+        BookData &data = book.open();
+        RunningBalance balance(data.ledger);
         balance.recomputeAll();
         balance.recomputeFrom(QStringLiteral("2026-01-01"));
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
-        QVERIFY(!data.BancoDados.InTransaction());
+        QVERIFY(!data.connection.InTransaction());
     }
 };
 

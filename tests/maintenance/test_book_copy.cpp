@@ -50,18 +50,18 @@ private slots:
     {
         const QString target = BookCopy::backupFileOf(book->folder(), book->folder());
         QCOMPARE(target, backup()); // the book's own folder: beside the book
-        BookCopy::backup(*dm, target);
+        BookCopy::backup(*bookData, target);
         QCOMPARE(book->value("SELECT Par_DataBackup FROM Parametros"), QStringLiteral("2026-03-01"));
 
         // later work, then the restore brings back what the backup held
         book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (2, 'Later')")});
         Clock::setNow(QDateTime(QDate(2026, 3, 9), QTime(9, 0)));
-        BookCopy::restore(*dm, target);
+        BookCopy::restore(*bookData, target);
         QCOMPARE(book->rows("SELECT For_Razao FROM Fornecedores"), QStringList{"Kept"});
         // the latest backup stays the book's, not the one the restored file remembers (2026-01-01)
         QCOMPARE(book->value("SELECT Par_DataBackup, Par_DataRestore FROM Parametros"), QStringLiteral("2026-03-01|2026-03-09"));
-        QVERIFY(dm->tbFornecedores.Active() && dm->tbSavings.Active());
-        QCOMPARE(dm->tbFornecedores.RecordCount(), 1);
+        QVERIFY(bookData->vendors.Active() && bookData->savings.Active());
+        QCOMPARE(bookData->vendors.RecordCount(), 1);
         // the book as it was before the restore is kept, whole
         TestBook kept(TestBook::NoFile);
         QVERIFY(QFile::copy(book->folder() + QStringLiteral("/tillbook.before-restore.db"), kept.path()));
@@ -79,7 +79,7 @@ private slots:
         QFETCH(QString, place);
         const QString target = BookCopy::backupFileOf(book->folder() + "/" + place, book->folder());
         try {
-            BookCopy::backup(*dm, target);
+            BookCopy::backup(*bookData, target);
             QFAIL("a backup to a place that is not there was said to be made");
         } catch (const DataError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("cannot be written")), qPrintable(e.message()));
@@ -88,14 +88,14 @@ private slots:
         QCOMPARE(book->value("SELECT Par_DataBackup FROM Parametros"), QStringLiteral("2026-01-01"));
 
         // an earlier backup in a place that then fails mid-way is kept whole
-        BookCopy::backup(*dm, backup());
+        BookCopy::backup(*bookData, backup());
         const QByteArray before = digest(backup());
         QFile::setPermissions(book->folder(), QFile::ReadOwner | QFile::ExeOwner);
         if (QFileInfo(book->folder()).isWritable()) { // root writes anyway
             QFile::setPermissions(book->folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             return;
         }
-        QVERIFY_THROWS_EXCEPTION(DataError, BookCopy::backup(*dm, backup()));
+        QVERIFY_THROWS_EXCEPTION(DataError, BookCopy::backup(*bookData, backup()));
         QFile::setPermissions(book->folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(digest(backup()), before);
     }
@@ -105,7 +105,7 @@ private slots:
     {
         QVERIFY(QDir(book->folder()).mkpath(QStringLiteral("drive")));
         const QString target = BookCopy::backupFileOf(book->folder() + QStringLiteral("/drive"), book->folder());
-        BookCopy::backup(*dm, target);
+        BookCopy::backup(*bookData, target);
         QVERIFY(QFile::exists(book->folder() + QStringLiteral("/drive/Tillbook/tillbook.bkk")));
     }
 
@@ -119,7 +119,7 @@ private slots:
         const QDateTime first(QDate(2026, 3, 1), QTime(9, 0, 7));
         for (int day = 0; day < 11; ++day) {
             book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'Day %1'").arg(day)});
-            BookCopy::backup(*dm, target, {}, 10);
+            BookCopy::backup(*bookData, target, {}, 10);
             QFile made(target); // as made on that day
             QVERIFY(made.open(QIODevice::ReadWrite));
             QVERIFY(made.setFileTime(first.addDays(day), QFileDevice::FileModificationTime));
@@ -142,7 +142,7 @@ private slots:
         }
 
         // one kept: no history
-        BookCopy::backup(*dm, target, {}, 1);
+        BookCopy::backup(*bookData, target, {}, 1);
         QCOMPARE(QDir(drive + QStringLiteral("/Tillbook")).entryList(QDir::Files), QStringList{"tillbook.bkk"});
     }
 
@@ -179,7 +179,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, says);
-        BookCopy::backup(*dm, backup());
+        BookCopy::backup(*bookData, backup());
         const QString file = book->folder() + QStringLiteral("/wrong.bkk");
         if (kind == "empty") {
             write(file, {});
@@ -207,14 +207,14 @@ private slots:
         }
         const QByteArray before = digest(book->path());
         try {
-            BookCopy::restore(*dm, file);
+            BookCopy::restore(*bookData, file);
             QFAIL("the file was taken");
         } catch (const DataError &e) {
             QVERIFY2(e.message().contains(says), qPrintable(e.message()));
         }
         QCOMPARE(digest(book->path()), before);
-        QVERIFY(dm->tbFornecedores.Active());
-        QCOMPARE(dm->tbFornecedoresFor_Razao->AsString(), QStringLiteral("Kept"));
+        QVERIFY(bookData->vendors.Active());
+        QCOMPARE(bookData->vendors.name->AsString(), QStringLiteral("Kept"));
     }
 };
 

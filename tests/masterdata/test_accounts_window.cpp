@@ -49,7 +49,7 @@ private slots:
                             "(3, 'Rent', 'D', 'P', '2020-01-03', 0), (4, 'Odd', 'X', 'Q', '2020-01-04', 0)"),
              QStringLiteral("UPDATE Informativo SET Inf_Contas = 4")});
         book->open();
-        dm->tbContas.First(); // Bills
+        bookData->accounts.First(); // Bills
         openWindow();
     }
     void cleanup()
@@ -66,7 +66,7 @@ private slots:
     {
         book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_AccCodigo, Flx_AccName, Flx_DC, Flx_Valor) VALUES "
                                   "(1, 1, 'Bills', 'D', -5), (2, 3, 'Rent', 'D', -7)")});
-        dm->tbFluxo.Refresh();
+        bookData->ledger.Refresh();
         press(Role::Edit); // Bills
         description()->setFocus();
         description()->selectAll();
@@ -112,8 +112,8 @@ private slots:
         click("saveButton");
         QCOMPARE(account("Groceries"), QStringLiteral("5|D|P|0|2026-03-05"));
         QCOMPARE(book->value("SELECT Inf_Contas FROM Informativo"), QStringLiteral("5"));
-        QVERIFY(!dm->BancoDados.InTransaction());
-        QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Groceries"));
+        QVERIFY(!bookData->connection.InTransaction());
+        QCOMPARE(bookData->accounts.name->AsString(), QStringLiteral("Groceries"));
     }
 
     void addThenCancelStillUsesUpTheCode()
@@ -123,7 +123,7 @@ private slots:
         click("cancelButton");
         QCOMPARE(account("Not kept"), QStringLiteral("<no row>"));
         QCOMPARE(book->value("SELECT Inf_Contas FROM Informativo"), QStringLiteral("5"));
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
         click("addButton");
         typeText(description(), "Kept");
         click("saveButton");
@@ -162,24 +162,24 @@ private slots:
     void aReceivableShownWithAPayableLetterIsMended()
     {
         window->findChild<DBGrid *>("accountsGrid")->selectRow(2); // Pay, after Bills and Odd
-        QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Pay"));
-        QCOMPARE(dm->tbContasAcc_PR->AsString(), QStringLiteral("R"));
+        QCOMPARE(bookData->accounts.name->AsString(), QStringLiteral("Pay"));
+        QCOMPARE(bookData->accounts.payOrReceive->AsString(), QStringLiteral("R"));
         QCOMPARE(account("Pay"), QStringLiteral("2|C|P|0|2020-01-02")); // stored when left
-        dm->tbContas.Next();
+        bookData->accounts.Next();
         QCOMPARE(account("Pay"), QStringLiteral("2|C|R|0|2020-01-02"));
         QCOMPARE(account("Rent"), QStringLiteral("3|D|P|0|2020-01-03"));
     }
 
     void saveWithoutAChoiceAsks()
     {
-        dm->tbContas.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Odd"));
+        bookData->accounts.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Odd"));
         click("editButton");
         click("saveButton");
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Please Select Credit or Debit to Account"));
         QCOMPARE(Messages::shown().first().kind, Messages::Shown::Information);
         QVERIFY(window->isEditing());
-        QVERIFY(dm->BancoDados.InTransaction());
+        QVERIFY(bookData->connection.InTransaction());
         QVERIFY(choice()->hasFocus());
         click("cancelButton");
         QCOMPARE(account("Odd"), QStringLiteral("4|X|Q|0|2020-01-04"));
@@ -245,11 +245,11 @@ private slots:
         description()->selectAll();
         typeText(description(), "Bills changed");
         window->findChild<DBGrid *>("accountsGrid")->selectRow(3); // posts the pending account
-        QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Rent"));
+        QCOMPARE(bookData->accounts.name->AsString(), QStringLiteral("Rent"));
         click(command.toLatin1().constData());
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QVERIFY(!window->isEditing());
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
         QCOMPARE(book->value("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = 1"), kept);
     }
 
@@ -284,8 +284,8 @@ private slots:
         if (asked)
             QCOMPARE(Messages::shown().first().text, QStringLiteral("Discard the changes to this record?"));
         QCOMPARE(window->isVisible(), !closes);
-        QCOMPARE(dm->BancoDados.InTransaction(), !closes);
-        QCOMPARE(dm->tbContas.state(), closes ? Dataset::dsBrowse : Dataset::dsInsert);
+        QCOMPARE(bookData->connection.InTransaction(), !closes);
+        QCOMPARE(bookData->accounts.state(), closes ? Dataset::dsBrowse : Dataset::dsInsert);
         if (!closes) {
             QCOMPARE(description()->text(), QStringLiteral("Abandoned"));
             click("saveButton");

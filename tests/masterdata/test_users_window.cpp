@@ -63,7 +63,7 @@ private slots:
         QVERIFY(Password::isHash(hash));
         QVERIFY(Password::verify(hash, QStringLiteral("secret")));
         QCOMPARE(password()->text(), QString()); // nothing of the password stays on screen
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
     }
 
     void aTypedLevelIsStoredAsTyped()
@@ -76,7 +76,7 @@ private slots:
     {
         addUser(QStringLiteral("Clerk"), QStringLiteral("2"), QStringLiteral("first"));
         const QString before = stored("Clerk", "Repr_Password");
-        dm->tbRepresentantes.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Clerk"));
+        bookData->users.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Clerk"));
         click("editButton");
         QVERIFY(!username()->isEnabled()); // an existing user keeps its name
         QVERIFY(level()->hasFocus());
@@ -108,7 +108,7 @@ private slots:
         click("cancelButton");
         QCOMPARE(stored("Nopass", "count(*)"), QStringLiteral("0"));
         QCOMPARE(book->value("SELECT Inf_Representantes FROM Informativo"), QStringLiteral("2")); // the code is used up
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
     }
 
     // What would leave a user unable to log in, or nobody able to manage the users, is refused.
@@ -191,7 +191,7 @@ private slots:
         QTest::keyClicks(username(), "Amy");
         auto *header = window->findChild<DBGrid *>("usersGrid")->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
-        QCOMPARE(dm->tbRepresentantes.state(), Dataset::dsInsert);
+        QCOMPARE(bookData->users.state(), Dataset::dsInsert);
         QTest::keyClicks(level()->lineEdit(), "2");
         QTest::keyClicks(password(), "pw");
         click("saveButton");
@@ -201,7 +201,7 @@ private slots:
 
     void onlyUsersSavedHereCanBeDeleted()
     {
-        dm->tbRepresentantes.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Administrator"));
+        bookData->users.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Administrator"));
         click("deleteButton");
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, QStringLiteral("This user cannot be deleted"));
@@ -209,14 +209,14 @@ private slots:
         addUser(QStringLiteral("Temp"), QStringLiteral("2"), QStringLiteral("pw"));
         Messages::clearShown();
         Messages::scriptAnswers({true});
-        dm->tbRepresentantes.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Temp"));
+        bookData->users.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Temp"));
         click("deleteButton");
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete User"));
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Would you like to delete this User?"));
         QCOMPARE(stored("Temp", "count(*)"), QStringLiteral("0"));
 
         // the Administrator saved here becomes deletable, but never as the last manager
-        dm->tbRepresentantes.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Administrator"));
+        bookData->users.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Administrator"));
         click("editButton");
         click("saveButton");
         Messages::clearShown();

@@ -56,7 +56,7 @@ private slots:
         book = std::make_unique<TestBook>();
         book->open();
         vendors({"1, 'Acme', 'NY'", "2, 'Acme Tools', 'CA'", "3, 'New Acme', NULL", "4, 'Zeta', 'TX'"});
-        dm->tbFornecedores.First();
+        bookData->vendors.First();
     }
     void cleanup()
     {
@@ -69,18 +69,18 @@ private slots:
     {
         click("addButton");
         QVERIFY(control("nameBox")->hasFocus());
-        QCOMPARE(dm->tbInformativoInf_Fornecedor->AsInteger(), 5);
+        QCOMPARE(bookData->counters.vendors->AsInteger(), 5);
         typeText(control("nameBox"), "Dropped");
         click("cancelButton");
         QCOMPARE(counter(), QStringLiteral("4"));
-        QCOMPARE(dm->tbInformativoInf_Fornecedor->AsInteger(), 4);
+        QCOMPARE(bookData->counters.vendors->AsInteger(), 4);
         QCOMPARE(book->value("SELECT count(*) FROM Fornecedores"), QStringLiteral("4"));
         click("addButton");
         typeText(control("nameBox"), "Kept");
         click("saveButton");
         QCOMPARE(book->value("SELECT For_Codigo FROM Fornecedores WHERE For_Razao = 'Kept'"), QStringLiteral("5"));
         QCOMPARE(book->value("SELECT count(DISTINCT For_Codigo) = count(*) FROM Fornecedores"), QStringLiteral("1"));
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
     }
 
     void anEmptyVendorKeepsOnlyItsCode()
@@ -100,7 +100,7 @@ private slots:
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QCOMPARE(window->focusWidget(), control<DBComboBox>("stateChoice"));
         QCOMPARE(control<DBComboBox>("stateChoice")->currentText(), QStringLiteral("FL"));
-        QCOMPARE(dm->tbFornecedoresFor_Estado->AsString(), QStringLiteral("FL"));
+        QCOMPARE(bookData->vendors.region->AsString(), QStringLiteral("FL"));
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QCOMPARE(control<DBComboBox>("countryChoice")->currentText(), QStringLiteral("USA"));
@@ -126,7 +126,7 @@ private slots:
         QFETCH(QString, country);
         book->sql({QStringLiteral("UPDATE Fornecedores SET For_Estado = %1, For_Country = %2 WHERE For_Codigo = 1")
                        .arg(state, country)});
-        dm->tbFornecedores.Refresh();
+        bookData->vendors.Refresh();
         press(Role::Edit); // Acme
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
@@ -199,16 +199,16 @@ private slots:
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Delete this register?"));
         QCOMPARE(book->value("SELECT count(*) FROM Fornecedores WHERE For_Razao = 'Acme'"), QStringLiteral("0"));
         QCOMPARE(book->value("SELECT Flx_Destinatario FROM Fluxo"), QStringLiteral("Acme"));
-        QCOMPARE(dm->tbFornecedoresFor_Razao->AsString(), QStringLiteral("Acme Tools"));
+        QCOMPARE(bookData->vendors.name->AsString(), QStringLiteral("Acme Tools"));
     }
 
     void aNameChangedInTheListIsStoredWhenTheRowIsLeft()
     {
         DatasetModel *model = control<DBGrid>("vendorsGrid")->datasetModel();
         QVERIFY(model->setData(model->index(3, 0), QStringLiteral("Zeta Corp")));
-        QCOMPARE(dm->tbFornecedores.state(), Dataset::dsEdit);
+        QCOMPARE(bookData->vendors.state(), Dataset::dsEdit);
         QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = 4"), QStringLiteral("Zeta"));
-        dm->tbFornecedores.First();
+        bookData->vendors.First();
         QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = 4"), QStringLiteral("Zeta Corp"));
     }
 
@@ -238,7 +238,7 @@ private slots:
         QFETCH(QStringList, listed);
         QFETCH(QString, current);
         vendors(rows);
-        dm->tbFornecedores.Last();
+        bookData->vendors.Last();
         VendorSearch search(window);
         search.show();
         QVERIFY(QTest::qWaitForWindowExposed(&search));
@@ -255,7 +255,7 @@ private slots:
             shown << results->index(r, 0).data().toString() + "|" + results->index(r, 1).data().toString();
         QCOMPARE(shown, listed);
         QTest::mouseClick(search.findChild<QPushButton *>("closeButton"), Qt::LeftButton);
-        QCOMPARE(dm->tbFornecedoresFor_Codigo->AsString(), current);
+        QCOMPARE(bookData->vendors.code->AsString(), current);
         QCOMPARE(control("nameBox")->text(), chosen);
     }
 
@@ -269,7 +269,7 @@ private slots:
         auto *grid = search.findChild<DBGrid *>("resultsGrid");
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 1)).center());
         QVERIFY(!search.isVisible());
-        QCOMPARE(dm->tbFornecedoresFor_Razao->AsString(), QStringLiteral("New Acme"));
+        QCOMPARE(bookData->vendors.name->AsString(), QStringLiteral("New Acme"));
     }
 
     void anEmptyTableOffersNothingAndADoubleClickCloses()
@@ -281,7 +281,7 @@ private slots:
         auto *grid = search.findChild<DBGrid *>("resultsGrid");
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->rect().center());
         QVERIFY(!search.isVisible());
-        QVERIFY(dm->tbFornecedores.IsEmpty());
+        QVERIFY(bookData->vendors.IsEmpty());
         QVERIFY(Messages::shown().isEmpty());
     }
 
@@ -318,9 +318,9 @@ private slots:
             window->close();
         QVERIFY(!window->isVisible());
         QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = 4"), stored);
-        QCOMPARE(dm->tbFornecedores.state(), Dataset::dsBrowse);
-        dm->tbFornecedores.Locate(QStringLiteral("For_Codigo"), 4);
-        QCOMPARE(dm->tbFornecedoresFor_Razao->AsString(), stored);
+        QCOMPARE(bookData->vendors.state(), Dataset::dsBrowse);
+        bookData->vendors.Locate(QStringLiteral("For_Codigo"), 4);
+        QCOMPARE(bookData->vendors.name->AsString(), stored);
     }
 
     void aVendorDeletedMeanwhileIsNotShownAsSaved()
@@ -333,10 +333,10 @@ private slots:
         QVERIFY2(Messages::shown().first().text.contains("no longer in the book"), qPrintable(Messages::shown().first().text));
         // the edit state ends: nothing typed next can land on another vendor
         QVERIFY(!window->isEditing());
-        QVERIFY(!dm->BancoDados.InTransaction());
-        QCOMPARE(dm->tbFornecedores.state(), Dataset::dsBrowse);
-        QCOMPARE(dm->tbFornecedores.RecordCount(), 3);
-        QVERIFY(!dm->tbFornecedores.Locate(QStringLiteral("For_Codigo"), 1));
+        QVERIFY(!bookData->connection.InTransaction());
+        QCOMPARE(bookData->vendors.state(), Dataset::dsBrowse);
+        QCOMPARE(bookData->vendors.RecordCount(), 3);
+        QVERIFY(!bookData->vendors.Locate(QStringLiteral("For_Codigo"), 1));
         QCOMPARE(book->value("SELECT count(*) FROM Fornecedores WHERE For_CGC IS NOT NULL"), QStringLiteral("0"));
     }
 
@@ -354,7 +354,7 @@ private slots:
         QFETCH(QStringList, names);
         book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_DestinatarioCodigo, Flx_Destinatario) VALUES "
                                   "(1, 1, 'Acme'), (2, 2, 'Acme Tools'), (3, 1, 'Acme')")});
-        dm->tbFluxo.Refresh();
+        bookData->ledger.Refresh();
         press(Role::Edit); // Acme
         auto *name = nameBox();
         name->setFocus();
@@ -363,9 +363,9 @@ private slots:
         press(save ? Role::Save : Role::Cancel);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(book->rows("SELECT Flx_Destinatario FROM Fluxo ORDER BY Flx_Codigo"), names);
-        dm->tbFluxo.First();
-        QCOMPARE(dm->tbFluxoFlx_Destinatario->AsString(), names.first());
-        QVERIFY(!dm->BancoDados.InTransaction());
+        bookData->ledger.First();
+        QCOMPARE(bookData->ledger.vendorName->AsString(), names.first());
+        QVERIFY(!bookData->connection.InTransaction());
     }
 
     void theStateRuleIsForEnteringNotForTheFocusComingBack()
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(window->focusWidget(), state);
         QCOMPARE(state->currentText(), QStringLiteral("FL"));
         QTest::keyClick(state, Qt::Key_Down); // GA
-        QCOMPARE(dm->tbFornecedoresFor_Estado->AsString(), QStringLiteral("GA"));
+        QCOMPARE(bookData->vendors.region->AsString(), QStringLiteral("GA"));
 
         QWidget elsewhere;
         elsewhere.show();
@@ -433,7 +433,7 @@ private slots:
         QCOMPARE(Messages::shown().size(), 1);
         QVERIFY2(Messages::shown().first().text.contains("highest value"), qPrintable(Messages::shown().first().text));
         QVERIFY(!window->isEditing());
-        QVERIFY(!dm->BancoDados.InTransaction());
+        QVERIFY(!bookData->connection.InTransaction());
         QCOMPARE(book->value("SELECT count(*) FROM Fornecedores"), QStringLiteral("4"));
         QCOMPARE(counter(), QStringLiteral("9223372036854775807"));
     }

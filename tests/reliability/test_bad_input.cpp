@@ -63,7 +63,7 @@ class TestBadInput : public QObject {
         ledger = new LedgerWindow;
         ledger->show();
         QVERIFY(QTest::qWaitForWindowExposed(ledger));
-        QCOMPARE(dm->tbFluxoFlx_Codigo->AsInteger(), 1);
+        QCOMPARE(bookData->ledger.code->AsInteger(), 1);
     }
     // Everything the book holds that a user typed or the program counts.
     QStringList everything(const QStringList &tables = {"Fluxo", "Fornecedores", "Contas", "Informativo", "Parametros"})
@@ -82,7 +82,7 @@ class TestBadInput : public QObject {
     // No transaction of the program is open, and another program can write the book at once.
     bool nothingHeldOpen()
     {
-        if (dm && dm->BancoDados.InTransaction())
+        if (bookData && bookData->connection.InTransaction())
             return false;
         bool written = false;
         {
@@ -372,7 +372,7 @@ private slots:
             window = ledger;
         }
         const QStringList before = everything();
-        const qint64 account = dm->tbContasAcc_Codigo->AsLargeInt();
+        const qint64 account = bookData->accounts.code->AsLargeInt();
         const bool saving = command == "saveButton";
         if (saving) {
             click(window, "editButton");
@@ -789,12 +789,12 @@ private slots:
             QVERIFY(otherTillbook.tryLock(0));
 
         {
-            Tdm data(path);
-            dm = &data;
+            BookData data(path);
+            bookData = &data;
             openBook(data);
             QCOMPARE(Messages::shown().size(), 1);
             QVERIFY2(shownText().contains(path) && shownText().contains(startSays), qPrintable(shownText()));
-            dm = nullptr;
+            bookData = nullptr;
         }
         const QString csv = book->folder() + QStringLiteral("/vendors.csv");
         const CommandRun run = runTillbook({"report", "vendors", "--csv", csv});

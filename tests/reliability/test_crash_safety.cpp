@@ -55,11 +55,11 @@ public:
     int run()
     {
         Messages::setScripted(true);
-        Tdm data(Book::path());
-        dm = &data;
-        if (const QString why = data.LockBook(); !why.isEmpty())
+        BookData data(Book::path());
+        bookData = &data;
+        if (const QString why = data.lockBook(); !why.isEmpty())
             return stop(QStringLiteral("lock: ") + why);
-        if (const QString why = data.DataModuleCreate(); !why.isEmpty())
+        if (const QString why = data.openTables(); !why.isEmpty())
             return stop(QStringLiteral("open: ") + why);
         openWindow();
         say(QStringLiteral("ready"));
@@ -75,7 +75,7 @@ private:
     int stop(const QString &why)
     {
         say(why);
-        dm = nullptr;
+        bookData = nullptr;
         return 3;
     }
     void openWindow()
@@ -104,13 +104,14 @@ private:
         box->selectAll();
         QTest::keyClicks(box, typed);
     }
-    qint64 current() const { return dm->tbFluxoFlx_Codigo->AsLargeInt(); }
-    QString stored() const { return number(dm->tbFluxoFlx_Valor->AsFloat()); }
+    qint64 current() const { return bookData->ledger.code->AsLargeInt(); }
+    QString stored() const { return number(bookData->ledger.amount->AsFloat()); }
     // Makes a random entry of the book current; false when the ledger is empty.
     bool pickEntry()
     {
-        SqliteStatement pick(dm->BancoDados.handle(), QStringLiteral("SELECT Flx_Codigo FROM Fluxo ORDER BY random() LIMIT 1"));
-        return pick.step() && dm->tbFluxo.Locate(QStringLiteral("Flx_Codigo"), sqlite3_column_int64(pick.get(), 0));
+        SqliteStatement pick(bookData->connection.handle(),
+                             QStringLiteral("SELECT Flx_Codigo FROM Fluxo ORDER BY random() LIMIT 1"));
+        return pick.step() && bookData->ledger.Locate(QStringLiteral("Flx_Codigo"), sqlite3_column_int64(pick.get(), 0));
     }
 
     void step()
@@ -124,7 +125,7 @@ private:
             return remove();
         if (pick < 78) {
             say(QStringLiteral("doing refresh"));
-            RunningBalance(dm->tbFluxo).recomputeAll();
+            RunningBalance(bookData->ledger).recomputeAll();
             return say(QStringLiteral("refreshed"));
         }
         if (pick < 86)
@@ -168,22 +169,22 @@ private:
     }
     void copy()
     {
-        if (!pickEntry() || dm->tbFluxo.RecordCount() > 5000)
+        if (!pickEntry() || bookData->ledger.RecordCount() > 5000)
             return;
         const int times = int(m_random.bounded(kCopyBatch + 1, 3 * kCopyBatch));
-        const qint64 before = dm->tbInformativoInf_Fluxo->AsLargeInt();
+        const qint64 before = bookData->counters.entries->AsLargeInt();
         say(QStringLiteral("doing copies %1 %2 %3").arg(times).arg(current()).arg(stored()));
         CopyDialog dialog(*m_window);
         dialog.findChild<QLineEdit *>("timesBox")->setText(QString::number(times));
         dialog.findChild<QLineEdit *>("frequencyBox")->setText(QStringLiteral("7"));
         QTest::mouseClick(dialog.findChild<QPushButton *>("applyButton"), Qt::LeftButton);
-        say(QStringLiteral("copied %1 %2").arg(before + 1).arg(dm->tbInformativoInf_Fluxo->AsLargeInt()));
+        say(QStringLiteral("copied %1 %2").arg(before + 1).arg(bookData->counters.entries->AsLargeInt()));
     }
     void backup()
     {
         say(QStringLiteral("doing backup"));
         const QString folder = QFileInfo(Book::path()).absolutePath();
-        BookCopy::backup(*dm, BookCopy::backupFileOf(folder, folder));
+        BookCopy::backup(*bookData, BookCopy::backupFileOf(folder, folder));
         m_backedUp = true;
         say(QStringLiteral("backed up"));
     }
@@ -192,7 +193,7 @@ private:
         say(QStringLiteral("doing restore"));
         m_window.reset();
         const QString folder = QFileInfo(Book::path()).absolutePath();
-        BookCopy::restore(*dm, BookCopy::backupFileOf(folder, folder));
+        BookCopy::restore(*bookData, BookCopy::backupFileOf(folder, folder));
         openWindow();
         say(QStringLiteral("restored"));
     }
@@ -338,7 +339,7 @@ class TestCrashSafety : public QObject {
             }
         }
         book->open();
-        RunningBalance(dm->tbFluxo).recomputeAll();
+        RunningBalance(bookData->ledger).recomputeAll();
         book->close();
         for (const QString &pair : balancesAndWalk(*book))
             if (pair.section(QLatin1Char('='), 0, 0) != pair.section(QLatin1Char('='), 1))

@@ -490,19 +490,18 @@ private slots:
              QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Fone1, For_Contato) VALUES "
                             "(2, 'Wide Wholesale Warehouse Wonders of the Western World', '(555) 555-0199 ext. 12345', "
                             "'Maximilian Alexander Worthington-Smythe')")});
-        Tdm &data = *dm;
-        data.tbParametros.Refresh();
-        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
-        CashFlowReport::select(query, data.tbFluxo, QDate(2026, 1, 1), QDate(2026, 12, 31));
+        BookData &data = *bookData;
+        data.company.Refresh();
+        Query query(data.connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
+        CashFlowReport::select(query, data.ledger, QDate(2026, 1, 1), QDate(2026, 12, 31));
         const QList<std::pair<QString, QList<Report::Page>>> reports{
             {"Cash Flow", CashFlowReport::layout("01/01/2026", "12/31/2026", Pictures::reportLogo())
                               .withLetterhead(data.letterhead())
                               .run(query, Clock::now())},
             {"Accounts",
-             AccountsReport::layout(Pictures::reportLogo()).withLetterhead(data.letterhead()).run(data.tbContas, Clock::now())},
-            {"Vendors", VendorsReport::layout(Pictures::reportLogo())
-                            .withLetterhead(data.letterhead())
-                            .run(data.tbFornecedores, Clock::now())},
+             AccountsReport::layout(Pictures::reportLogo()).withLetterhead(data.letterhead()).run(data.accounts, Clock::now())},
+            {"Vendors",
+             VendorsReport::layout(Pictures::reportLogo()).withLetterhead(data.letterhead()).run(data.vendors, Clock::now())},
             {"Transactions",
              TransactionsReport::layout(TransactionsReport::Kind::Vendor, "01/01/2026", "12/31/2026",
                                         "Wide Wholesale Warehouse Wonders of the Western World", Pictures::reportLogo())

@@ -76,9 +76,9 @@ class TestReports : public QObject {
     }
     QList<Report::Page> cashFlow(const QDate &from, const QDate &to)
     {
-        Tdm &data = book->open();
-        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
-        CashFlowReport::select(query, data.tbFluxo, from, to);
+        BookData &data = book->open();
+        Query query(data.connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
+        CashFlowReport::select(query, data.ledger, from, to);
         Report::Layout layout = CashFlowReport::layout(from.toString("MM/dd/yyyy"), to.toString("MM/dd/yyyy"), QImage());
         return layout.run(query, kMoment);
     }
@@ -188,8 +188,8 @@ private slots:
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 2"),
                    QStringLiteral(
                        "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_AccCodigo, Flx_Valor) VALUES (999, '2026-03-02', 3, -7)")});
-        Tdm &data = book->open();
-        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
+        BookData &data = book->open();
+        Query query(data.connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         TransactionsReport::select(query, TransactionsReport::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 12, 31));
         const QList<Report::Page> pages =
             TransactionsReport::layout(TransactionsReport::Kind::Account, "03/01/2026", "12/31/2026", "Grocery", QImage())
@@ -234,7 +234,7 @@ private slots:
         const QList<Report::Page> cash = cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31));
         QCOMPARE(textOf(cash, QStringLiteral("creditsTotal")), total);                    // the credits
         QCOMPARE(column(cash.last(), QStringLiteral("Flx_ValorPrevisto")).last(), total); // the last balance
-        Query query(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
+        Query query(bookData->connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         TransactionsReport::select(query, TransactionsReport::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
         const auto byAccount =
             TransactionsReport::layout(TransactionsReport::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
@@ -245,8 +245,8 @@ private slots:
     {
         ledger(3);
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = 2, Flx_DestinatarioCodigo = 5, Flx_Obs = 'monthly'")});
-        Tdm &data = book->open();
-        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
+        BookData &data = book->open();
+        Query query(data.connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         QString dumped;
         for (const auto kind : {TransactionsReport::Kind::Account, TransactionsReport::Kind::Vendor}) {
             TransactionsReport::select(query, kind, kind == TransactionsReport::Kind::Account ? 2 : 5, QDate(2026, 3, 1),
@@ -278,10 +278,10 @@ private slots:
                               .arg(v, 3, 10, QLatin1Char('0'));
         statements << QStringLiteral("COMMIT");
         book->sql(statements);
-        Tdm &data = book->open();
+        BookData &data = book->open();
         if (vendors > 0)
-            data.tbFornecedores.Locate(QStringLiteral("For_Codigo"), 2);
-        const QList<Report::Page> pages = VendorsReport::layout(QImage()).run(data.tbFornecedores, kMoment);
+            data.vendors.Locate(QStringLiteral("For_Codigo"), 2);
+        const QList<Report::Page> pages = VendorsReport::layout(QImage()).run(data.vendors, kMoment);
         QCOMPARE(pages.size(), rowsPerPage.size());
         for (int p = 0; p < pages.size(); ++p) {
             QCOMPARE(column(pages[p], QStringLiteral("For_Razao")).size(), rowsPerPage[p]);
@@ -290,7 +290,7 @@ private slots:
             QCOMPARE(column(pages[p], QStringLiteral("pageNumber")), last ? QStringList{QString::number(p + 1)} : QStringList{});
         }
         if (vendors > 0)
-            QCOMPARE(data.tbFornecedoresFor_Codigo->AsInteger(), 2); // the shared table is left where it was
+            QCOMPARE(data.vendors.code->AsInteger(), 2); // the shared table is left where it was
     }
 
     void listingsAreTheReferences()
@@ -298,9 +298,9 @@ private slots:
         book->sql(
             {QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Fone1, For_Fax, For_Contato) VALUES "
                             "(1, 'Acme Supply', '555-0101', '555-0102', 'Ann Lee'), (2, 'City Power', '555-0200', NULL, NULL)")});
-        Tdm &data = book->open();
-        compareWithReference(Report::dump(AccountsReport::layout(QImage()).run(data.tbContas, kMoment))
-                                 + Report::dump(VendorsReport::layout(QImage()).run(data.tbFornecedores, kMoment)),
+        BookData &data = book->open();
+        compareWithReference(Report::dump(AccountsReport::layout(QImage()).run(data.accounts, kMoment))
+                                 + Report::dump(VendorsReport::layout(QImage()).run(data.vendors, kMoment)),
                              QStringLiteral("listings.txt"));
     }
 
@@ -311,14 +311,14 @@ private slots:
         book->sql({QStringLiteral("UPDATE Parametros SET Par_NomeCompany = 'Corner Bakery LLC', Par_Endereco = '12 Main St', "
                                   "Par_Cidade = 'Springfield', Par_UF = 'IL', Par_ZipCode = '62701'")});
         ledger(130); // more than one page
-        Tdm &data = book->open();
+        BookData &data = book->open();
         QCOMPARE(data.letterhead(), (QStringList{"Corner Bakery LLC", "12 Main St", "Springfield, IL 62701"}));
-        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
-        CashFlowReport::select(query, data.tbFluxo, QDate(2000, 1, 1), QDate(2100, 1, 1));
+        Query query(data.connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
+        CashFlowReport::select(query, data.ledger, QDate(2000, 1, 1), QDate(2100, 1, 1));
         const QList<QList<Report::Page>> reports{
             CashFlowReport::layout("01/01/2000", "01/01/2100", QImage()).withLetterhead(data.letterhead()).run(query, kMoment),
-            AccountsReport::layout(QImage()).withLetterhead(data.letterhead()).run(data.tbContas, kMoment),
-            VendorsReport::layout(QImage()).withLetterhead(data.letterhead()).run(data.tbFornecedores, kMoment),
+            AccountsReport::layout(QImage()).withLetterhead(data.letterhead()).run(data.accounts, kMoment),
+            VendorsReport::layout(QImage()).withLetterhead(data.letterhead()).run(data.vendors, kMoment),
             TransactionsReport::layout(TransactionsReport::Kind::Account, "03/01/2026", "03/31/2026", "Grocery", QImage())
                 .withLetterhead(data.letterhead())
                 .run(query, kMoment)};
@@ -338,7 +338,7 @@ private slots:
         }
         book->sql({QStringLiteral("UPDATE Parametros SET Par_NomeCompany = NULL, Par_Endereco = '', Par_Cidade = NULL, "
                                   "Par_UF = NULL, Par_ZipCode = NULL")});
-        data.tbParametros.Refresh();
+        data.company.Refresh();
         QVERIFY(data.letterhead().isEmpty());
     }
 
@@ -362,10 +362,10 @@ private slots:
     {
         ledger(200);
         const QList<Report::Page> whole = cashFlow(QDate(2026, 3, 1), QDate(2026, 12, 31));
-        Tdm &data = *dm;
-        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
+        BookData &data = *bookData;
+        Query query(data.connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         query.setReadAsReached(true);
-        CashFlowReport::select(query, data.tbFluxo, QDate(2026, 3, 1), QDate(2026, 12, 31));
+        CashFlowReport::select(query, data.ledger, QDate(2026, 3, 1), QDate(2026, 12, 31));
         const auto layout = [] { return CashFlowReport::layout("03/01/2026", "12/31/2026", QImage()); };
         QList<Report::Page> paged;
         {
@@ -379,7 +379,7 @@ private slots:
         QCOMPARE(paged.size(), 4);
 
         const QString file = book->folder() + QStringLiteral("/paged.csv");
-        CashFlowReport::select(query, data.tbFluxo, QDate(2026, 3, 1), QDate(2026, 12, 31));
+        CashFlowReport::select(query, data.ledger, QDate(2026, 3, 1), QDate(2026, 12, 31));
         Report::Pagination again(layout(), query, kMoment);
         QVERIFY(Report::writeCsv(again, file));
         QFile written(file);
@@ -462,7 +462,7 @@ private slots:
                                 "03/04/2026,,21.00,10.75,,\n"
                                 "Expenses,-10.25\n"
                                 "Credits,21.00\n"));
-        Query query(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
+        Query query(bookData->connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         TransactionsReport::select(query, TransactionsReport::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
         const auto byAccount =
             TransactionsReport::layout(TransactionsReport::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
@@ -479,7 +479,7 @@ private slots:
             "(2, '2026-03-03', '03', 'C', 2, 9000000, NULL, 9000000), "
             "(3, '2026-03-04', '03', 'D', 2, -99999999999.99, -99999999999.99, NULL)")});
         const QList<Report::Page> cash = cashFlow(QDate(2026, 3, 1), QDate(2026, 3, 31));
-        Query query(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
+        Query query(bookData->connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         TransactionsReport::select(query, TransactionsReport::Kind::Account, 2, QDate(2026, 3, 1), QDate(2026, 3, 31));
         const auto byAccount =
             TransactionsReport::layout(TransactionsReport::Kind::Account, "", "", "Grocery", QImage()).run(query, kMoment);
@@ -545,9 +545,9 @@ private slots:
         QFETCH(QString, font);
         ledger(61);
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = '%1' WHERE Flx_Codigo = 60").arg(name)});
-        Tdm &data = book->open();
-        Query query(data.BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
-        CashFlowReport::select(query, data.tbFluxo, QDate(2026, 3, 1), QDate(2026, 12, 31));
+        BookData &data = book->open();
+        Query query(data.connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
+        CashFlowReport::select(query, data.ledger, QDate(2026, 3, 1), QDate(2026, 12, 31));
         QImage logo(40, 30, QImage::Format_ARGB32);
         logo.fill(QColor(200, 30, 30, 128));
         Report::Pagination run(CashFlowReport::layout("03/01/2026", "12/31/2026", logo), query, kMoment);

@@ -23,7 +23,7 @@ class TestBoundControls : public QObject {
     DBEdit *editFor(const QString &field, std::optional<TextValidator::Case> letterCase = std::nullopt)
     {
         auto *box = new DBEdit(window->body());
-        box->setDataField(dm->dsContas, field);
+        box->setDataField(bookData->accountsSource, field);
         if (letterCase)
             box->setLetterCase(*letterCase);
         box->show();
@@ -33,7 +33,7 @@ class TestBoundControls : public QObject {
     QString stored(const QString &field)
     {
         return book->value(
-            QStringLiteral("SELECT %1 FROM Contas WHERE Acc_Codigo = %2").arg(field).arg(dm->tbContasAcc_Codigo->AsInteger()));
+            QStringLiteral("SELECT %1 FROM Contas WHERE Acc_Codigo = %2").arg(field).arg(bookData->accounts.code->AsInteger()));
     }
 
 private slots:
@@ -46,7 +46,7 @@ private slots:
         other = new QLineEdit(window->body());
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        dm->tbContas.First();
+        bookData->accounts.First();
     }
     void cleanup()
     {
@@ -80,10 +80,10 @@ private slots:
         box->selectAll();
         typeText(box, typed);
         QCOMPARE(box->text(), kept);
-        QCOMPARE(dm->tbContas.state(), Dataset::dsEdit);
+        QCOMPARE(bookData->accounts.state(), Dataset::dsEdit);
         other->setFocus(); // leaving the box writes the field
-        QCOMPARE(dm->tbContas.FieldByName(field)->AsString(), kept);
-        dm->tbContas.Post();
+        QCOMPARE(bookData->accounts.FieldByName(field)->AsString(), kept);
+        bookData->accounts.Post();
         QCOMPARE(stored(field), kept);
     }
 
@@ -114,7 +114,7 @@ private slots:
         box->selectAll();
         box->insert(pasted);
         QCOMPARE(box->text(), kept);
-        dm->tbContas.Post();
+        bookData->accounts.Post();
         QCOMPARE(stored("Acc_Name"), kept);
     }
 
@@ -156,20 +156,20 @@ private slots:
     void aStoredValueIsShownAsTheBookHoldsIt()
     {
         book->sql({QStringLiteral("UPDATE Contas SET Acc_Name = 'mixed Case' WHERE Acc_Codigo = %1")
-                       .arg(dm->tbContasAcc_Codigo->AsInteger())});
-        dm->tbContas.Refresh();
+                       .arg(bookData->accounts.code->AsInteger())});
+        bookData->accounts.Refresh();
         DBEdit *box = editFor(QStringLiteral("Acc_Name"), TextValidator::Upper);
         QCOMPARE(box->text(), QStringLiteral("mixed Case"));
-        QCOMPARE(dm->tbContas.state(), Dataset::dsBrowse);
+        QCOMPARE(bookData->accounts.state(), Dataset::dsBrowse);
     }
 
     // What assistive technology does to a control is stored as what the user does.
     void assistiveTechnologyChangesAreStored()
     {
-        dm->tbContas.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Mortgage"));
+        bookData->accounts.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Mortgage"));
         auto *group = new DBRadioGroup(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
                                        {QStringLiteral("D"), QStringLiteral("C")}, window->body());
-        group->setDataField(dm->dsContas, QStringLiteral("Acc_DC"));
+        group->setDataField(bookData->accountsSource, QStringLiteral("Acc_DC"));
         DBEdit *box = editFor(QStringLiteral("Acc_Name"));
         group->show();
 
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(group->itemIndex(), 1);
         QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, QStringLiteral("Home loan"));
         QCOMPARE(box->text(), QStringLiteral("Home loan"));
-        dm->tbContas.Post();
+        bookData->accounts.Post();
         QCOMPARE(stored("Acc_DC"), QStringLiteral("C"));
         QCOMPARE(stored("Acc_Name"), QStringLiteral("Home loan"));
 
@@ -190,7 +190,7 @@ private slots:
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::toggleAction());
         QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, QStringLiteral("Changed"));
-        QCOMPARE(dm->tbContas.state(), Dataset::dsBrowse);
+        QCOMPARE(bookData->accounts.state(), Dataset::dsBrowse);
         QCOMPARE(group->itemIndex(), 1);
         QCOMPARE(box->text(), QStringLiteral("Home loan"));
     }
@@ -201,17 +201,17 @@ private slots:
         book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Endereco, For_Memo) VALUES "
                                   "(1, 'A', '%1', 'First line\nsecond\nthird\nfourth\nfifth'), (2, 'B', '%1', 'x')")
                        .arg(address)});
-        dm->tbFornecedores.Refresh();
+        bookData->vendors.Refresh();
         auto *box = new DBEdit(window->body());
         box->setGeometry(0, 0, 80, 24);
-        box->setDataField(dm->dsfornecedores, QStringLiteral("For_Endereco"));
+        box->setDataField(bookData->vendorsSource, QStringLiteral("For_Endereco"));
         auto *memo = new DBMemo(window->body());
         memo->setGeometry(0, 40, 200, 30);
-        memo->setDataField(dm->dsfornecedores, QStringLiteral("For_Memo"));
+        memo->setDataField(bookData->vendorsSource, QStringLiteral("For_Memo"));
         box->show();
         memo->show();
-        dm->tbFornecedores.Last();
-        dm->tbFornecedores.First();
+        bookData->vendors.Last();
+        bookData->vendors.First();
         QCOMPARE(box->text(), address);
         QCOMPARE(box->cursorPosition(), 0);
         QCOMPARE(memo->textCursor().position(), 0);
@@ -245,7 +245,7 @@ private slots:
         DBEdit *box = editFor(QStringLiteral("Acc_Name"));
         box->selectAll();
         QTest::keyClicks(box, "Still typing");
-        dm->tbContas.Post();
+        bookData->accounts.Post();
         QCOMPARE(stored("Acc_Name"), QStringLiteral("Still typing"));
     }
 
@@ -256,7 +256,7 @@ private slots:
         QTest::keyClicks(box, " and more");
         QTest::keyClick(box, Qt::Key_Escape);
         QCOMPARE(box->text(), before);
-        dm->tbContas.Post();
+        bookData->accounts.Post();
         QCOMPARE(stored("Acc_Name"), before);
     }
 
@@ -270,10 +270,10 @@ private slots:
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, QStringLiteral("'%1x' is not a valid integer value").arg(code));
         QTRY_VERIFY(box->hasFocus());
-        QVERIFY_THROWS_EXCEPTION(DataError, dm->tbContas.Post());
-        QCOMPARE(dm->tbContas.state(), Dataset::dsEdit);
+        QVERIFY_THROWS_EXCEPTION(DataError, bookData->accounts.Post());
+        QCOMPARE(bookData->accounts.state(), Dataset::dsEdit);
         QTest::keyClick(box, Qt::Key_Escape);
-        dm->tbContas.Post();
+        bookData->accounts.Post();
         QCOMPARE(stored("Acc_Codigo"), code);
     }
 
@@ -282,13 +282,13 @@ private slots:
         DBEdit *box = editFor(QStringLiteral("Acc_Name"));
         box->setReadOnly(true);
         QTest::keyClicks(box, "zzz");
-        QCOMPARE(dm->tbContas.state(), Dataset::dsBrowse);
+        QCOMPARE(bookData->accounts.state(), Dataset::dsBrowse);
     }
 
     void theMemoKeepsToItsSizeAndEnterMovesOn()
     {
         auto *memo = new DBMemo(window->body());
-        memo->setDataField(dm->dsfornecedores, QStringLiteral("For_Memo"));
+        memo->setDataField(bookData->vendorsSource, QStringLiteral("For_Memo"));
         auto *after = new QLineEdit(window->body());
         memo->show();
         after->show();
@@ -299,19 +299,19 @@ private slots:
         QTest::keyClick(memo, Qt::Key_Return);
         QVERIFY(!memo->toPlainText().contains('\n'));
         QVERIFY(after->hasFocus());
-        QCOMPARE(dm->tbFornecedoresFor_Memo->AsString(), QString(510, 'm'));
+        QCOMPARE(bookData->vendors.notes->AsString(), QString(510, 'm'));
     }
 
     void theRadioGroupShowsAndStoresValues()
     {
         DBRadioGroup group(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
                            {QStringLiteral("D"), QStringLiteral("C")});
-        group.setDataField(dm->dsContas, QStringLiteral("Acc_DC"));
-        dm->tbContas.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Salary"));
+        group.setDataField(bookData->accountsSource, QStringLiteral("Acc_DC"));
+        bookData->accounts.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Salary"));
         QCOMPARE(group.itemIndex(), 1);
         group.setItemIndex(0);
-        QCOMPARE(dm->tbContasAcc_DC->AsString(), QStringLiteral("D"));
-        dm->tbContasAcc_DC->SetAsString(QStringLiteral("Z"));
+        QCOMPARE(bookData->accounts.debitOrCredit->AsString(), QStringLiteral("D"));
+        bookData->accounts.debitOrCredit->SetAsString(QStringLiteral("Z"));
         QCOMPARE(group.itemIndex(), -1);
         QVERIFY(!group.findChild<QRadioButton *>("Payable")->isChecked());
     }
@@ -320,12 +320,12 @@ private slots:
     {
         DBComboBox combo;
         combo.addItems({QStringLiteral("D"), QStringLiteral("C")});
-        combo.setDataField(dm->dsContas, QStringLiteral("Acc_DC"));
-        dm->tbContas.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Mortgage"));
+        combo.setDataField(bookData->accountsSource, QStringLiteral("Acc_DC"));
+        bookData->accounts.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Mortgage"));
         QCOMPARE(combo.currentText(), QStringLiteral("D"));
         combo.chooseItem(1);
-        QCOMPARE(dm->tbContas.state(), Dataset::dsEdit);
-        QCOMPARE(dm->tbContasAcc_DC->AsString(), QStringLiteral("C"));
+        QCOMPARE(bookData->accounts.state(), Dataset::dsEdit);
+        QCOMPARE(bookData->accounts.debitOrCredit->AsString(), QStringLiteral("C"));
     }
 
     void aComboBoxThatTakesTypingStoresTheText()
@@ -334,12 +334,12 @@ private slots:
         combo->addItems({QStringLiteral("D"), QStringLiteral("C")});
         combo->setOwnItemsOnly(false);
         combo->setUpperCase(true);
-        combo->setDataField(dm->dsContas, QStringLiteral("Acc_Sistema"));
+        combo->setDataField(bookData->accountsSource, QStringLiteral("Acc_Sistema"));
         combo->show();
         combo->setFocus();
         QTest::keyClicks(combo->lineEdit(), "xy");
         QCOMPARE(combo->currentText(), QStringLiteral("XY"));
-        dm->tbContas.Post();
+        bookData->accounts.Post();
         QCOMPARE(stored("Acc_Sistema"), QStringLiteral("XY"));
     }
 
@@ -358,25 +358,25 @@ private slots:
                                   "(1, '2024-01-01', 2), (2, '2024-01-02', 9), (3, '2024-01-03', 77)")});
         book->open();
         DBLookupComboBox lookup;
-        lookup.setListSource(&dm->dsContas, QStringLiteral("Acc_Codigo"), QStringLiteral("Acc_Name"));
-        lookup.setDataField(dm->dsFluxo, QStringLiteral("Flx_AccCodigo"));
+        lookup.setListSource(&bookData->accountsSource, QStringLiteral("Acc_Codigo"), QStringLiteral("Acc_Name"));
+        lookup.setDataField(bookData->ledgerSource, QStringLiteral("Flx_AccCodigo"));
         lookup.setEnabled(!disabled);
-        dm->tbFluxo.First();
+        bookData->ledger.First();
         QCOMPARE(lookup.currentText(), QStringLiteral("Grocery"));
-        QCOMPARE(dm->tbContasAcc_Codigo->AsInteger(), 2);
-        dm->tbFluxo.Next();
+        QCOMPARE(bookData->accounts.code->AsInteger(), 2);
+        bookData->ledger.Next();
         QCOMPARE(lookup.currentText(), QStringLiteral("Interest Income"));
-        QCOMPARE(dm->tbContasAcc_Codigo->AsInteger(), 9);
-        dm->tbFluxo.Next(); // an account that is not there
+        QCOMPARE(bookData->accounts.code->AsInteger(), 9);
+        bookData->ledger.Next(); // an account that is not there
         QCOMPARE(lookup.currentText(), QString());
-        QCOMPARE(dm->tbContasAcc_Codigo->AsInteger(), 9);
+        QCOMPARE(bookData->accounts.code->AsInteger(), 9);
 
         // a choice (here as assistive technology makes it) is stored only while the box is enabled
         lookup.setCurrentIndex(lookup.findText(QStringLiteral("Mortgage")));
-        QCOMPARE(dm->tbFluxoFlx_AccCodigo->AsInteger(), disabled ? 77 : 1);
+        QCOMPARE(bookData->ledger.accountCode->AsInteger(), disabled ? 77 : 1);
         QCOMPARE(lookup.currentText(), disabled ? QString() : QStringLiteral("Mortgage"));
         if (!disabled)
-            QCOMPARE(dm->tbContasAcc_Name->AsString(), QStringLiteral("Mortgage"));
+            QCOMPARE(bookData->accounts.name->AsString(), QStringLiteral("Mortgage"));
     }
 };
 

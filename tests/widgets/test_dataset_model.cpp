@@ -83,22 +83,22 @@ private slots:
     void staysConsistentThroughEdits()
     {
         TestBook book;
-        Tdm &data = book.open();
-        DatasetModel model(data.tbContas, {{QStringLiteral("Acc_Name"), QStringLiteral("Description")}});
+        BookData &data = book.open();
+        DatasetModel model(data.accounts, {{QStringLiteral("Acc_Name"), QStringLiteral("Description")}});
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowCount(), 9);
-        data.tbContas.Append();
-        data.tbContasAcc_Name->SetAsString(QStringLiteral("Aaa first"));
-        data.tbContas.Post();
+        data.accounts.Append();
+        data.accounts.name->SetAsString(QStringLiteral("Aaa first"));
+        data.accounts.Post();
         QCOMPARE(model.rowCount(), 10);
         QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Aaa first"));
-        data.tbContas.Last();
-        data.tbContas.Edit();
-        data.tbContasAcc_Name->SetAsString(QStringLiteral("Changed"));
+        data.accounts.Last();
+        data.accounts.Edit();
+        data.accounts.name->SetAsString(QStringLiteral("Changed"));
         QCOMPARE(model.index(9, 0).data().toString(), QStringLiteral("Changed")); // shown while editing
-        data.tbContas.Cancel();
+        data.accounts.Cancel();
         QVERIFY(model.index(9, 0).data().toString() != QStringLiteral("Changed"));
-        data.tbContas.Delete();
+        data.accounts.Delete();
         QCOMPARE(model.rowCount(), 9);
     }
 
@@ -110,13 +110,13 @@ private slots:
             values << QStringLiteral("(%1, '2024-01-01', '01', 'D', %2)").arg(i).arg(-i);
         book.sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor) VALUES ")
                   + values.join(QLatin1Char(','))});
-        Tdm &data = book.open();
-        DatasetModel model(data.tbFluxo, {{QStringLiteral("Flx_Codigo"), QStringLiteral("Code")},
-                                          {QStringLiteral("Flx_Valor"), QStringLiteral("Amount")}});
+        BookData &data = book.open();
+        DatasetModel model(data.ledger, {{QStringLiteral("Flx_Codigo"), QStringLiteral("Code")},
+                                         {QStringLiteral("Flx_Valor"), QStringLiteral("Amount")}});
         QTableView view;
         view.resize(400, 300);
         view.setModel(&model);
-        sqlite3_trace_v2(data.BancoDados.handle(), SQLITE_TRACE_STMT, countRowFetches, nullptr);
+        sqlite3_trace_v2(data.connection.handle(), SQLITE_TRACE_STMT, countRowFetches, nullptr);
         rowFetches = 0;
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -124,7 +124,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(model.index(19999, 1).data().toString(), QStringLiteral("-20,000.00"));
         QVERIFY2(rowFetches > 0 && rowFetches < 20, qPrintable(QString::number(rowFetches)));
-        sqlite3_trace_v2(data.BancoDados.handle(), 0, nullptr, nullptr);
+        sqlite3_trace_v2(data.connection.handle(), 0, nullptr, nullptr);
     }
 
     // In the ledger's type and column widths, the largest amount the book takes and a balance of
@@ -134,13 +134,13 @@ private slots:
         TestBook book;
         book.sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor, Flx_ValorPrevisto) VALUES "
                                  "(1, '2026-03-01', -99999999999.99, 1234567.89), (2, '2026-03-02', 12.5, 1234580.39)")});
-        Tdm &data = book.open();
+        BookData &data = book.open();
         DBGrid grid;
         QFont type(QStringLiteral("Liberation Sans"));
         type.setPixelSize(15);
         grid.setFont(type);
-        grid.setDataSource(data.dsFluxo, {{QStringLiteral("Flx_Valor"), QStringLiteral("US$"), {}, true},
-                                          {QStringLiteral("Flx_ValorPrevisto"), QStringLiteral("$ Balance"), {}, true}});
+        grid.setDataSource(data.ledgerSource, {{QStringLiteral("Flx_Valor"), QStringLiteral("US$"), {}, true},
+                                               {QStringLiteral("Flx_ValorPrevisto"), QStringLiteral("$ Balance"), {}, true}});
         grid.setColumnWidth(0, 72);
         grid.setColumnWidth(1, 72);
         grid.resize(200, 120);

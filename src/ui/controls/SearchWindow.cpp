@@ -1,6 +1,6 @@
 #include "ui/controls/SearchWindow.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "ui/controls/DBGrid.h"
 #include "ui/controls/DBLookupComboBox.h"
 #include "ui/controls/Guard.h"
@@ -25,7 +25,7 @@ QString literally(const QString &name)
 SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
                            const QList<FieldDef> &resultFields, const Search &search)
     : FormWindow(title, picture, clientSize, parent, FrameStyle{.titlePixels = 24})
-    , results(dm->BancoDados, QStringLiteral("results"), resultFields)
+    , results(bookData->connection, QStringLiteral("results"), resultFields)
     , m_search(search)
 {
     results.SQL().Add(QStringLiteral("Select * from ") + search.table);

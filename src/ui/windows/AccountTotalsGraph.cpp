@@ -1,6 +1,6 @@
 #include "ui/windows/AccountTotalsGraph.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "print/Mask.h"
 #include "ui/controls/Guard.h"
 #include "ui/controls/Messages.h"
@@ -62,7 +62,7 @@ AccountTotalsGraph::AccountTotalsGraph(QWidget *parent)
     buttons()->addStretch();
     connect(printButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { print(); }); });
     connect(close, &QPushButton::clicked, this, [this] {
-        dm->qryAccountstotals.Close();
+        bookData->accountTotals.Close();
         accept();
     });
 }
@@ -89,15 +89,14 @@ QString amountText(const Money &amount)
 void AccountTotalsGraph::readTotals()
 {
     // read again on every showing: entries made since count
-    Query &totals = dm->qryAccountstotals;
+    Query &totals = bookData->accountTotals;
     totals.Close();
     totals.Open();
     QList<std::pair<QString, Money>> accounts;
     for (int row = 0; row < totals.RecordCount(); ++row) {
-        const QString account =
-            dm->qryAccountstotalsFlx_AccName->textOf(totals.valueAt(row, dm->qryAccountstotalsFlx_AccName->Index()));
+        const QString account = bookData->accountTotalsName->textOf(totals.valueAt(row, bookData->accountTotalsName->Index()));
         // at its nearest cent: the sum of many stored doubles carries a binary leftover
-        const Money total = Money::fromStored(totals.valueAt(row, dm->qryAccountstotalstotalamount->Index())).value_or(Money());
+        const Money total = Money::fromStored(totals.valueAt(row, bookData->accountTotalsAmount->Index())).value_or(Money());
         if (!total.isZero()) // debits that add up to nothing make no slice
             accounts.append({account, total});
     }

@@ -1,7 +1,7 @@
 #include "ui/windows/AccountsWindow.h"
 
 #include "ui/windows/HelpWindows.h"
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Clock.h"
 #include "ui/controls/DBChoice.h"
 #include "ui/controls/DBEdit.h"
@@ -14,8 +14,8 @@
 #include <QPushButton>
 
 AccountsWindow::AccountsWindow(QWidget *parent)
-    : MasterForm(QStringLiteral("Accounts"), Pictures::picture(Pictures::Accounts), QSize(587, 485), parent, dm->tbContas,
-                 {dm->tbInformativoInf_Contas, dm->tbContasAcc_Codigo, CounterPosting::BeforeTransaction},
+    : MasterForm(QStringLiteral("Accounts"), Pictures::picture(Pictures::Accounts), QSize(587, 485), parent, bookData->accounts,
+                 {bookData->counters.accounts, bookData->accounts.code, CounterPosting::BeforeTransaction},
                  QStringLiteral("Delete register?"),
                  {Role::Add, Role::Edit, Role::Delete, Role::Save, Role::Cancel, Role::Help, Role::Close})
 {
@@ -26,7 +26,7 @@ AccountsWindow::AccountsWindow(QWidget *parent)
     QFont bold = nameBox->font();
     bold.setBold(true);
     nameBox->setFont(bold);
-    nameBox->setDataField(dm->dsContas, QStringLiteral("Acc_Name"));
+    nameBox->setDataField(bookData->accountsSource, QStringLiteral("Acc_Name"));
 
     kindChoice = new DBRadioGroup(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
                                   {QStringLiteral("D"), QStringLiteral("C")}, area);
@@ -34,15 +34,15 @@ AccountsWindow::AccountsWindow(QWidget *parent)
     kindChoice->setGeometry(380, 14, 150, 76);
     kindChoice->setFont(Look::labelFont());
     connect(kindChoice, &DBRadioGroup::valueChanged, this, &AccountsWindow::keepPairing);
-    kindChoice->setDataField(dm->dsContas, QStringLiteral("Acc_DC"));
+    kindChoice->setDataField(bookData->accountsSource, QStringLiteral("Acc_DC"));
 
     accountsGrid = Look::placed<DBGrid>(area, "accountsGrid", QRect(24, 72, 347, 250));
-    accountsGrid->setDataSource(dm->dsContas, {{QStringLiteral("Acc_Name"), QStringLiteral("Description")}});
+    accountsGrid->setDataSource(bookData->accountsSource, {{QStringLiteral("Acc_Name"), QStringLiteral("Description")}});
     accountsGrid->horizontalHeader()->hide();
     accountsGrid->setColumnWidth(0, 329);
 
     navigator = Look::placed<DBNavigator>(area, "navigator", QRect(24, 332, 120, 25));
-    navigator->setDataSource(dm->dsContas);
+    navigator->setDataSource(bookData->accountsSource);
 
     // tab order is the order of creation: the bottom band (made by the pattern) comes first, so
     // the window opens with the focus on Add
@@ -61,24 +61,24 @@ void AccountsWindow::setControlsEditing(bool editing)
 // account came into view, the account's letter follows it.
 void AccountsWindow::keepPairing()
 {
-    Table &accounts = dm->tbContas;
-    if (!accounts.Active() || (!accounts.editing() && accounts.IsEmpty()) || dm->BancoDados.ReadOnly())
+    Table &accounts = bookData->accounts;
+    if (!accounts.Active() || (!accounts.editing() && accounts.IsEmpty()) || bookData->connection.ReadOnly())
         return; // no account to pair (or a book that keeps what it holds): no row is begun for it
     const int item = kindChoice->itemIndex();
     if (item < 0)
         return;
     const QString letter = item == 0 ? QStringLiteral("P") : QStringLiteral("R");
-    if (dm->tbContasAcc_PR->AsString() == letter)
+    if (bookData->accounts.payOrReceive->AsString() == letter)
         return; // already paired: browsing begins no edit
     guarded(this, [&] {
         accounts.Edit();
-        dm->tbContasAcc_PR->SetAsString(letter);
+        bookData->accounts.payOrReceive->SetAsString(letter);
     });
 }
 
 void AccountsWindow::afterAppend()
 {
-    dm->tbContasAcc_DataInclusao->SetAsDateTime(Clock::now());
+    bookData->accounts.createdOn->SetAsDateTime(Clock::now());
 }
 
 void AccountsWindow::focusForAdd()
@@ -103,15 +103,15 @@ bool AccountsWindow::readyToSave()
 
 void AccountsWindow::beforePost()
 {
-    dm->tbContasAcc_Savings->SetAsInteger(0);
+    bookData->accounts.savings->SetAsInteger(0);
     table().UpdateRecord();
-    dm->carryNameToLedger(table());
+    bookData->carryNameToLedger(table());
 }
 
 void AccountsWindow::afterDelete(bool deleted)
 {
     if (deleted)
-        dm->tbContas.Refresh();
+        bookData->accounts.Refresh();
 }
 
 void AccountsWindow::help()

@@ -1,6 +1,6 @@
 #include "ui/windows/BackupWindow.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/DataError.h"
 #include "core/BookCopy.h"
 #include "ui/controls/Guard.h"
@@ -22,7 +22,7 @@ BackupWindow::BackupWindow(QWidget *parent)
     QWidget *area = body();
     placesList = Look::placed<QComboBox>(area, "placesList", QRect(20, 30, 390, 24),
                                          QStringLiteral("Select location to save backup file"));
-    const QString bookFolder = QFileInfo(dm->BancoDados.Database()).absolutePath();
+    const QString bookFolder = QFileInfo(bookData->connection.Database()).absolutePath();
     for (const auto &[name, folder] : BookCopy::places(bookFolder))
         placesList->addItem(name, folder);
     statusLabel = new QLabel(area);
@@ -62,14 +62,14 @@ QStringList BackupWindow::places() const
 
 void BackupWindow::backUp()
 {
-    const QString bookFolder = QFileInfo(dm->BancoDados.Database()).absolutePath();
+    const QString bookFolder = QFileInfo(bookData->connection.Database()).absolutePath();
     const QString target = BookCopy::backupFileOf(placesList->currentData().toString(), bookFolder);
     backupProgress->setValue(0);
     backupProgress->show();
     try {
         BusyCursor busy;
         BookCopy::backup(
-            *dm, target,
+            *bookData, target,
             [this](int done, int all) {
                 backupProgress->setMaximum(std::max(all, 1));
                 backupProgress->setValue(done);
@@ -90,10 +90,10 @@ void BackupWindow::backUp()
 void BackupWindow::close11()
 {
     // no level: the backup reminder stays silent until the next login
-    if (dm->tbParametros.Active() && !dm->BancoDados.ReadOnly()) {
-        dm->tbParametros.Edit();
-        dm->tbParametrosPar_LogLevel->SetAsString(QStringLiteral("11"));
-        dm->tbParametros.Post();
+    if (bookData->company.Active() && !bookData->connection.ReadOnly()) {
+        bookData->company.Edit();
+        bookData->company.logLevel->SetAsString(QStringLiteral("11"));
+        bookData->company.Post();
     }
     accept();
 }

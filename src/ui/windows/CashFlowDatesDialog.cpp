@@ -1,6 +1,6 @@
 #include "ui/windows/CashFlowDatesDialog.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Clock.h"
 #include "core/DataError.h"
 #include "core/Format.h"
@@ -16,7 +16,7 @@
 CashFlowDatesDialog::CashFlowDatesDialog(QWidget *parent)
     : FormWindow(QStringLiteral("Select Dates"), Pictures::picture(Pictures::Reports), QSize(250, 219), parent,
                  FrameStyle{.titlePixels = 21})
-    , reportRows(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"), this)
+    , reportRows(bookData->connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"), this)
 {
     setObjectName(QStringLiteral("cashFlowDatesDialog"));
     reportRows.setReadAsReached(true); // the first page shows before the last row is read
@@ -62,9 +62,9 @@ std::unique_ptr<Report::Pagination> CashFlowDatesDialog::run()
     const QDate from = dateOf(fromDate);
     const QDate to = dateOf(toDate);
     BusyCursor busy;
-    CashFlowReport::select(reportRows, dm->tbFluxo, from, to);
+    CashFlowReport::select(reportRows, bookData->ledger, from, to);
     Report::Layout layout = CashFlowReport::layout(fromDate->text(), toDate->text(), Pictures::reportLogo());
-    layout.withLetterhead(dm->letterhead());
+    layout.withLetterhead(bookData->letterhead());
     return std::make_unique<Report::Pagination>(std::move(layout), reportRows, Clock::now());
 }
 

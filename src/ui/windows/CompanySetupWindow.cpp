@@ -1,6 +1,6 @@
 #include "ui/windows/CompanySetupWindow.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/DataError.h"
 #include "ui/controls/DBEdit.h"
 #include "ui/controls/Guard.h"
@@ -57,7 +57,7 @@ QFrame *rule(QWidget *area, int y)
 }
 
 CompanySetupWindow::CompanySetupWindow(QWidget *parent)
-    : MasterForm(QStringLiteral("Setup"), Pictures::picture(Pictures::Logo), QSize(666, 603), parent, dm->tbParametros,
+    : MasterForm(QStringLiteral("Setup"), Pictures::picture(Pictures::Logo), QSize(666, 603), parent, bookData->company,
                  {nullptr, nullptr, CounterPosting::BeforeTransaction}, QString(),
                  {Role::Edit, Role::Save, Role::Cancel, Role::Help, Role::Close})
 {
@@ -95,11 +95,11 @@ CompanySetupWindow::CompanySetupWindow(QWidget *parent)
     for (DBEdit *number : {estimate, invoice})
         number->setNumbersOnly(false);
     setTabOrder(invoice, selectLogoByWebsiteButton); // the Select beside Website comes after the boxes
-    connect(estimate, &DBEdit::left, this, [this] {
-        guarded(this, [this] { keepNumberInStep(*dm->tbParametrosPar_NrPedido, *dm->tbInformativoInf_Pedidos); });
+    connect(estimate, &DBEdit::left, this,
+            [this] { guarded(this, [this] { keepNumberInStep(*bookData->company.nextOrder, *bookData->counters.orders); }); });
+    connect(invoice, &DBEdit::left, this, [this] {
+        guarded(this, [this] { keepNumberInStep(*bookData->company.nextInvoice, *bookData->counters.fiscalNotes); });
     });
-    connect(invoice, &DBEdit::left, this,
-            [this] { guarded(this, [this] { keepNumberInStep(*dm->tbParametrosPar_NrInvoice, *dm->tbInformativoInf_Nota); }); });
 
     m_logo = new QLabel(area);
     m_logo->setObjectName(QStringLiteral("logoImage"));
@@ -114,8 +114,8 @@ CompanySetupWindow::CompanySetupWindow(QWidget *parent)
     selectLogoButton->setAccessibleName(QStringLiteral("Select the company logo"));
     for (QPushButton *select : {selectLogoButton, selectLogoByWebsiteButton})
         connect(select, &QPushButton::clicked, this, [this] { guarded(this, [this] { chooseLogo(); }); });
-    connect(&dm->tbParametros, &Dataset::scrolled, this, &CompanySetupWindow::showLogo);
-    connect(&dm->tbParametros, &Dataset::fieldChanged, this, &CompanySetupWindow::showLogo);
+    connect(&bookData->company, &Dataset::scrolled, this, &CompanySetupWindow::showLogo);
+    connect(&bookData->company, &Dataset::fieldChanged, this, &CompanySetupWindow::showLogo);
     showLogo();
 
     setEditing(false);
@@ -125,7 +125,7 @@ CompanySetupWindow::CompanySetupWindow(QWidget *parent)
 DBEdit *CompanySetupWindow::addEdit(const char *name, const QString &caption, const char *field, const QRect &place)
 {
     auto *box = Look::placed<DBEdit>(body(), name, place, caption);
-    box->setDataField(dm->dsParametros, QString::fromLatin1(field));
+    box->setDataField(bookData->companySource, QString::fromLatin1(field));
     m_edits << box;
     return box;
 }
@@ -166,15 +166,15 @@ void CompanySetupWindow::keepNumberInStep(Field &number, Field &counter)
 void CompanySetupWindow::beforePost()
 {
     table().UpdateRecord(); // what is typed in the boxes counts
-    for (auto [number, counter] : {std::pair{dm->tbParametrosPar_NrPedido, dm->tbInformativoInf_Pedidos},
-                                   std::pair{dm->tbParametrosPar_NrInvoice, dm->tbInformativoInf_Nota}}) {
+    for (auto [number, counter] : {std::pair{bookData->company.nextOrder, bookData->counters.orders},
+                                   std::pair{bookData->company.nextInvoice, bookData->counters.fiscalNotes}}) {
         keepNumberInStep(*number, *counter);
         const qint64 typed = number->AsLargeInt();
         if (counter->AsLargeInt() < typed) {
             // inside the edit's transaction: it is committed with the setup row
-            dm->tbInformativo.Edit();
+            bookData->counters.Edit();
             counter->SetAsLargeInt(typed - 1);
-            dm->tbInformativo.Post();
+            bookData->counters.Post();
         }
     }
 }
@@ -185,12 +185,12 @@ void CompanySetupWindow::chooseLogo()
         Messages::chooseFile(QStringLiteral("Company Logo"), qtFilter(QString::fromLatin1(kPictureFilter)), this);
     if (file.isEmpty())
         return;
-    dm->tbParametrosPar_Logo->SetAsString(file);
+    bookData->company.logo->SetAsString(file);
 }
 
 void CompanySetupWindow::showLogo()
 {
-    const QString file = dm->tbParametros.Active() ? dm->tbParametrosPar_Logo->AsString() : QString();
+    const QString file = bookData->company.Active() ? bookData->company.logo->AsString() : QString();
     const QPixmap picture(file);
     m_logo->clear();
     if (picture.isNull())

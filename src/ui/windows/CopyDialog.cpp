@@ -1,7 +1,7 @@
 #include "ui/windows/CopyDialog.h"
 
 #include "ui/windows/HelpWindows.h"
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Format.h"
 #include "ui/windows/LedgerWindow.h"
 #include "ui/controls/Guard.h"
@@ -36,7 +36,7 @@ CopyDialog::CopyDialog(LedgerWindow &flow)
     QWidget *area = body();
 
     // the snapshot of the entry, taken now: the copies are made from it
-    m_source = LedgerEntry::current(*dm);
+    m_source = LedgerEntry::current(*bookData);
 
     notesBox = Look::placed<QPlainTextEdit>(area, "notesBox", QRect(12, 164, 586, 60), QStringLiteral("Notes"));
     notesBox->setPlainText(m_source.notes.toString());
@@ -112,15 +112,15 @@ void CopyDialog::apply()
         progress.setMinimumDuration(500);
         BusyCursor busy;
         try {
-            copies.make(dm->BancoDados, [&progress](int made) { progress.setValue(made); });
+            copies.make(bookData->connection, [&progress](int made) { progress.setValue(made); });
         } catch (...) {
             // copies of batches already committed stay; the tables show what the book holds
-            dm->tbInformativo.Refresh();
-            dm->tbFluxo.Refresh();
+            bookData->counters.Refresh();
+            bookData->ledger.Refresh();
             throw;
         }
-        dm->tbInformativo.Refresh();
-        dm->tbFluxo.Refresh();
+        bookData->counters.Refresh();
+        bookData->ledger.Refresh();
     }
     accept();
     m_flow.balanceRefresh(Format::storedDate(copies.count() > 0 ? copies.earliest() : m_source.due));

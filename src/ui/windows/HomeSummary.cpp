@@ -1,6 +1,6 @@
 #include "ui/windows/HomeSummary.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Clock.h"
 #include "core/DataError.h"
 #include "core/DueSummary.h"
@@ -47,7 +47,8 @@ HomeSummary::HomeSummary(QWidget *parent)
     dueTree = new QTreeWidget(this);
     dueTree->setObjectName(QStringLiteral("dueTree"));
     dueTree->setAccessibleName(QStringLiteral("Overdue and due soon"));
-    dueTree->setHeaderLabels({QStringLiteral("Due Date"), QStringLiteral("Vendor"), QStringLiteral("Account"), QStringLiteral("Amount")});
+    dueTree->setHeaderLabels(
+        {QStringLiteral("Due Date"), QStringLiteral("Vendor"), QStringLiteral("Account"), QStringLiteral("Amount")});
     dueTree->setRootIsDecorated(false);
     dueTree->setIndentation(0);
     dueTree->setUniformRowHeights(true);
@@ -79,18 +80,19 @@ HomeSummary::HomeSummary(QWidget *parent)
 
 void HomeSummary::refresh()
 {
-    if (!dm || !dm->tbFluxo.Active())
+    if (!bookData || !bookData->ledger.Active())
         return;
-    const Connection::WriteStamp stamp = dm->BancoDados.writeStamp();
+    const Connection::WriteStamp stamp = bookData->connection.writeStamp();
     const QDate today = Clock::today();
     if (stamp == m_readAt && today == m_readOn)
         return;
-    const DueSummary summary = DueSummary::of(dm->tbFluxo, today);
+    const DueSummary summary = DueSummary::of(bookData->ledger, today);
     m_readAt = stamp;
     m_readOn = today;
 
-    balanceLabel->setText(QStringLiteral("Balance on %1: %2")
-                              .arg(Format::date(today), summary.balance ? summary.balance->text() : QStringLiteral("no entry yet")));
+    balanceLabel->setText(
+        QStringLiteral("Balance on %1: %2")
+            .arg(Format::date(today), summary.balance ? summary.balance->text() : QStringLiteral("no entry yet")));
     monthLabel->setText(QStringLiteral("This month: in %1, out %2      Last month: in %3, out %4")
                             .arg(summary.inThisMonth.text(), summary.outThisMonth.text(), summary.inLastMonth.text(),
                                  summary.outLastMonth.text()));
@@ -114,7 +116,8 @@ void HomeSummary::refresh()
             }
         const qint64 more = list.payCount + list.receiveCount - list.toPay.size() - list.toReceive.size();
         if (more > 0)
-            (new QTreeWidgetItem(heading, {QStringLiteral("and %1 more: see the ledger").arg(more)}))->setFirstColumnSpanned(true);
+            (new QTreeWidgetItem(heading, {QStringLiteral("and %1 more: see the ledger").arg(more)}))
+                ->setFirstColumnSpanned(true);
     }
     dueTree->expandAll();
     markPaidButton->setEnabled(currentCode() != 0);
@@ -145,17 +148,18 @@ void HomeSummary::markPaid()
         return;
     const QTreeWidgetItem *item = dueTree->currentItem();
     const QDate today = Clock::today();
-    if (!Messages::ask(QStringLiteral("Mark Paid"), QStringLiteral("Mark the entry of %1 due %2, %3, as paid on %4?")
-                                                        .arg(item->text(1), item->text(0), item->text(3), Format::date(today)),
+    if (!Messages::ask(QStringLiteral("Mark Paid"),
+                       QStringLiteral("Mark the entry of %1 due %2, %3, as paid on %4?")
+                           .arg(item->text(1), item->text(0), item->text(3), Format::date(today)),
                        this))
         return;
     guarded(this, [&] {
-        Table &ledger = dm->tbFluxo;
+        Table &ledger = bookData->ledger;
         if (!ledger.Locate(QStringLiteral("Flx_Codigo"), code))
             throw DataError(QStringLiteral("The entry is no longer in the book: nothing was changed."));
         ledger.Edit();
         try {
-            dm->tbFluxoFlx_DataPagto->SetValue(today);
+            bookData->ledger.paidDate->SetValue(today);
             ledger.Post();
         } catch (...) {
             ledger.Cancel(); // a refused change leaves the entry as it was

@@ -1,6 +1,6 @@
 #include "ui/windows/ImportWindows.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/DataError.h"
 #include "core/Format.h"
 #include "import/CsvLayout.h"
@@ -32,7 +32,7 @@ constexpr int kShownRows = 8;
 // Remembered beside the book, so that each book keeps its own bank's layout.
 QString settingsPath()
 {
-    return CsvLayout::settingsPath(dm ? dm->BancoDados.Database() : QString());
+    return CsvLayout::settingsPath(bookData ? bookData->connection.Database() : QString());
 }
 
 QComboBox *combo(QWidget *area, const char *name, const QRect &place, const QString &caption, const QStringList &items)
@@ -384,7 +384,7 @@ bool ImportStatementWindow::preview()
     std::unique_ptr<ImportPlan> plan;
     {
         BusyCursor busy;
-        plan = std::make_unique<ImportPlan>(*dm, statement, debitAccountList->keyValue().toLongLong(),
+        plan = std::make_unique<ImportPlan>(*bookData, statement, debitAccountList->keyValue().toLongLong(),
                                             creditAccountList->keyValue().toLongLong());
     }
     ImportPreviewWindow window(*plan, this);
@@ -663,7 +663,7 @@ void ImportPreviewWindow::import()
         b->setEnabled(false);
     try {
         BusyCursor busy;
-        m_result = ImportWriter::write(*dm, m_plan, [this](int done, int total) {
+        m_result = ImportWriter::write(*bookData, m_plan, [this](int done, int total) {
             importProgress->setValue(done);
             if (done == total) // the lines are in; the balances follow
                 importProgress->setFormat(QStringLiteral("Updating balances..."));

@@ -1,7 +1,7 @@
 #include "ui/windows/LedgerWindow.h"
 
 #include "ui/windows/HelpWindows.h"
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Clock.h"
 #include "core/DataError.h"
 #include "core/Format.h"
@@ -72,12 +72,12 @@ QString earlier(const QString &a, const QString &b)
 }
 
 LedgerWindow::LedgerWindow(QWidget *parent)
-    : MasterForm(QStringLiteral("Tillbook"), Pictures::picture(Pictures::CashFlow), QSize(900, 617), parent, dm->tbFluxo,
-                 {dm->tbInformativoInf_Fluxo, dm->tbFluxoFlx_Codigo, CounterPosting::BeforeTransaction},
+    : MasterForm(QStringLiteral("Tillbook"), Pictures::picture(Pictures::CashFlow), QSize(900, 617), parent, bookData->ledger,
+                 {bookData->counters.entries, bookData->ledger.code, CounterPosting::BeforeTransaction},
                  QStringLiteral("Delete this register?"),
                  {Role::Add, Role::Edit, Role::Delete, Role::Copy, Role::Print, Role::Search, Role::Save, Role::Cancel,
                   Role::Help, Role::Close})
-    , m_balance(dm->tbFluxo)
+    , m_balance(bookData->ledger)
 {
     setObjectName(QStringLiteral("ledgerWindow"));
     QWidget *area = body();
@@ -85,34 +85,34 @@ LedgerWindow::LedgerWindow(QWidget *parent)
 
     // the tab order of the working area is the order in which its controls are made
     dueDateBox = Look::placed<DBDateEdit>(area, "dueDateBox", QRect(12, 26, 130, 24), QStringLiteral("Due Date"));
-    dueDateBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_Data"));
+    dueDateBox->setDataField(bookData->ledgerSource, QStringLiteral("Flx_Data"));
     vendorList = Look::placed<DBLookupComboBox>(area, "vendorList", QRect(12, 72, 313, 24), QStringLiteral("Vendor"));
     // an entry's vendor and account are their codes: names need not be unique, and a renamed
     // vendor's entries show its new name
     LookupLists::vendors(vendorList);
-    vendorList->setDataField(dm->dsFluxo, QStringLiteral("Flx_DestinatarioCodigo"));
+    vendorList->setDataField(bookData->ledgerSource, QStringLiteral("Flx_DestinatarioCodigo"));
     accountList = Look::placed<DBLookupComboBox>(area, "accountList", QRect(12, 118, 313, 24), QStringLiteral("Account"));
     LookupLists::accounts(accountList);
-    accountList->setDataField(dm->dsFluxo, QStringLiteral("Flx_AccCodigo"));
+    accountList->setDataField(bookData->ledgerSource, QStringLiteral("Flx_AccCodigo"));
     amountBox = Look::placed<DBEdit>(area, "amountBox", QRect(12, 164, 130, 24), QStringLiteral("$ Amount"));
-    amountBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_Valor"));
+    amountBox->setDataField(bookData->ledgerSource, QStringLiteral("Flx_Valor"));
     amountBox->setAlignment(Qt::AlignRight);
     const int amountPixels = QFontInfo(amountBox->font()).pixelSize();
     connect(amountBox, &QLineEdit::textChanged, this, [this, amountPixels] { fitFigure(amountBox, amountPixels); });
     invoiceBox = Look::placed<DBEdit>(area, "invoiceBox", QRect(160, 164, 165, 24), QStringLiteral("Invoice #"));
-    invoiceBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_Documento"));
+    invoiceBox->setDataField(bookData->ledgerSource, QStringLiteral("Flx_Documento"));
     notesBox = Look::placed<DBMemo>(area, "notesBox", QRect(12, 210, 313, 49), QStringLiteral("Notes"));
-    notesBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_Obs"));
+    notesBox->setDataField(bookData->ledgerSource, QStringLiteral("Flx_Obs"));
     // skipped by Tab, reached with Alt+D
     paidDateBox = Look::placed<DBDateEdit>(area, "paidDateBox", QRect(12, 284, 130, 24), QStringLiteral("Pai&d Date"));
-    paidDateBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_DataPagto"));
+    paidDateBox->setDataField(bookData->ledgerSource, QStringLiteral("Flx_DataPagto"));
     paidDateBox->setFocusPolicy(Qt::ClickFocus);
 
     auto *balanceLabel = new QLabel(QStringLiteral("$ Balance"), area);
     balanceLabel->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 19, true));
     balanceLabel->setGeometry(12, 326, 313, 26);
     balanceBox = Look::placed<DBEdit>(area, "balanceBox", QRect(12, 354, 313, 44));
-    balanceBox->setDataField(dm->dsFluxo, QStringLiteral("Flx_ValorPrevisto"));
+    balanceBox->setDataField(bookData->ledgerSource, QStringLiteral("Flx_ValorPrevisto"));
     balanceBox->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 32, true));
     connect(balanceBox, &QLineEdit::textChanged, this, [this] { fitFigure(balanceBox, 32); });
     balanceBox->setFrame(false);
@@ -134,17 +134,18 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     balanceProgress->hide();
 
     navigator = Look::placed<DBNavigator>(area, "navigator", QRect(12, 440, 120, 25));
-    navigator->setDataSource(dm->dsFluxo);
+    navigator->setDataSource(bookData->ledgerSource);
     for (QWidget *step : navigator->findChildren<QWidget *>())
         step->installEventFilter(this);
 
     ledgerGrid = Look::placed<DBGrid>(area, "ledgerGrid", QRect(340, 10, 548, 494));
     ledgerGrid->setFont(pixelFont(QStringLiteral("Liberation Sans"), 15, false));
-    ledgerGrid->setDataSource(dm->dsFluxo, {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
-                                            {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
-                                            {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
-                                            {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true},
-                                            {QStringLiteral("Flx_ValorPrevisto"), QStringLiteral("Balance"), {}, true}});
+    ledgerGrid->setDataSource(bookData->ledgerSource,
+                              {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
+                               {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
+                               {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
+                               {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true},
+                               {QStringLiteral("Flx_ValorPrevisto"), QStringLiteral("Balance"), {}, true}});
     ledgerGrid->datasetModel()->setAlternateBackground(kAlternateRow);
     ledgerGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12, true));
     ledgerGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive); // each column can be widened
@@ -177,7 +178,7 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     connect(amountBox, &QLineEdit::textEdited, this, [this] { m_amountEdited = true; });
     connect(amountBox, &DBEdit::left, this, [this] { guarded(this, [this] { applySignRule(); }); });
     connect(accountList, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { applySignRule(); }); });
-    Dataset &ledger = dm->tbFluxo;
+    Dataset &ledger = bookData->ledger;
     for (auto signal : {&Dataset::scrolled, &Dataset::stateChanged, &Dataset::rowsChanged})
         connect(&ledger, signal, this, &LedgerWindow::colourAmounts);
     connect(&ledger, &Dataset::fieldChanged, this, &LedgerWindow::colourAmounts);
@@ -205,8 +206,8 @@ bool LedgerWindow::eventFilter(QObject *watched, QEvent *event)
 
 void LedgerWindow::activationPass()
 {
-    Table &ledger = dm->tbFluxo;
-    const QVariant current = ledger.IsEmpty() ? QVariant() : dm->tbFluxoFlx_Codigo->Value();
+    Table &ledger = bookData->ledger;
+    const QVariant current = ledger.IsEmpty() ? QVariant() : bookData->ledger.code->Value();
     {
         BusyCursor busy;
         if (!m_balance.unchangedSinceLastPass())
@@ -229,7 +230,7 @@ void LedgerWindow::activationPass()
 
 void LedgerWindow::startAt(qint64 code)
 {
-    m_positioned = dm->tbFluxo.Locate(QStringLiteral("Flx_Codigo"), code);
+    m_positioned = bookData->ledger.Locate(QStringLiteral("Flx_Codigo"), code);
 }
 
 void LedgerWindow::balanceRefresh(const QString &fromDate)
@@ -313,27 +314,27 @@ std::optional<Money> LedgerWindow::enteredAmount()
     // the amount as typed, before any sign rule made it a debit: the rule applies to the
     // account that is saved, not to one chosen on the way
     if (std::exchange(m_amountEdited, false))
-        m_typedAmount = Money::fromStored(dm->tbFluxoFlx_Valor->Value());
+        m_typedAmount = Money::fromStored(bookData->ledger.amount->Value());
     if (m_typedAmount)
         return *m_typedAmount;
     // untouched, the amount is the one saved; a payable entry moved to a receivable account: what
     // went out as a debit now comes in
-    const std::optional<Money> saved = Money::fromStored(unchangedValues().value(dm->tbFluxoFlx_Valor->Index()));
-    const bool toReceivable = unchangedValues().value(dm->tbFluxoFlx_DC->Index()).toString() == QLatin1String("D")
-                              && dm->tbContasAcc_DC->AsString() == QLatin1String("C");
+    const std::optional<Money> saved = Money::fromStored(unchangedValues().value(bookData->ledger.amount->Index()));
+    const bool toReceivable = unchangedValues().value(bookData->ledger.debitOrCredit->Index()).toString() == QLatin1String("D")
+                              && bookData->accounts.debitOrCredit->AsString() == QLatin1String("C");
     return saved && toReceivable ? saved->abs() : saved;
 }
 
 LedgerEntry LedgerWindow::entryToSave()
 {
-    LedgerEntry entry = LedgerEntry::current(*dm);
+    LedgerEntry entry = LedgerEntry::current(*bookData);
     // the current rows of the lists: the vendor and the account chosen, by code, as they are now
-    entry.vendorCode = dm->tbFornecedoresFor_Codigo->AsLargeInt();
-    entry.vendor = dm->tbFornecedoresFor_Razao->AsString();
-    entry.accountCode = dm->tbContasAcc_Codigo->AsLargeInt();
-    entry.account = dm->tbContasAcc_Name->AsString();
-    entry.kind = dm->tbContasAcc_DC->AsString();
-    entry.pr = dm->tbContasAcc_PR->AsString();
+    entry.vendorCode = bookData->vendors.code->AsLargeInt();
+    entry.vendor = bookData->vendors.name->AsString();
+    entry.accountCode = bookData->accounts.code->AsLargeInt();
+    entry.account = bookData->accounts.name->AsString();
+    entry.kind = bookData->accounts.debitOrCredit->AsString();
+    entry.pr = bookData->accounts.payOrReceive->AsString();
     entry.amount = enteredAmount();
     return entry;
 }
@@ -341,11 +342,11 @@ LedgerEntry LedgerWindow::entryToSave()
 void LedgerWindow::beforePost()
 {
     Table &ledger = table();
-    const QString oldDate = dayOf(unchangedValues().value(dm->tbFluxoFlx_Data->Index()));
+    const QString oldDate = dayOf(unchangedValues().value(bookData->ledger.dueDate->Index()));
     const bool adding = ledger.state() == Dataset::dsInsert;
     for (const auto &[column, value] : entryToSave().columns())
         ledger.FieldByName(QLatin1String(column))->SetValue(value);
-    const QString newDate = dayOf(dm->tbFluxoFlx_Data->Value());
+    const QString newDate = dayOf(bookData->ledger.dueDate->Value());
     m_refreshFrom = adding ? newDate : earlier(oldDate, newDate);
 }
 
@@ -356,13 +357,13 @@ void LedgerWindow::afterSave()
 
 void LedgerWindow::afterCancel()
 {
-    balanceRefresh(dayOf(dm->tbFluxoFlx_Data->Value()));
+    balanceRefresh(dayOf(bookData->ledger.dueDate->Value()));
 }
 
 void LedgerWindow::afterDelete(bool)
 {
     // the entry now current comes right after a deleted one: the balances change from its day on
-    balanceRefresh(dayOf(dm->tbFluxoFlx_Data->Value()));
+    balanceRefresh(dayOf(bookData->ledger.dueDate->Value()));
 }
 
 void LedgerWindow::beforeCommand(Role role)
@@ -393,23 +394,24 @@ void LedgerWindow::applySignRule()
     const std::optional<Money> amount = enteredAmount();
     if (!amount)
         return; // nothing typed yet
-    const SignedAmount stored{dm->tbFluxoFlx_Valor->Value(), dm->tbFluxoFlx_Debito->Value(), dm->tbFluxoFlx_Credito->Value()};
+    const SignedAmount stored{bookData->ledger.amount->Value(), bookData->ledger.debit->Value(),
+                              bookData->ledger.credit->Value()};
     const SignedAmount signedAmount =
-        SignedAmount::of(dm->tbContasAcc_DC->AsString(), {amount->toVariant(), stored.debit, stored.credit});
+        SignedAmount::of(bookData->accounts.debitOrCredit->AsString(), {amount->toVariant(), stored.debit, stored.credit});
     if (signedAmount.amount != stored.amount)
-        dm->tbFluxoFlx_Valor->SetValue(signedAmount.amount); // the box shows the sign Save will store
+        bookData->ledger.amount->SetValue(signedAmount.amount); // the box shows the sign Save will store
 }
 
 void LedgerWindow::colourAmounts()
 {
-    const Table &ledger = dm->tbFluxo;
+    const Table &ledger = bookData->ledger;
     const bool active = ledger.Active();
     // by the amount in cents: a leftover of binary arithmetic is no overdraft
     const auto negative = [active](const Field *field) {
         return active && Money::fromStored(field->Value()).value_or(Money()).isNegative();
     };
-    colour(amountBox, negative(dm->tbFluxoFlx_Valor));
-    colour(balanceBox, negative(dm->tbFluxoFlx_ValorPrevisto));
+    colour(amountBox, negative(bookData->ledger.amount));
+    colour(balanceBox, negative(bookData->ledger.balance));
 }
 
 void LedgerWindow::hideProgress(bool clearCaption)

@@ -1,6 +1,6 @@
 #include "ui/windows/MasterForm.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/DataError.h"
 #include "ui/controls/DBGrid.h"
 #include "ui/controls/Guard.h"
@@ -110,17 +110,17 @@ void MasterForm::setEditing(bool editing)
 
 void MasterForm::add()
 {
-    Connection &db = dm->BancoDados;
+    Connection &db = bookData->connection;
     qint64 code = 0;
     if (m_codes.posting == CounterPosting::BeforeTransaction) {
-        code = dm->DrawCode(*m_codes.counter);
+        code = bookData->drawCode(*m_codes.counter);
         db.StartTransaction();
     } else {
         db.StartTransaction();
         try {
-            code = dm->DrawCode(*m_codes.counter);
+            code = bookData->drawCode(*m_codes.counter);
         } catch (...) {
-            dm->tbInformativo.Cancel();
+            bookData->counters.Cancel();
             db.Rollback();
             throw;
         }
@@ -137,7 +137,7 @@ void MasterForm::edit()
 {
     if (m_table.IsEmpty())
         return; // nothing to edit: no row without a code is begun
-    Connection &db = dm->BancoDados;
+    Connection &db = bookData->connection;
     db.StartTransaction();
     setEditing(true);
     m_table.Edit();
@@ -163,7 +163,7 @@ void MasterForm::save()
             throw;
         }
     }
-    dm->BancoDados.Commit();
+    bookData->connection.Commit();
     setEditing(false);
     focusFirstCommand();
     afterSave();
@@ -172,8 +172,8 @@ void MasterForm::save()
 void MasterForm::cancel()
 {
     m_table.Cancel();
-    if (dm->BancoDados.InTransaction())
-        dm->BancoDados.Rollback();
+    if (bookData->connection.InTransaction())
+        bookData->connection.Rollback();
     setEditing(false);
     focusFirstCommand();
     afterCancel();
@@ -183,7 +183,7 @@ void MasterForm::remove()
 {
     if (m_table.IsEmpty())
         return;
-    dm->BancoDados.checkWritable(); // no question whose Yes would be refused
+    bookData->connection.checkWritable(); // no question whose Yes would be refused
     if (!mayDelete())
         return;
     const bool yes = Messages::ask(m_deleteCaption, m_deleteQuestion, this);

@@ -1,6 +1,6 @@
 #include "ui/windows/RestoreWindow.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/DataError.h"
 #include "core/Format.h"
 #include "core/BookCopy.h"
@@ -36,7 +36,7 @@ RestoreWindow::RestoreWindow(QWidget *parent)
     backupsList->setAccessibleName(QStringLiteral("Backups found"));
     backupsList->addItem(QStringLiteral("Backups found: choose one by its date"), QString());
     QStringList folders;
-    const QString bookFolder = QFileInfo(dm->BancoDados.Database()).absolutePath();
+    const QString bookFolder = QFileInfo(bookData->connection.Database()).absolutePath();
     // a write-protected drive is a place to restore from
     for (const auto &place : BookCopy::places(bookFolder, BookCopy::Places::Readable))
         folders << place.second;
@@ -99,11 +99,11 @@ void RestoreWindow::restore()
                        "The book now holds %4.\n\nThe book as it is now is kept as "
                        "tillbook.before-restore.db beside it.")
             .arg(madeText(QFileInfo(file).lastModified()), QDir::toNativeSeparators(file), described(BookCopy::contentsOf(file)),
-                 described(BookCopy::contentsOf(dm->BancoDados.Database())));
+                 described(BookCopy::contentsOf(bookData->connection.Database())));
     if (!Messages::ask(QStringLiteral("Restore Database"), question, this))
         return;
     try {
-        BookCopy::restore(*dm, file);
+        BookCopy::restore(*bookData, file);
     } catch (const DataError &e) {
         // the book is as it was, and open
         Messages::inform(QStringLiteral("Error. Please try again!\n\n") + e.message(), this);

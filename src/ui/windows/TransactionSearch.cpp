@@ -1,6 +1,6 @@
 #include "ui/windows/TransactionSearch.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "ui/controls/DBGrid.h"
 #include "ui/controls/DBLookupComboBox.h"
 #include "print/Pictures.h"
@@ -29,7 +29,7 @@ TransactionSearch::TransactionSearch(QWidget *parent)
                    resultFields(),
                    {QStringLiteral("Fluxo"), QStringLiteral("Flx_Destinatario"), QRect(15, 30, 257, 24), QRect(15, 66, 448, 126),
                     QStringLiteral("Flx_Data desc, Flx_Codigo desc")})
-    , m_vendors(dm->BancoDados, QStringLiteral("qryVendors"), {{QStringLiteral("Flx_Destinatario"), FieldKind::Text, 100}})
+    , m_vendors(bookData->connection, QStringLiteral("qryVendors"), {{QStringLiteral("Flx_Destinatario"), FieldKind::Text, 100}})
 {
     setObjectName(QStringLiteral("transactionSearch"));
 
@@ -57,14 +57,14 @@ TransactionSearch::TransactionSearch(QWidget *parent)
 bool TransactionSearch::choosing(const QString &name)
 {
     // the ledger moves to the first entry of that vendor
-    dm->tbFluxo.Locate(QStringLiteral("Flx_Destinatario"), name);
-    return !dm->tbFornecedoresFor_Codigo->AsString().isEmpty();
+    bookData->ledger.Locate(QStringLiteral("Flx_Destinatario"), name);
+    return !bookData->vendors.code->AsString().isEmpty();
 }
 
 void TransactionSearch::resultDoubleClicked(int row)
 {
-    Table &ledger = dm->tbFluxo;
-    if (dm->tbFluxoFlx_Codigo->AsLargeInt() > 0) {
+    Table &ledger = bookData->ledger;
+    if (bookData->ledger.code->AsLargeInt() > 0) {
         const QVariant code = resultValue(row, QStringLiteral("Flx_Codigo"));
         if (!code.isNull())
             ledger.Locate(QStringLiteral("Flx_Codigo"), code);

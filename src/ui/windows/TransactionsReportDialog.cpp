@@ -1,6 +1,6 @@
 #include "ui/windows/TransactionsReportDialog.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Clock.h"
 #include "core/DataError.h"
 #include "ui/windows/ReportPreview.h"
@@ -24,7 +24,7 @@ TransactionsReportDialog::TransactionsReportDialog(Kind kind, QWidget *parent)
                  Pictures::picture(Pictures::Reports), kind == Kind::Account ? QSize(324, 276) : QSize(269, 276), parent,
                  FrameStyle{.titlePixels = 21})
     , m_kind(kind)
-    , reportRows(dm->BancoDados, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"), this)
+    , reportRows(bookData->connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"), this)
 {
     const bool account = kind == Kind::Account;
     setObjectName(account ? QStringLiteral("accountReportDialog") : QStringLiteral("vendorReportDialog"));
@@ -81,7 +81,7 @@ std::unique_ptr<Report::Pagination> TransactionsReportDialog::run()
     TransactionsReport::select(reportRows, m_kind, code, from, to);
     m_list->setKeyValue(QVariant()); // no entry shown: the next search needs a new pick
     Report::Layout layout = TransactionsReport::layout(m_kind, fromDate->text(), toDate->text(), m_name, Pictures::reportLogo());
-    layout.withLetterhead(dm->letterhead());
+    layout.withLetterhead(bookData->letterhead());
     return std::make_unique<Report::Pagination>(std::move(layout), reportRows, Clock::now());
 }
 

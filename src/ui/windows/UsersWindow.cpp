@@ -1,7 +1,7 @@
 #include "ui/windows/UsersWindow.h"
 
 #include "ui/windows/HelpWindows.h"
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "core/Format.h"
 #include "core/Password.h"
 #include "ui/controls/DBChoice.h"
@@ -24,8 +24,8 @@ const QString kNeedPassword = QStringLiteral("Please create a password!");
 }
 
 UsersWindow::UsersWindow(QWidget *parent)
-    : MasterForm(QStringLiteral("Users"), Pictures::picture(Pictures::Login), QSize(587, 481), parent, dm->tbRepresentantes,
-                 {dm->tbInformativoInf_Representantes, dm->tbRepresentantesRepr_Code, CounterPosting::BeforeTransaction},
+    : MasterForm(QStringLiteral("Users"), Pictures::picture(Pictures::Login), QSize(587, 481), parent, bookData->users,
+                 {bookData->counters.users, bookData->users.code, CounterPosting::BeforeTransaction},
                  QStringLiteral("Would you like to delete this User?"),
                  {Role::Add, Role::Edit, Role::Delete, Role::Save, Role::Cancel, Role::Help, Role::Close})
 {
@@ -35,11 +35,11 @@ UsersWindow::UsersWindow(QWidget *parent)
 
     // tab order is the order in which the controls are made
     userNameBox = Look::placed<DBEdit>(area, "userNameBox", QRect(24, 34, 185, 24), QStringLiteral("Username"));
-    userNameBox->setDataField(dm->dsRepresentantes, QStringLiteral("Repr_Name"));
+    userNameBox->setDataField(bookData->usersSource, QStringLiteral("Repr_Name"));
     levelChoice = Look::placed<DBComboBox>(area, "levelChoice", QRect(224, 34, 60, 24), QStringLiteral("Level"));
     levelChoice->addItems({QStringLiteral("1"), QStringLiteral("2")});
     levelChoice->setOwnItemsOnly(false);
-    levelChoice->setDataField(dm->dsRepresentantes, QStringLiteral("Repr_nivel"));
+    levelChoice->setDataField(bookData->usersSource, QStringLiteral("Repr_nivel"));
     passwordBox = Look::placed<QLineEdit>(area, "passwordBox", QRect(300, 34, 120, 24), QStringLiteral("Password"));
     passwordBox->setEchoMode(QLineEdit::Password);
     auto *lowerCase = new TextValidator(passwordBox); // the book keeps a hash: the password may be long
@@ -48,8 +48,8 @@ UsersWindow::UsersWindow(QWidget *parent)
     passwordBox->installEventFilter(this);
 
     usersGrid = Look::placed<DBGrid>(area, "usersGrid", QRect(24, 90, 480, 137));
-    usersGrid->setDataSource(dm->dsRepresentantes, {{QStringLiteral("Repr_Name"), QStringLiteral("username")},
-                                                    {QStringLiteral("Repr_nivel"), QStringLiteral("Level")}});
+    usersGrid->setDataSource(bookData->usersSource, {{QStringLiteral("Repr_Name"), QStringLiteral("username")},
+                                                     {QStringLiteral("Repr_nivel"), QStringLiteral("Level")}});
     usersGrid->setColumnWidth(0, 300);
     QPalette grey = usersGrid->palette();
     grey.setColor(QPalette::Base, QColor(0xe4, 0xe4, 0xe4));
@@ -64,13 +64,13 @@ UsersWindow::UsersWindow(QWidget *parent)
         if (isEditing())
             return; // re-ordering would post the user being edited
         guarded(this, [&] {
-            const Field &field = *dm->tbRepresentantes.Fields()[size_t(usersGrid->datasetModel()->fieldOf(column))];
-            dm->tbRepresentantes.setIndexFieldNames(field.FieldName());
+            const Field &field = *bookData->users.Fields()[size_t(usersGrid->datasetModel()->fieldOf(column))];
+            bookData->users.setIndexFieldNames(field.FieldName());
         });
     });
 
     navigator = Look::placed<DBNavigator>(area, "navigator", QRect(24, 240, 120, 25));
-    navigator->setDataSource(dm->dsRepresentantes);
+    navigator->setDataSource(bookData->usersSource);
 
     setEditing(false);
     button(Role::Add)->setFocus();
@@ -154,7 +154,7 @@ bool UsersWindow::anotherUser(const std::function<bool(int row)> &matches) const
 
 bool UsersWindow::anotherManager() const
 {
-    const Field &level = *dm->tbRepresentantesRepr_nivel;
+    const Field &level = *bookData->users.level;
     return anotherUser([&](int row) {
         const QString other = level.textOf(table().valueAt(row, level.Index())).trimmed();
         return other == QLatin1String("1") || other == QLatin1String("9");
@@ -164,15 +164,15 @@ bool UsersWindow::anotherManager() const
 bool UsersWindow::readyToSave()
 {
     table().UpdateRecord();
-    const QString name = dm->tbRepresentantesRepr_Name->AsString();
-    const QString level = dm->tbRepresentantesRepr_nivel->AsString().trimmed();
+    const QString name = bookData->users.name->AsString();
+    const QString level = bookData->users.level->AsString().trimmed();
     QString refusal;
     QWidget *box = nullptr;
     if (name.trimmed().isEmpty()) {
         refusal = QStringLiteral("Please type a username.");
         box = userNameBox;
     } else if (anotherUser([&](int row) {
-                   const Field &names = *dm->tbRepresentantesRepr_Name;
+                   const Field &names = *bookData->users.name;
                    return names.textOf(table().valueAt(row, names.Index())) == name;
                })) {
         refusal = QStringLiteral("There is already a user named %1.").arg(name);
@@ -199,17 +199,17 @@ void UsersWindow::beforePost()
 {
     // an empty box while editing keeps the password the user has
     if (!passwordBox->text().isEmpty())
-        dm->tbRepresentantesRepr_Password->SetAsString(Password::hash(passwordBox->text()));
+        bookData->users.password->SetAsString(Password::hash(passwordBox->text()));
     forgetPassword();
-    dm->tbRepresentantesRepr_Locked->SetAsInteger(1);
+    bookData->users.locked->SetAsInteger(1);
 }
 
 bool UsersWindow::mayDelete()
 {
     // nor the last user who manages the program: nobody could manage the users after
-    const QString level = dm->tbRepresentantesRepr_nivel->AsString().trimmed();
+    const QString level = bookData->users.level->AsString().trimmed();
     const bool manager = level == QLatin1String("1") || level == QLatin1String("9");
-    if (dm->tbRepresentantesRepr_Locked->AsInteger() != 0 && (!manager || anotherManager()))
+    if (bookData->users.locked->AsInteger() != 0 && (!manager || anotherManager()))
         return true;
     Messages::inform(QStringLiteral("This user cannot be deleted"), this);
     return false;
@@ -218,7 +218,7 @@ bool UsersWindow::mayDelete()
 void UsersWindow::afterDelete(bool deleted)
 {
     if (deleted)
-        dm->tbRepresentantes.Refresh();
+        bookData->users.Refresh();
 }
 
 void UsersWindow::help()

@@ -1,6 +1,6 @@
 #include "ui/windows/VendorSearch.h"
 
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "ui/controls/DBGrid.h"
 #include "ui/controls/DBLookupComboBox.h"
 #include "print/Pictures.h"
@@ -12,7 +12,7 @@ VendorSearch::VendorSearch(QWidget *parent)
         {QStringLiteral("Fornecedores"), QStringLiteral("For_Razao"), QRect(15, 30, 257, 24), QRect(15, 66, 257, 126), QString()})
 {
     setObjectName(QStringLiteral("vendorSearch"));
-    nameList->setListSource(&dm->dsfornecedores, QStringLiteral("For_Razao"), QStringLiteral("For_Razao"));
+    nameList->setListSource(&bookData->vendorsSource, QStringLiteral("For_Razao"), QStringLiteral("For_Razao"));
     resultsGrid->setDataSource(resultsSource, {{QStringLiteral("For_Codigo"), QStringLiteral("#"), Qt::AlignCenter},
                                                {QStringLiteral("For_Razao"), QStringLiteral("Vendor"), Qt::AlignCenter}});
     resultsGrid->setColumnWidth(0, 46);
@@ -26,7 +26,7 @@ VendorSearch::VendorSearch(QWidget *parent)
 bool VendorSearch::choosing(const QString &)
 {
     // the lookup list has made the first vendor of that name current
-    return !dm->tbFornecedoresFor_Codigo->AsString().isEmpty();
+    return !bookData->vendors.code->AsString().isEmpty();
 }
 
 void VendorSearch::resultDoubleClicked(int row)
@@ -35,7 +35,7 @@ void VendorSearch::resultDoubleClicked(int row)
     const QVariant chosenCode = resultValue(row, QStringLiteral("For_Codigo"));
     accept();
     if (!chosenCode.isNull())
-        dm->tbFornecedores.Locate(QStringLiteral("For_Codigo"), chosenCode);
-    if (dm->tbFornecedoresFor_Codigo->AsLargeInt() <= 0)
-        dm->tbFornecedores.First();
+        bookData->vendors.Locate(QStringLiteral("For_Codigo"), chosenCode);
+    if (bookData->vendors.code->AsLargeInt() <= 0)
+        bookData->vendors.First();
 }

@@ -1,7 +1,7 @@
 #include "ui/windows/VendorsWindow.h"
 
 #include "ui/windows/HelpWindows.h"
-#include "core/Base.h"
+#include "core/BookData.h"
 #include "ui/windows/Places.h"
 #include "ui/windows/VendorSearch.h"
 #include "ui/controls/DBChoice.h"
@@ -24,8 +24,8 @@ QRect at(int x, int row, int width, int height = 24)
 }
 
 VendorsWindow::VendorsWindow(QWidget *parent)
-    : MasterForm(QStringLiteral("Vendors"), Pictures::picture(Pictures::Vendors), QSize(696, 554), parent, dm->tbFornecedores,
-                 {dm->tbInformativoInf_Fornecedor, dm->tbFornecedoresFor_Codigo, CounterPosting::InsideTransaction},
+    : MasterForm(QStringLiteral("Vendors"), Pictures::picture(Pictures::Vendors), QSize(696, 554), parent, bookData->vendors,
+                 {bookData->counters.vendors, bookData->vendors.code, CounterPosting::InsideTransaction},
                  QStringLiteral("Delete this register?"),
                  {Role::Add, Role::Edit, Role::Delete, Role::Search, Role::Save, Role::Cancel, Role::Help, Role::Close})
 {
@@ -40,13 +40,13 @@ VendorsWindow::VendorsWindow(QWidget *parent)
     stateChoice = Look::placed<DBComboBox>(area, "stateChoice", at(12, 2, 70), QStringLiteral("State"));
     stateChoice->addItems(Places::states());
     stateChoice->setUpperCase(true);
-    stateChoice->setDataField(dm->dsfornecedores, QStringLiteral("For_Estado"));
+    stateChoice->setDataField(bookData->vendorsSource, QStringLiteral("For_Estado"));
 
     addEdit("zipBox", QStringLiteral("Zip Code"), "For_CEP", at(94, 2, 80));
 
     countryChoice = Look::placed<DBComboBox>(area, "countryChoice", at(186, 2, 170), QStringLiteral("Country"));
     countryChoice->addItems(Places::countries());
-    countryChoice->setDataField(dm->dsfornecedores, QStringLiteral("For_Country"));
+    countryChoice->setDataField(bookData->vendorsSource, QStringLiteral("For_Country"));
 
     addEdit("phone1Box", QStringLiteral("Phone 1"), "For_Fone1", at(368, 2, 100));
     addEdit("phone2Box", QStringLiteral("Phone 2"), "For_Fone2", at(480, 2, 100));
@@ -59,16 +59,16 @@ VendorsWindow::VendorsWindow(QWidget *parent)
         ->setLetterCase(TextValidator::Lower);
 
     notesBox = Look::placed<DBMemo>(area, "notesBox", at(12, 5, 672, 41), QStringLiteral("Notes"));
-    notesBox->setDataField(dm->dsfornecedores, QStringLiteral("For_Memo"));
+    notesBox->setDataField(bookData->vendorsSource, QStringLiteral("For_Memo"));
 
     vendorsGrid = Look::placed<DBGrid>(area, "vendorsGrid", QRect(12, 310, 505, 130));
-    vendorsGrid->setDataSource(dm->dsfornecedores, {{QStringLiteral("For_Razao"), QStringLiteral("Vendor Name")}}, true);
+    vendorsGrid->setDataSource(bookData->vendorsSource, {{QStringLiteral("For_Razao"), QStringLiteral("Vendor Name")}}, true);
     vendorsGrid->horizontalHeader()->hide();
     vendorsGrid->horizontalHeader()->setStretchLastSection(true);
     vendorsGrid->setFocusPolicy(Qt::StrongFocus); // the list follows the Notes box in tab order
 
     navigator = Look::placed<DBNavigator>(area, "navigator", QRect(530, 310, 120, 25));
-    navigator->setDataSource(dm->dsfornecedores);
+    navigator->setDataSource(bookData->vendorsSource);
 
     // the list-entry rule: reaching an empty list of a new vendor picks Florida, or the USA; a
     // vendor already stored keeps its state and country, or their absence
@@ -77,9 +77,9 @@ VendorsWindow::VendorsWindow(QWidget *parent)
             list->chooseItem(item);
     };
     connect(stateChoice, &DBComboBox::entered, this,
-            [this, preset] { preset(stateChoice, dm->tbFornecedoresFor_Estado, Places::kFlorida); });
+            [this, preset] { preset(stateChoice, bookData->vendors.region, Places::kFlorida); });
     connect(countryChoice, &DBComboBox::entered, this,
-            [this, preset] { preset(countryChoice, dm->tbFornecedoresFor_Country, Places::kUsa); });
+            [this, preset] { preset(countryChoice, bookData->vendors.country, Places::kUsa); });
 
     // tab order is the order in which the controls were made above
     setEditing(false);
@@ -88,7 +88,7 @@ VendorsWindow::VendorsWindow(QWidget *parent)
 DBEdit *VendorsWindow::addEdit(const char *name, const QString &caption, const char *field, const QRect &place)
 {
     auto *box = Look::placed<DBEdit>(body(), name, place, caption);
-    box->setDataField(dm->dsfornecedores, QString::fromLatin1(field));
+    box->setDataField(bookData->vendorsSource, QString::fromLatin1(field));
     m_edits << box;
     return box;
 }
@@ -143,5 +143,5 @@ void VendorsWindow::help()
 void VendorsWindow::beforePost()
 {
     table().UpdateRecord();
-    dm->carryNameToLedger(table());
+    bookData->carryNameToLedger(table());
 }

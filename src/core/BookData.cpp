@@ -1,4 +1,4 @@
-#include "core/Base.h"
+#include "core/BookData.h"
 
 #include "core/Counter.h"
 #include "core/DataError.h"
@@ -15,7 +15,7 @@
 #include <csignal>
 #include <sqlite3.h>
 
-Tdm *dm = nullptr;
+BookData *bookData = nullptr;
 
 namespace {
 // An empty file (a book cut to nothing) holds no table at all.
@@ -26,39 +26,34 @@ bool holdsNoTable(Connection &db)
 }
 }
 
-Tdm::Tdm(const QString &bookPath, QObject *parent)
+BookData::BookData(const QString &bookPath, QObject *parent)
     : QObject(parent)
 {
-    BancoDados.setDatabase(bookPath);
+    connection.setDatabase(bookPath);
     // the totals are sums of whole cents
     const QString total = QStringLiteral("sum(%1) / 100.0 as totalamount").arg(Money::sqlCents(QStringLiteral("Flx_Valor")));
     for (const QString &line :
          {QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, %1 from Fluxo").arg(total), QStringLiteral("Where Flx_DC='D'"),
           QStringLiteral("Group By Flx_AccCodigo, Flx_AccName"), QStringLiteral("Order By Flx_AccName")})
-        qryAccountstotals.SQL().Add(line);
-    for (const QString &line :
-         {QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, Flx_Valor, %1 from Fluxo").arg(total),
-          QStringLiteral("Group By Flx_AccCodigo, Flx_AccName, Flx_Valor"), QStringLiteral("Order By Flx_AccName")})
-        qryAllAccounts.SQL().Add(line);
+        accountTotals.SQL().Add(line);
 }
 
-Tdm::~Tdm()
+BookData::~BookData()
 {
-    BancoDados.Disconnect();
+    connection.Disconnect();
 }
 
-QString Tdm::DataModuleCreate()
+QString BookData::openTables()
 {
-    const QList<Table *> order{&tbContas,     &tbRepresentantes, &tbFornecedores, &tbInformativo,
-                               &tbParametros, &tbFluxo,          &tbSavings};
+    const QList<Table *> order{&accounts, &users, &vendors, &counters, &company, &ledger, &savings};
     // the tables open in order up to the first that the file cannot serve
     QString failure;
     qsizetype whole = 0;
     try {
-        if (holdsNoTable(BancoDados))
+        if (holdsNoTable(connection))
             throw DataError(QStringLiteral("The book %1 is empty: it holds none of Tillbook's tables. Restore it from a "
                                            "backup, or move it away so that Tillbook makes a fresh book.")
-                                .arg(BancoDados.Database()));
+                                .arg(connection.Database()));
         for (Table *t : order) {
             t->checkColumns();
             ++whole;
@@ -69,11 +64,11 @@ QString Tdm::DataModuleCreate()
     try {
         if (whole == order.size()) { // a book that is not whole is left exactly as it is
             for (Table *t : order)
-                if (t != &tbFluxo)
+                if (t != &ledger)
                     t->ensureIndex();
             // the running balance reads the amounts and balances of the whole ledger in its order
-            tbFluxo.ensureIndex({QStringLiteral("Flx_Valor"), QStringLiteral("Flx_ValorPrevisto")});
-            DueSummary::ensureIndex(BancoDados);
+            ledger.ensureIndex({QStringLiteral("Flx_Valor"), QStringLiteral("Flx_ValorPrevisto")});
+            DueSummary::ensureIndex(connection);
         }
         for (qsizetype i = 0; i < whole; ++i)
             order[i]->Open();
@@ -115,9 +110,9 @@ void dropAbandonedRemoval(const QString &lockPath)
 }
 }
 
-QString Tdm::LockBook()
+QString BookData::lockBook()
 {
-    const QString path = BancoDados.Database();
+    const QString path = connection.Database();
     m_lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0); // a lock whose program still runs is never stale, however old
     if (m_lock->tryLock(0))
@@ -148,56 +143,57 @@ QString Tdm::LockBook()
         .arg(path);
 }
 
-QStringList Tdm::letterhead() const
+QStringList BookData::letterhead() const
 {
-    if (!tbParametros.Active() || tbParametros.IsEmpty())
+    if (!company.Active() || company.IsEmpty())
         return {};
     const auto text = [](const Field *f) { return f->AsString().simplified(); };
-    QString place = text(tbParametrosPar_Cidade);
-    const QString region = QStringList{text(tbParametrosPar_UF), text(tbParametrosPar_ZipCode)}.join(QLatin1Char(' ')).trimmed();
+    QString place = text(company.city);
+    const QString region = QStringList{text(company.region), text(company.zipCode)}.join(QLatin1Char(' ')).trimmed();
     if (!region.isEmpty())
         place = place.isEmpty() ? region : place + QStringLiteral(", ") + region;
-    QStringList lines{text(tbParametrosPar_NomeCompany), text(tbParametrosPar_Endereco), place};
+    QStringList lines{text(company.name), text(company.street), place};
     lines.removeAll(QString());
     return lines;
 }
 
-void Tdm::carryNameToLedger(Table &names)
+void BookData::carryNameToLedger(Table &names)
 {
-    const bool vendors = &names == &tbFornecedores;
-    const Field *code = vendors ? tbFornecedoresFor_Codigo : tbContasAcc_Codigo;
-    const Field *name = vendors ? tbFornecedoresFor_Razao : tbContasAcc_Name;
+    const bool ofVendors = &names == &vendors;
+    const Field *code = ofVendors ? vendors.code : accounts.code;
+    const Field *name = ofVendors ? vendors.name : accounts.name;
     if (code->IsNull())
         return;
     // the row as the book holds it before this save: an unchanged name leaves the ledger unread
-    SqliteStatement stored(BancoDados.handle(), vendors
+    SqliteStatement stored(connection.handle(), ofVendors
                                                     ? QStringLiteral("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = ?1")
                                                     : QStringLiteral("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = ?1"));
     stored.bind(1, code->Value());
     if (!stored.step() || SqliteValues::column(stored.get(), 0) == name->Value())
         return; // a new row has no entries; the same name needs no change
     SqliteStatement rename(
-        BancoDados.handle(),
-        vendors ? QStringLiteral(
+        connection.handle(),
+        ofVendors ? QStringLiteral(
             "UPDATE Fluxo SET Flx_Destinatario = ?2 WHERE Flx_DestinatarioCodigo = ?1 AND Flx_Destinatario IS NOT ?2")
-                : QStringLiteral("UPDATE Fluxo SET Flx_AccName = ?2 WHERE Flx_AccCodigo = ?1 AND Flx_AccName IS NOT ?2"));
+                  : QStringLiteral("UPDATE Fluxo SET Flx_AccName = ?2 WHERE Flx_AccCodigo = ?1 AND Flx_AccName IS NOT ?2"));
     rename.bind(1, code->Value());
     rename.bind(2, name->Value());
     rename.step();
-    if (sqlite3_changes(BancoDados.handle()) == 0)
+    if (sqlite3_changes(connection.handle()) == 0)
         return;
-    BancoDados.noteWrite(&tbFluxo); // a rollback shows the names as they were again
-    if (tbFluxo.Active())
-        tbFluxo.RefreshValues();
+    connection.noteWrite(&ledger); // a rollback shows the names as they were again
+    if (ledger.Active())
+        ledger.RefreshValues();
 }
 
-qint64 Tdm::codeNamed(Table &names, const QString &text)
+qint64 BookData::codeNamed(Table &names, const QString &text)
 {
-    const bool vendors = &names == &tbFornecedores;
-    const QString what = vendors ? QStringLiteral("vendor") : QStringLiteral("account");
-    SqliteStatement named(BancoDados.handle(),
-                          vendors ? QStringLiteral("SELECT For_Codigo FROM Fornecedores WHERE For_Razao = ?1 ORDER BY For_Codigo")
-                                  : QStringLiteral("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = ?1 ORDER BY Acc_Codigo"));
+    const bool ofVendors = &names == &vendors;
+    const QString what = ofVendors ? QStringLiteral("vendor") : QStringLiteral("account");
+    SqliteStatement named(connection.handle(),
+                          ofVendors
+                              ? QStringLiteral("SELECT For_Codigo FROM Fornecedores WHERE For_Razao = ?1 ORDER BY For_Codigo")
+                              : QStringLiteral("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = ?1 ORDER BY Acc_Codigo"));
     named.bind(1, text);
     QStringList codes;
     while (named.step())
@@ -210,18 +206,18 @@ qint64 Tdm::codeNamed(Table &names, const QString &text)
                             .arg(what, text, codes.join(QStringLiteral(", "))));
     bool isCode = false;
     const qint64 code = text.trimmed().toLongLong(&isCode);
-    SqliteStatement coded(BancoDados.handle(), vendors ? QStringLiteral("SELECT 1 FROM Fornecedores WHERE For_Codigo = ?1")
-                                                       : QStringLiteral("SELECT 1 FROM Contas WHERE Acc_Codigo = ?1"));
+    SqliteStatement coded(connection.handle(), ofVendors ? QStringLiteral("SELECT 1 FROM Fornecedores WHERE For_Codigo = ?1")
+                                                         : QStringLiteral("SELECT 1 FROM Contas WHERE Acc_Codigo = ?1"));
     coded.bind(1, code);
     if (isCode && coded.step())
         return code;
     throw DataError(QStringLiteral("there is no %1 named '%2'").arg(what, text));
 }
 
-qint64 Tdm::DrawCode(Field &counter)
+qint64 BookData::drawCode(Field &counter)
 {
-    const qint64 code = Counter::raise(BancoDados, counter.FieldName().toLatin1().constData(), 1);
-    BancoDados.noteWrite(&tbInformativo); // a rollback shows the counter as it was again
-    tbInformativo.Refresh();
+    const qint64 code = Counter::raise(connection, counter.FieldName().toLatin1().constData(), 1);
+    connection.noteWrite(&counters); // a rollback shows the counter as it was again
+    counters.Refresh();
     return code;
 }
