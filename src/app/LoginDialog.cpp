@@ -28,7 +28,7 @@ LoginDialog::LoginDialog(MainWindow &principal)
     QWidget *area = body();
 
     userList = Look::placed<DBLookupComboBox>(area, "userList", QRect(40, 30, 161, 24), QStringLiteral("Username"));
-    userList->setListSource(&bookData->usersSource, QStringLiteral("Repr_Name"), QStringLiteral("Repr_Name"));
+    userList->setListSource(&bookData->usersSource, UserColumn::name, UserColumn::name);
     passwordBox = Look::placed<QLineEdit>(area, "passwordBox", QRect(40, 82, 74, 24), QStringLiteral("Password"));
     passwordBox->setEchoMode(QLineEdit::Password);
     auto *lowerCase = new TextValidator(passwordBox);
@@ -62,7 +62,7 @@ void LoginDialog::ok()
         return;
     }
     Table &users = bookData->users;
-    users.Locate(QStringLiteral("Repr_Name"), user);
+    users.Locate(UserColumn::name, user);
     const QString level = bookData->users.level->AsString();
     const auto number = Format::parseWholeNumber(level);
     if (!number) // nothing is compared, switched or recorded: the dialog stays as it was

@@ -117,23 +117,21 @@ void Book::createFresh(const QString &path)
             book.exec(QStringLiteral("BEGIN"));
             for (const TableDef &t : Schema::tables())
                 book.exec(Schema::createStatement(t));
-            book.insert(QStringLiteral("Parametros"), {QStringLiteral("Par_FirstTime")}, {qint64(0)});
+            book.insert(QStringLiteral("Parametros"), {CompanyColumn::firstRunDone}, {qint64(0)});
 
             const QString today = Format::storedDate(Clock::today());
             qint64 code = 0;
             for (const StarterAccount &a : kStarterAccounts)
                 book.insert(QStringLiteral("Contas"),
-                            {QStringLiteral("Acc_Codigo"), QStringLiteral("Acc_Name"), QStringLiteral("Acc_DataInclusao"),
-                             QStringLiteral("Acc_DC"), QStringLiteral("Acc_PR"), QStringLiteral("Acc_Savings")},
+                            {AccountColumn::code, AccountColumn::name, AccountColumn::createdOn, AccountColumn::debitOrCredit,
+                             AccountColumn::payOrReceive, AccountColumn::savings},
                             {++code, QString::fromLatin1(a.name), today, QString::fromLatin1(a.dc), QString::fromLatin1(a.pr),
                              qint64(0)});
             book.insert(
                 QStringLiteral("Representantes"),
-                {QStringLiteral("Repr_Code"), QStringLiteral("Repr_Name"), QStringLiteral("Repr_nivel"),
-                 QStringLiteral("Repr_Password"), QStringLiteral("Repr_Locked")},
+                {UserColumn::code, UserColumn::name, UserColumn::level, UserColumn::password, UserColumn::locked},
                 {qint64(1), QStringLiteral("Administrator"), QStringLiteral("9"), Password::hash(initialPassword()), qint64(0)});
-            book.insert(QStringLiteral("Informativo"), {QStringLiteral("Inf_Contas"), QStringLiteral("Inf_Representantes")},
-                        {code, qint64(1)});
+            book.insert(QStringLiteral("Informativo"), {CounterColumn::accounts, CounterColumn::users}, {code, qint64(1)});
             book.exec(QStringLiteral("COMMIT"));
         }
         if (!QFile::rename(temporary, path))

@@ -31,7 +31,7 @@ BookData::BookData(const QString &bookPath, QObject *parent)
 {
     connection.setDatabase(bookPath);
     // the totals are sums of whole cents
-    const QString total = QStringLiteral("sum(%1) / 100.0 as totalamount").arg(Money::sqlCents(QStringLiteral("Flx_Valor")));
+    const QString total = QStringLiteral("sum(%1) / 100.0 as totalamount").arg(Money::sqlCents(LedgerColumn::amount));
     for (const QString &line :
          {QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, %1 from Fluxo").arg(total), QStringLiteral("Where Flx_DC='D'"),
           QStringLiteral("Group By Flx_AccCodigo, Flx_AccName"), QStringLiteral("Order By Flx_AccName")})
@@ -67,7 +67,7 @@ QString BookData::openTables()
                 if (t != &ledger)
                     t->ensureIndex();
             // the running balance reads the amounts and balances of the whole ledger in its order
-            ledger.ensureIndex({QStringLiteral("Flx_Valor"), QStringLiteral("Flx_ValorPrevisto")});
+            ledger.ensureIndex({LedgerColumn::amount, LedgerColumn::balance});
             DueSummary::ensureIndex(connection);
         }
         for (qsizetype i = 0; i < whole; ++i)
@@ -216,7 +216,7 @@ qint64 BookData::codeNamed(Table &names, const QString &text)
 
 qint64 BookData::drawCode(Field &counter)
 {
-    const qint64 code = Counter::raise(connection, counter.FieldName().toLatin1().constData(), 1);
+    const qint64 code = Counter::raise(connection, counter.FieldName(), 1);
     connection.noteWrite(&counters); // a rollback shows the counter as it was again
     counters.Refresh();
     return code;

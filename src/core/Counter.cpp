@@ -6,22 +6,21 @@
 
 #include <sqlite3.h>
 
-qint64 Counter::raise(Connection &db, const char *counter, qint64 n)
+qint64 Counter::raise(Connection &db, const QString &counter, qint64 n)
 {
-    const QString column = QLatin1String(counter);
     SqliteStatement make(db.handle(), QStringLiteral("INSERT INTO Informativo (%1) SELECT NULL WHERE NOT EXISTS "
                                                      "(SELECT 1 FROM Informativo)")
-                                          .arg(column));
+                                          .arg(counter));
     make.step();
     SqliteStatement up(db.handle(), QStringLiteral("UPDATE Informativo SET %1 = coalesce(%1, 0) + ?1 "
                                                    "WHERE rowid = (SELECT min(rowid) FROM Informativo) "
                                                    "AND coalesce(%1, 0) <= 9223372036854775807 - ?1 RETURNING %1")
-                                        .arg(column));
+                                        .arg(counter));
     up.bind(1, n);
     if (!up.step())
         throw DataError(QStringLiteral("No new code can be given: the counter %1 of the book %2 has reached its "
                                        "highest value. Nothing was saved.")
-                            .arg(column, db.Database()));
+                            .arg(counter, db.Database()));
     const qint64 last = sqlite3_column_int64(up.get(), 0);
     while (up.step()) {}
     return last - n + 1;

@@ -9,5 +9,5 @@ namespace Counter {
 // Raises the counter of the first Informativo row (made when there is none) by n and returns the
 // first of the n codes it gives. Throws DataError, raising nothing, when the counter cannot go that
 // high.
-qint64 raise(Connection &db, const char *counter, qint64 n);
+qint64 raise(Connection &db, const QString &counter, qint64 n);
 }

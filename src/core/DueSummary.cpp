@@ -2,6 +2,7 @@
 
 #include "core/Connection.h"
 #include "core/Format.h"
+#include "core/Schema.h"
 #include "core/Sqlite.h"
 #include "core/Table.h"
 
@@ -19,7 +20,7 @@ QString day(const QDate &date)
 
 QString cents()
 {
-    return Money::sqlCents(QStringLiteral("Flx_Valor"));
+    return Money::sqlCents(LedgerColumn::amount);
 }
 
 // The unpaid entries due from `from` (none: any date) to before `until`.
@@ -33,10 +34,11 @@ DueList listOf(Connection &db, const QString &title, const QDate &from, const QD
     const QString first = from.isValid() ? day(from) : QStringLiteral("0");
     // "LIMIT -1" keeps SQLite from copying the cents expression into each of the four sums: worked
     // out once an entry, the totals of a million unpaid entries take half the time
-    SqliteStatement totals(db.handle(), QStringLiteral("SELECT count(CASE WHEN c < 0 THEN 1 END), sum(CASE WHEN c < 0 THEN c END), "
-                                                       "count(CASE WHEN c > 0 THEN 1 END), sum(CASE WHEN c > 0 THEN c END) "
-                                                       "FROM (SELECT %1 AS c FROM Fluxo WHERE %2 LIMIT -1)")
-                                            .arg(cents(), window));
+    SqliteStatement totals(db.handle(),
+                           QStringLiteral("SELECT count(CASE WHEN c < 0 THEN 1 END), sum(CASE WHEN c < 0 THEN c END), "
+                                          "count(CASE WHEN c > 0 THEN 1 END), sum(CASE WHEN c > 0 THEN c END) "
+                                          "FROM (SELECT %1 AS c FROM Fluxo WHERE %2 LIMIT -1)")
+                               .arg(cents(), window));
     totals.bind(1, first);
     totals.bind(2, day(until));
     totals.step();
@@ -48,10 +50,10 @@ DueList listOf(Connection &db, const QString &title, const QDate &from, const QD
         // with none of a side, its search would read every entry of the range for nothing
         if ((pay ? list.payCount : list.receiveCount) == 0)
             continue;
-        SqliteStatement rows(db.handle(),
-                             QStringLiteral("SELECT Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_AccName, Flx_Documento, %1 "
-                                            "FROM Fluxo WHERE %2 AND %1 %3 0 ORDER BY Flx_Data COLLATE NOCASE, Flx_Codigo LIMIT ?3")
-                                 .arg(cents(), window, pay ? QStringLiteral("<") : QStringLiteral(">")));
+        SqliteStatement rows(
+            db.handle(), QStringLiteral("SELECT Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_AccName, Flx_Documento, %1 "
+                                        "FROM Fluxo WHERE %2 AND %1 %3 0 ORDER BY Flx_Data COLLATE NOCASE, Flx_Codigo LIMIT ?3")
+                             .arg(cents(), window, pay ? QStringLiteral("<") : QStringLiteral(">")));
         rows.bind(1, first);
         rows.bind(2, day(until));
         rows.bind(3, shown);
@@ -89,17 +91,18 @@ void DueSummary::ensureIndex(Connection &db)
     // than work it out again, which halves the totals on a large ledger) and the paid date, so
     // that the index alone answers. An index of an earlier form is made again.
     const QString definition =
-        QStringLiteral("CREATE INDEX tillbook_unpaid_Fluxo ON Fluxo(Flx_Data COLLATE NOCASE, Flx_Codigo, Flx_Valor, Flx_DataPagto, %1) "
-                       "WHERE %2")
+        QStringLiteral(
+            "CREATE INDEX tillbook_unpaid_Fluxo ON Fluxo(Flx_Data COLLATE NOCASE, Flx_Codigo, Flx_Valor, Flx_DataPagto, %1) "
+            "WHERE %2")
             .arg(cents(), QLatin1String(kUnpaid));
-    SqliteStatement stored(db.handle(), QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'tillbook_unpaid_Fluxo'"));
+    SqliteStatement stored(
+        db.handle(), QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'tillbook_unpaid_Fluxo'"));
     const bool present = stored.step();
     if (present && SqliteValues::column(stored.get(), 0).toString() == definition)
         return;
     stored.reset();
     // a book opened for reading goes without
-    const QString sql = (present ? QStringLiteral("BEGIN; DROP INDEX tillbook_unpaid_Fluxo; %1; COMMIT;")
-                                 : QStringLiteral("%1;"))
+    const QString sql = (present ? QStringLiteral("BEGIN; DROP INDEX tillbook_unpaid_Fluxo; %1; COMMIT;") : QStringLiteral("%1;"))
                             .arg(definition);
     if (sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK && present)
         sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -114,8 +117,9 @@ DueSummary DueSummary::of(Table &ledger, const QDate &today, int days, int shown
     // without a date, which come first
     const QString descending = ledger.orderClause(Table::Reversed);
     for (const QString &upToToday : {QStringLiteral("Flx_Data COLLATE NOCASE < ?1"), QStringLiteral("Flx_Data IS NULL")}) {
-        SqliteStatement balance(db.handle(), QStringLiteral("SELECT Flx_ValorPrevisto FROM Fluxo WHERE %1 ORDER BY %2 LIMIT 1")
-                                                 .arg(upToToday, descending));
+        SqliteStatement balance(
+            db.handle(),
+            QStringLiteral("SELECT Flx_ValorPrevisto FROM Fluxo WHERE %1 ORDER BY %2 LIMIT 1").arg(upToToday, descending));
         if (balance.parameterIndex(QStringLiteral("?1")))
             balance.bind(1, day(today.addDays(1)));
         if (balance.step()) {
@@ -134,7 +138,6 @@ DueSummary DueSummary::of(Table &ledger, const QDate &today, int days, int shown
         summary.lists << listOf(db,
                                 days == soon + 1 ? QStringLiteral("Due in %1 days").arg(days)
                                                  : QStringLiteral("Due in %1 to %2 days").arg(soon + 1).arg(days),
-                                today.addDays(soon + 1),
-                                today.addDays(days + 1), shown);
+                                today.addDays(soon + 1), today.addDays(days + 1), shown);
     return summary;
 }

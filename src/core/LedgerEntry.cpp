@@ -4,6 +4,7 @@
 #include "core/Connection.h"
 #include "core/DataError.h"
 #include "core/Format.h"
+#include "core/Schema.h"
 #include "core/Sqlite.h"
 #include "core/SignRule.h"
 
@@ -58,32 +59,32 @@ void LedgerEntry::check() const
             QStringLiteral("'%1' is too large an amount: the largest is %2").arg(amount->text(), Money::largest().text()));
 }
 
-QList<QPair<const char *, QVariant>> LedgerEntry::columns() const
+QList<QPair<QLatin1String, QVariant>> LedgerEntry::columns() const
 {
     const SignedAmount signedAmount = SignedAmount::of(kind, {amount ? amount->toVariant() : QVariant(), debit, credit});
-    return {{"Flx_Data", stored(due)},
-            {"Flx_DataOriginal", stored(firstDue.isValid() ? firstDue : due)},
-            {"Flx_Mes", due.isValid() ? QVariant(due.toString(QStringLiteral("MM"))) : QVariant()},
-            {"Flx_DestinatarioCodigo", vendorCode},
-            {"Flx_Destinatario", vendor},
-            {"Flx_AccCodigo", accountCode},
-            {"Flx_AccName", account},
-            {"Flx_DC", kind},
-            {"Flx_PR", pr.isEmpty() ? QVariant() : QVariant(pr)},
-            {"Flx_Valor", signedAmount.amount},
-            {"Flx_Debito", signedAmount.debit},
-            {"Flx_Credito", signedAmount.credit},
-            {"Flx_Documento", invoice},
-            {"Flx_Obs", notes},
-            {"Flx_DataPagto", stored(paid)}};
+    return {{LedgerColumn::dueDate, stored(due)},
+            {LedgerColumn::originalDueDate, stored(firstDue.isValid() ? firstDue : due)},
+            {LedgerColumn::month, due.isValid() ? QVariant(due.toString(QStringLiteral("MM"))) : QVariant()},
+            {LedgerColumn::vendorCode, vendorCode},
+            {LedgerColumn::vendorName, vendor},
+            {LedgerColumn::accountCode, accountCode},
+            {LedgerColumn::accountName, account},
+            {LedgerColumn::debitOrCredit, kind},
+            {LedgerColumn::payOrReceive, pr.isEmpty() ? QVariant() : QVariant(pr)},
+            {LedgerColumn::amount, signedAmount.amount},
+            {LedgerColumn::debit, signedAmount.debit},
+            {LedgerColumn::credit, signedAmount.credit},
+            {LedgerColumn::invoice, invoice},
+            {LedgerColumn::notes, notes},
+            {LedgerColumn::paidDate, stored(paid)}};
 }
 
 LedgerWriter::LedgerWriter(Connection &db)
 {
-    QStringList names{QStringLiteral("Flx_Codigo")}, places{QStringLiteral("?1")};
+    QStringList names{LedgerColumn::code}, places{QStringLiteral("?1")};
     const auto columns = LedgerEntry().columns();
     for (int i = 0; i < columns.size(); ++i) {
-        names << QLatin1String(columns[i].first);
+        names << columns[i].first;
         places << QStringLiteral("?%1").arg(i + 2);
     }
     m_insert = std::make_unique<SqliteStatement>(db.handle(),

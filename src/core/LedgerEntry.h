@@ -36,7 +36,7 @@ struct LedgerEntry {
     // largest one.
     void check() const;
     // The columns of Fluxo that the entry writes, with their values.
-    QList<QPair<const char *, QVariant>> columns() const;
+    QList<QPair<QLatin1String, QVariant>> columns() const;
 };
 
 // Adds entries to the ledger inside the caller's transaction, each with the code given.

@@ -4,6 +4,7 @@
 #include "core/Counter.h"
 #include "core/DataError.h"
 #include "core/Format.h"
+#include "core/Schema.h"
 #include "core/Sqlite.h"
 
 #include <QtNumeric>
@@ -65,7 +66,7 @@ void RecurringCopies::make(Connection &db, const std::function<void(int)> &progr
         db.StartTransaction();
         try {
             const int batchEnd = std::min(m_times, made + kBatch);
-            qint64 code = Counter::raise(db, "Inf_Fluxo", batchEnd - made);
+            qint64 code = Counter::raise(db, CounterColumn::entries, batchEnd - made);
             LedgerWriter writer(db);
             for (int k = made + 1; k <= batchEnd; ++k, ++code) {
                 LedgerEntry copy = m_source;

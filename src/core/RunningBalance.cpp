@@ -3,6 +3,7 @@
 #include "core/Connection.h"
 #include "core/DataError.h"
 #include "core/Money.h"
+#include "core/Schema.h"
 #include "core/Sqlite.h"
 #include "core/Table.h"
 
@@ -57,12 +58,12 @@ void RunningBalance::run(const QString &fromDate)
             before.isNull()
                 ? QStringLiteral("SELECT rowid AS id, Flx_ValorPrevisto AS old, sum(%2) OVER "
                                  "(ORDER BY %1 ROWS UNBOUNDED PRECEDING) / 100.0 AS balance FROM Fluxo")
-                      .arg(order, Money::sqlCents(QStringLiteral("Flx_Valor")))
+                      .arg(order, Money::sqlCents(LedgerColumn::amount))
                 : QStringLiteral("SELECT id, old, sum(amount) OVER (ORDER BY place ROWS UNBOUNDED PRECEDING) / 100.0 AS balance "
                                  "FROM (SELECT NULL AS id, NULL AS old, %2 AS amount, 0 AS place UNION ALL "
                                  "SELECT rowid, Flx_ValorPrevisto, %3, row_number() OVER (ORDER BY %1) "
                                  "FROM Fluxo WHERE Flx_Data COLLATE NOCASE >= ?1)")
-                      .arg(order, Money::sqlCents(QStringLiteral("?2")), Money::sqlCents(QStringLiteral("Flx_Valor")));
+                      .arg(order, Money::sqlCents(QStringLiteral("?2")), Money::sqlCents(LedgerColumn::amount));
         SqliteStatement update(db.handle(), QStringLiteral("UPDATE Fluxo SET Flx_ValorPrevisto = changed.balance FROM "
                                                            "(SELECT id, balance FROM (%1) WHERE id IS NOT NULL AND "
                                                            "old IS NOT balance) AS changed WHERE Fluxo.rowid = changed.id")

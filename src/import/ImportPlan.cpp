@@ -299,7 +299,7 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
                 vendors << lines[i].vendor;
             }
         if (!vendors.isEmpty()) {
-            qint64 code = Counter::raise(db, "Inf_Fornecedor", vendors.size());
+            qint64 code = Counter::raise(db, CounterColumn::vendors, vendors.size());
             SqliteStatement insert(h, QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (?1, ?2)"));
             for (const QString &name : std::as_const(vendors)) {
                 insert.reset();
@@ -313,7 +313,7 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
         }
 
         if (!todo.isEmpty()) {
-            qint64 code = Counter::raise(db, "Inf_Fluxo", todo.size());
+            qint64 code = Counter::raise(db, CounterColumn::entries, todo.size());
             LedgerWriter writer(db);
             SqliteStatement remember(
                 h, QStringLiteral("INSERT INTO %1 (Imp_BankId, Imp_Codigo, Imp_ImportedOn) VALUES (?1, ?2, ?3)").arg(table));

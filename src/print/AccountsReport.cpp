@@ -12,9 +12,9 @@ Report::Layout AccountsReport::layout(const QImage &logo)
                  << label("descriptionHeading", "Description", 16.9, 29.1, 76.5, kHeading, Align::Left)
                  << label("kindHeading", "P/R", 97.4, 29.1, 15.3, kHeading, Align::Centre);
     Band rows{Band::Row, 5.0, false, false, {}};
-    rows.items << field("Acc_Codigo", 0.0, 0.3, 13.0, kRow, Align::Right, {}, "#")
-               << field("Acc_Name", 16.9, 0.3, 76.5, kRow, Align::Left, {}, "Description")
-               << field("Acc_PR", 97.4, 0.3, 15.1, kRow, Align::Centre, {}, "P/R");
+    rows.items << field(AccountColumn::code, 0.0, 0.3, 13.0, kRow, Align::Right, {}, "#")
+               << field(AccountColumn::name, 16.9, 0.3, 76.5, kRow, Align::Left, {}, "Description")
+               << field(AccountColumn::payOrReceive, 97.4, 0.3, 15.1, kRow, Align::Centre, {}, "P/R");
     report.bands << header << rows << closingLine(3.7, 38.4, 135.5, 41.5, 179.7);
     return report;
 }

@@ -26,7 +26,7 @@ const Report::Font kSystem{QStringLiteral("Arial"), 8, false};
 // up to the entry, in ledger order.
 QString balanceOf(const QString &ledgerOrder)
 {
-    const QString cents = Money::sqlCents(QStringLiteral("Flx_Valor"));
+    const QString cents = Money::sqlCents(LedgerColumn::amount);
     return QStringLiteral(
                "((SELECT coalesce(sum(%1), 0) FROM Fluxo WHERE Flx_Data IS NULL OR Flx_Data COLLATE NOCASE < :pDataIni)"
                " + sum(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING)) / 100.0")
@@ -38,7 +38,7 @@ void CashFlowReport::select(Query &query, const Table &ledger, const QDate &from
 {
     QStringList columns;
     for (const FieldDef &column : Schema::fieldsOf("Fluxo"))
-        columns << (column.name == QLatin1String("Flx_ValorPrevisto")
+        columns << (column.name == LedgerColumn::balance
                         ? balanceOf(ledger.orderClause()) + QStringLiteral(" AS Flx_ValorPrevisto")
                         : column.name);
     query.Close();
@@ -71,21 +71,21 @@ Report::Layout CashFlowReport::layout(const QString &fromText, const QString &to
                  << label("invoiceHeading", "Invoice/Doc #", 159.8, 19.8, 25.9, kHeading, Align::Centre);
 
     Band row{Band::Row, 3.7, false, false, {}};
-    row.items << field("Flx_Data", 0.0, 0, 15.1, kRow, Align::Centre, {}, "Date")
-              << field("Flx_Destinatario", 15.6, 0, 43.4, kRow, Align::Left, {}, "Vendor")
-              << field("Flx_Valor", 84.1, 0, 16.9, kRowArial, Align::Right, Mask::kSigned, "Amount")
-              << field("Flx_ValorPrevisto", 102.1, 0, 19.6, kRow, Align::Right, Mask::kSigned, "Balance")
-              << field("Flx_DataPagto", 124.4, 0, 34.9, kRow, Align::Centre, {}, "Paid Date")
-              << field("Flx_Documento", 159.8, 0, 25.9, kRow, Align::Right, {}, "Invoice/Doc #");
+    row.items << field(LedgerColumn::dueDate, 0.0, 0, 15.1, kRow, Align::Centre, {}, "Date")
+              << field(LedgerColumn::vendorName, 15.6, 0, 43.4, kRow, Align::Left, {}, "Vendor")
+              << field(LedgerColumn::amount, 84.1, 0, 16.9, kRowArial, Align::Right, Mask::kSigned, "Amount")
+              << field(LedgerColumn::balance, 102.1, 0, 19.6, kRow, Align::Right, Mask::kSigned, "Balance")
+              << field(LedgerColumn::paidDate, 124.4, 0, 34.9, kRow, Align::Centre, {}, "Paid Date")
+              << field(LedgerColumn::invoice, 159.8, 0, 25.9, kRow, Align::Right, {}, "Invoice/Doc #");
 
     Band summary{Band::Summary, 19.3, false, false, {}};
     summary.items << label("totalsHeading", "Totals", 27.5, 2.1, 10.1, kHeading, Align::Left, true)
                   << label("expensesLabel", "Expenses", 8.5, 7.9, 17.2, kHeading, Align::Right)
                   << label("expensesEquals", "=", 26.2, 7.9, 2.4, kEquals, Align::Left)
-                  << sum("expensesTotal", "Flx_Debito", 29.4, 7.9, 21.7, kPlain9, Mask::kSigned, "Expenses")
+                  << sum("expensesTotal", LedgerColumn::debit, 29.4, 7.9, 21.7, kPlain9, Mask::kSigned, "Expenses")
                   << label("creditsLabel", "Credits", 8.5, 12.7, 17.2, kHeading, Align::Right)
                   << label("creditsEquals", "=", 26.2, 12.7, 2.4, kEquals, Align::Left)
-                  << sum("creditsTotal", "Flx_Credito", 29.6, 12.7, 21.4, kPlain9, Mask::kSigned, "Credits");
+                  << sum("creditsTotal", LedgerColumn::credit, 29.6, 12.7, 21.4, kPlain9, Mask::kSigned, "Credits");
 
     Band footer{Band::PageFooter, 4.5, true, false, {}};
     footer.items << label("footerName", "Tillbook", 0.0, 0.5, 44.7, {QStringLiteral("Arial"), 7, true}, Align::Left)

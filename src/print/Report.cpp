@@ -39,20 +39,22 @@ Item label(const char *name, const char *text, double left, double top, double w
     return i;
 }
 
-Item field(const char *column, double left, double top, double width, const Font &font, Align align, const QString &mask,
+Item field(QLatin1String column, double left, double top, double width, const Font &font, Align align, const QString &mask,
            const char *title)
 {
-    Item i = label(column, column, left, top, width, font, align);
+    Item i = label("", "", left, top, width, font, align);
+    i.name = i.text = column;
     i.kind = Item::Field;
     i.mask = mask;
-    i.title = QString::fromLatin1(title ? title : column);
+    i.title = title ? QString::fromLatin1(title) : i.name;
     return i;
 }
 
-Item sum(const char *name, const char *column, double left, double top, double width, const Font &font, const QString &mask,
+Item sum(const char *name, QLatin1String column, double left, double top, double width, const Font &font, const QString &mask,
          const char *title)
 {
-    Item i = label(name, column, left, top, width, font, Align::Right);
+    Item i = label(name, "", left, top, width, font, Align::Right);
+    i.text = column;
     i.kind = Item::Sum;
     i.mask = mask;
     i.title = QString::fromLatin1(title);

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Schema.h"
+
 #include <QDateTime>
 #include <QFont>
 #include <QImage>
@@ -127,9 +129,9 @@ private:
 // Items as the layouts write them, in millimetres from their band's corner.
 Item label(const char *name, const char *text, double left, double top, double width, const Font &font, Align align,
            bool growsWithText = false);
-Item field(const char *column, double left, double top, double width, const Font &font, Align align, const QString &mask = {},
+Item field(QLatin1String column, double left, double top, double width, const Font &font, Align align, const QString &mask = {},
            const char *title = nullptr);
-Item sum(const char *name, const char *column, double left, double top, double width, const Font &font, const QString &mask,
+Item sum(const char *name, QLatin1String column, double left, double top, double width, const Font &font, const QString &mask,
          const char *title);
 Item system(const char *name, Item::Kind kind, double left, double top, double width, const Font &font, Align align,
             bool growsWithText = false);

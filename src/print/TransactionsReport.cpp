@@ -48,15 +48,15 @@ Report::Layout TransactionsReport::layout(Kind kind, const QString &fromText, co
                  << label("invoiceHeading", "Invoice #", 121.4, 25.4, 26.7, heading, Align::Centre)
                  << label("notesHeading", "Notes", 149.2, 25.4, 39.7, heading, Align::Left);
     Band rows{Band::Row, 3.7, false, false, {}};
-    rows.items << field("Flx_Data", 0.5, 0, 15.9, row, Align::Right, {}, "Date")
-               << field("Flx_Destinatario", 17.5, 0, 46.3, row, Align::Left, {}, "Vendor")
-               << field("Flx_Valor", 65.1, 0, 28.8, row, Align::Right, Mask::kSigned, "Amount")
-               << field("Flx_DataPagto", 95.5, 0, 24.6, row, Align::Right, {}, "Paid Date")
-               << field("Flx_Documento", 121.4, 0, 26.7, row, Align::Right, {}, "Invoice #")
-               << field("Flx_Obs", 149.2, 0, 39.7, row, Align::Left, {}, "Notes");
+    rows.items << field(LedgerColumn::dueDate, 0.5, 0, 15.9, row, Align::Right, {}, "Date")
+               << field(LedgerColumn::vendorName, 17.5, 0, 46.3, row, Align::Left, {}, "Vendor")
+               << field(LedgerColumn::amount, 65.1, 0, 28.8, row, Align::Right, Mask::kSigned, "Amount")
+               << field(LedgerColumn::paidDate, 95.5, 0, 24.6, row, Align::Right, {}, "Paid Date")
+               << field(LedgerColumn::invoice, 121.4, 0, 26.7, row, Align::Right, {}, "Invoice #")
+               << field(LedgerColumn::notes, 149.2, 0, 39.7, row, Align::Left, {}, "Notes");
     Band summary{Band::Summary, 4.8, false, false, {}};
     summary.items << label("totalLabel", "Total :", 47.4, 0.0, 9.3, {QStringLiteral("Arial"), 10, false}, Align::Right)
-                  << sum("total", "Flx_Valor", 57.4, 0.0, 36.8, heading, Mask::kSigned, "Total");
+                  << sum("total", LedgerColumn::amount, 57.4, 0.0, 36.8, heading, Mask::kSigned, "Total");
     Band footer{Band::PageFooter, 4.0, true, false, {}};
     footer.items << label("footerName", "Tillbook", 0.0, 0.5, 13.0, {QStringLiteral("Arial"), 7, true}, Align::Left)
                  << system("printedAt", Item::DateTime, 167.8, 0.3, 13.2, small, Align::Right, true)

@@ -14,11 +14,11 @@ Report::Layout VendorsReport::layout(const QImage &logo)
                  << label("faxHeading", "Fax", 122.5, 34.1, 29.9, kHeading, Align::Centre)
                  << label("contactHeading", "Contact", 154.5, 34.1, 35.2, kHeading, Align::Centre);
     Band rows{Band::Row, 5.0, false, false, {}};
-    rows.items << field("For_Codigo", 0.0, 0.3, 10.8, kRow, Align::Right, {}, "#")
-               << field("For_Razao", 12.7, 0.3, 76.5, kRow, Align::Left, {}, "Name")
-               << field("For_Fone1", 90.2, 0.3, 30.4, kRow, Align::Centre, {}, "Phone")
-               << field("For_Fax", 122.5, 0.0, 29.9, kRow, Align::Left, {}, "Fax")
-               << field("For_Contato", 154.5, 0.0, 35.2, kRow, Align::Left, {}, "Contact");
+    rows.items << field(VendorColumn::code, 0.0, 0.3, 10.8, kRow, Align::Right, {}, "#")
+               << field(VendorColumn::name, 12.7, 0.3, 76.5, kRow, Align::Left, {}, "Name")
+               << field(VendorColumn::phone, 90.2, 0.3, 30.4, kRow, Align::Centre, {}, "Phone")
+               << field(VendorColumn::fax, 122.5, 0.0, 29.9, kRow, Align::Left, {}, "Fax")
+               << field(VendorColumn::contact, 154.5, 0.0, 35.2, kRow, Align::Left, {}, "Contact");
     report.bands << header << rows << closingLine(4.0, 48.9, 155.6, 24.6, 181.2);
     return report;
 }

@@ -6,12 +6,12 @@
 
 void LookupLists::accounts(DBLookupComboBox *list)
 {
-    list->setListSource(&bookData->accountsSource, QStringLiteral("Acc_Codigo"), QStringLiteral("Acc_Name"));
-    list->setTellApart(QStringLiteral("Acc_DC"), accountKindName);
+    list->setListSource(&bookData->accountsSource, AccountColumn::code, AccountColumn::name);
+    list->setTellApart(AccountColumn::debitOrCredit, accountKindName);
 }
 
 void LookupLists::vendors(DBLookupComboBox *list)
 {
-    list->setListSource(&bookData->vendorsSource, QStringLiteral("For_Codigo"), QStringLiteral("For_Razao"));
-    list->setTellApart(QStringLiteral("For_Cidade"));
+    list->setListSource(&bookData->vendorsSource, VendorColumn::code, VendorColumn::name);
+    list->setTellApart(VendorColumn::city);
 }

@@ -26,7 +26,7 @@ AccountsWindow::AccountsWindow(QWidget *parent)
     QFont bold = nameBox->font();
     bold.setBold(true);
     nameBox->setFont(bold);
-    nameBox->setDataField(bookData->accountsSource, QStringLiteral("Acc_Name"));
+    nameBox->setDataField(bookData->accountsSource, AccountColumn::name);
 
     kindChoice = new DBRadioGroup(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
                                   {QStringLiteral("D"), QStringLiteral("C")}, area);
@@ -34,10 +34,10 @@ AccountsWindow::AccountsWindow(QWidget *parent)
     kindChoice->setGeometry(380, 14, 150, 76);
     kindChoice->setFont(Look::labelFont());
     connect(kindChoice, &DBRadioGroup::valueChanged, this, &AccountsWindow::keepPairing);
-    kindChoice->setDataField(bookData->accountsSource, QStringLiteral("Acc_DC"));
+    kindChoice->setDataField(bookData->accountsSource, AccountColumn::debitOrCredit);
 
     accountsGrid = Look::placed<DBGrid>(area, "accountsGrid", QRect(24, 72, 347, 250));
-    accountsGrid->setDataSource(bookData->accountsSource, {{QStringLiteral("Acc_Name"), QStringLiteral("Description")}});
+    accountsGrid->setDataSource(bookData->accountsSource, {{AccountColumn::name, QStringLiteral("Description")}});
     accountsGrid->horizontalHeader()->hide();
     accountsGrid->setColumnWidth(0, 329);
 

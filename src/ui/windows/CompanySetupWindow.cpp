@@ -67,31 +67,32 @@ CompanySetupWindow::CompanySetupWindow(QWidget *parent)
 
     // tab order is the order in which the boxes are made
     int y = 24;
-    addEdit("companyNameBox", QStringLiteral("Company Name"), "Par_NomeCompany", at(12, y, 369));
-    addEdit("dbaBox", QStringLiteral("Dba"), "Par_DBANome", at(12, y += kRow, 369));
-    addEdit("addressBox", QStringLiteral("Address"), "Par_Endereco", at(12, y += kRow, 369));
-    addEdit("cityBox", QStringLiteral("City"), "Par_Cidade", at(12, y += kRow, 241));
-    addEdit("stateBox", QStringLiteral("St"), "Par_UF", at(265, y, 41));
-    addEdit("zipBox", QStringLiteral("Zip Code"), "Par_ZipCode", at(320, y, 73));
-    addEdit("countryBox", QStringLiteral("Country"), "Par_Pais", at(12, y += kRow, 241));
-    addEdit("phoneBox", QStringLiteral("Phone"), "Par_Tel1", at(265, y, 100));
-    addEdit("faxBox", QStringLiteral("Fax"), "Par_Fax", at(377, y, 100));
-    addEdit("tollFreeBox", QStringLiteral("Toll Free"), "Par_DDG", at(489, y, 100));
-    addEdit("emailBox", QStringLiteral("E-mail"), "Par_email", at(12, y += kRow, 369));
-    addEdit("websiteBox", QStringLiteral("Website"), "Par_website", at(12, y += kRow, 369));
+    addEdit("companyNameBox", QStringLiteral("Company Name"), CompanyColumn::name, at(12, y, 369));
+    addEdit("dbaBox", QStringLiteral("Dba"), CompanyColumn::dba, at(12, y += kRow, 369));
+    addEdit("addressBox", QStringLiteral("Address"), CompanyColumn::street, at(12, y += kRow, 369));
+    addEdit("cityBox", QStringLiteral("City"), CompanyColumn::city, at(12, y += kRow, 241));
+    addEdit("stateBox", QStringLiteral("St"), CompanyColumn::region, at(265, y, 41));
+    addEdit("zipBox", QStringLiteral("Zip Code"), CompanyColumn::zipCode, at(320, y, 73));
+    addEdit("countryBox", QStringLiteral("Country"), CompanyColumn::country, at(12, y += kRow, 241));
+    addEdit("phoneBox", QStringLiteral("Phone"), CompanyColumn::phone, at(265, y, 100));
+    addEdit("faxBox", QStringLiteral("Fax"), CompanyColumn::fax, at(377, y, 100));
+    addEdit("tollFreeBox", QStringLiteral("Toll Free"), CompanyColumn::tollFree, at(489, y, 100));
+    addEdit("emailBox", QStringLiteral("E-mail"), CompanyColumn::email, at(12, y += kRow, 369));
+    addEdit("websiteBox", QStringLiteral("Website"), CompanyColumn::website, at(12, y += kRow, 369));
     selectLogoByWebsiteButton = new QPushButton(QStringLiteral("Select"), area);
     selectLogoByWebsiteButton->setObjectName(QStringLiteral("selectLogoByWebsiteButton"));
     selectLogoByWebsiteButton->setGeometry(393, y, 75, 25);
     selectLogoByWebsiteButton->setAccessibleName(QStringLiteral("Select a logo"));
     rule(area, y += 34);
-    addEdit("bankNameBox", QStringLiteral("Bank Name"), "Par_NomedoBanco", at(12, y += 28, 289));
-    addEdit("routeBox", QStringLiteral("Route"), "Par_BankRoute", at(313, y, 105))->setLetterCase(TextValidator::Upper);
-    addEdit("accountNumberBox", QStringLiteral("Account #"), "Par_NumeroConta", at(12, y += kRow, 121));
-    addEdit("bankBalanceBox", QStringLiteral("Banking  Balance"), "Par_BankBalance", at(145, y, 121));
+    addEdit("bankNameBox", QStringLiteral("Bank Name"), CompanyColumn::bankName, at(12, y += 28, 289));
+    addEdit("routeBox", QStringLiteral("Route"), CompanyColumn::bankRouting, at(313, y, 105))
+        ->setLetterCase(TextValidator::Upper);
+    addEdit("accountNumberBox", QStringLiteral("Account #"), CompanyColumn::bankAccount, at(12, y += kRow, 121));
+    addEdit("bankBalanceBox", QStringLiteral("Banking  Balance"), CompanyColumn::bankBalance, at(145, y, 121));
     rule(area, y += 34);
-    addEdit("salesTaxBox", QStringLiteral("Sales Tax %"), "Par_TaxPerc", at(12, y += 28, 73))->setNumbersOnly(true);
-    DBEdit *estimate = addEdit("estimateNumberBox", QStringLiteral("Estimate #"), "Par_NrPedido", at(120, y, 90));
-    DBEdit *invoice = addEdit("invoiceNumberBox", QStringLiteral("Invoice #"), "Par_NrInvoice", at(230, y, 90));
+    addEdit("salesTaxBox", QStringLiteral("Sales Tax %"), CompanyColumn::taxPercent, at(12, y += 28, 73))->setNumbersOnly(true);
+    DBEdit *estimate = addEdit("estimateNumberBox", QStringLiteral("Estimate #"), CompanyColumn::nextOrder, at(120, y, 90));
+    DBEdit *invoice = addEdit("invoiceNumberBox", QStringLiteral("Invoice #"), CompanyColumn::nextInvoice, at(230, y, 90));
     for (DBEdit *number : {estimate, invoice})
         number->setNumbersOnly(false);
     setTabOrder(invoice, selectLogoByWebsiteButton); // the Select beside Website comes after the boxes
@@ -122,10 +123,10 @@ CompanySetupWindow::CompanySetupWindow(QWidget *parent)
     button(Role::Edit)->setFocus();
 }
 
-DBEdit *CompanySetupWindow::addEdit(const char *name, const QString &caption, const char *field, const QRect &place)
+DBEdit *CompanySetupWindow::addEdit(const char *name, const QString &caption, QLatin1String field, const QRect &place)
 {
     auto *box = Look::placed<DBEdit>(body(), name, place, caption);
-    box->setDataField(bookData->companySource, QString::fromLatin1(field));
+    box->setDataField(bookData->companySource, field);
     m_edits << box;
     return box;
 }

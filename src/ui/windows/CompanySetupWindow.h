@@ -21,7 +21,7 @@ private:
     void help() override;
     void beforePost() override;
 
-    DBEdit *addEdit(const char *name, const QString &caption, const char *field, const QRect &place);
+    DBEdit *addEdit(const char *name, const QString &caption, QLatin1String field, const QRect &place);
     // A number typed that is not above its counter becomes the counter's value; one above it
     // moves the counter to one below it when the setup is saved.
     void keepNumberInStep(Field &number, Field &counter);

@@ -155,7 +155,7 @@ void HomeSummary::markPaid()
         return;
     guarded(this, [&] {
         Table &ledger = bookData->ledger;
-        if (!ledger.Locate(QStringLiteral("Flx_Codigo"), code))
+        if (!ledger.Locate(LedgerColumn::code, code))
             throw DataError(QStringLiteral("The entry is no longer in the book: nothing was changed."));
         ledger.Edit();
         try {

@@ -85,34 +85,34 @@ LedgerWindow::LedgerWindow(QWidget *parent)
 
     // the tab order of the working area is the order in which its controls are made
     dueDateBox = Look::placed<DBDateEdit>(area, "dueDateBox", QRect(12, 26, 130, 24), QStringLiteral("Due Date"));
-    dueDateBox->setDataField(bookData->ledgerSource, QStringLiteral("Flx_Data"));
+    dueDateBox->setDataField(bookData->ledgerSource, LedgerColumn::dueDate);
     vendorList = Look::placed<DBLookupComboBox>(area, "vendorList", QRect(12, 72, 313, 24), QStringLiteral("Vendor"));
     // an entry's vendor and account are their codes: names need not be unique, and a renamed
     // vendor's entries show its new name
     LookupLists::vendors(vendorList);
-    vendorList->setDataField(bookData->ledgerSource, QStringLiteral("Flx_DestinatarioCodigo"));
+    vendorList->setDataField(bookData->ledgerSource, LedgerColumn::vendorCode);
     accountList = Look::placed<DBLookupComboBox>(area, "accountList", QRect(12, 118, 313, 24), QStringLiteral("Account"));
     LookupLists::accounts(accountList);
-    accountList->setDataField(bookData->ledgerSource, QStringLiteral("Flx_AccCodigo"));
+    accountList->setDataField(bookData->ledgerSource, LedgerColumn::accountCode);
     amountBox = Look::placed<DBEdit>(area, "amountBox", QRect(12, 164, 130, 24), QStringLiteral("$ Amount"));
-    amountBox->setDataField(bookData->ledgerSource, QStringLiteral("Flx_Valor"));
+    amountBox->setDataField(bookData->ledgerSource, LedgerColumn::amount);
     amountBox->setAlignment(Qt::AlignRight);
     const int amountPixels = QFontInfo(amountBox->font()).pixelSize();
     connect(amountBox, &QLineEdit::textChanged, this, [this, amountPixels] { fitFigure(amountBox, amountPixels); });
     invoiceBox = Look::placed<DBEdit>(area, "invoiceBox", QRect(160, 164, 165, 24), QStringLiteral("Invoice #"));
-    invoiceBox->setDataField(bookData->ledgerSource, QStringLiteral("Flx_Documento"));
+    invoiceBox->setDataField(bookData->ledgerSource, LedgerColumn::invoice);
     notesBox = Look::placed<DBMemo>(area, "notesBox", QRect(12, 210, 313, 49), QStringLiteral("Notes"));
-    notesBox->setDataField(bookData->ledgerSource, QStringLiteral("Flx_Obs"));
+    notesBox->setDataField(bookData->ledgerSource, LedgerColumn::notes);
     // skipped by Tab, reached with Alt+D
     paidDateBox = Look::placed<DBDateEdit>(area, "paidDateBox", QRect(12, 284, 130, 24), QStringLiteral("Pai&d Date"));
-    paidDateBox->setDataField(bookData->ledgerSource, QStringLiteral("Flx_DataPagto"));
+    paidDateBox->setDataField(bookData->ledgerSource, LedgerColumn::paidDate);
     paidDateBox->setFocusPolicy(Qt::ClickFocus);
 
     auto *balanceLabel = new QLabel(QStringLiteral("$ Balance"), area);
     balanceLabel->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 19, true));
     balanceLabel->setGeometry(12, 326, 313, 26);
     balanceBox = Look::placed<DBEdit>(area, "balanceBox", QRect(12, 354, 313, 44));
-    balanceBox->setDataField(bookData->ledgerSource, QStringLiteral("Flx_ValorPrevisto"));
+    balanceBox->setDataField(bookData->ledgerSource, LedgerColumn::balance);
     balanceBox->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 32, true));
     connect(balanceBox, &QLineEdit::textChanged, this, [this] { fitFigure(balanceBox, 32); });
     balanceBox->setFrame(false);
@@ -140,12 +140,11 @@ LedgerWindow::LedgerWindow(QWidget *parent)
 
     ledgerGrid = Look::placed<DBGrid>(area, "ledgerGrid", QRect(340, 10, 548, 494));
     ledgerGrid->setFont(pixelFont(QStringLiteral("Liberation Sans"), 15, false));
-    ledgerGrid->setDataSource(bookData->ledgerSource,
-                              {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
-                               {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
-                               {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
-                               {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true},
-                               {QStringLiteral("Flx_ValorPrevisto"), QStringLiteral("Balance"), {}, true}});
+    ledgerGrid->setDataSource(bookData->ledgerSource, {{LedgerColumn::dueDate, QStringLiteral("Date")},
+                                                       {LedgerColumn::vendorName, QStringLiteral("Vendor")},
+                                                       {LedgerColumn::accountName, QStringLiteral("Account")},
+                                                       {LedgerColumn::amount, QStringLiteral("Amount"), {}, true},
+                                                       {LedgerColumn::balance, QStringLiteral("Balance"), {}, true}});
     ledgerGrid->datasetModel()->setAlternateBackground(kAlternateRow);
     ledgerGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12, true));
     ledgerGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive); // each column can be widened
@@ -218,19 +217,19 @@ void LedgerWindow::activationPass()
     if (std::exchange(m_positioned, true)) {
         // back from a dialog: the entry it chose (a search's, a copy's source) stays current
         if (!current.isNull())
-            ledger.Locate(QStringLiteral("Flx_Codigo"), current);
+            ledger.Locate(LedgerColumn::code, current);
         return;
     }
     const QDate today = Clock::today();
     ledger.Last();
-    ledger.LocateFirstBetween(QStringLiteral("Flx_Data"), QDate(today.year(), today.month(), 1),
+    ledger.LocateFirstBetween(LedgerColumn::dueDate, QDate(today.year(), today.month(), 1),
                               QDate(today.year(), today.month(), today.daysInMonth()));
-    ledger.Locate(QStringLiteral("Flx_Data"), today);
+    ledger.Locate(LedgerColumn::dueDate, today);
 }
 
 void LedgerWindow::startAt(qint64 code)
 {
-    m_positioned = bookData->ledger.Locate(QStringLiteral("Flx_Codigo"), code);
+    m_positioned = bookData->ledger.Locate(LedgerColumn::code, code);
 }
 
 void LedgerWindow::balanceRefresh(const QString &fromDate)
@@ -345,7 +344,7 @@ void LedgerWindow::beforePost()
     const QString oldDate = dayOf(unchangedValues().value(bookData->ledger.dueDate->Index()));
     const bool adding = ledger.state() == Dataset::dsInsert;
     for (const auto &[column, value] : entryToSave().columns())
-        ledger.FieldByName(QLatin1String(column))->SetValue(value);
+        ledger.FieldByName(column)->SetValue(value);
     const QString newDate = dayOf(bookData->ledger.dueDate->Value());
     m_refreshFrom = adding ? newDate : earlier(oldDate, newDate);
 }

@@ -10,15 +10,16 @@
 
 namespace {
 // The result's fields: the code for the double-click, what the grid shows.
-const char *const kResultFields[] = {"Flx_Codigo", "Flx_Data", "Flx_Destinatario", "Flx_AccName", "Flx_Valor"};
+const QLatin1String kResultFields[] = {LedgerColumn::code, LedgerColumn::dueDate, LedgerColumn::vendorName,
+                                       LedgerColumn::accountName, LedgerColumn::amount};
 
 QList<FieldDef> resultFields()
 {
     QList<FieldDef> fields;
     const QList<FieldDef> ledger = Schema::fieldsOf("Fluxo");
-    for (const char *name : kResultFields)
+    for (const QLatin1String name : kResultFields)
         for (const FieldDef &f : ledger)
-            if (f.name == QLatin1String(name))
+            if (f.name == name)
                 fields << f;
     return fields;
 }
@@ -27,9 +28,9 @@ QList<FieldDef> resultFields()
 TransactionSearch::TransactionSearch(QWidget *parent)
     : SearchWindow(QStringLiteral("Search a\nTransaction"), Pictures::picture(Pictures::CashFlow), QSize(478, 314), parent,
                    resultFields(),
-                   {QStringLiteral("Fluxo"), QStringLiteral("Flx_Destinatario"), QRect(15, 30, 257, 24), QRect(15, 66, 448, 126),
+                   {QStringLiteral("Fluxo"), LedgerColumn::vendorName, QRect(15, 30, 257, 24), QRect(15, 66, 448, 126),
                     QStringLiteral("Flx_Data desc, Flx_Codigo desc")})
-    , m_vendors(bookData->connection, QStringLiteral("qryVendors"), {{QStringLiteral("Flx_Destinatario"), FieldKind::Text, 100}})
+    , m_vendors(bookData->connection, QStringLiteral("qryVendors"), {{LedgerColumn::vendorName, FieldKind::Text, 100}})
 {
     setObjectName(QStringLiteral("transactionSearch"));
 
@@ -38,13 +39,13 @@ TransactionSearch::TransactionSearch(QWidget *parent)
     m_vendors.SQL().Add(QStringLiteral("Select Distinct Flx_Destinatario from Fluxo where Flx_Destinatario <> '' "
                                        "order By Flx_Destinatario collate nocase"));
     m_vendors.Open();
-    nameList->setListSource(&m_vendorSource, QStringLiteral("Flx_Destinatario"), QStringLiteral("Flx_Destinatario"));
+    nameList->setListSource(&m_vendorSource, LedgerColumn::vendorName, LedgerColumn::vendorName);
 
     // the newest first, each with what tells it apart: its date, vendor, account and amount
-    resultsGrid->setDataSource(resultsSource, {{QStringLiteral("Flx_Data"), QStringLiteral("Date")},
-                                               {QStringLiteral("Flx_Destinatario"), QStringLiteral("Vendor")},
-                                               {QStringLiteral("Flx_AccName"), QStringLiteral("Account")},
-                                               {QStringLiteral("Flx_Valor"), QStringLiteral("Amount"), {}, true}});
+    resultsGrid->setDataSource(resultsSource, {{LedgerColumn::dueDate, QStringLiteral("Date")},
+                                               {LedgerColumn::vendorName, QStringLiteral("Vendor")},
+                                               {LedgerColumn::accountName, QStringLiteral("Account")},
+                                               {LedgerColumn::amount, QStringLiteral("Amount"), {}, true}});
     for (int c = 0; c < 3; ++c)
         resultsGrid->setColumnWidth(c, std::array{80, 116, 100}[size_t(c)]);
     resultsGrid->horizontalHeader()->setStretchLastSection(true);
@@ -57,7 +58,7 @@ TransactionSearch::TransactionSearch(QWidget *parent)
 bool TransactionSearch::choosing(const QString &name)
 {
     // the ledger moves to the first entry of that vendor
-    bookData->ledger.Locate(QStringLiteral("Flx_Destinatario"), name);
+    bookData->ledger.Locate(LedgerColumn::vendorName, name);
     return !bookData->vendors.code->AsString().isEmpty();
 }
 
@@ -65,9 +66,9 @@ void TransactionSearch::resultDoubleClicked(int row)
 {
     Table &ledger = bookData->ledger;
     if (bookData->ledger.code->AsLargeInt() > 0) {
-        const QVariant code = resultValue(row, QStringLiteral("Flx_Codigo"));
+        const QVariant code = resultValue(row, LedgerColumn::code);
         if (!code.isNull())
-            ledger.Locate(QStringLiteral("Flx_Codigo"), code);
+            ledger.Locate(LedgerColumn::code, code);
     } else {
         ledger.First();
     }

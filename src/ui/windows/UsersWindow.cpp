@@ -35,11 +35,11 @@ UsersWindow::UsersWindow(QWidget *parent)
 
     // tab order is the order in which the controls are made
     userNameBox = Look::placed<DBEdit>(area, "userNameBox", QRect(24, 34, 185, 24), QStringLiteral("Username"));
-    userNameBox->setDataField(bookData->usersSource, QStringLiteral("Repr_Name"));
+    userNameBox->setDataField(bookData->usersSource, UserColumn::name);
     levelChoice = Look::placed<DBComboBox>(area, "levelChoice", QRect(224, 34, 60, 24), QStringLiteral("Level"));
     levelChoice->addItems({QStringLiteral("1"), QStringLiteral("2")});
     levelChoice->setOwnItemsOnly(false);
-    levelChoice->setDataField(bookData->usersSource, QStringLiteral("Repr_nivel"));
+    levelChoice->setDataField(bookData->usersSource, UserColumn::level);
     passwordBox = Look::placed<QLineEdit>(area, "passwordBox", QRect(300, 34, 120, 24), QStringLiteral("Password"));
     passwordBox->setEchoMode(QLineEdit::Password);
     auto *lowerCase = new TextValidator(passwordBox); // the book keeps a hash: the password may be long
@@ -48,8 +48,8 @@ UsersWindow::UsersWindow(QWidget *parent)
     passwordBox->installEventFilter(this);
 
     usersGrid = Look::placed<DBGrid>(area, "usersGrid", QRect(24, 90, 480, 137));
-    usersGrid->setDataSource(bookData->usersSource, {{QStringLiteral("Repr_Name"), QStringLiteral("username")},
-                                                     {QStringLiteral("Repr_nivel"), QStringLiteral("Level")}});
+    usersGrid->setDataSource(bookData->usersSource,
+                             {{UserColumn::name, QStringLiteral("username")}, {UserColumn::level, QStringLiteral("Level")}});
     usersGrid->setColumnWidth(0, 300);
     QPalette grey = usersGrid->palette();
     grey.setColor(QPalette::Base, QColor(0xe4, 0xe4, 0xe4));

@@ -9,12 +9,12 @@ VendorSearch::VendorSearch(QWidget *parent)
     : SearchWindow(
         QStringLiteral("Search a Vendor"), Pictures::picture(Pictures::Vendors), QSize(288, 314), parent,
         Schema::fieldsOf("Fornecedores"),
-        {QStringLiteral("Fornecedores"), QStringLiteral("For_Razao"), QRect(15, 30, 257, 24), QRect(15, 66, 257, 126), QString()})
+        {QStringLiteral("Fornecedores"), VendorColumn::name, QRect(15, 30, 257, 24), QRect(15, 66, 257, 126), QString()})
 {
     setObjectName(QStringLiteral("vendorSearch"));
-    nameList->setListSource(&bookData->vendorsSource, QStringLiteral("For_Razao"), QStringLiteral("For_Razao"));
-    resultsGrid->setDataSource(resultsSource, {{QStringLiteral("For_Codigo"), QStringLiteral("#"), Qt::AlignCenter},
-                                               {QStringLiteral("For_Razao"), QStringLiteral("Vendor"), Qt::AlignCenter}});
+    nameList->setListSource(&bookData->vendorsSource, VendorColumn::name, VendorColumn::name);
+    resultsGrid->setDataSource(resultsSource, {{VendorColumn::code, QStringLiteral("#"), Qt::AlignCenter},
+                                               {VendorColumn::name, QStringLiteral("Vendor"), Qt::AlignCenter}});
     resultsGrid->setColumnWidth(0, 46);
     resultsGrid->setColumnWidth(1, 167);
     QPalette grey = resultsGrid->palette();
@@ -32,10 +32,10 @@ bool VendorSearch::choosing(const QString &)
 void VendorSearch::resultDoubleClicked(int row)
 {
     // the vendor of the row double-clicked becomes the current one
-    const QVariant chosenCode = resultValue(row, QStringLiteral("For_Codigo"));
+    const QVariant chosenCode = resultValue(row, VendorColumn::code);
     accept();
     if (!chosenCode.isNull())
-        bookData->vendors.Locate(QStringLiteral("For_Codigo"), chosenCode);
+        bookData->vendors.Locate(VendorColumn::code, chosenCode);
     if (bookData->vendors.code->AsLargeInt() <= 0)
         bookData->vendors.First();
 }

@@ -32,37 +32,38 @@ VendorsWindow::VendorsWindow(QWidget *parent)
     setObjectName(QStringLiteral("vendorsWindow"));
     QWidget *area = body();
 
-    addEdit("nameBox", QStringLiteral("Vendor Name"), "For_Razao", at(12, 0, 505));
-    addEdit("einBox", QStringLiteral("EIN"), "For_CGC", at(12, 1, 161))->setLetterCase(TextValidator::Upper);
-    addEdit("addressBox", QStringLiteral("Address"), "For_Endereco", at(185, 1, 278));
-    addEdit("cityBox", QStringLiteral("City"), "For_Cidade", at(475, 1, 160));
+    addEdit("nameBox", QStringLiteral("Vendor Name"), VendorColumn::name, at(12, 0, 505));
+    addEdit("einBox", QStringLiteral("EIN"), VendorColumn::ein, at(12, 1, 161))->setLetterCase(TextValidator::Upper);
+    addEdit("addressBox", QStringLiteral("Address"), VendorColumn::street, at(185, 1, 278));
+    addEdit("cityBox", QStringLiteral("City"), VendorColumn::city, at(475, 1, 160));
 
     stateChoice = Look::placed<DBComboBox>(area, "stateChoice", at(12, 2, 70), QStringLiteral("State"));
     stateChoice->addItems(Places::states());
     stateChoice->setUpperCase(true);
-    stateChoice->setDataField(bookData->vendorsSource, QStringLiteral("For_Estado"));
+    stateChoice->setDataField(bookData->vendorsSource, VendorColumn::region);
 
-    addEdit("zipBox", QStringLiteral("Zip Code"), "For_CEP", at(94, 2, 80));
+    addEdit("zipBox", QStringLiteral("Zip Code"), VendorColumn::zipCode, at(94, 2, 80));
 
     countryChoice = Look::placed<DBComboBox>(area, "countryChoice", at(186, 2, 170), QStringLiteral("Country"));
     countryChoice->addItems(Places::countries());
-    countryChoice->setDataField(bookData->vendorsSource, QStringLiteral("For_Country"));
+    countryChoice->setDataField(bookData->vendorsSource, VendorColumn::country);
 
-    addEdit("phone1Box", QStringLiteral("Phone 1"), "For_Fone1", at(368, 2, 100));
-    addEdit("phone2Box", QStringLiteral("Phone 2"), "For_Fone2", at(480, 2, 100));
-    addEdit("faxBox", QStringLiteral("Fax"), "For_Fax", at(592, 2, 92));
-    addEdit("tollFreeBox", QStringLiteral("Toll Free"), "For_DDG", at(12, 3, 110));
-    addEdit("contactBox", QStringLiteral("Contact Name"), "For_Contato", at(134, 3, 200));
-    addEdit("cellPhoneBox", QStringLiteral("Cell Phone"), "For_ContaCel", at(346, 3, 110))->setMaxChars(13);
-    addEdit("emailBox", QStringLiteral("Email address"), "For_Email", at(12, 4, 327))->setLetterCase(TextValidator::Lower);
-    addEdit("websiteBox", QStringLiteral("Company's website"), "For_Pagina", at(351, 4, 333))
+    addEdit("phone1Box", QStringLiteral("Phone 1"), VendorColumn::phone, at(368, 2, 100));
+    addEdit("phone2Box", QStringLiteral("Phone 2"), VendorColumn::secondPhone, at(480, 2, 100));
+    addEdit("faxBox", QStringLiteral("Fax"), VendorColumn::fax, at(592, 2, 92));
+    addEdit("tollFreeBox", QStringLiteral("Toll Free"), VendorColumn::tollFree, at(12, 3, 110));
+    addEdit("contactBox", QStringLiteral("Contact Name"), VendorColumn::contact, at(134, 3, 200));
+    addEdit("cellPhoneBox", QStringLiteral("Cell Phone"), VendorColumn::cellPhone, at(346, 3, 110))->setMaxChars(13);
+    addEdit("emailBox", QStringLiteral("Email address"), VendorColumn::email, at(12, 4, 327))
+        ->setLetterCase(TextValidator::Lower);
+    addEdit("websiteBox", QStringLiteral("Company's website"), VendorColumn::website, at(351, 4, 333))
         ->setLetterCase(TextValidator::Lower);
 
     notesBox = Look::placed<DBMemo>(area, "notesBox", at(12, 5, 672, 41), QStringLiteral("Notes"));
-    notesBox->setDataField(bookData->vendorsSource, QStringLiteral("For_Memo"));
+    notesBox->setDataField(bookData->vendorsSource, VendorColumn::notes);
 
     vendorsGrid = Look::placed<DBGrid>(area, "vendorsGrid", QRect(12, 310, 505, 130));
-    vendorsGrid->setDataSource(bookData->vendorsSource, {{QStringLiteral("For_Razao"), QStringLiteral("Vendor Name")}}, true);
+    vendorsGrid->setDataSource(bookData->vendorsSource, {{VendorColumn::name, QStringLiteral("Vendor Name")}}, true);
     vendorsGrid->horizontalHeader()->hide();
     vendorsGrid->horizontalHeader()->setStretchLastSection(true);
     vendorsGrid->setFocusPolicy(Qt::StrongFocus); // the list follows the Notes box in tab order
@@ -85,10 +86,10 @@ VendorsWindow::VendorsWindow(QWidget *parent)
     setEditing(false);
 }
 
-DBEdit *VendorsWindow::addEdit(const char *name, const QString &caption, const char *field, const QRect &place)
+DBEdit *VendorsWindow::addEdit(const char *name, const QString &caption, QLatin1String field, const QRect &place)
 {
     auto *box = Look::placed<DBEdit>(body(), name, place, caption);
-    box->setDataField(bookData->vendorsSource, QString::fromLatin1(field));
+    box->setDataField(bookData->vendorsSource, field);
     m_edits << box;
     return box;
 }

@@ -22,7 +22,7 @@ private:
     void help() override;
     void search() override;
     void beforePost() override;
-    DBEdit *addEdit(const char *name, const QString &caption, const char *field, const QRect &place);
+    DBEdit *addEdit(const char *name, const QString &caption, QLatin1String field, const QRect &place);
 
     QList<DBEdit *> m_edits;
     DBComboBox *stateChoice;
