@@ -56,26 +56,26 @@ const Access kAccessTable[] = {
     {"reportsButton", false},
     {"graphButton", false},
     {"exitButton", true},
-    {"mnProfiles", true},
-    {"mnProfilesAccounts", true},
-    {"mnProfilesCompanySetup", false},
-    {"mnProfilesSystemUsers", false},
-    {"mnProfilesVendors", true},
-    {"mnFinancial", true},
-    {"mnReports", false},
-    {"mnReportsAccounts", true},
-    {"mnReportsTillbook", true},
-    {"mnReportsTransactions", true},
-    {"mnReportsByAccount", true},
-    {"mnReportsByAmount", true},
-    {"mnReportsByVendor", false},
-    {"mnReportsVendors", true},
-    {"mnGraphs", false},
-    {"mnMaintenance", false},
-    {"mnBackup", false},
-    {"mnRestore", false},
-    {"mnHelp", true},
-    {"mnExit", true},
+    {"profilesMenu", true},
+    {"accountsCommand", true},
+    {"companySetupCommand", false},
+    {"usersCommand", false},
+    {"vendorsCommand", true},
+    {"financialMenu", true},
+    {"reportsMenu", false},
+    {"accountsReportCommand", true},
+    {"cashFlowReportCommand", true},
+    {"transactionsReportsMenu", true},
+    {"transactionsByAccountCommand", true},
+    {"transactionsByAmountCommand", true},
+    {"transactionsByVendorCommand", false},
+    {"vendorsReportCommand", true},
+    {"graphCommand", false},
+    {"maintenanceMenu", false},
+    {"backupCommand", false},
+    {"restoreCommand", false},
+    {"helpMenu", true},
+    {"exitCommand", true},
 };
 
 const QString kContactEmail = QStringLiteral(TILLBOOK_CONTACT_EMAIL);
@@ -91,7 +91,7 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowTitle(Messages::appTitle());
 
     auto *area = new GradientArea(this);
-    area->setObjectName(QStringLiteral("Background"));
+    area->setObjectName(QStringLiteral("background"));
     area->setFixedSize(587, 461);
     setCentralWidget(area);
     buildMenus();
@@ -125,40 +125,40 @@ MainWindow::MainWindow(QWidget *parent)
         });
     });
 
-    m_windows.insert(QStringLiteral("mnLogin"), [this](QWidget *) { return new LoginDialog(*this); });
-    m_windows.insert(QStringLiteral("mnProfilesAccounts"), [](QWidget *parent) { return new AccountsWindow(parent); });
-    m_windows.insert(QStringLiteral("mnProfilesVendors"), [](QWidget *parent) { return new VendorsWindow(parent); });
-    m_windows.insert(QStringLiteral("mnProfilesCompanySetup"), [](QWidget *parent) { return new CompanySetupWindow(parent); });
-    m_windows.insert(QStringLiteral("mnProfilesSystemUsers"), [](QWidget *parent) { return new UsersWindow(parent); });
-    m_windows.insert(QStringLiteral("mnReportsTillbook"), [](QWidget *parent) { return new CashFlowDatesDialog(parent); });
+    m_windows.insert(QStringLiteral("loginCommand"), [this](QWidget *) { return new LoginDialog(*this); });
+    m_windows.insert(QStringLiteral("accountsCommand"), [](QWidget *parent) { return new AccountsWindow(parent); });
+    m_windows.insert(QStringLiteral("vendorsCommand"), [](QWidget *parent) { return new VendorsWindow(parent); });
+    m_windows.insert(QStringLiteral("companySetupCommand"), [](QWidget *parent) { return new CompanySetupWindow(parent); });
+    m_windows.insert(QStringLiteral("usersCommand"), [](QWidget *parent) { return new UsersWindow(parent); });
+    m_windows.insert(QStringLiteral("cashFlowReportCommand"), [](QWidget *parent) { return new CashFlowDatesDialog(parent); });
     // the listings read the shared tables and show their pages at once
-    m_windows.insert(QStringLiteral("mnReportsAccounts"), [](QWidget *parent) {
+    m_windows.insert(QStringLiteral("accountsReportCommand"), [](QWidget *parent) {
         return new ReportPreview(AccountsReport::layout(Pictures::reportLogo())
                                      .withLetterhead(bookData->letterhead())
                                      .run(bookData->accounts, Clock::now()),
                                  QStringLiteral("Tillbook - Accounts"), parent);
     });
-    m_windows.insert(QStringLiteral("mnReportsVendors"), [](QWidget *parent) {
+    m_windows.insert(QStringLiteral("vendorsReportCommand"), [](QWidget *parent) {
         return new ReportPreview(VendorsReport::layout(Pictures::reportLogo())
                                      .withLetterhead(bookData->letterhead())
                                      .run(bookData->vendors, Clock::now()),
                                  QStringLiteral("Tillbook - Vendors"), parent);
     });
-    m_windows.insert(QStringLiteral("mnReportsByAccount"),
+    m_windows.insert(QStringLiteral("transactionsByAccountCommand"),
                      [](QWidget *parent) { return new TransactionsReportDialog(TransactionsReport::Kind::Account, parent); });
-    m_windows.insert(QStringLiteral("mnReportsByVendor"),
+    m_windows.insert(QStringLiteral("transactionsByVendorCommand"),
                      [](QWidget *parent) { return new TransactionsReportDialog(TransactionsReport::Kind::Vendor, parent); });
-    m_windows.insert(QStringLiteral("mnHelpQuickGuide"), [](QWidget *parent) { return new QuickGuideWindow(parent); });
-    m_windows.insert(QStringLiteral("mnHelpAbout"), [](QWidget *parent) { return new AboutWindow(parent); });
-    m_windows.insert(QStringLiteral("mnHelpAccounts"), [](QWidget *parent) { return new AccountsHelp(parent); });
-    m_windows.insert(QStringLiteral("mnHelpTillbook"), [](QWidget *parent) { return new ProgramHelp(parent); });
-    m_windows.insert(QStringLiteral("mnHelpSystemUsers"), [](QWidget *parent) { return new UsersHelp(parent); });
-    m_windows.insert(QStringLiteral("mnHelpVendors"), [](QWidget *parent) { return new VendorsHelp(parent); });
-    m_windows.insert(QStringLiteral("mnGraphs"), [](QWidget *parent) { return new AccountTotalsGraph(parent); });
-    m_windows.insert(QStringLiteral("mnBackup"), [](QWidget *parent) { return new BackupWindow(parent); });
-    m_windows.insert(QStringLiteral("mnRestore"), [](QWidget *parent) { return new RestoreWindow(parent); });
-    m_windows.insert(QStringLiteral("mnFinancialCashFlow"), [](QWidget *parent) { return new LedgerWindow(parent); });
-    m_windows.insert(QStringLiteral("mnFinancialImport"), [](QWidget *parent) { return new ImportStatementWindow(parent); });
+    m_windows.insert(QStringLiteral("quickGuideCommand"), [](QWidget *parent) { return new QuickGuideWindow(parent); });
+    m_windows.insert(QStringLiteral("aboutCommand"), [](QWidget *parent) { return new AboutWindow(parent); });
+    m_windows.insert(QStringLiteral("accountsHelpCommand"), [](QWidget *parent) { return new AccountsHelp(parent); });
+    m_windows.insert(QStringLiteral("programHelpCommand"), [](QWidget *parent) { return new ProgramHelp(parent); });
+    m_windows.insert(QStringLiteral("usersHelpCommand"), [](QWidget *parent) { return new UsersHelp(parent); });
+    m_windows.insert(QStringLiteral("vendorsHelpCommand"), [](QWidget *parent) { return new VendorsHelp(parent); });
+    m_windows.insert(QStringLiteral("graphCommand"), [](QWidget *parent) { return new AccountTotalsGraph(parent); });
+    m_windows.insert(QStringLiteral("backupCommand"), [](QWidget *parent) { return new BackupWindow(parent); });
+    m_windows.insert(QStringLiteral("restoreCommand"), [](QWidget *parent) { return new RestoreWindow(parent); });
+    m_windows.insert(QStringLiteral("cashFlowCommand"), [](QWidget *parent) { return new LedgerWindow(parent); });
+    m_windows.insert(QStringLiteral("importCommand"), [](QWidget *parent) { return new ImportStatementWindow(parent); });
 
     setFixedSize(587, 461 + menuBar()->sizeHint().height());
     EnterAsTab::install(this);
@@ -169,7 +169,7 @@ MainWindow::MainWindow(QWidget *parent)
 QMenu *MainWindow::addMenu(QMenu *parent, const QString &name, const QString &caption)
 {
     QMenu *menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
-    menu->setObjectName(name + QStringLiteral("Menu"));
+    menu->setObjectName(name + QStringLiteral("List"));
     menu->menuAction()->setObjectName(name);
     return menu;
 }
@@ -187,75 +187,75 @@ void MainWindow::buildMenus()
 {
     // every command has its underlined letter: Alt and the letter open a menu, the letter picks in it
     QMenuBar *bar = menuBar();
-    addCommand(bar, QStringLiteral("mnLogin"), QStringLiteral("&Login"));
+    addCommand(bar, QStringLiteral("loginCommand"), QStringLiteral("&Login"));
 
-    QMenu *profiles = addMenu(nullptr, QStringLiteral("mnProfiles"), QStringLiteral("&Profiles"));
-    addCommand(profiles, QStringLiteral("mnProfilesAccounts"), QStringLiteral("&Accounts"));
-    addCommand(profiles, QStringLiteral("mnProfilesCompanySetup"), QStringLiteral("&Company Setup"));
-    addCommand(profiles, QStringLiteral("mnProfilesSystemUsers"), QStringLiteral("System &Users"));
-    addCommand(profiles, QStringLiteral("mnProfilesVendors"), QStringLiteral("&Vendors"));
+    QMenu *profiles = addMenu(nullptr, QStringLiteral("profilesMenu"), QStringLiteral("&Profiles"));
+    addCommand(profiles, QStringLiteral("accountsCommand"), QStringLiteral("&Accounts"));
+    addCommand(profiles, QStringLiteral("companySetupCommand"), QStringLiteral("&Company Setup"));
+    addCommand(profiles, QStringLiteral("usersCommand"), QStringLiteral("System &Users"));
+    addCommand(profiles, QStringLiteral("vendorsCommand"), QStringLiteral("&Vendors"));
 
-    QMenu *financial = addMenu(nullptr, QStringLiteral("mnFinancial"), QStringLiteral("&Financial"));
-    QAction *cashFlow = addCommand(financial, QStringLiteral("mnFinancialCashFlow"), QStringLiteral("&Cash Flow"));
+    QMenu *financial = addMenu(nullptr, QStringLiteral("financialMenu"), QStringLiteral("&Financial"));
+    QAction *cashFlow = addCommand(financial, QStringLiteral("cashFlowCommand"), QStringLiteral("&Cash Flow"));
     // whoever may open the ledger may import into it
-    QAction *import = addCommand(financial, QStringLiteral("mnFinancialImport"), QStringLiteral("&Import Statement..."));
+    QAction *import = addCommand(financial, QStringLiteral("importCommand"), QStringLiteral("&Import Statement..."));
     connect(cashFlow, &QAction::changed, import, [cashFlow, import] { import->setEnabled(cashFlow->isEnabled()); });
 
-    QMenu *reports = addMenu(nullptr, QStringLiteral("mnReports"), QStringLiteral("&Reports"));
-    addCommand(reports, QStringLiteral("mnReportsAccounts"), QStringLiteral("&Accounts"));
-    addCommand(reports, QStringLiteral("mnReportsTillbook"), QStringLiteral("&Tillbook"));
+    QMenu *reports = addMenu(nullptr, QStringLiteral("reportsMenu"), QStringLiteral("&Reports"));
+    addCommand(reports, QStringLiteral("accountsReportCommand"), QStringLiteral("&Accounts"));
+    addCommand(reports, QStringLiteral("cashFlowReportCommand"), QStringLiteral("&Tillbook"));
     reports->addSeparator();
-    QMenu *transactions = addMenu(reports, QStringLiteral("mnReportsTransactions"), QStringLiteral("T&ransactions "));
-    addCommand(transactions, QStringLiteral("mnReportsByAccount"), QStringLiteral("By &Account"));
-    addCommand(transactions, QStringLiteral("mnReportsByAmount"), QStringLiteral("By Amount"))->setVisible(false);
-    addCommand(transactions, QStringLiteral("mnReportsByVendor"), QStringLiteral("By &Vendor"));
-    addCommand(reports, QStringLiteral("mnReportsVendors"), QStringLiteral("&Vendors"));
+    QMenu *transactions = addMenu(reports, QStringLiteral("transactionsReportsMenu"), QStringLiteral("T&ransactions "));
+    addCommand(transactions, QStringLiteral("transactionsByAccountCommand"), QStringLiteral("By &Account"));
+    addCommand(transactions, QStringLiteral("transactionsByAmountCommand"), QStringLiteral("By Amount"))->setVisible(false);
+    addCommand(transactions, QStringLiteral("transactionsByVendorCommand"), QStringLiteral("By &Vendor"));
+    addCommand(reports, QStringLiteral("vendorsReportCommand"), QStringLiteral("&Vendors"));
 
-    addCommand(bar, QStringLiteral("mnGraphs"), QStringLiteral("&Graphs"));
+    addCommand(bar, QStringLiteral("graphCommand"), QStringLiteral("&Graphs"));
 
-    QMenu *maintenance = addMenu(nullptr, QStringLiteral("mnMaintenance"), QStringLiteral("&Maintenance"));
+    QMenu *maintenance = addMenu(nullptr, QStringLiteral("maintenanceMenu"), QStringLiteral("&Maintenance"));
     // Restore replaces the whole book: it needs the login Backup needs
-    addCommand(maintenance, QStringLiteral("mnBackup"), QStringLiteral("&Backup Database"))->setEnabled(false);
-    addCommand(maintenance, QStringLiteral("mnRestore"), QStringLiteral("&Restore Database"))->setEnabled(false);
+    addCommand(maintenance, QStringLiteral("backupCommand"), QStringLiteral("&Backup Database"))->setEnabled(false);
+    addCommand(maintenance, QStringLiteral("restoreCommand"), QStringLiteral("&Restore Database"))->setEnabled(false);
 
-    QMenu *help = addMenu(nullptr, QStringLiteral("mnHelp"), QStringLiteral("&Help"));
-    addCommand(help, QStringLiteral("mnHelpQuickGuide"), QStringLiteral("&Quick Guide"));
-    QMenu *forms = addMenu(help, QStringLiteral("mnHelpForms"), QStringLiteral("Forms"));
+    QMenu *help = addMenu(nullptr, QStringLiteral("helpMenu"), QStringLiteral("&Help"));
+    addCommand(help, QStringLiteral("quickGuideCommand"), QStringLiteral("&Quick Guide"));
+    QMenu *forms = addMenu(help, QStringLiteral("formsHelpMenu"), QStringLiteral("Forms"));
     forms->menuAction()->setVisible(false); // never shown; its pages are the help windows below
-    addCommand(help, QStringLiteral("mnHelpAccounts"), QStringLiteral("&Accounts"));
-    addCommand(help, QStringLiteral("mnHelpTillbook"), QStringLiteral("&Tillbook"));
-    addCommand(help, QStringLiteral("mnHelpSystemUsers"), QStringLiteral("&System Users"));
-    addCommand(help, QStringLiteral("mnHelpVendors"), QStringLiteral("&Vendors"));
-    QAction *contact = addCommand(help, QStringLiteral("mnHelpContactUs"), QStringLiteral("&Contact us"));
+    addCommand(help, QStringLiteral("accountsHelpCommand"), QStringLiteral("&Accounts"));
+    addCommand(help, QStringLiteral("programHelpCommand"), QStringLiteral("&Tillbook"));
+    addCommand(help, QStringLiteral("usersHelpCommand"), QStringLiteral("&System Users"));
+    addCommand(help, QStringLiteral("vendorsHelpCommand"), QStringLiteral("&Vendors"));
+    QAction *contact = addCommand(help, QStringLiteral("contactUsCommand"), QStringLiteral("&Contact us"));
     contact->setVisible(!kContactEmail.isEmpty());
     connect(contact, &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + kContactEmail)); });
-    addCommand(help, QStringLiteral("mnHelpAbout"), QStringLiteral("A&bout "));
+    addCommand(help, QStringLiteral("aboutCommand"), QStringLiteral("A&bout "));
     auto *version = new QAction(QStringLiteral("Version "), help);
-    version->setObjectName(QStringLiteral("mnHelpVersion"));
+    version->setObjectName(QStringLiteral("versionCommand"));
     help->addAction(version);
 
     QAction *exit = new QAction(QStringLiteral("E&xit"), bar);
-    exit->setObjectName(QStringLiteral("mnExit"));
+    exit->setObjectName(QStringLiteral("exitCommand"));
     bar->addAction(exit);
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    for (const char *name : {"mnProfiles", "mnFinancial", "mnReports", "mnGraphs"})
+    for (const char *name : {"profilesMenu", "financialMenu", "reportsMenu", "graphCommand"})
         command(QString::fromLatin1(name))->setEnabled(false);
 
     m_reportsPopup = new QMenu(this);
-    m_reportsPopup->setObjectName(QStringLiteral("PopupMenu1"));
+    m_reportsPopup->setObjectName(QStringLiteral("reportsPopup"));
     auto popupItem = [this](QMenu *menu, const QString &caption, const QString &target) {
         QAction *item = menu->addAction(caption);
-        item->setObjectName(QStringLiteral("pp") + target.mid(2));
+        item->setObjectName(target + QStringLiteral("InPopup"));
         connect(item, &QAction::triggered, this, [this, target] { runCommand(target); });
     };
-    popupItem(m_reportsPopup, QStringLiteral("Accounts"), QStringLiteral("mnReportsAccounts"));
-    popupItem(m_reportsPopup, QStringLiteral("Tillbook"), QStringLiteral("mnReportsTillbook"));
+    popupItem(m_reportsPopup, QStringLiteral("Accounts"), QStringLiteral("accountsReportCommand"));
+    popupItem(m_reportsPopup, QStringLiteral("Tillbook"), QStringLiteral("cashFlowReportCommand"));
     QMenu *popupTransactions = m_reportsPopup->addMenu(QStringLiteral("Transactions"));
-    popupItem(popupTransactions, QStringLiteral("By Account"), QStringLiteral("mnReportsByAccount"));
-    popupItem(popupTransactions, QStringLiteral("By Vendor"), QStringLiteral("mnReportsByVendor"));
-    popupItem(m_reportsPopup, QStringLiteral("Vendors"), QStringLiteral("mnReportsVendors"));
+    popupItem(popupTransactions, QStringLiteral("By Account"), QStringLiteral("transactionsByAccountCommand"));
+    popupItem(popupTransactions, QStringLiteral("By Vendor"), QStringLiteral("transactionsByVendorCommand"));
+    popupItem(m_reportsPopup, QStringLiteral("Vendors"), QStringLiteral("vendorsReportCommand"));
 }
 
 QToolButton *MainWindow::addToolButton(QToolBar *bar, const QString &name, const QString &caption, int picture)
@@ -284,15 +284,15 @@ void MainWindow::buildToolbar(QWidget *area)
     auto run = [this](QToolButton *button, const QString &target) {
         connect(button, &QToolButton::clicked, this, [this, target] { runCommand(target); });
     };
-    run(addToolButton(bar, QStringLiteral("loginButton"), QStringLiteral("Login"), Pictures::Login), QStringLiteral("mnLogin"));
+    run(addToolButton(bar, QStringLiteral("loginButton"), QStringLiteral("Login"), Pictures::Login), QStringLiteral("loginCommand"));
     run(addToolButton(bar, QStringLiteral("vendorsButton"), QStringLiteral("Vendors"), Pictures::Vendors),
-        QStringLiteral("mnProfilesVendors"));
+        QStringLiteral("vendorsCommand"));
     run(addToolButton(bar, QStringLiteral("cashFlowButton"), QStringLiteral("Cash Flow"), Pictures::CashFlow),
-        QStringLiteral("mnFinancialCashFlow"));
+        QStringLiteral("cashFlowCommand"));
     QToolButton *reports = addToolButton(bar, QStringLiteral("reportsButton"), QStringLiteral("Reports"), Pictures::Reports);
     reports->setMenu(m_reportsPopup);
     reports->setPopupMode(QToolButton::MenuButtonPopup); // the arrow drops the menu; the face does nothing
-    run(addToolButton(bar, QStringLiteral("graphButton"), QStringLiteral("Graph"), Pictures::Graph), QStringLiteral("mnGraphs"));
+    run(addToolButton(bar, QStringLiteral("graphButton"), QStringLiteral("Graph"), Pictures::Graph), QStringLiteral("graphCommand"));
     QToolButton *exit = addToolButton(bar, QStringLiteral("exitButton"), QStringLiteral("Exit"), Pictures::Exit);
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
 
@@ -312,7 +312,7 @@ QToolButton *MainWindow::toolButton(const QString &name) const
 
 void MainWindow::runCommand(const QString &name)
 {
-    if (name == QLatin1String("mnLogin") && bookData && (!bookData->users.Active() || !bookData->company.Active())) {
+    if (name == QLatin1String("loginCommand") && bookData && (!bookData->users.Active() || !bookData->company.Active())) {
         // nobody can work in a book that did not open: say why instead of a login that cannot work
         Messages::error(QStringLiteral("Nobody can log in: the book %1 could not be opened.\n\n%2")
                             .arg(bookData->connection.Database(), bookData->openFailure()),
@@ -380,7 +380,7 @@ void MainWindow::startUpdateCheck()
 
 void MainWindow::showEvent(QShowEvent *event)
 {
-    command(QStringLiteral("mnHelpVersion"))->setText(QStringLiteral("Version ") + Version::text());
+    command(QStringLiteral("versionCommand"))->setText(QStringLiteral("Version ") + Version::text());
     QMainWindow::showEvent(event);
 }
 
@@ -403,7 +403,7 @@ void MainWindow::firstStart()
         bookData->company.firstRunDone->SetAsInteger(1);
         bookData->company.Post();
         // after the activation, so the guide opens over the shown main window
-        QTimer::singleShot(0, this, [this] { command(QStringLiteral("mnHelpQuickGuide"))->trigger(); });
+        QTimer::singleShot(0, this, [this] { command(QStringLiteral("quickGuideCommand"))->trigger(); });
     });
 }
 
@@ -434,7 +434,7 @@ bool MainWindow::mayClose()
         if (!backUp)
             return false; // Esc: the program stays
         if (*backUp)
-            runCommand(QStringLiteral("mnBackup"));
+            runCommand(QStringLiteral("backupCommand"));
         else
             saveSettingsRow();
         return true;

@@ -54,17 +54,17 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("window");
-        QTest::newRow("Quick Guide") << "mnHelpQuickGuide"
+        QTest::newRow("Quick Guide") << "quickGuideCommand"
                                      << "quickGuideWindow|Quick Guide to Start Using Tillbook";
-        QTest::newRow("Accounts") << "mnHelpAccounts"
+        QTest::newRow("Accounts") << "accountsHelpCommand"
                                   << "accountsHelp|Accounts";
-        QTest::newRow("Tillbook") << "mnHelpTillbook"
+        QTest::newRow("Tillbook") << "programHelpCommand"
                                   << "programHelp|Tillbook";
-        QTest::newRow("System Users") << "mnHelpSystemUsers"
+        QTest::newRow("System Users") << "usersHelpCommand"
                                       << "usersHelp|Users";
-        QTest::newRow("Vendors") << "mnHelpVendors"
+        QTest::newRow("Vendors") << "vendorsHelpCommand"
                                  << "vendorsHelp|Vendors";
-        QTest::newRow("About") << "mnHelpAbout"
+        QTest::newRow("About") << "aboutCommand"
                                << "aboutWindow|";
     }
     void everyHelpCommandOpensItsWindow()
@@ -113,7 +113,7 @@ private slots:
         MainWindow principal;
         principal.show();
         AboutWindow about;
-        QCOMPARE(about.findChild<QLabel *>("versionLabel")->text(), principal.command("mnHelpVersion")->text());
+        QCOMPARE(about.findChild<QLabel *>("versionLabel")->text(), principal.command("versionCommand")->text());
         QCOMPARE(about.lines().size(), 8);
         QCOMPARE(about.lines().first(), QStringLiteral("Tillbook "));
         QCOMPARE(about.lines().last(), QString(82, QLatin1Char('-')));

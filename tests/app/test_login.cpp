@@ -17,21 +17,21 @@ const QStringList kEveryLevel{"loginButton",
                               "vendorsButton",
                               "cashFlowButton",
                               "exitButton",
-                              "mnProfiles",
-                              "mnProfilesAccounts",
-                              "mnProfilesVendors",
-                              "mnFinancial",
-                              "mnReportsAccounts",
-                              "mnReportsTillbook",
-                              "mnReportsTransactions",
-                              "mnReportsByAccount",
-                              "mnReportsVendors",
-                              "mnHelp",
-                              "mnExit"};
-const QStringList kNotLevel2{"reportsButton",         "graphButton",       "mnReports",     "mnGraphs", "mnProfilesCompanySetup",
-                             "mnProfilesSystemUsers", "mnReportsByVendor", "mnMaintenance", "mnBackup", "mnRestore"};
-const QStringList kOffAtStart{"vendorsButton", "cashFlowButton", "reportsButton", "graphButton", "mnProfiles",
-                              "mnFinancial",   "mnReports",      "mnGraphs",      "mnBackup",    "mnRestore"};
+                              "profilesMenu",
+                              "accountsCommand",
+                              "vendorsCommand",
+                              "financialMenu",
+                              "accountsReportCommand",
+                              "cashFlowReportCommand",
+                              "transactionsReportsMenu",
+                              "transactionsByAccountCommand",
+                              "vendorsReportCommand",
+                              "helpMenu",
+                              "exitCommand"};
+const QStringList kNotLevel2{"reportsButton",         "graphButton",       "reportsMenu",     "graphCommand", "companySetupCommand",
+                             "usersCommand", "transactionsByVendorCommand", "maintenanceMenu", "backupCommand", "restoreCommand"};
+const QStringList kOffAtStart{"vendorsButton", "cashFlowButton", "reportsButton", "graphButton", "profilesMenu",
+                              "financialMenu",   "reportsMenu",      "graphCommand",      "backupCommand",    "restoreCommand"};
 }
 
 class TestLogin : public QObject {
@@ -119,7 +119,7 @@ private slots:
         QTest::newRow("level 9") << "Administrator"
                                  << "admin" << kEveryLevel + kNotLevel2 << QStringList{};
         QTest::newRow("level 11 switches nothing") << "Guest"
-                                                   << "guest" << QStringList{"loginButton", "mnLogin"} << kOffAtStart;
+                                                   << "guest" << QStringList{"loginButton", "loginCommand"} << kOffAtStart;
     }
     void aRightPasswordSwitchesTheCommandsByLevel()
     {
@@ -142,13 +142,13 @@ private slots:
     void aLaterLoginReplacesAnEarlierOne()
     {
         attempt("Administrator", "admin");
-        QVERIFY(enabled("mnBackup"));
+        QVERIFY(enabled("backupCommand"));
         delete login;
         login = new LoginDialog(*principal);
         attempt("Clerk", "clerk");
-        QVERIFY(!enabled("mnBackup"));
+        QVERIFY(!enabled("backupCommand"));
         QVERIFY(!enabled("reportsButton"));
-        QVERIFY(enabled("mnProfilesAccounts"));
+        QVERIFY(enabled("accountsCommand"));
         QCOMPARE(logLevel(), QStringLiteral("2"));
     }
 
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(password()->text(), QStringLiteral("boss"));
         QTest::mouseClick(login->findChild<QPushButton *>("okButton"), Qt::LeftButton);
         QVERIFY(Messages::shown().isEmpty());
-        QVERIFY(enabled("mnProfiles"));
+        QVERIFY(enabled("profilesMenu"));
     }
 
     void aPlainTextPasswordLogsInOnceAndIsHashed()
@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(Messages::shown().first().text, QStringLiteral("'a' is not a valid integer value"));
         QVERIFY(login->isVisible());
         QCOMPARE(password()->text(), QStringLiteral("broken")); // the dialog stays as it was
-        QVERIFY(!enabled("mnProfiles"));
+        QVERIFY(!enabled("profilesMenu"));
         QCOMPARE(logLevel(), QStringLiteral("0"));
     }
 
@@ -241,7 +241,7 @@ private slots:
         Messages::clearShown();
         attempt("Twin", "first", 1);
         QVERIFY(Messages::shown().isEmpty());
-        QVERIFY(enabled("mnBackup")); // level 1, the first Twin's
+        QVERIFY(enabled("backupCommand")); // level 1, the first Twin's
     }
 
     void enterMovesFromTheListToThePasswordToOk()
@@ -256,7 +256,7 @@ private slots:
         QVERIFY(login->isVisible());                                                  // Enter in the password box only moved on
         QTest::keyClick(login->findChild<QPushButton *>("okButton"), Qt::Key_Return); // Enter on OK presses it
         QVERIFY(!login->isVisible());
-        QVERIFY(enabled("mnProfiles"));
+        QVERIFY(enabled("profilesMenu"));
     }
 
     void cancelEndsTheProgramWithoutAQuestion()
@@ -279,8 +279,8 @@ private slots:
         QTest::mouseClick(login->findChild<QPushButton *>("cancelButton"), Qt::LeftButton);
         QVERIFY(!login->isVisible());
         QVERIFY(principal->isVisible());
-        QVERIFY(enabled("mnProfiles"));
-        QVERIFY(!enabled("mnRestore"));
+        QVERIFY(enabled("profilesMenu"));
+        QVERIFY(!enabled("restoreCommand"));
         QCOMPARE(logLevel(), QStringLiteral("2"));
     }
 };

@@ -150,38 +150,38 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("Login") << "mnLogin"
+        QTest::newRow("Login") << "loginCommand"
                                << "Login" << true << true;
-        QTest::newRow("Profiles") << "mnProfiles"
+        QTest::newRow("Profiles") << "profilesMenu"
                                   << "Profiles" << false << true;
-        QTest::newRow("Company Setup is shown") << "mnProfilesCompanySetup"
+        QTest::newRow("Company Setup is shown") << "companySetupCommand"
                                                 << "Company Setup" << true << true;
-        QTest::newRow("Financial") << "mnFinancial"
+        QTest::newRow("Financial") << "financialMenu"
                                    << "Financial" << false << true;
-        QTest::newRow("Reports") << "mnReports"
+        QTest::newRow("Reports") << "reportsMenu"
                                  << "Reports" << false << true;
-        QTest::newRow("Transactions") << "mnReportsTransactions"
+        QTest::newRow("Transactions") << "transactionsReportsMenu"
                                       << "Transactions " << true << true;
-        QTest::newRow("By Amount") << "mnReportsByAmount"
+        QTest::newRow("By Amount") << "transactionsByAmountCommand"
                                    << "By Amount" << true << false;
-        QTest::newRow("Graphs") << "mnGraphs"
+        QTest::newRow("Graphs") << "graphCommand"
                                 << "Graphs" << false << true;
-        QTest::newRow("Maintenance") << "mnMaintenance"
+        QTest::newRow("Maintenance") << "maintenanceMenu"
                                      << "Maintenance" << true << true;
-        QTest::newRow("Backup") << "mnBackup"
+        QTest::newRow("Backup") << "backupCommand"
                                 << "Backup Database" << false << true;
-        QTest::newRow("Restore") << "mnRestore"
+        QTest::newRow("Restore") << "restoreCommand"
                                  << "Restore Database" << false << true;
-        QTest::newRow("Help") << "mnHelp"
+        QTest::newRow("Help") << "helpMenu"
                               << "Help" << true << true;
-        QTest::newRow("Forms") << "mnHelpForms"
+        QTest::newRow("Forms") << "formsHelpMenu"
                                << "Forms" << true << false;
-        QTest::newRow("About") << "mnHelpAbout"
+        QTest::newRow("About") << "aboutCommand"
                                << "About " << true << true;
         QTest::newRow("Contact us without an address")
-            << "mnHelpContactUs"
+            << "contactUsCommand"
             << "Contact us" << true << !QStringLiteral(TILLBOOK_CONTACT_EMAIL).isEmpty();
-        QTest::newRow("Exit") << "mnExit"
+        QTest::newRow("Exit") << "exitCommand"
                               << "Exit" << true << true;
     }
     void commandsAtStart()
@@ -207,7 +207,7 @@ private slots:
         for (const QList<QAction *> &actions : menus) {
             QSet<QChar> letters;
             for (QAction *a : actions) {
-                if (a->isSeparator() || !a->isVisible() || a->objectName() == QLatin1String("mnHelpVersion"))
+                if (a->isSeparator() || !a->isVisible() || a->objectName() == QLatin1String("versionCommand"))
                     continue;
                 const qsizetype marker = a->text().indexOf(QLatin1Char('&'));
                 QVERIFY2(marker >= 0, qPrintable(a->text()));
@@ -219,7 +219,7 @@ private slots:
     }
     void altAndALetterOpensAMenu()
     {
-        QMenu *maintenance = window->command(QStringLiteral("mnMaintenance"))->menu();
+        QMenu *maintenance = window->command(QStringLiteral("maintenanceMenu"))->menu();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window.get(), Qt::Key_M, Qt::AltModifier);
@@ -261,7 +261,7 @@ private slots:
     {
         QToolButton *reports = window->toolButton(QStringLiteral("reportsButton"));
         QVERIFY(reports->menu());
-        QCOMPARE(reports->menu()->objectName(), QStringLiteral("PopupMenu1"));
+        QCOMPARE(reports->menu()->objectName(), QStringLiteral("reportsPopup"));
         QStringList items;
         for (QAction *a : reports->menu()->actions())
             items << a->text();
@@ -272,7 +272,7 @@ private slots:
     {
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(Version::text()).hasMatch());
         window->show();
-        QCOMPARE(window->command("mnHelpVersion")->text(), QStringLiteral("Version ") + Version::text());
+        QCOMPARE(window->command("versionCommand")->text(), QStringLiteral("Version ") + Version::text());
         QCOMPARE(window->size().width(), 587);
     }
 
@@ -288,7 +288,7 @@ private slots:
         book->close();
         book->sql({statement});
         book->open();
-        QSignalSpy guide(window->command("mnHelpQuickGuide"), &QAction::triggered);
+        QSignalSpy guide(window->command("quickGuideCommand"), &QAction::triggered);
         int guidesShown = 0; // the guide opens modally: close it each time it shows
         QTimer closer;
         connect(&closer, &QTimer::timeout, this, [&] {
@@ -407,11 +407,11 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Login") << "mnLogin"
+        QTest::newRow("Login") << "loginCommand"
                                << "loginDialog";
-        QTest::newRow("Profiles > Accounts") << "mnProfilesAccounts"
+        QTest::newRow("Profiles > Accounts") << "accountsCommand"
                                              << "accountsWindow";
-        QTest::newRow("Profiles > Vendors") << "mnProfilesVendors"
+        QTest::newRow("Profiles > Vendors") << "vendorsCommand"
                                             << "vendorsWindow";
         QTest::newRow("toolbar Vendors") << "vendorsButton"
                                          << "vendorsWindow";

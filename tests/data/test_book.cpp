@@ -55,7 +55,7 @@ private slots:
             QTest::keyClicks(login.findChild<QLineEdit *>("passwordBox"), "admin");
             QTest::mouseClick(login.findChild<QPushButton *>("okButton"), Qt::LeftButton);
             QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
-            QVERIFY(principal.command(QStringLiteral("mnProfilesVendors"))->isEnabled());
+            QVERIFY(principal.command(QStringLiteral("vendorsCommand"))->isEnabled());
         }
 
         const QString refused = QStringLiteral("The book %1 is read-only: changes cannot be saved.").arg(book.path());
@@ -245,7 +245,7 @@ private slots:
                 if (windowShown<LoginDialog>())
                     windowShown<LoginDialog>()->reject();
             });
-            principal.runCommand(QStringLiteral("mnLogin"));
+            principal.runCommand(QStringLiteral("loginCommand"));
             QCOMPARE(loginShown, opened >= 5);
             QCOMPARE(Messages::shown().size(), opened >= 5 ? 0 : 1);
         }
@@ -328,7 +328,7 @@ private slots:
 
             // said once: the login says why nobody can log in, and Exit does not say it again
             Messages::clearShown();
-            principal.runCommand(QStringLiteral("mnLogin"));
+            principal.runCommand(QStringLiteral("loginCommand"));
             QCOMPARE(Messages::shown().size(), 1);
             QVERIFY2(Messages::shown().first().text.startsWith(QStringLiteral("Nobody can log in")),
                      qPrintable(Messages::shown().first().text));

@@ -1110,16 +1110,16 @@ private slots:
         TestBook book;
         MainWindow principal;
         book.open();
-        QAction *import = principal.command(QStringLiteral("mnFinancialImport"));
-        QAction *cashFlow = principal.command(QStringLiteral("mnFinancialCashFlow"));
+        QAction *import = principal.command(QStringLiteral("importCommand"));
+        QAction *cashFlow = principal.command(QStringLiteral("cashFlowCommand"));
         QVERIFY(import);
         QCOMPARE(import->text(), QStringLiteral("&Import Statement..."));
-        QCOMPARE(import->parent()->objectName(), QStringLiteral("mnFinancialMenu"));
+        QCOMPARE(import->parent()->objectName(), QStringLiteral("financialMenuList"));
         // the Financial menu is closed until a login opens it, for every level that opens the ledger
-        QVERIFY(!principal.command(QStringLiteral("mnFinancial"))->isEnabled());
+        QVERIFY(!principal.command(QStringLiteral("financialMenu"))->isEnabled());
         for (int level : {1, 2, 9}) {
             principal.applyAccessLevel(level);
-            QVERIFY(principal.command(QStringLiteral("mnFinancial"))->isEnabled());
+            QVERIFY(principal.command(QStringLiteral("financialMenu"))->isEnabled());
             QCOMPARE(import->isEnabled(), cashFlow->isEnabled());
         }
         cashFlow->setEnabled(false);

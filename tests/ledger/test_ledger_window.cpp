@@ -760,45 +760,45 @@ private slots:
         QTest::newRow("1 March, 3 times every 30 days") << "2026-03-01"
                                                         << "3"
                                                         << "30"
-                                                        << "rbDays" << QStringList{"2026-03-31", "2026-04-30", "2026-05-30"};
+                                                        << "everyDaysChoice" << QStringList{"2026-03-31", "2026-04-30", "2026-05-30"};
         QTest::newRow("31 January + 30 days") << "2026-01-31"
                                               << "1"
                                               << "30"
-                                              << "rbDays" << QStringList{"2026-03-02"};
+                                              << "everyDaysChoice" << QStringList{"2026-03-02"};
         QTest::newRow("31 January + 30 days, leap year") << "2024-01-31"
                                                          << "1"
                                                          << "30"
-                                                         << "rbDays" << QStringList{"2024-03-01"};
+                                                         << "everyDaysChoice" << QStringList{"2024-03-01"};
         QTest::newRow("every 0 days") << "2026-03-01"
                                       << "2"
                                       << "0"
-                                      << "rbDays" << QStringList{"2026-03-01", "2026-03-01"};
+                                      << "everyDaysChoice" << QStringList{"2026-03-01", "2026-03-01"};
         QTest::newRow("backwards") << "2026-03-01"
                                    << "2"
                                    << "-7"
-                                   << "rbDays" << QStringList{"2026-02-22", "2026-02-15"};
+                                   << "everyDaysChoice" << QStringList{"2026-02-22", "2026-02-15"};
         QTest::newRow("none") << "2026-03-01"
                               << "0"
                               << "30"
-                              << "rbDays" << QStringList{};
+                              << "everyDaysChoice" << QStringList{};
         QTest::newRow("none, no frequency") << "2026-03-01"
                                             << "-1"
                                             << ""
-                                            << "rbDays" << QStringList{};
+                                            << "everyDaysChoice" << QStringList{};
         // the same day of each month, the month's last where it is shorter; the days are not asked
         QTest::newRow("monthly from 31 January")
             << "2026-01-31"
             << "4"
             << ""
-            << "rbMonths" << QStringList{"2026-02-28", "2026-03-31", "2026-04-30", "2026-05-31"};
+            << "everyMonthChoice" << QStringList{"2026-02-28", "2026-03-31", "2026-04-30", "2026-05-31"};
         QTest::newRow("monthly, leap year") << "2024-01-31"
                                             << "1"
                                             << "abc"
-                                            << "rbMonths" << QStringList{"2024-02-29"};
+                                            << "everyMonthChoice" << QStringList{"2024-02-29"};
         QTest::newRow("weekly") << "2026-03-01"
                                 << "2"
                                 << ""
-                                << "rbWeeks" << QStringList{"2026-03-08", "2026-03-15"};
+                                << "everyWeekChoice" << QStringList{"2026-03-08", "2026-03-15"};
     }
     void copiesFallAtTheirStep()
     {
@@ -821,9 +821,9 @@ private slots:
             auto *timesBox = windowShown<CopyDialog>()->findChild<QLineEdit *>("timesBox");
             timesBox->setFocus();
             QList<QWidget *> stops;
-            if (step == QLatin1String("rbDays"))
+            if (step == QLatin1String("everyDaysChoice"))
                 stops << windowShown<CopyDialog>()->findChild<QLineEdit *>("frequencyBox");
-            for (const char *name : {"rbDays", "rbWeeks", "rbMonths"})
+            for (const char *name : {"everyDaysChoice", "everyWeekChoice", "everyMonthChoice"})
                 stops << windowShown<CopyDialog>()->findChild<QRadioButton *>(name);
             for (QWidget *stop : stops) {
                 QTest::keyClick(windowShown<CopyDialog>()->focusWidget(), Qt::Key_Tab);

@@ -168,8 +168,8 @@ private slots:
         QTest::keyClicks(login.findChild<QLineEdit *>("passwordBox"), "COUNTER42");
         QTest::mouseClick(login.findChild<QPushButton *>("okButton"), Qt::LeftButton);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
-        QVERIFY(principal.command(QStringLiteral("mnProfilesVendors"))->isEnabled());
-        QVERIFY(!principal.command(QStringLiteral("mnProfilesSystemUsers"))->isEnabled());
+        QVERIFY(principal.command(QStringLiteral("vendorsCommand"))->isEnabled());
+        QVERIFY(!principal.command(QStringLiteral("usersCommand"))->isEnabled());
     }
 
     void aPasswordTypedCountsAsAChangeAndIsForgotten()

@@ -44,16 +44,16 @@ CopyDialog::CopyDialog(LedgerWindow &flow)
     notesBox->setTabChangesFocus(true);
 
     auto *group = new QGroupBox(QStringLiteral("Copy/Frequency"), area);
-    group->setObjectName(QStringLiteral("GroupBox1"));
+    group->setObjectName(QStringLiteral("stepGroup"));
     group->setFont(Look::labelFont());
     group->setGeometry(12, 240, 586, 100);
     timesBox = Look::placed<QLineEdit>(group, "timesBox", QRect(14, 50, 120, 24), QStringLiteral("Times"));
     frequencyBox = Look::placed<QLineEdit>(group, "frequencyBox", QRect(160, 50, 120, 24), QStringLiteral("Frequency (Days)"));
     // a rent or a salary falls on the same day each month, which no number of days keeps
     const QFont plain(QStringLiteral("DejaVu Sans"), 9);
-    const std::pair<const char *, QString> steps[] = {{"rbDays", QStringLiteral("Every Frequency (&Days)")},
-                                                      {"rbWeeks", QStringLiteral("Every &week")},
-                                                      {"rbMonths", QStringLiteral("Every &month on the same day")}};
+    const std::pair<const char *, QString> steps[] = {{"everyDaysChoice", QStringLiteral("Every Frequency (&Days)")},
+                                                      {"everyWeekChoice", QStringLiteral("Every &week")},
+                                                      {"everyMonthChoice", QStringLiteral("Every &month on the same day")}};
     for (int i = 0; i < 3; ++i) {
         auto *step = new QRadioButton(steps[i].second, group);
         step->setObjectName(QString::fromLatin1(steps[i].first));

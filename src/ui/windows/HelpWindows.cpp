@@ -18,7 +18,7 @@ HelpWindow::HelpWindow(const char *objectName, const QString &heading, const QSi
 {
     setObjectName(QString::fromLatin1(objectName));
     m_text = new QTextBrowser(body());
-    m_text->setObjectName(QStringLiteral("Memo1"));
+    m_text->setObjectName(QStringLiteral("helpText"));
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setOpenLinks(false);
     QFont font(QStringLiteral("DejaVu Sans"));

@@ -30,7 +30,7 @@ TransactionSearch::TransactionSearch(QWidget *parent)
                    resultFields(),
                    {QStringLiteral("Fluxo"), LedgerColumn::vendorName, QRect(15, 30, 257, 24), QRect(15, 66, 448, 126),
                     QStringLiteral("Flx_Data desc, Flx_Codigo desc")})
-    , m_vendors(bookData->connection, QStringLiteral("qryVendors"), {{LedgerColumn::vendorName, FieldKind::Text, 100}})
+    , m_vendors(bookData->connection, QStringLiteral("vendorNames"), {{LedgerColumn::vendorName, FieldKind::Text, 100}})
 {
     setObjectName(QStringLiteral("transactionSearch"));
 
