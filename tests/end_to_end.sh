@@ -77,12 +77,20 @@ wait_windows() {
 }
 top_window() { windows | head -1; }
 # The newest window takes the keyboard. There is no window manager to give it.
-focus_top() {
-  xdotool windowfocus --sync "$(top_window)"
-  sleep 0.3
+# Keys reach the program in the order they are sent, so the next ones wait only for a state the
+# program shows: a window more or less on the screen, or rows in the book.
+focus_top() { xdotool windowfocus --sync "$(top_window)"; }
+keys() { xdotool key --delay 80 "$@"; }
+typed() { xdotool type --delay 40 "$1"; }
+book="$work/home/tillbook.db"
+# The book holds this many rows for a query (the program writes each save at once).
+wait_rows() { # count, query, what
+  for _ in $(seq 150); do
+    [ "$(sqlite3 "$book" "$2" 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$3: the book does not hold $1 rows for $2"
 }
-keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
-typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
 screenshot() {
   local w
   w=$(top_window)
@@ -120,7 +128,9 @@ wait_windows 2 "the accounts"
 focus_top
 keys alt+a
 typed Consulting
-keys Tab Down alt+s Escape
+keys Tab Down alt+s
+wait_rows 1 "SELECT count(*) FROM Contas WHERE Acc_Name = 'Consulting'" "the account saved"
+keys Escape
 wait_windows 1 "the accounts closed"
 
 focus_top
@@ -129,7 +139,9 @@ wait_windows 2 "the vendors"
 focus_top
 keys alt+a
 typed "Northwind Traders"
-keys alt+s Escape
+keys alt+s
+wait_rows 1 "SELECT count(*) FROM Fornecedores" "the vendor saved"
+keys Escape
 wait_windows 1 "the vendors closed"
 
 focus_top
@@ -137,6 +149,7 @@ keys alt+f c
 wait_windows 2 "the ledger"
 focus_top
 # due date, vendor and account picked by their first letters, amount
+saved=0
 for entry in "12012026 North Groc 150.25" "12052026 North Cons 1200" "12102026 North Groc 49.75"; do
   read -r due vendor account amount <<<"$entry"
   keys alt+a
@@ -148,6 +161,8 @@ for entry in "12012026 North Groc 150.25" "12052026 North Cons 1200" "12102026 N
   keys Tab
   typed "$amount"
   keys alt+s
+  saved=$((saved + 1))
+  wait_rows "$saved" "SELECT count(*) FROM Fluxo" "entry $saved saved"
 done
 screenshot ledger
 
@@ -197,7 +212,6 @@ tillbook=""
 expect() { # what, got, wanted
   [ "$2" = "$3" ] || fail "$1: got '$2', wanted '$3'"
 }
-book="$work/home/tillbook.db"
 entries="SELECT Flx_Data, Flx_Destinatario, Flx_AccName, Flx_DC, Flx_Valor, Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Data"
 wanted="2026-12-01|Northwind Traders|Grocery|D|-150.25|-150.25
 2026-12-05|Northwind Traders|Consulting|C|1200.0|1049.75
