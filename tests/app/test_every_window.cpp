@@ -26,10 +26,15 @@
 #include "print/AccountsReport.h"
 #include "ui/windows/CashFlowDatesDialog.h"
 #include "ui/windows/TransactionsReportDialog.h"
+#include "ui/controls/DBGrid.h"
 #include "ui/controls/Messages.h"
 #include "print/Pictures.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -78,6 +83,24 @@ QStringList sharedLetters(QWidget *window)
             captions << group->title();
     }
     return twice(captions);
+}
+
+// The controls of a window's working area that take typing or a choice now: the navigator's and
+// the grid's own buttons aside.
+QStringList openControls(FormWindow *window)
+{
+    QStringList open;
+    for (QWidget *w : window->body()->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || !w->isEnabled() || qobject_cast<DBNavigator *>(w->parentWidget())
+            || qobject_cast<QAbstractItemView *>(w->parentWidget()))
+            continue;
+        const auto *line = qobject_cast<QLineEdit *>(w);
+        const auto *text = qobject_cast<QPlainTextEdit *>(w);
+        if ((line && !line->isReadOnly() && !qobject_cast<QComboBox *>(w->parentWidget())) || (text && !text->isReadOnly())
+            || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w))
+            open << QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()));
+    }
+    return open;
 }
 }
 
@@ -156,6 +179,25 @@ private slots:
             if (w->isVisibleTo(window) && !area.contains(w->geometry()))
                 outside << w->objectName();
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
+    }
+
+    // A window that keeps records takes no typing while it browses: Edit opens its controls, and
+    // Cancel locks them all again.
+    void browsingLocksEveryControl_data() { eachWindowUnderlinesEachLetterOnce_data(); }
+    void browsingLocksEveryControl()
+    {
+        QFETCH(std::function<QDialog *()>, make);
+        std::unique_ptr<QDialog> made(make());
+        auto *window = qobject_cast<MasterForm *>(made.get());
+        if (!window)
+            QSKIP("no browse and edit states");
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY2(openControls(window).isEmpty(), qPrintable(openControls(window).join(' ')));
+        window->button(MasterForm::Role::Edit)->click();
+        QVERIFY(!openControls(window).isEmpty());
+        window->button(MasterForm::Role::Cancel)->click();
+        QVERIFY2(openControls(window).isEmpty(), qPrintable(openControls(window).join(' ')));
     }
 
     // The windows opened from a window: the copy dialog, the import's preview and the login.

@@ -46,15 +46,10 @@ AccountsWindow::AccountsWindow(QWidget *parent)
 
     // tab order is the order of creation: the bottom band (made by the pattern) comes first, so
     // the window opens with the focus on Add
+    unlockWhileEditing({nameBox, kindChoice});
+    enableOnlyWhileBrowsing(navigator);
     setEditing(false);
     button(Role::Add)->setFocus();
-}
-
-void AccountsWindow::setControlsEditing(bool editing)
-{
-    nameBox->setReadOnly(!editing);
-    kindChoice->setEnabled(editing);
-    navigator->setEnabled(!editing);
 }
 
 // Whenever the payable/receivable choice shows another value, by a pick or because another

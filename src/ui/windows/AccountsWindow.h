@@ -14,7 +14,6 @@ public:
     explicit AccountsWindow(QWidget *parent = nullptr);
 
 private:
-    void setControlsEditing(bool editing) override;
     void afterAppend() override;
     void focusForAdd() override;
     void focusForEdit() override;

@@ -119,6 +119,7 @@ CompanySetupWindow::CompanySetupWindow(QWidget *parent)
     connect(&bookData->company, &Dataset::fieldChanged, this, &CompanySetupWindow::showLogo);
     showLogo();
 
+    unlockWhileEditing({selectLogoButton, selectLogoByWebsiteButton});
     setEditing(false);
     button(Role::Edit)->setFocus();
 }
@@ -128,26 +129,8 @@ DBEdit *CompanySetupWindow::addEdit(const char *name, const QString &caption, QL
     auto *box = Look::placed<DBEdit>(body(), name, place, caption);
     box->setDataField(bookData->companySource, field);
     m_edits << box;
+    unlockWhileEditing({box});
     return box;
-}
-
-void CompanySetupWindow::Hab_Edits()
-{
-    for (DBEdit *e : m_edits)
-        e->setReadOnly(false);
-}
-
-void CompanySetupWindow::Desab_Edits()
-{
-    for (DBEdit *e : m_edits)
-        e->setReadOnly(true);
-}
-
-void CompanySetupWindow::setControlsEditing(bool editing)
-{
-    editing ? Hab_Edits() : Desab_Edits();
-    selectLogoButton->setEnabled(editing);
-    selectLogoByWebsiteButton->setEnabled(editing);
 }
 
 void CompanySetupWindow::focusForEdit()

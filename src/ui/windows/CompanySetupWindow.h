@@ -13,9 +13,6 @@ public:
     explicit CompanySetupWindow(QWidget *parent = nullptr);
 
 private:
-    void Hab_Edits();
-    void Desab_Edits();
-    void setControlsEditing(bool editing) override;
     void focusForAdd() override {}
     void focusForEdit() override;
     void help() override;

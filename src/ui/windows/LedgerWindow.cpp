@@ -182,6 +182,10 @@ LedgerWindow::LedgerWindow(QWidget *parent)
         connect(&ledger, signal, this, &LedgerWindow::colourAmounts);
     connect(&ledger, &Dataset::fieldChanged, this, &LedgerWindow::colourAmounts);
 
+    // browsing, the amount stays enabled, so that its value can be read and selected
+    disableWhileBrowsing({dueDateBox, vendorList, accountList, invoiceBox, notesBox, paidDateBox});
+    unlockWhileEditing({dueDateBox, paidDateBox, amountBox, invoiceBox, notesBox});
+    enableOnlyWhileBrowsing(navigator);
     setEditing(false);
     button(Role::Add)->setFocus();
 }
@@ -246,35 +250,10 @@ void LedgerWindow::balanceRefresh(const QString &fromDate)
     balanceProgress->setFormat(QStringLiteral("Balance successfully updated!"));
 }
 
-void LedgerWindow::Hab_Edits()
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{dueDateBox, vendorList, accountList, invoiceBox, notesBox, paidDateBox})
-        w->setEnabled(true);
-    dueDateBox->setReadOnly(false);
-    paidDateBox->setReadOnly(false);
-    amountBox->setReadOnly(false);
-    invoiceBox->setReadOnly(false);
-    notesBox->setReadOnly(false);
-    navigator->setEnabled(false);
-}
-
-void LedgerWindow::Desab_Edits()
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{dueDateBox, vendorList, accountList, invoiceBox, notesBox, paidDateBox})
-        w->setEnabled(false);
-    dueDateBox->setReadOnly(true);
-    paidDateBox->setReadOnly(true);
-    amountBox->setReadOnly(true); // enabled, so that its value can be read and selected
-    invoiceBox->setReadOnly(true);
-    notesBox->setReadOnly(true);
-    navigator->setEnabled(true);
-}
-
 void LedgerWindow::setControlsEditing(bool editing)
 {
     m_amountEdited = false;
     m_typedAmount.reset();
-    editing ? Hab_Edits() : Desab_Edits();
     button(Role::Help)->setEnabled(!editing);
 }
 

@@ -35,8 +35,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Hab_Edits();
-    void Desab_Edits();
     void setControlsEditing(bool editing) override;
     void focusForAdd() override;
     void focusForEdit() override;

@@ -7,6 +7,8 @@
 #include "ui/controls/Messages.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
 
@@ -105,6 +107,18 @@ void MasterForm::setEditing(bool editing)
             it.value()->setEnabled(!editing);
         }
     }
+    for (QWidget *control : std::as_const(m_browseDisabled))
+        control->setEnabled(editing);
+    for (QWidget *control : std::as_const(m_unlocked)) {
+        if (auto *box = qobject_cast<QLineEdit *>(control))
+            box->setReadOnly(!editing);
+        else if (auto *text = qobject_cast<QPlainTextEdit *>(control))
+            text->setReadOnly(!editing);
+        else
+            control->setEnabled(editing);
+    }
+    for (QWidget *control : std::as_const(m_browseOnly))
+        control->setEnabled(!editing);
     setControlsEditing(editing);
 }
 

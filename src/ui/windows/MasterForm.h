@@ -37,8 +37,14 @@ protected:
     MasterForm(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent, Table &table,
                const Codes &codes, const QString &deleteQuestion, const QList<Role> &commands);
 
-    // The window's own state routines: its entry controls writable or locked.
-    virtual void setControlsEditing(bool editing) = 0;
+    // What the edit state unlocks: boxes become writable (read-only while browsing, where their
+    // text can still be selected) and other controls enabled. Controls disabled while browsing,
+    // boxes among them, and those that only browsing uses (the navigator) are named apart.
+    void unlockWhileEditing(std::initializer_list<QWidget *> controls) { m_unlocked.append(controls); }
+    void disableWhileBrowsing(std::initializer_list<QWidget *> controls) { m_browseDisabled.append(controls); }
+    void enableOnlyWhileBrowsing(QWidget *control) { m_browseOnly.append(control); }
+    // A window's further work when the state changes, after its controls are switched.
+    virtual void setControlsEditing(bool /*editing*/) {}
     // Between appending the new row (its code set) and showing it.
     virtual void afterAppend() {}
     virtual void focusForAdd() = 0;
@@ -83,6 +89,7 @@ private:
     QString m_deleteQuestion;
     QString m_deleteCaption = QStringLiteral("Delete");
     QMap<Role, QPushButton *> m_buttons;
+    QList<QWidget *> m_unlocked, m_browseDisabled, m_browseOnly;
     bool m_editing = false;
     QVector<QVariant> m_unchanged; // the record as the edit state began
 };

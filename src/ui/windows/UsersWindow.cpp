@@ -72,28 +72,19 @@ UsersWindow::UsersWindow(QWidget *parent)
     navigator = Look::placed<DBNavigator>(area, "navigator", QRect(24, 240, 120, 25));
     navigator->setDataSource(bookData->usersSource);
 
+    unlockWhileEditing({userNameBox, levelChoice, passwordBox});
+    enableOnlyWhileBrowsing(navigator);
     setEditing(false);
     button(Role::Add)->setFocus();
 }
 
-void UsersWindow::Hab_Edits()
+void UsersWindow::setControlsEditing(bool editing)
 {
-    userNameBox->setReadOnly(false);
-    levelChoice->setEnabled(true);
-    passwordBox->setReadOnly(false);
     forgetPassword();
-    navigator->setEnabled(false);
-}
-
-void UsersWindow::Desab_Edits()
-{
-    userNameBox->setReadOnly(true);
-    userNameBox->setEnabled(true);
-    levelChoice->setEnabled(false);
-    passwordBox->setReadOnly(true);
-    forgetPassword();
-    passwordBox->setPlaceholderText(QString());
-    navigator->setEnabled(true);
+    if (!editing) {
+        userNameBox->setEnabled(true);
+        passwordBox->setPlaceholderText(QString());
+    }
 }
 
 void UsersWindow::focusForAdd()

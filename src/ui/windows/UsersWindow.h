@@ -21,9 +21,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Hab_Edits();
-    void Desab_Edits();
-    void setControlsEditing(bool editing) override { editing ? Hab_Edits() : Desab_Edits(); }
+    void setControlsEditing(bool editing) override;
     void focusForAdd() override;
     void focusForEdit() override;
     void help() override;

@@ -82,6 +82,8 @@ VendorsWindow::VendorsWindow(QWidget *parent)
     connect(countryChoice, &DBComboBox::entered, this,
             [this, preset] { preset(countryChoice, bookData->vendors.country, Places::kUsa); });
 
+    unlockWhileEditing({notesBox, stateChoice, countryChoice});
+    enableOnlyWhileBrowsing(navigator);
     // tab order is the order in which the controls were made above
     setEditing(false);
 }
@@ -91,33 +93,8 @@ DBEdit *VendorsWindow::addEdit(const char *name, const QString &caption, QLatin1
     auto *box = Look::placed<DBEdit>(body(), name, place, caption);
     box->setDataField(bookData->vendorsSource, field);
     m_edits << box;
+    unlockWhileEditing({box});
     return box;
-}
-
-void VendorsWindow::For_HabEdits()
-{
-    for (DBEdit *e : m_edits)
-        e->setReadOnly(false);
-    notesBox->setReadOnly(false);
-    stateChoice->setEnabled(true);
-    countryChoice->setEnabled(true);
-    navigator->setEnabled(false);
-}
-
-void VendorsWindow::For_DesabEdits()
-{
-    for (DBEdit *e : m_edits)
-        e->setReadOnly(true);
-    notesBox->setReadOnly(true);
-    stateChoice->setEnabled(false);
-    countryChoice->setEnabled(false);
-    navigator->setEnabled(true);
-}
-
-void VendorsWindow::setControlsEditing(bool editing)
-{
-    // the boxes of a vendor being added show its empty row: the bound controls empty themselves
-    editing ? For_HabEdits() : For_DesabEdits();
 }
 
 void VendorsWindow::focusForAdd()

@@ -14,9 +14,6 @@ public:
     explicit VendorsWindow(QWidget *parent = nullptr);
 
 private:
-    void For_HabEdits();
-    void For_DesabEdits();
-    void setControlsEditing(bool editing) override;
     void focusForAdd() override;
     void focusForEdit() override;
     void help() override;
