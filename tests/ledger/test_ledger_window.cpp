@@ -1,5 +1,6 @@
 // The ledger window, the copy dialog and the transaction search on a real book.
 #include "WindowShown.h"
+#include "WindowTest.h"
 #include "LedgerWalk.h"
 #include "core/Clock.h"
 #include "ui/windows/LedgerWindow.h"
@@ -21,16 +22,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
-class TestFlow : public QObject {
+class TestFlow : public QObject, WindowTest<LedgerWindow> {
     Q_OBJECT
-    using Role = MasterForm::Role;
 
-    std::unique_ptr<TestBook> book;
-    LedgerWindow *window = nullptr;
-
-    QPushButton *button(const char *name) { return window->findChild<QPushButton *>(name); }
-    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-    void press(MasterForm::Role role) { QTest::mouseClick(window->button(role), Qt::LeftButton); }
     // the window's controls by what they are
     DBDateEdit *dueDateBox() { return control<DBDateEdit>("dueDateBox"); }
     DBLookupComboBox *vendorList() { return control<DBLookupComboBox>("vendorList"); }
@@ -40,11 +34,6 @@ class TestFlow : public QObject {
     DBGrid *ledgerGrid() { return control<DBGrid>("ledgerGrid"); }
     void chooseVendor(const QString &name) { vendorList()->setCurrentIndex(vendorList()->findText(name)); }
     void chooseAccount(const QString &name) { accountList()->setCurrentIndex(accountList()->findText(name)); }
-    template <typename T>
-    T *control(const char *name)
-    {
-        return window->findChild<T *>(name);
-    }
     void choose(const char *list, const QString &name)
     {
         auto *lookup = control<DBLookupComboBox>(list);
@@ -66,17 +55,9 @@ class TestFlow : public QObject {
         type(amountBox(), amount);
         press(Role::Save);
     }
-    void openWindow()
-    {
-        delete window;
-        window = new LedgerWindow;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-    }
     void ledger(const QStringList &entries) // code, date, month, kind, amount
     {
-        delete window;
-        window = nullptr;
+        closeWindow();
         book->close();
         QStringList statements;
         for (const QString &e : entries)
@@ -87,7 +68,7 @@ class TestFlow : public QObject {
         statements << QStringLiteral("UPDATE Informativo SET Inf_Fluxo = %1").arg(entries.size());
         book->sql(statements);
         book->open();
-        openWindow();
+        QVERIFY(showWindow());
     }
     QString entry(const QString &columns, qint64 code)
     {
@@ -97,22 +78,13 @@ class TestFlow : public QObject {
 private slots:
     void init()
     {
-        Messages::setScripted(true);
         Clock::setNow(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
-        book = std::make_unique<TestBook>();
-        book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Acme'), (2, 'Acme Tools')"),
-                   QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR) VALUES (50, 'Odd', 'X', 'Q')"),
-                   QStringLiteral("UPDATE Informativo SET Inf_Fornecedor = 2, Inf_Contas = 50")});
-        book->open();
-        openWindow();
+        openBook({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Acme'), (2, 'Acme Tools')"),
+                  QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR) VALUES (50, 'Odd', 'X', 'Q')"),
+                  QStringLiteral("UPDATE Informativo SET Inf_Fornecedor = 2, Inf_Contas = 50")});
+        QVERIFY(showWindow());
     }
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-        book.reset();
-        Clock::reset();
-    }
+    void cleanup() { closeAll(); }
 
     // The sign follows the account: a debit is never stored positive, a credit as typed, and the
     // column of the other kind is emptied.
@@ -169,7 +141,7 @@ private slots:
         addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Salary"), QStringLiteral("1000"));
         book->sql({QStringLiteral("UPDATE Contas SET Acc_DC = 'D', Acc_PR = 'P' WHERE Acc_Name = 'Salary'")});
         bookData->accounts.Refresh();
-        openWindow();
+        QVERIFY(showWindow());
         const QString before = entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_ValorPrevisto", 1);
         QCOMPARE(before, QStringLiteral("1000|<null>|1000|C|1000"));
         auto *amount = amountBox();
@@ -262,7 +234,7 @@ private slots:
                                   "(3, 'Bolt', 'Austin'), (4, 'Bolt', 'Boston')")});
         bookData->accounts.Refresh();
         bookData->vendors.Refresh();
-        openWindow();
+        QVERIFY(showWindow());
         auto *accounts = accountList();
         auto *vendors = vendorList();
         QVERIFY(accounts->findText(QStringLiteral("Rent (Payable)")) >= 0);
@@ -281,7 +253,7 @@ private slots:
         addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("5"));
         book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'Acme Corp' WHERE For_Codigo = 1")});
         bookData->vendors.Refresh();
-        openWindow();
+        QVERIFY(showWindow());
         QCOMPARE(vendorList()->currentText(), QStringLiteral("Acme Corp"));
         press(Role::Edit);
         press(Role::Save);
@@ -757,10 +729,11 @@ private slots:
         QTest::addColumn<QString>("days");
         QTest::addColumn<QString>("step"); // the step's button
         QTest::addColumn<QStringList>("dates");
-        QTest::newRow("1 March, 3 times every 30 days") << "2026-03-01"
-                                                        << "3"
-                                                        << "30"
-                                                        << "everyDaysChoice" << QStringList{"2026-03-31", "2026-04-30", "2026-05-30"};
+        QTest::newRow("1 March, 3 times every 30 days")
+            << "2026-03-01"
+            << "3"
+            << "30"
+            << "everyDaysChoice" << QStringList{"2026-03-31", "2026-04-30", "2026-05-30"};
         QTest::newRow("31 January + 30 days") << "2026-01-31"
                                               << "1"
                                               << "30"

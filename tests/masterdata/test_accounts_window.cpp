@@ -1,5 +1,5 @@
 // The accounts window on a real book.
-#include "TestBook.h"
+#include "WindowTest.h"
 #include "TypeText.h"
 #include "core/Clock.h"
 #include "ui/windows/AccountsWindow.h"
@@ -11,24 +11,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-class TestContas : public QObject {
+class TestContas : public QObject, WindowTest<AccountsWindow> {
     Q_OBJECT
-    using Role = MasterForm::Role;
 
-    std::unique_ptr<TestBook> book;
-    AccountsWindow *window = nullptr;
-
-    QPushButton *button(const char *name) { return window->findChild<QPushButton *>(name); }
-    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-    void press(MasterForm::Role role) { QTest::mouseClick(window->button(role), Qt::LeftButton); }
-    DBEdit *description() { return window->findChild<DBEdit *>("nameBox"); }
-    DBRadioGroup *choice() { return window->findChild<DBRadioGroup *>("kindChoice"); }
-    void openWindow()
-    {
-        window = new AccountsWindow;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-    }
+    DBEdit *description() { return control<DBEdit>("nameBox"); }
+    DBRadioGroup *choice() { return control<DBRadioGroup>("kindChoice"); }
     QString account(const QString &name)
     {
         return book->value(QStringLiteral("SELECT Acc_Codigo, Acc_DC, Acc_PR, Acc_Savings, Acc_DataInclusao FROM Contas "
@@ -39,26 +26,17 @@ class TestContas : public QObject {
 private slots:
     void init()
     {
-        Messages::setScripted(true);
         Clock::setNow(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
-        book = std::make_unique<TestBook>();
-        book->sql(
+        openBook(
             {QStringLiteral("DELETE FROM Contas"),
              QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR, Acc_DataInclusao, Acc_Savings) VALUES "
                             "(1, 'Bills', 'D', 'P', '2020-01-01', 7), (2, 'Pay', 'C', 'P', '2020-01-02', 0), "
                             "(3, 'Rent', 'D', 'P', '2020-01-03', 0), (4, 'Odd', 'X', 'Q', '2020-01-04', 0)"),
              QStringLiteral("UPDATE Informativo SET Inf_Contas = 4")});
-        book->open();
         bookData->accounts.First(); // Bills
-        openWindow();
+        QVERIFY(showWindow());
     }
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-        book.reset();
-        Clock::reset();
-    }
+    void cleanup() { closeAll(); }
 
     // An account's entries carry its name: a rename saved reaches them all, and nothing else of
     // them changes (a change of kind is never carried to saved entries).
@@ -132,11 +110,11 @@ private slots:
 
     void theFirstCodeOfABookWithoutCounters()
     {
-        delete window;
+        closeWindow();
         book->close();
         book->sql({QStringLiteral("DELETE FROM Informativo")});
         book->open();
-        openWindow();
+        QVERIFY(showWindow());
         click("addButton");
         typeText(description(), "First");
         click("saveButton");
@@ -214,11 +192,11 @@ private slots:
 
     void deleteOnAnEmptyTableDoesNothing()
     {
-        delete window;
+        closeWindow();
         book->close();
         book->sql({QStringLiteral("DELETE FROM Contas")});
         book->open();
-        openWindow();
+        QVERIFY(showWindow());
         click("deleteButton");
         click("editButton");
         QVERIFY(Messages::shown().isEmpty());

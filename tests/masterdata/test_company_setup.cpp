@@ -1,5 +1,5 @@
 // The company setup window on a real book.
-#include "TestBook.h"
+#include "WindowTest.h"
 #include "ui/windows/CompanySetupWindow.h"
 #include "ui/controls/DBEdit.h"
 #include "ui/controls/Messages.h"
@@ -8,13 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-class TestParametros : public QObject {
+class TestParametros : public QObject, WindowTest<CompanySetupWindow> {
     Q_OBJECT
 
-    std::unique_ptr<TestBook> book;
-    CompanySetupWindow *window = nullptr;
-
-    void click(const char *name) { QTest::mouseClick(window->findChild<QPushButton *>(name), Qt::LeftButton); }
     DBEdit *box(const char *name) { return window->findChild<DBEdit *>(name); }
     void type(DBEdit *into, const QString &text)
     {
@@ -27,21 +23,11 @@ class TestParametros : public QObject {
 private slots:
     void init()
     {
-        Messages::setScripted(true);
-        book = std::make_unique<TestBook>();
-        book->sql({QStringLiteral("UPDATE Informativo SET Inf_Nota = 10, Inf_Pedidos = 20"),
-                   QStringLiteral("UPDATE Parametros SET Par_NrInvoice = 10, Par_NrPedido = 20")});
-        book->open();
-        window = new CompanySetupWindow;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        openBook({QStringLiteral("UPDATE Informativo SET Inf_Nota = 10, Inf_Pedidos = 20"),
+                  QStringLiteral("UPDATE Parametros SET Par_NrInvoice = 10, Par_NrPedido = 20")});
+        QVERIFY(showWindow());
     }
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-        book.reset();
-    }
+    void cleanup() { closeAll(); }
 
     // A number typed above its counter moves the counter to one below it when saved; one that is
     // not above it becomes the counter's value. Cancel leaves the counter as it was.
@@ -172,8 +158,7 @@ private slots:
         QCOMPARE(book->value("SELECT Par_NomeCompany, Par_BankRoute, Par_TaxPerc, Par_Logo FROM Parametros"),
                  QStringLiteral("Sunrise Bakery|AB-12|7.25|%1").arg(logo));
         QVERIFY(!window->findChild<QLabel *>("logoImage")->pixmap().isNull());
-        delete window; // reopened, the window shows what was saved
-        window = new CompanySetupWindow;
+        QVERIFY(showWindow()); // reopened, the window shows what was saved
         QCOMPARE(box("companyNameBox")->text(), QStringLiteral("Sunrise Bakery"));
     }
 };

@@ -1,5 +1,5 @@
 // The users window on a real book.
-#include "TestBook.h"
+#include "WindowTest.h"
 #include "app/LoginDialog.h"
 #include "app/MainWindow.h"
 #include "ui/windows/UsersWindow.h"
@@ -13,13 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TestRepresentantes : public QObject {
+class TestRepresentantes : public QObject, WindowTest<UsersWindow> {
     Q_OBJECT
 
-    std::unique_ptr<TestBook> book;
-    UsersWindow *window = nullptr;
-
-    void click(const char *name) { QTest::mouseClick(window->findChild<QPushButton *>(name), Qt::LeftButton); }
     DBEdit *username() { return window->findChild<DBEdit *>("userNameBox"); }
     QLineEdit *password() { return window->findChild<QLineEdit *>("passwordBox"); }
     DBComboBox *level() { return window->findChild<DBComboBox *>("levelChoice"); }
@@ -40,19 +36,10 @@ class TestRepresentantes : public QObject {
 private slots:
     void init()
     {
-        Messages::setScripted(true);
-        book = std::make_unique<TestBook>();
-        book->open();
-        window = new UsersWindow;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        openBook();
+        QVERIFY(showWindow());
     }
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-        book.reset();
-    }
+    void cleanup() { closeAll(); }
 
     void aUserIsAddedWithTheHashOfALowerCasePassword()
     {

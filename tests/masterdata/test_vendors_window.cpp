@@ -1,6 +1,6 @@
 // The vendors window and the vendor search on a real book.
 #include "WindowShown.h"
-#include "TestBook.h"
+#include "WindowTest.h"
 #include "TypeText.h"
 #include "ui/windows/VendorsWindow.h"
 #include "ui/windows/VendorSearch.h"
@@ -16,26 +16,13 @@
 #include <QPushButton>
 #include <QTimer>
 
-class TestFornecedores : public QObject {
+class TestFornecedores : public QObject, WindowTest<VendorsWindow> {
     Q_OBJECT
-    using Role = MasterForm::Role;
 
-    std::unique_ptr<TestBook> book;
-    VendorsWindow *window = nullptr;
-
-    QPushButton *button(const char *name) { return window->findChild<QPushButton *>(name); }
-    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-    void press(MasterForm::Role role) { QTest::mouseClick(window->button(role), Qt::LeftButton); }
-    DBEdit *nameBox() { return control("nameBox"); } // the vendor's name
-    template <typename T = DBEdit>
-    T *control(const char *name)
-    {
-        return window->findChild<T *>(name);
-    }
+    DBEdit *nameBox() { return control<DBEdit>("nameBox"); } // the vendor's name
     void vendors(const QStringList &rows)
     {
-        delete window;
-        window = nullptr;
+        closeWindow();
         book->close();
         QStringList statements{QStringLiteral("DELETE FROM Fornecedores")};
         for (const QString &r : rows)
@@ -43,40 +30,31 @@ class TestFornecedores : public QObject {
         statements << QStringLiteral("UPDATE Informativo SET Inf_Fornecedor = %1").arg(rows.size());
         book->sql(statements);
         book->open();
-        window = new VendorsWindow;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(showWindow());
     }
     QString counter() { return book->value("SELECT Inf_Fornecedor FROM Informativo"); }
 
 private slots:
     void init()
     {
-        Messages::setScripted(true);
-        book = std::make_unique<TestBook>();
-        book->open();
+        openBook();
         vendors({"1, 'Acme', 'NY'", "2, 'Acme Tools', 'CA'", "3, 'New Acme', NULL", "4, 'Zeta', 'TX'"});
         bookData->vendors.First();
     }
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-        book.reset();
-    }
+    void cleanup() { closeAll(); }
 
     void addThenCancelGivesTheCodeBack()
     {
         click("addButton");
-        QVERIFY(control("nameBox")->hasFocus());
+        QVERIFY(control<DBEdit>("nameBox")->hasFocus());
         QCOMPARE(bookData->counters.vendors->AsInteger(), 5);
-        typeText(control("nameBox"), "Dropped");
+        typeText(control<DBEdit>("nameBox"), "Dropped");
         click("cancelButton");
         QCOMPARE(counter(), QStringLiteral("4"));
         QCOMPARE(bookData->counters.vendors->AsInteger(), 4);
         QCOMPARE(book->value("SELECT count(*) FROM Fornecedores"), QStringLiteral("4"));
         click("addButton");
-        typeText(control("nameBox"), "Kept");
+        typeText(control<DBEdit>("nameBox"), "Kept");
         click("saveButton");
         QCOMPARE(book->value("SELECT For_Codigo FROM Fornecedores WHERE For_Razao = 'Kept'"), QStringLiteral("5"));
         QCOMPARE(book->value("SELECT count(DISTINCT For_Codigo) = count(*) FROM Fornecedores"), QStringLiteral("1"));
@@ -95,7 +73,7 @@ private slots:
     void reachingTheListsPicksFloridaAndTheUsa()
     {
         click("addButton");
-        typeText(control("nameBox"), "Sunshine Supply");
+        typeText(control<DBEdit>("nameBox"), "Sunshine Supply");
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QCOMPARE(window->focusWidget(), control<DBComboBox>("stateChoice"));
@@ -173,8 +151,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         click("editButton");
-        control(qPrintable(box))->selectAll();
-        typeText(control(qPrintable(box)), typed);
+        control<DBEdit>(qPrintable(box))->selectAll();
+        typeText(control<DBEdit>(qPrintable(box)), typed);
         click("saveButton");
         QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM Fornecedores WHERE For_Codigo = 1").arg(column)), stored);
     }
@@ -256,7 +234,7 @@ private slots:
         QCOMPARE(shown, listed);
         QTest::mouseClick(search.findChild<QPushButton *>("closeButton"), Qt::LeftButton);
         QCOMPARE(bookData->vendors.code->AsString(), current);
-        QCOMPARE(control("nameBox")->text(), chosen);
+        QCOMPARE(control<DBEdit>("nameBox")->text(), chosen);
     }
 
     void doubleClickingAResultMakesThatVendorCurrent()
@@ -327,7 +305,7 @@ private slots:
     {
         book->sql({QStringLiteral("DELETE FROM Fornecedores WHERE For_Codigo = 1")}); // Acme, still shown
         click("editButton");
-        typeText(control("einBox"), "12");
+        typeText(control<DBEdit>("einBox"), "12");
         click("saveButton");
         QCOMPARE(Messages::shown().size(), 1);
         QVERIFY2(Messages::shown().first().text.contains("no longer in the book"), qPrintable(Messages::shown().first().text));
