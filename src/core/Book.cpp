@@ -77,7 +77,7 @@ public:
     explicit FreshFile(const QString &path)
         : m_path(path)
     {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        if (SqliteFile::open(path, SqliteFile::Mode::Create, &m_db) != SQLITE_OK)
             fail();
     }
     ~FreshFile() { sqlite3_close(m_db); }

@@ -3,6 +3,7 @@
 #include "core/BookData.h"
 #include "core/Clock.h"
 #include "core/DataError.h"
+#include "core/Sqlite.h"
 #include "core/Schema.h"
 
 #include <QDate>
@@ -14,7 +15,6 @@
 #include <QSet>
 #include <QSettings>
 #include <QStorageInfo>
-#include <QUrl>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -23,11 +23,8 @@ namespace {
 class ReadOnlyDatabase {
 public:
     explicit ReadOnlyDatabase(const QString &file)
+        : m_ok(SqliteFile::open(file, SqliteFile::Mode::ReadOnly, &m_db) == SQLITE_OK)
     {
-        const QByteArray uri =
-            (QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"))
-                .toUtf8();
-        m_ok = sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
     }
     ~ReadOnlyDatabase() { sqlite3_close(m_db); }
     sqlite3 *handle() const { return m_ok ? m_db : nullptr; }
@@ -129,7 +126,7 @@ QString copyInto(sqlite3 *source, const QString &target, const std::function<voi
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
     sqlite3 *copy = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = SqliteFile::open(part, SqliteFile::Mode::Create, &copy);
     QString failure;
     if (rc == SQLITE_OK) {
         sqlite3_backup *step = sqlite3_backup_init(copy, "main", source, "main");

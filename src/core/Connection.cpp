@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QUrl>
 #include <QUuid>
 #include <utility>
 #include <sqlite3.h>
@@ -60,8 +59,7 @@ void Connection::Connect()
     // a book we may not change (or whose folder cannot take its journal) is opened for reading
     m_readOnly = !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
     // as a URI, so that opening never makes a new empty file where the book should be
-    m_db.setDatabaseName(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)
-                         + (m_readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
+    m_db.setDatabaseName(SqliteFile::uri(m_path, m_readOnly ? SqliteFile::Mode::ReadOnly : SqliteFile::Mode::ReadWrite));
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     if (!m_db.open()) {
         const QSqlError why = m_db.lastError();

@@ -5,6 +5,17 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// The one way the program opens an SQLite file: the book, a backup, a copy being made. The path
+// goes as a URI, so that no name is ever read as options; ReadOnly and ReadWrite never make a
+// file where none is, Create does.
+namespace SqliteFile {
+enum class Mode { ReadOnly, ReadWrite, Create };
+QString uri(const QString &path, Mode mode);
+// sqlite3_open_v2 on the path: SQLite's result code; *db is set even on a failure (to report it)
+// and must be closed.
+int open(const QString &path, Mode mode, sqlite3 **db);
+}
+
 // A prepared statement on the raw handle, finalized when it goes out of scope. A failure throws
 // DataError with SQLite's message.
 class SqliteStatement {

@@ -69,6 +69,18 @@ private slots:
         QVERIFY(!QFile::exists(book->path() + QStringLiteral(".restoring")));
     }
 
+    // A folder's name is never read as SQLite's options, whether a copy is written or read there.
+    void aBackupInAFolderNamedLikeOptions()
+    {
+        const QString folder = book->folder() + QStringLiteral("/odd?mode=ro#1 %41");
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/tillbook.bkk");
+        BookCopy::backup(*bookData, target);
+        book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (2, 'Later')")});
+        BookCopy::restore(*bookData, target);
+        QCOMPARE(book->rows("SELECT For_Razao FROM Fornecedores"), QStringList{"Kept"});
+    }
+
     void aFailedBackupLeavesTheOldOne_data()
     {
         QTest::addColumn<QString>("place");
