@@ -8,6 +8,7 @@
 #include "core/DataError.h"
 #include "core/DueSummary.h"
 #include "core/Format.h"
+#include "core/SafeFile.h"
 #include "core/Schema.h"
 #include "core/Table.h"
 #include "import/CsvLayout.h"
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -293,10 +293,11 @@ int due(const QStringList &arguments)
                                              e.amount.text().remove(QLatin1Char(','))}
                                      .join(QLatin1Char(','))
                                  + QLatin1Char('\n');
-            QSaveFile out(csv);
             const QByteArray bytes = lines.toUtf8();
-            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-                throw DataError(QStringLiteral("The list cannot be written to %1: %2").arg(csv, out.errorString()));
+            QString why;
+            if (!SafeFile::write(
+                    csv, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); }, &why))
+                throw DataError(QStringLiteral("The list cannot be written to %1: %2").arg(csv, why));
         }
         std::fflush(stdout);
         return summary.anyOverdue() ? 1 : 0;

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/DataError.h"
 #include "core/Sqlite.h"
+#include "core/SafeFile.h"
 #include "core/Schema.h"
 
 #include <QDate>
@@ -15,7 +16,6 @@
 #include <QSet>
 #include <QSettings>
 #include <QStorageInfo>
-#include <cstdio>
 #include <sqlite3.h>
 
 namespace {
@@ -146,7 +146,7 @@ QString copyInto(sqlite3 *source, const QString &target, const std::function<voi
         failure = whyNotWritten(rc, target, copy);
     if (sqlite3_close(copy) != SQLITE_OK && failure.isEmpty())
         failure = whyNotWritten(SQLITE_IOERR, target, nullptr);
-    if (failure.isEmpty() && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
+    if (failure.isEmpty() && !SafeFile::replace(part, target))
         failure = QStringLiteral("%1 cannot be replaced").arg(target);
     if (!failure.isEmpty()) {
         QFile::remove(part);
@@ -227,10 +227,6 @@ QString datedNameOf(const QString &latest)
     return name;
 }
 
-bool renamed(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
 }
 
 void BookCopy::backup(BookData &data, const QString &target, const std::function<void(int, int)> &progress, int kept)
@@ -258,15 +254,15 @@ void BookCopy::backup(BookData &data, const QString &target, const std::function
         throw DataError(QStringLiteral("The backup cannot be written to %1: %2.").arg(target, failure));
     }
     const QString dated = QFileInfo::exists(target) ? datedNameOf(target) : QString();
-    if (!dated.isEmpty() && !renamed(target, dated)) {
+    if (!dated.isEmpty() && !SafeFile::replace(target, dated)) {
         QFile::remove(fresh);
         throw DataError(
             QStringLiteral("The backup cannot be written to %1: the backup there cannot be kept as %2.").arg(target, dated));
     }
-    if (!renamed(fresh, target)) {
+    if (!SafeFile::replace(fresh, target)) {
         QFile::remove(fresh);
         if (!dated.isEmpty())
-            renamed(dated, target);
+            SafeFile::replace(dated, target);
         throw DataError(QStringLiteral("The backup cannot be written to %1: %1 cannot be replaced.").arg(target));
     }
     dropEarliest(kept - 1);
@@ -308,7 +304,7 @@ void BookCopy::restore(BookData &data, const QString &file)
     const QDateTime lastBackup = data.company.Active() ? data.company.backedUpOn->AsDateTime() : QDateTime();
     data.connection.Disconnect();
     // rename puts the backup in the book's place at once: there is never a half-written book
-    const bool replaced = std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(book).constData()) == 0;
+    const bool replaced = SafeFile::replace(incoming, book);
     QFile::remove(incoming);
     failure = data.openTables();
     if (replaced && !failure.isEmpty()) {

@@ -194,13 +194,13 @@ QString SqliteFile::uri(const QString &path, Mode mode)
 {
     const char *const modes[] = {"ro", "rw", "rwc"};
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=")
-         + QLatin1String(modes[int(mode)]);
+           + QLatin1String(modes[int(mode)]);
 }
 
 int SqliteFile::open(const QString &path, Mode mode, sqlite3 **db)
 {
-    const int access = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
-                     : mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE
-                                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int access = mode == Mode::ReadOnly    ? SQLITE_OPEN_READONLY
+                       : mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE
+                                                 : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     return sqlite3_open_v2(uri(path, mode).toUtf8().constData(), db, access | SQLITE_OPEN_URI, nullptr);
 }

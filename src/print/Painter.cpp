@@ -1,12 +1,13 @@
 #include "print/Painter.h"
 
 #include "print/PdfFile.h"
+#include "core/SafeFile.h"
 
 #include <QFontMetricsF>
+#include <QIODevice>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -117,28 +118,12 @@ bool paintEach(QPagedPaintDevice &device, const NextPage &next)
     return painter.end();
 }
 
-// The file is written beside its target and renamed onto it only when whole: a failure at any
-// step leaves an earlier file as it was.
-bool replaceWhole(const QString &file, const std::function<bool(QIODevice &)> &write)
-{
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // the last buffered bytes are flushed here, where a failure is seen: commit() would let a
-    // full disk pass and keep a cut file
-    if (!write(out) || !out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
-}
-
 // The PDF in the standard type when every text has its letters, which is quick; else painted by
 // Qt, which embeds the fonts that the texts need. pages() gives the pages from the first again.
 bool writePdfOf(const std::function<NextPage()> &pages, const QString &file)
 {
     bool needsFonts = false;
-    const bool standard = replaceWhole(file, [&](QIODevice &out) {
+    const bool standard = SafeFile::write(file, [&](QIODevice &out) {
         const NextPage next = pages();
         PdfFile pdf(out);
         while (const std::optional<Page> page = next()) {
@@ -153,7 +138,7 @@ bool writePdfOf(const std::function<NextPage()> &pages, const QString &file)
     });
     if (standard || !needsFonts)
         return standard;
-    return replaceWhole(file, [&](QIODevice &out) {
+    return SafeFile::write(file, [&](QIODevice &out) {
         QPdfWriter pdf(&out);
         pdf.setPageSize(QPageSize(QPageSize::Letter));
         pdf.setPageOrientation(QPageLayout::Portrait);
@@ -167,7 +152,7 @@ bool writePdfOf(const std::function<NextPage()> &pages, const QString &file)
 
 bool writeCsvOf(const NextPage &next, const QString &file)
 {
-    return replaceWhole(file, [&](QIODevice &out) {
+    return SafeFile::write(file, [&](QIODevice &out) {
         CsvLines lines;
         while (const std::optional<Page> page = next()) {
             const QByteArray text = lines.of(*page).toUtf8();
