@@ -2,6 +2,8 @@
 
 #include "core/Connection.h"
 #include "core/DataError.h"
+#include "core/Dataset.h"
+#include "core/Field.h"
 #include "core/Sqlite.h"
 
 #include <sqlite3.h>
@@ -24,4 +26,22 @@ qint64 Counter::raise(Connection &db, const QString &counter, qint64 n)
     const qint64 last = sqlite3_column_int64(up.get(), 0);
     while (up.step()) {}
     return last - n + 1;
+}
+
+void Counter::keepInStep(Field &number, const Field &counter)
+{
+    if (number.AsLargeInt() <= counter.AsLargeInt())
+        number.SetAsLargeInt(counter.AsLargeInt());
+}
+
+void Counter::followNumber(Field &number, Field &counter)
+{
+    keepInStep(number, counter);
+    const qint64 saved = number.AsLargeInt();
+    if (counter.AsLargeInt() < saved) {
+        Dataset &counters = counter.DataSet();
+        counters.Edit();
+        counter.SetAsLargeInt(saved - 1);
+        counters.Post();
+    }
 }

@@ -1,6 +1,7 @@
 #include "ui/windows/CompanySetupWindow.h"
 
 #include "core/BookData.h"
+#include "core/Counter.h"
 #include "core/DataError.h"
 #include "ui/controls/DBEdit.h"
 #include "ui/controls/Guard.h"
@@ -140,11 +141,10 @@ void CompanySetupWindow::focusForEdit()
 
 void CompanySetupWindow::keepNumberInStep(Field &number, Field &counter)
 {
-    if (!isEditing())
-        return; // browsing, leaving the box changes nothing
-    // the counter is raised only by Save, so a number corrected within the edit is taken
-    if (number.AsLargeInt() <= counter.AsLargeInt())
-        number.SetAsLargeInt(counter.AsLargeInt());
+    // browsing, leaving the box changes nothing; the counter is raised only by Save, so a number
+    // corrected within the edit is taken
+    if (isEditing())
+        Counter::keepInStep(number, counter);
 }
 
 void CompanySetupWindow::beforePost()
@@ -152,14 +152,7 @@ void CompanySetupWindow::beforePost()
     table().UpdateRecord(); // what is typed in the boxes counts
     for (auto [number, counter] : {std::pair{bookData->company.nextOrder, bookData->counters.orders},
                                    std::pair{bookData->company.nextInvoice, bookData->counters.fiscalNotes}}) {
-        keepNumberInStep(*number, *counter);
-        const qint64 typed = number->AsLargeInt();
-        if (counter->AsLargeInt() < typed) {
-            // inside the edit's transaction: it is committed with the setup row
-            bookData->counters.Edit();
-            counter->SetAsLargeInt(typed - 1);
-            bookData->counters.Post();
-        }
+        Counter::followNumber(*number, *counter); // committed with the setup row
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "ui/windows/HelpWindows.h"
 #include "core/BookData.h"
-#include "core/Format.h"
+#include "core/UserRules.h"
 #include "core/Password.h"
 #include "ui/controls/DBChoice.h"
 #include "ui/controls/DBEdit.h"
@@ -133,49 +133,15 @@ bool UsersWindow::recordChanged()
     return MasterForm::recordChanged() || !passwordBox->text().isEmpty();
 }
 
-bool UsersWindow::anotherUser(const std::function<bool(int row)> &matches) const
-{
-    // the stored rows, the one being edited left out; the table does not move
-    const Table &users = table();
-    for (int row = 0; row < users.RecordCount(); ++row)
-        if ((row != users.RecNo() || users.state() == Dataset::dsInsert) && matches(row))
-            return true;
-    return false;
-}
-
-bool UsersWindow::anotherManager() const
-{
-    const Field &level = *bookData->users.level;
-    return anotherUser([&](int row) {
-        const QString other = level.textOf(table().valueAt(row, level.Index())).trimmed();
-        return other == QLatin1String("1") || other == QLatin1String("9");
-    });
-}
-
 bool UsersWindow::readyToSave()
 {
     table().UpdateRecord();
-    const QString name = bookData->users.name->AsString();
-    const QString level = bookData->users.level->AsString().trimmed();
-    QString refusal;
-    QWidget *box = nullptr;
-    if (name.trimmed().isEmpty()) {
-        refusal = QStringLiteral("Please type a username.");
-        box = userNameBox;
-    } else if (anotherUser([&](int row) {
-                   const Field &names = *bookData->users.name;
-                   return names.textOf(table().valueAt(row, names.Index())) == name;
-               })) {
-        refusal = QStringLiteral("There is already a user named %1.").arg(name);
-        box = userNameBox;
-    } else if (!Format::parseWholeNumber(level)) {
-        // the login reads the level as a whole number
-        refusal = QStringLiteral("The level must be a whole number: 1 or 9 for every command, 2 for fewer.");
-        box = levelChoice;
-    } else if (level != QLatin1String("1") && level != QLatin1String("9") && !anotherManager()) {
-        refusal = QStringLiteral("At least one user must keep level 1 or 9, or nobody could manage the users.");
-        box = levelChoice;
-    } else if (addingWithoutPassword()) {
+    using UserRules::Problem;
+    const Problem problem = UserRules::problemOf(bookData->users);
+    QString refusal = UserRules::refusal(problem, bookData->users.name->AsString());
+    QWidget *box =
+        problem == Problem::NoName || problem == Problem::NameTaken ? static_cast<QWidget *>(userNameBox) : levelChoice;
+    if (problem == Problem::None && addingWithoutPassword()) {
         refusal = kNeedPassword;
         box = passwordBox;
     }
@@ -197,10 +163,7 @@ void UsersWindow::beforePost()
 
 bool UsersWindow::mayDelete()
 {
-    // nor the last user who manages the program: nobody could manage the users after
-    const QString level = bookData->users.level->AsString().trimmed();
-    const bool manager = level == QLatin1String("1") || level == QLatin1String("9");
-    if (bookData->users.locked->AsInteger() != 0 && (!manager || anotherManager()))
+    if (UserRules::mayDelete(bookData->users))
         return true;
     Messages::inform(QStringLiteral("This user cannot be deleted"), this);
     return false;

@@ -1,8 +1,6 @@
 #pragma once
 #include "ui/windows/MasterForm.h"
 
-#include <functional>
-
 class DBComboBox;
 class DBEdit;
 class DBGrid;
@@ -31,9 +29,7 @@ private:
     void afterDelete(bool deleted) override;
     bool recordChanged() override;
     bool addingWithoutPassword() const;
-    bool anotherUser(const std::function<bool(int row)> &matches) const;
     // Whether another user than the current one has a level that manages the program (1 or 9).
-    bool anotherManager() const;
     void forgetPassword();
 
     DBEdit *userNameBox;
