@@ -49,8 +49,9 @@ ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaul
 
     // the accounts and the vendors in their tables' order: the first of a name is the one used
     {
-        SqliteStatement q(h, QStringLiteral("SELECT Acc_Codigo, Acc_Name, Acc_DC, Acc_PR FROM Contas ORDER BY %1")
-                                 .arg(data.accounts.orderClause()));
+        SqliteStatement q(h, QStringLiteral("SELECT %1, %2, %3, %4 FROM Contas ORDER BY %5")
+                                 .arg(AccountColumn::code, AccountColumn::name, AccountColumn::debitOrCredit,
+                                      AccountColumn::payOrReceive, data.accounts.orderClause()));
         while (q.step())
             m_accounts << LedgerAccount{sqlite3_column_int64(q.get(), 0), text(q.get(), 1), text(q.get(), 2), text(q.get(), 3)};
     }
@@ -68,8 +69,8 @@ ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaul
 
     QHash<QString, QPair<QString, qint64>> vendorExact, vendorFolded;
     {
-        SqliteStatement q(
-            h, QStringLiteral("SELECT For_Razao, For_Codigo FROM Fornecedores ORDER BY %1").arg(data.vendors.orderClause()));
+        SqliteStatement q(h, QStringLiteral("SELECT %1, %2 FROM Fornecedores ORDER BY %3")
+                                 .arg(VendorColumn::name, VendorColumn::code, data.vendors.orderClause()));
         while (q.step()) {
             const QString name = text(q.get(), 0);
             const QPair<QString, qint64> vendor{name, sqlite3_column_int64(q.get(), 1)};
@@ -139,9 +140,8 @@ ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaul
             keys << term.section(QLatin1Char(' '), 0, 0);
             noCase << term.contains(QLatin1String("NOCASE"), Qt::CaseInsensitive);
         }
-        SqliteStatement q(h, QStringLiteral("SELECT Flx_Destinatario, Flx_AccCodigo, %1 FROM Fluxo "
-                                            "WHERE Flx_Destinatario IN (SELECT value FROM json_each(?1))")
-                                 .arg(keys.join(QStringLiteral(", "))));
+        SqliteStatement q(h, QStringLiteral("SELECT %1, %2, %3 FROM Fluxo WHERE %1 IN (SELECT value FROM json_each(?1))")
+                                 .arg(LedgerColumn::vendorName, LedgerColumn::accountCode, keys.join(QStringLiteral(", "))));
         q.bind(1, QString::fromUtf8(
                       QJsonDocument(QJsonArray::fromStringList(QStringList(wantedVendors.begin(), wantedVendors.end())))
                           .toJson(QJsonDocument::Compact)));
@@ -300,7 +300,9 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
             }
         if (!vendors.isEmpty()) {
             qint64 code = Counter::raise(db, CounterColumn::vendors, vendors.size());
-            SqliteStatement insert(h, QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (?1, ?2)"));
+            SqliteStatement insert(
+                h,
+                QStringLiteral("INSERT INTO Fornecedores (%1, %2) VALUES (?1, ?2)").arg(VendorColumn::code, VendorColumn::name));
             for (const QString &name : std::as_const(vendors)) {
                 insert.reset();
                 insert.bind(1, code);

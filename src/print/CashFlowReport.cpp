@@ -27,10 +27,9 @@ const Report::Font kSystem{QStringLiteral("Arial"), 8, false};
 QString balanceOf(const QString &ledgerOrder)
 {
     const QString cents = Money::sqlCents(LedgerColumn::amount);
-    return QStringLiteral(
-               "((SELECT coalesce(sum(%1), 0) FROM Fluxo WHERE Flx_Data IS NULL OR Flx_Data COLLATE NOCASE < :pDataIni)"
-               " + sum(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING)) / 100.0")
-        .arg(cents, ledgerOrder);
+    return QStringLiteral("((SELECT coalesce(sum(%1), 0) FROM Fluxo WHERE %3 IS NULL OR %3 COLLATE NOCASE < :pDataIni)"
+                          " + sum(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING)) / 100.0")
+        .arg(cents, ledgerOrder, LedgerColumn::dueDate);
 }
 }
 
@@ -38,13 +37,12 @@ void CashFlowReport::select(Query &query, const Table &ledger, const QDate &from
 {
     QStringList columns;
     for (const FieldDef &column : Schema::fieldsOf("Fluxo"))
-        columns << (column.name == LedgerColumn::balance
-                        ? balanceOf(ledger.orderClause()) + QStringLiteral(" AS Flx_ValorPrevisto")
-                        : column.name);
+        columns << (column.name == LedgerColumn::balance ? balanceOf(ledger.orderClause()) + QStringLiteral(" AS ") + column.name
+                                                         : column.name);
     query.Close();
     query.SQL().Clear();
     query.SQL().Add(QStringLiteral("Select %1 from Fluxo").arg(columns.join(QStringLiteral(", "))));
-    query.SQL().Add(QStringLiteral("where Flx_Data COLLATE NOCASE between :pDataIni and :pDataFin"));
+    query.SQL().Add(QStringLiteral("WHERE %1 COLLATE NOCASE BETWEEN :pDataIni AND :pDataFin").arg(LedgerColumn::dueDate));
     query.SQL().Add(QStringLiteral("order by %1").arg(ledger.orderClause()));
     // both days belong to the range: the book keeps days as "yyyy-mm-dd", which sorts before the
     // same day with a time

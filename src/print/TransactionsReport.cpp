@@ -9,10 +9,9 @@ void TransactionsReport::select(Query &query, Kind kind, qint64 code, const QDat
     const bool account = kind == Kind::Account;
     query.Close();
     query.SQL().Clear();
-    query.SQL().Add(account ? QStringLiteral("Select * from Fluxo where Flx_AccCodigo=:pconta")
-                            : QStringLiteral("Select * from Fluxo where Flx_DestinatarioCodigo=:pcod"));
-    query.SQL().Add(QStringLiteral("and Flx_Data between :pDataIni and :pDataFin"));
-    query.SQL().Add(QStringLiteral(" order by Flx_data "));
+    query.SQL().Add(account ? QStringLiteral("SELECT * FROM Fluxo WHERE %1 = :pconta").arg(LedgerColumn::accountCode)
+                            : QStringLiteral("SELECT * FROM Fluxo WHERE %1 = :pcod").arg(LedgerColumn::vendorCode));
+    query.SQL().Add(QStringLiteral("AND %1 BETWEEN :pDataIni AND :pDataFin ORDER BY %1").arg(LedgerColumn::dueDate));
     query.ParamByName(account ? QStringLiteral("pconta") : QStringLiteral("pcod")).SetAsInteger(code);
     // both days belong to the range (see the cash-flow report)
     query.ParamByName(QStringLiteral("pDataIni")).SetAsString(Format::storedDate(from));

@@ -29,15 +29,15 @@ TransactionSearch::TransactionSearch(QWidget *parent)
     : SearchWindow(QStringLiteral("Search a\nTransaction"), Pictures::picture(Pictures::CashFlow), QSize(478, 314), parent,
                    resultFields(),
                    {QStringLiteral("Fluxo"), LedgerColumn::vendorName, QRect(15, 30, 257, 24), QRect(15, 66, 448, 126),
-                    QStringLiteral("Flx_Data desc, Flx_Codigo desc")})
+                    QStringLiteral("%1 desc, %2 desc").arg(LedgerColumn::dueDate, LedgerColumn::code)})
     , m_vendors(bookData->connection, QStringLiteral("vendorNames"), {{LedgerColumn::vendorName, FieldKind::Text, 100}})
 {
     setObjectName(QStringLiteral("transactionSearch"));
 
     // each vendor of the ledger once, by name: a ledger of a million entries offers its vendors,
     // not a million lines
-    m_vendors.SQL().Add(QStringLiteral("Select Distinct Flx_Destinatario from Fluxo where Flx_Destinatario <> '' "
-                                       "order By Flx_Destinatario collate nocase"));
+    m_vendors.SQL().Add(
+        QStringLiteral("SELECT DISTINCT %1 FROM Fluxo WHERE %1 <> '' ORDER BY %1 COLLATE NOCASE").arg(LedgerColumn::vendorName));
     m_vendors.Open();
     nameList->setListSource(&m_vendorSource, LedgerColumn::vendorName, LedgerColumn::vendorName);
 
