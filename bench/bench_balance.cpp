@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
         sql(data, QStringLiteral("UPDATE Fluxo SET Flx_Valor = Flx_Valor + 1 WHERE rowid = %1").arg(oldest));
         oldestRuns.push_back(timed([&] { balance.recomputeFrom(QString()); }));
     }
-    data.connection.Disconnect();
+    data.connection.close();
 
     // the shell on the same file: the running sums alone, and the best single UPDATE for a change
     // of the oldest entry on a copy

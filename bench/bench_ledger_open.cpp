@@ -40,8 +40,8 @@ int main(int argc, char *argv[])
         timer.start();
         double sum = 0;
         int rows = 0;
-        for (data.ledger.First(); !data.ledger.Eof(); data.ledger.Next()) {
-            sum += data.ledger.amount->AsFloat();
+        for (data.ledger.first(); !data.ledger.atEnd(); data.ledger.next()) {
+            sum += data.ledger.amount->asFloat();
             ++rows;
         }
         const double walk = timer.nsecsElapsed() / 1e9;

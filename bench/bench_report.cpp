@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
             const QList<Report::Page> laid = layout().run(query, QDateTime::currentDateTime());
             held = currentMegabytes();
         }
-        query.Close();
+        query.close();
         malloc_trim(0);
         after = currentMegabytes();
     }
@@ -66,8 +66,8 @@ int main(int argc, char *argv[])
     std::printf("  memory in use:    %.0f MB before, %.0f MB with every page, %.0f MB once let go\n", before, held, after);
 
     // the command beside the sqlite3 shell writing the same rows as CSV
-    const QString sql = query.SQL()
-                            .Text()
+    const QString sql = query.sql()
+                            .text()
                             .replace(QStringLiteral(":pDataIni"), QStringLiteral("'2000-01-01'"))
                             .replace(QStringLiteral(":pDataFin"), QStringLiteral("'2030-12-31 23:59:59'"));
     auto command = [&](const QString &program, const QStringList &arguments) {

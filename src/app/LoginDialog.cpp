@@ -62,14 +62,14 @@ void LoginDialog::ok()
         return;
     }
     Table &users = bookData->users;
-    users.Locate(UserColumn::name, user);
-    const QString level = bookData->users.level->AsString();
+    users.locate(UserColumn::name, user);
+    const QString level = bookData->users.level->asString();
     const auto number = Format::parseWholeNumber(level);
     if (!number) // nothing is compared, switched or recorded: the dialog stays as it was
         throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(level));
     passwordBox->setText(QString()); // the typed password is kept nowhere, not even in the box's undo
 
-    const bool right = Password::verify(bookData->users.password->AsString(), typed);
+    const bool right = Password::verify(bookData->users.password->asString(), typed);
     record(level, right, typed);
     if (!right) {
         Messages::inform(QStringLiteral("Wrong Password. Please,Try Again!"), this);
@@ -83,23 +83,23 @@ void LoginDialog::ok()
 void LoginDialog::record(const QString &level, bool right, const QString &typed)
 {
     Connection &db = bookData->connection;
-    if (db.ReadOnly())
+    if (db.isReadOnly())
         return; // a book that cannot be written is only read: the login records nothing
-    db.StartTransaction();
+    db.startTransaction();
     try {
-        if (right && !Password::isHash(bookData->users.password->AsString())) {
-            bookData->users.Edit();
-            bookData->users.password->SetAsString(Password::hash(typed));
-            bookData->users.Post();
+        if (right && !Password::isHash(bookData->users.password->asString())) {
+            bookData->users.edit();
+            bookData->users.password->setAsString(Password::hash(typed));
+            bookData->users.post();
         }
-        bookData->company.Edit();
-        bookData->company.logLevel->SetAsString(level);
-        bookData->company.Post();
-        db.Commit();
+        bookData->company.edit();
+        bookData->company.logLevel->setAsString(level);
+        bookData->company.post();
+        db.commit();
     } catch (...) {
-        bookData->users.Cancel();
-        bookData->company.Cancel();
-        db.Rollback();
+        bookData->users.cancel();
+        bookData->company.cancel();
+        db.rollback();
         throw;
     }
 }

@@ -284,7 +284,8 @@ void MainWindow::buildToolbar(QWidget *area)
     auto run = [this](QToolButton *button, const QString &target) {
         connect(button, &QToolButton::clicked, this, [this, target] { runCommand(target); });
     };
-    run(addToolButton(bar, QStringLiteral("loginButton"), QStringLiteral("Login"), Pictures::Login), QStringLiteral("loginCommand"));
+    run(addToolButton(bar, QStringLiteral("loginButton"), QStringLiteral("Login"), Pictures::Login),
+        QStringLiteral("loginCommand"));
     run(addToolButton(bar, QStringLiteral("vendorsButton"), QStringLiteral("Vendors"), Pictures::Vendors),
         QStringLiteral("vendorsCommand"));
     run(addToolButton(bar, QStringLiteral("cashFlowButton"), QStringLiteral("Cash Flow"), Pictures::CashFlow),
@@ -292,7 +293,8 @@ void MainWindow::buildToolbar(QWidget *area)
     QToolButton *reports = addToolButton(bar, QStringLiteral("reportsButton"), QStringLiteral("Reports"), Pictures::Reports);
     reports->setMenu(m_reportsPopup);
     reports->setPopupMode(QToolButton::MenuButtonPopup); // the arrow drops the menu; the face does nothing
-    run(addToolButton(bar, QStringLiteral("graphButton"), QStringLiteral("Graph"), Pictures::Graph), QStringLiteral("graphCommand"));
+    run(addToolButton(bar, QStringLiteral("graphButton"), QStringLiteral("Graph"), Pictures::Graph),
+        QStringLiteral("graphCommand"));
     QToolButton *exit = addToolButton(bar, QStringLiteral("exitButton"), QStringLiteral("Exit"), Pictures::Exit);
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
 
@@ -312,10 +314,10 @@ QToolButton *MainWindow::toolButton(const QString &name) const
 
 void MainWindow::runCommand(const QString &name)
 {
-    if (name == QLatin1String("loginCommand") && bookData && (!bookData->users.Active() || !bookData->company.Active())) {
+    if (name == QLatin1String("loginCommand") && bookData && (!bookData->users.isActive() || !bookData->company.isActive())) {
         // nobody can work in a book that did not open: say why instead of a login that cannot work
         Messages::error(QStringLiteral("Nobody can log in: the book %1 could not be opened.\n\n%2")
-                            .arg(bookData->connection.Database(), bookData->openFailure()),
+                            .arg(bookData->connection.path(), bookData->openFailure()),
                         this);
         return;
     }
@@ -394,14 +396,14 @@ bool MainWindow::event(QEvent *event)
 void MainWindow::firstStart()
 {
     // a book that did not open has been reported already, and one we may not write keeps no mark
-    if (!bookData || !bookData->company.Active() || bookData->connection.ReadOnly())
+    if (!bookData || !bookData->company.isActive() || bookData->connection.isReadOnly())
         return;
     guarded(this, [this] {
-        if (bookData->company.firstRunDone->AsInteger() != 0)
+        if (bookData->company.firstRunDone->asInteger() != 0)
             return;
-        bookData->company.Edit();
-        bookData->company.firstRunDone->SetAsInteger(1);
-        bookData->company.Post();
+        bookData->company.edit();
+        bookData->company.firstRunDone->setAsInteger(1);
+        bookData->company.post();
         // after the activation, so the guide opens over the shown main window
         QTimer::singleShot(0, this, [this] { command(QStringLiteral("quickGuideCommand"))->trigger(); });
     });
@@ -419,10 +421,10 @@ bool MainWindow::mayClose()
 {
     QDateTime lastBackup;
     QString level;
-    if (bookData && bookData->company.Active()) {
+    if (bookData && bookData->company.isActive()) {
         guarded(this, [&] {
-            lastBackup = bookData->company.backedUpOn->AsDateTime();
-            level = bookData->company.logLevel->AsString();
+            lastBackup = bookData->company.backedUpOn->asDateTime();
+            level = bookData->company.logLevel->asString();
         });
     }
     if (ExitRule::remindBackup(lastBackup, level, Clock::now())) {
@@ -449,11 +451,11 @@ void MainWindow::saveSettingsRow()
 {
     // a book that did not open, or that we may not write, has nothing pending and has been
     // reported already
-    if (!bookData || !bookData->company.Active() || bookData->connection.ReadOnly())
+    if (!bookData || !bookData->company.isActive() || bookData->connection.isReadOnly())
         return;
     // only what a window left pending is written: no field is assigned here
     guarded(this, [] {
-        bookData->company.Edit();
-        bookData->company.Post();
+        bookData->company.edit();
+        bookData->company.post();
     });
 }

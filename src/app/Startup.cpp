@@ -15,7 +15,7 @@ void leaveClosed(BookData &data, const QString &why)
 
 bool openBook(BookData &data)
 {
-    const QString path = data.connection.Database();
+    const QString path = data.connection.path();
     QString warning;
     try {
         warning = Book::prepare(path);

@@ -149,8 +149,8 @@ std::unique_ptr<Report::Pagination> pagesOf(const QString &report, const QComman
     const QString name = parser.value(option);
     Table &names = account ? static_cast<Table &>(data.accounts) : data.vendors;
     const qint64 code = data.codeNamed(names, name);
-    names.Locate(account ? AccountColumn::code : VendorColumn::code, code);
-    const QString heading = (account ? data.accounts.name : data.vendors.name)->AsString();
+    names.locate(account ? AccountColumn::code : VendorColumn::code, code);
+    const QString heading = (account ? data.accounts.name : data.vendors.name)->asString();
     const auto kind = account ? TransactionsReport::Kind::Account : TransactionsReport::Kind::Vendor;
     TransactionsReport::select(query, kind, code, from, to);
     return std::make_unique<Report::Pagination>(
@@ -265,7 +265,7 @@ int due(const QStringList &arguments)
                 QStringLiteral("%1 is the book itself: the list would be written over it. Please name another file.").arg(csv));
         Connection book;
         book.setDatabase(path);
-        book.Connect();
+        book.open();
         DueSummary::ensureIndex(book);
         Table ledger(book, QStringLiteral("ledger"), QStringLiteral("Fluxo"), Schema::fieldsOf("Fluxo"),
                      Schema::table(QStringLiteral("Fluxo")).indexFieldNames);

@@ -52,12 +52,12 @@ QSet<QString> columnsOf(sqlite3 *db, const QString &table, bool &readable)
 namespace {
 void stamp(Field &date)
 {
-    Table &settings = static_cast<Table &>(date.DataSet());
-    if (!settings.Active())
+    Table &settings = static_cast<Table &>(date.dataset());
+    if (!settings.isActive())
         return;
-    settings.Edit();
-    date.SetAsDateTime(Clock::now());
-    settings.Post();
+    settings.edit();
+    date.setAsDateTime(Clock::now());
+    settings.post();
 }
 }
 
@@ -167,12 +167,12 @@ void copyBack(const QString &kept, const QString &book)
 // what it holds).
 void stampIfWritable(BookData &data, Field &date)
 {
-    if (data.connection.ReadOnly())
+    if (data.connection.isReadOnly())
         return;
     try {
         stamp(date);
     } catch (const DataError &) {
-        static_cast<Table &>(date.DataSet()).Cancel();
+        static_cast<Table &>(date.dataset()).cancel();
     }
 }
 }
@@ -272,9 +272,9 @@ void BookCopy::backup(BookData &data, const QString &target, const std::function
 
 void BookCopy::restore(BookData &data, const QString &file)
 {
-    const QString book = data.connection.Database();
+    const QString book = data.connection.path();
     data.connection.checkWritable(); // a book we may not change is not replaced either
-    if (data.connection.InTransaction())
+    if (data.connection.inTransaction())
         throw DataError(QStringLiteral("A record is being changed; save or cancel it before a restore."));
     check(file);
     // the copy that goes in is the one checked, written and synced by SQLite, and the book as it
@@ -301,15 +301,15 @@ void BookCopy::restore(BookData &data, const QString &file)
             QStringLiteral("The backup cannot be copied beside the book %1 (%2); the book is as it was.").arg(book, failure));
     }
     // the latest backup is the book's, whatever the restored one remembers
-    const QDateTime lastBackup = data.company.Active() ? data.company.backedUpOn->AsDateTime() : QDateTime();
-    data.connection.Disconnect();
+    const QDateTime lastBackup = data.company.isActive() ? data.company.backedUpOn->asDateTime() : QDateTime();
+    data.connection.close();
     // rename puts the backup in the book's place at once: there is never a half-written book
     const bool replaced = SafeFile::replace(incoming, book);
     QFile::remove(incoming);
     failure = data.openTables();
     if (replaced && !failure.isEmpty()) {
         // the restored book does not open: the book that was there goes back
-        data.connection.Disconnect();
+        data.connection.close();
         copyBack(kept, book);
         failure = data.openTables();
         data.setOpenFailure(failure);
@@ -319,11 +319,11 @@ void BookCopy::restore(BookData &data, const QString &file)
     if (!replaced)
         throw DataError(QStringLiteral("The book %1 could not be replaced; it is as it was.").arg(book));
     stampIfWritable(data, *data.company.restoredOn); // written into the restored book
-    if (lastBackup.isValid() && data.company.Active() && data.company.backedUpOn->AsDateTime() < lastBackup) {
+    if (lastBackup.isValid() && data.company.isActive() && data.company.backedUpOn->asDateTime() < lastBackup) {
         Table &settings = data.company;
-        settings.Edit();
-        data.company.backedUpOn->SetAsDateTime(lastBackup);
-        settings.Post();
+        settings.edit();
+        data.company.backedUpOn->setAsDateTime(lastBackup);
+        settings.post();
     }
 }
 

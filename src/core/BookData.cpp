@@ -35,12 +35,12 @@ BookData::BookData(const QString &bookPath, QObject *parent)
     for (const QString &line :
          {QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, %1 from Fluxo").arg(total), QStringLiteral("Where Flx_DC='D'"),
           QStringLiteral("Group By Flx_AccCodigo, Flx_AccName"), QStringLiteral("Order By Flx_AccName")})
-        accountTotals.SQL().Add(line);
+        accountTotals.sql().add(line);
 }
 
 BookData::~BookData()
 {
-    connection.Disconnect();
+    connection.close();
 }
 
 QString BookData::openTables()
@@ -53,7 +53,7 @@ QString BookData::openTables()
         if (holdsNoTable(connection))
             throw DataError(QStringLiteral("The book %1 is empty: it holds none of Tillbook's tables. Restore it from a "
                                            "backup, or move it away so that Tillbook makes a fresh book.")
-                                .arg(connection.Database()));
+                                .arg(connection.path()));
         for (Table *t : order) {
             t->checkColumns();
             ++whole;
@@ -71,7 +71,7 @@ QString BookData::openTables()
             DueSummary::ensureIndex(connection);
         }
         for (qsizetype i = 0; i < whole; ++i)
-            order[i]->Open();
+            order[i]->open();
     } catch (const DataError &e) {
         if (failure.isEmpty())
             failure = e.message();
@@ -112,7 +112,7 @@ void dropAbandonedRemoval(const QString &lockPath)
 
 QString BookData::lockBook()
 {
-    const QString path = connection.Database();
+    const QString path = connection.path();
     m_lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0); // a lock whose program still runs is never stale, however old
     if (m_lock->tryLock(0))
@@ -145,9 +145,9 @@ QString BookData::lockBook()
 
 QStringList BookData::letterhead() const
 {
-    if (!company.Active() || company.IsEmpty())
+    if (!company.isActive() || company.isEmpty())
         return {};
-    const auto text = [](const Field *f) { return f->AsString().simplified(); };
+    const auto text = [](const Field *f) { return f->asString().simplified(); };
     QString place = text(company.city);
     const QString region = QStringList{text(company.region), text(company.zipCode)}.join(QLatin1Char(' ')).trimmed();
     if (!region.isEmpty())
@@ -162,28 +162,28 @@ void BookData::carryNameToLedger(Table &names)
     const bool ofVendors = &names == &vendors;
     const Field *code = ofVendors ? vendors.code : accounts.code;
     const Field *name = ofVendors ? vendors.name : accounts.name;
-    if (code->IsNull())
+    if (code->isNull())
         return;
     // the row as the book holds it before this save: an unchanged name leaves the ledger unread
     SqliteStatement stored(connection.handle(), ofVendors
                                                     ? QStringLiteral("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = ?1")
                                                     : QStringLiteral("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = ?1"));
-    stored.bind(1, code->Value());
-    if (!stored.step() || SqliteValues::column(stored.get(), 0) == name->Value())
+    stored.bind(1, code->value());
+    if (!stored.step() || SqliteValues::column(stored.get(), 0) == name->value())
         return; // a new row has no entries; the same name needs no change
     SqliteStatement rename(
         connection.handle(),
         ofVendors ? QStringLiteral(
             "UPDATE Fluxo SET Flx_Destinatario = ?2 WHERE Flx_DestinatarioCodigo = ?1 AND Flx_Destinatario IS NOT ?2")
                   : QStringLiteral("UPDATE Fluxo SET Flx_AccName = ?2 WHERE Flx_AccCodigo = ?1 AND Flx_AccName IS NOT ?2"));
-    rename.bind(1, code->Value());
-    rename.bind(2, name->Value());
+    rename.bind(1, code->value());
+    rename.bind(2, name->value());
     rename.step();
     if (sqlite3_changes(connection.handle()) == 0)
         return;
     connection.noteWrite(&ledger); // a rollback shows the names as they were again
-    if (ledger.Active())
-        ledger.RefreshValues();
+    if (ledger.isActive())
+        ledger.refreshValues();
 }
 
 qint64 BookData::codeNamed(Table &names, const QString &text)
@@ -216,8 +216,8 @@ qint64 BookData::codeNamed(Table &names, const QString &text)
 
 qint64 BookData::drawCode(Field &counter)
 {
-    const qint64 code = Counter::raise(connection, counter.FieldName(), 1);
+    const qint64 code = Counter::raise(connection, counter.name(), 1);
     connection.noteWrite(&counters); // a rollback shows the counter as it was again
-    counters.Refresh();
+    counters.refresh();
     return code;
 }

@@ -60,9 +60,9 @@ public:
                         {{LedgerColumn::accountCode, FieldKind::Integer},
                          {LedgerColumn::accountName, FieldKind::Text, 60},
                          {QStringLiteral("totalamount"), FieldKind::Text, 510}}};
-    Field *accountTotalsCode = accountTotals.FieldByName(LedgerColumn::accountCode);
-    Field *accountTotalsName = accountTotals.FieldByName(LedgerColumn::accountName);
-    Field *accountTotalsAmount = accountTotals.FieldByName(QStringLiteral("totalamount"));
+    Field *accountTotalsCode = accountTotals.field(LedgerColumn::accountCode);
+    Field *accountTotalsName = accountTotals.field(LedgerColumn::accountName);
+    Field *accountTotalsAmount = accountTotals.field(QStringLiteral("totalamount"));
 
     DataSource accountsSource{accounts};
     DataSource usersSource{users};

@@ -12,7 +12,7 @@
                     QStringLiteral(sortKeys))                                                                                    \
         {                                                                                                                        \
         }
-#define TB_COLUMN(table, column, name, kind, size, required) Field *const name = FieldByName(QStringLiteral(#column));
+#define TB_COLUMN(table, column, name, kind, size, required) Field *const name = field(QStringLiteral(#column));
 #define TB_END(table, Type, role)                                                                                                \
     }                                                                                                                            \
     ;

@@ -38,7 +38,7 @@ Connection::~Connection()
 {
     const auto datasets = m_datasets;
     for (Dataset *d : datasets)
-        d->Close();
+        d->close();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
@@ -49,9 +49,9 @@ void Connection::setDatabase(const QString &path)
     m_path = path;
 }
 
-void Connection::Connect()
+void Connection::open()
 {
-    if (Connected())
+    if (isOpen())
         return;
     const QFileInfo file(m_path);
     if (!file.exists())
@@ -85,21 +85,21 @@ void Connection::Connect()
 Connection::NoWait::NoWait(Connection &connection)
     : m_connection(connection)
 {
-    if (m_connection.Connected())
+    if (m_connection.isOpen())
         sqlite3_busy_timeout(m_connection.handle(), 0);
 }
 
 Connection::NoWait::~NoWait()
 {
-    if (m_connection.Connected())
+    if (m_connection.isOpen())
         sqlite3_busy_timeout(m_connection.handle(), busyMs);
 }
 
-void Connection::Disconnect()
+void Connection::close()
 {
     const auto datasets = m_datasets;
     for (Dataset *d : datasets)
-        d->Close();
+        d->close();
     m_depth = 0; // closing the file ends (and undoes) an open transaction
     m_written.clear();
     m_db.close();
@@ -107,7 +107,7 @@ void Connection::Disconnect()
 
 sqlite3 *Connection::handle()
 {
-    Connect();
+    open();
     return *static_cast<sqlite3 *const *>(m_db.driver()->handle().data());
 }
 
@@ -120,11 +120,11 @@ void Connection::exec(const QString &sql)
 
 void Connection::checkWritable() const
 {
-    if (m_readOnly && Connected())
+    if (m_readOnly && isOpen())
         throw DataError(BookFailure::readOnly(m_path));
 }
 
-void Connection::StartTransaction()
+void Connection::startTransaction()
 {
     checkWritable();
     if (m_depth == 0)
@@ -143,7 +143,7 @@ bool Connection::endingOutermost()
     return true;
 }
 
-void Connection::Commit()
+void Connection::commit()
 {
     if (!endingOutermost())
         return;
@@ -152,7 +152,7 @@ void Connection::Commit()
     m_written.clear();
 }
 
-void Connection::Rollback()
+void Connection::rollback()
 {
     if (!endingOutermost())
         return;
@@ -167,9 +167,9 @@ void Connection::Rollback()
     // belongs to it
     const auto written = std::exchange(m_written, {});
     for (Dataset *d : written) {
-        if (m_datasets.contains(d) && d->Active()) {
-            d->Cancel();
-            d->Refresh();
+        if (m_datasets.contains(d) && d->isActive()) {
+            d->cancel();
+            d->refresh();
         }
     }
     if (!failure.isEmpty())

@@ -20,19 +20,19 @@ public:
     static void setBusyWait(int milliseconds);
 
     void setDatabase(const QString &path);
-    const QString &Database() const { return m_path; }
+    const QString &path() const { return m_path; }
 
-    void Connect();
-    void Disconnect(); // closes every dataset on the connection first
-    bool Connected() const { return m_db.isOpen(); }
+    void open();
+    void close(); // closes every dataset on the connection first
+    bool isOpen() const { return m_db.isOpen(); }
     // A book the user may not change opens for reading only: every change is refused.
-    bool ReadOnly() const { return m_readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
     void checkWritable() const; // throws, naming the book, when it is read-only
 
-    void StartTransaction();
-    void Commit();
-    void Rollback();
-    bool InTransaction() const { return m_depth > 0; }
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_depth > 0; }
 
     QSqlDatabase &db() { return m_db; }
     sqlite3 *handle();

@@ -22,7 +22,7 @@ qint64 Counter::raise(Connection &db, const QString &counter, qint64 n)
     if (!up.step())
         throw DataError(QStringLiteral("No new code can be given: the counter %1 of the book %2 has reached its "
                                        "highest value. Nothing was saved.")
-                            .arg(counter, db.Database()));
+                            .arg(counter, db.path()));
     const qint64 last = sqlite3_column_int64(up.get(), 0);
     while (up.step()) {}
     return last - n + 1;
@@ -30,18 +30,18 @@ qint64 Counter::raise(Connection &db, const QString &counter, qint64 n)
 
 void Counter::keepInStep(Field &number, const Field &counter)
 {
-    if (number.AsLargeInt() <= counter.AsLargeInt())
-        number.SetAsLargeInt(counter.AsLargeInt());
+    if (number.asLargeInt() <= counter.asLargeInt())
+        number.setAsLargeInt(counter.asLargeInt());
 }
 
 void Counter::followNumber(Field &number, Field &counter)
 {
     keepInStep(number, counter);
-    const qint64 saved = number.AsLargeInt();
-    if (counter.AsLargeInt() < saved) {
-        Dataset &counters = counter.DataSet();
-        counters.Edit();
-        counter.SetAsLargeInt(saved - 1);
-        counters.Post();
+    const qint64 saved = number.asLargeInt();
+    if (counter.asLargeInt() < saved) {
+        Dataset &counters = counter.dataset();
+        counters.edit();
+        counter.setAsLargeInt(saved - 1);
+        counters.post();
     }
 }

@@ -9,7 +9,7 @@ public:
         : m_dataset(dataset)
     {
     }
-    Dataset &DataSet() const { return m_dataset; }
+    Dataset &dataset() const { return m_dataset; }
 
 private:
     Dataset &m_dataset;

@@ -18,31 +18,31 @@ void Dataset::setFieldDefs(const QList<FieldDef> &defs)
         m_fields.push_back(std::make_unique<Field>(*this, i, defs[i]));
 }
 
-Field *Dataset::FindField(const QString &name) const
+Field *Dataset::findField(const QString &name) const
 {
     for (const auto &f : m_fields)
-        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
     return nullptr;
 }
 
-Field *Dataset::FieldByName(const QString &name) const
+Field *Dataset::field(const QString &name) const
 {
-    if (Field *f = FindField(name))
+    if (Field *f = findField(name))
         return f;
     throw DataError(QStringLiteral("%1: Field '%2' not found").arg(m_name, name));
 }
 
-int Dataset::RecordCount() const
+int Dataset::recordCount() const
 {
-    return Active() ? rowCount() : 0;
+    return isActive() ? rowCount() : 0;
 }
 
-void Dataset::Close()
+void Dataset::close()
 {
-    if (!Active())
+    if (!isActive())
         return;
-    m_state = dsInactive;
+    m_state = Inactive;
     clearRows();
     m_index = -1;
     m_buffer.fill(QVariant(), int(m_fields.size()));
@@ -54,7 +54,7 @@ void Dataset::Close()
 
 void Dataset::setOpened(int index)
 {
-    m_state = dsBrowse;
+    m_state = Browsing;
     moveTo(index, false);
     m_bof = true;
     m_eof = rowCount() == 0;
@@ -88,20 +88,20 @@ void Dataset::moveTo(int index, bool notify)
 
 void Dataset::checkBrowseMode()
 {
-    if (!Active())
+    if (!isActive())
         throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(m_name));
     if (editing())
-        Post();
+        post();
 }
 
-void Dataset::UpdateRecord()
+void Dataset::updateRecord()
 {
     const auto updaters = m_updaters;
     for (RecordUpdater *u : updaters)
         u->updateRecord();
 }
 
-void Dataset::First()
+void Dataset::first()
 {
     checkBrowseMode();
     moveTo(0);
@@ -109,7 +109,7 @@ void Dataset::First()
     m_eof = rowCount() == 0;
 }
 
-void Dataset::Last()
+void Dataset::last()
 {
     checkBrowseMode();
     moveTo(rowCount() - 1);
@@ -117,7 +117,7 @@ void Dataset::Last()
     m_bof = rowCount() == 0;
 }
 
-void Dataset::Next()
+void Dataset::next()
 {
     checkBrowseMode();
     if (m_index + 1 < rowCount()) {
@@ -128,7 +128,7 @@ void Dataset::Next()
     }
 }
 
-void Dataset::Prior()
+void Dataset::prior()
 {
     checkBrowseMode();
     if (m_index > 0) {
@@ -139,7 +139,7 @@ void Dataset::Prior()
     }
 }
 
-void Dataset::MoveTo(int index)
+void Dataset::goTo(int index)
 {
     checkBrowseMode();
     moveTo(index);
@@ -147,36 +147,36 @@ void Dataset::MoveTo(int index)
 }
 
 // A query is read-only: it never enters editing, so Post and Cancel have nothing to do.
-void Dataset::Edit()
+void Dataset::edit()
 {
     throw DataError(QStringLiteral("Cannot modify a read-only dataset (%1)").arg(m_name));
 }
 
-void Dataset::Append()
+void Dataset::append()
 {
-    Dataset::Edit();
+    Dataset::edit();
 }
 
-void Dataset::Post() {}
+void Dataset::post() {}
 
-void Dataset::Cancel() {}
+void Dataset::cancel() {}
 
-void Dataset::Delete()
+void Dataset::remove()
 {
-    Dataset::Edit();
+    Dataset::edit();
 }
 
-bool Dataset::Locate(const QString &fieldName, const QVariant &value)
+bool Dataset::locate(const QString &fieldName, const QVariant &value)
 {
-    Field *field = FieldByName(fieldName);
+    Field *column = field(fieldName);
     checkBrowseMode();
     QVariant stored;
     try {
-        stored = field->toStored(value);
+        stored = column->toStored(value);
     } catch (const DataError &) {
         return false; // a value the field cannot hold matches no row
     }
-    const int found = findFirst(field->Index(), stored);
+    const int found = findFirst(column->index(), stored);
     if (found < 0)
         return false;
     moveTo(found);
@@ -184,12 +184,12 @@ bool Dataset::Locate(const QString &fieldName, const QVariant &value)
     return true;
 }
 
-Dataset::Bookmark Dataset::GetBookmark() const
+Dataset::Bookmark Dataset::bookmark() const
 {
     return m_index >= 0 ? bookmarkOf(m_index) : -1;
 }
 
-bool Dataset::GotoBookmark(Bookmark bookmark)
+bool Dataset::goToBookmark(Bookmark bookmark)
 {
     checkBrowseMode();
     const int index = indexOfBookmark(bookmark);
@@ -200,12 +200,12 @@ bool Dataset::GotoBookmark(Bookmark bookmark)
     return true;
 }
 
-void Dataset::DisableControls()
+void Dataset::disableControls()
 {
     ++m_disabled;
 }
 
-void Dataset::EnableControls()
+void Dataset::enableControls()
 {
     if (m_disabled == 0 || --m_disabled > 0)
         return;
@@ -216,7 +216,7 @@ void Dataset::EnableControls()
 
 QVariant Dataset::value(int field) const
 {
-    if (!Active())
+    if (!isActive())
         throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(m_name));
     return field < m_buffer.size() ? m_buffer[field] : QVariant();
 }
@@ -229,33 +229,33 @@ void Dataset::setValue(int field, const QVariant &stored)
         return;
     m_buffer[field] = stored;
     m_modified[field] = true;
-    if (!ControlsDisabled())
+    if (!controlsDisabled())
         emit fieldChanged(field);
 }
 
 QVariant Dataset::valueAt(int row, int field) const
 {
-    if (row == m_index && m_state == dsEdit)
+    if (row == m_index && m_state == Editing)
         return m_buffer.value(field);
-    if (row < 0 || row >= RecordCount())
+    if (row < 0 || row >= recordCount())
         return QVariant();
     return rowValues(row).value(field);
 }
 
 void Dataset::notifyRows()
 {
-    if (!ControlsDisabled())
+    if (!controlsDisabled())
         emit rowsChanged();
 }
 
 void Dataset::notifyScroll()
 {
-    if (!ControlsDisabled())
+    if (!controlsDisabled())
         emit scrolled();
 }
 
 void Dataset::notifyState()
 {
-    if (!ControlsDisabled())
+    if (!controlsDisabled())
         emit stateChanged();
 }

@@ -19,56 +19,56 @@ public:
 class Dataset : public QObject {
     Q_OBJECT
 public:
-    enum State { dsInactive, dsBrowse, dsEdit, dsInsert };
+    enum State { Inactive, Browsing, Editing, Inserting };
     using Bookmark = qint64;
 
     explicit Dataset(const QString &name, QObject *parent = nullptr);
     ~Dataset() override;
 
-    const QString &Name() const { return m_name; }
+    const QString &datasetName() const { return m_name; }
     State state() const { return m_state; }
-    bool Active() const { return m_state != dsInactive; }
-    bool editing() const { return m_state == dsEdit || m_state == dsInsert; }
+    bool isActive() const { return m_state != Inactive; }
+    bool editing() const { return m_state == Editing || m_state == Inserting; }
 
-    virtual void Open() = 0;
-    void Close();
-    virtual void Refresh() = 0;
+    virtual void open() = 0;
+    void close();
+    virtual void refresh() = 0;
 
-    int RecordCount() const;
-    int RecNo() const { return m_index; } // 0-based; -1 when there is no row
-    bool IsEmpty() const { return RecordCount() == 0; }
-    bool Eof() const { return m_eof; }
-    bool Bof() const { return m_bof; }
-    void First();
-    void Last();
-    void Next();
-    void Prior();
-    void MoveTo(int index); // a click in a grid
+    int recordCount() const;
+    int currentRow() const { return m_index; } // 0-based; -1 when there is no row
+    bool isEmpty() const { return recordCount() == 0; }
+    bool atEnd() const { return m_eof; }
+    bool atStart() const { return m_bof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    void goTo(int index); // a click in a grid
 
     // Editing. A read-only dataset refuses.
-    virtual void Edit();
-    virtual void Append();
-    virtual void Post();
-    virtual void Cancel();
-    virtual void Delete();
+    virtual void edit();
+    virtual void append();
+    virtual void post();
+    virtual void cancel();
+    virtual void remove();
 
     // Exact and case-sensitive; the first match in the current order. A pending edit is posted
     // first; without a match the position stays.
-    bool Locate(const QString &fieldName, const QVariant &value);
+    bool locate(const QString &fieldName, const QVariant &value);
 
-    Bookmark GetBookmark() const;
-    bool GotoBookmark(Bookmark bookmark);
+    Bookmark bookmark() const;
+    bool goToBookmark(Bookmark bookmark);
 
-    void DisableControls();
-    void EnableControls();
-    bool ControlsDisabled() const { return m_disabled > 0; }
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disabled > 0; }
 
-    Field *FindField(const QString &name) const;
-    Field *FieldByName(const QString &name) const; // throws when there is no such field
-    const std::vector<std::unique_ptr<Field>> &Fields() const { return m_fields; }
+    Field *findField(const QString &name) const;
+    Field *field(const QString &name) const; // throws when there is no such field
+    const std::vector<std::unique_ptr<Field>> &fields() const { return m_fields; }
 
     // Bound controls write what is typed but not yet in its field.
-    void UpdateRecord();
+    void updateRecord();
     // The current row as it stands, edits included: a window compares it to tell whether the
     // user has changed the record.
     const QVector<QVariant> &currentValues() const { return m_buffer; }
@@ -118,7 +118,7 @@ protected:
 
 private:
     QString m_name;
-    State m_state = dsInactive;
+    State m_state = Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;
     QList<RecordUpdater *> m_updaters;
     int m_disabled = 0;

@@ -75,14 +75,14 @@ Field::Field(Dataset &owner, int index, FieldDef def)
 {
 }
 
-QVariant Field::Value() const
+QVariant Field::value() const
 {
     return m_owner.value(m_index);
 }
 
-bool Field::IsNull() const
+bool Field::isNull() const
 {
-    return Value().isNull();
+    return value().isNull();
 }
 
 QString Field::textOf(const QVariant &stored) const
@@ -119,34 +119,34 @@ QString Field::displayTextOf(const QVariant &stored) const
     return textOf(stored);
 }
 
-QString Field::AsString() const
+QString Field::asString() const
 {
-    return textOf(Value());
+    return textOf(value());
 }
 
-QString Field::DisplayText() const
+QString Field::displayText() const
 {
-    return displayTextOf(Value());
+    return displayTextOf(value());
 }
 
-double Field::AsFloat() const
+double Field::asFloat() const
 {
-    return numberOf(Value());
+    return numberOf(value());
 }
 
-qint64 Field::AsInteger() const
+qint64 Field::asInteger() const
 {
-    return wholeNumberOf(Value());
+    return wholeNumberOf(value());
 }
 
-qint64 Field::AsLargeInt() const
+qint64 Field::asLargeInt() const
 {
-    return wholeNumberOf(Value());
+    return wholeNumberOf(value());
 }
 
-QDateTime Field::AsDateTime() const
+QDateTime Field::asDateTime() const
 {
-    const QVariant v = Value();
+    const QVariant v = value();
     const QDate d = dateOf(v);
     if (!d.isValid())
         return zeroDate();
@@ -203,42 +203,42 @@ QVariant Field::toStored(const QVariant &value) const
     return value.toString();
 }
 
-void Field::SetValue(const QVariant &value)
+void Field::setValue(const QVariant &value)
 {
     m_owner.setValue(m_index, toStored(value));
 }
 
-void Field::SetAsString(const QString &text)
+void Field::setAsString(const QString &text)
 {
     if (m_def.kind == FieldKind::Date) {
         // an empty date box shows only its separators
         if (QString(text).remove(QLatin1Char('/')).trimmed().isEmpty())
-            return Clear();
+            return clear();
         if (!Format::parseDate(text))
             throw DataError(QStringLiteral("'%1' is not a valid date").arg(text));
     }
-    SetValue(text);
+    setValue(text);
 }
 
-void Field::SetAsFloat(double value)
+void Field::setAsFloat(double value)
 {
-    SetValue(value);
+    setValue(value);
 }
 
-void Field::SetAsInteger(qint64 value)
+void Field::setAsInteger(qint64 value)
 {
-    SetValue(value);
+    setValue(value);
 }
 
-void Field::SetAsDateTime(const QDateTime &moment)
+void Field::setAsDateTime(const QDateTime &moment)
 {
     if (m_def.kind == FieldKind::Date)
-        SetValue(moment.date());
+        setValue(moment.date());
     else
-        SetValue(moment.toString("yyyy-MM-dd hh:mm:ss"));
+        setValue(moment.toString("yyyy-MM-dd hh:mm:ss"));
 }
 
-void Field::Clear()
+void Field::clear()
 {
     m_owner.setValue(m_index, QVariant());
 }

@@ -26,29 +26,29 @@ class Field {
 public:
     Field(Dataset &owner, int index, FieldDef def);
 
-    const QString &FieldName() const { return m_def.name; }
-    FieldKind Kind() const { return m_def.kind; }
-    int Size() const { return m_def.size; }
-    bool Required() const { return m_def.required; }
-    int Index() const { return m_index; }
-    Dataset &DataSet() const { return m_owner; }
+    const QString &name() const { return m_def.name; }
+    FieldKind kind() const { return m_def.kind; }
+    int size() const { return m_def.size; }
+    bool isRequired() const { return m_def.required; }
+    int index() const { return m_index; }
+    Dataset &dataset() const { return m_owner; }
 
-    QVariant Value() const;
-    bool IsNull() const;
-    QString AsString() const;
-    double AsFloat() const;
-    qint64 AsInteger() const; // codes are 64-bit: no narrowing
-    qint64 AsLargeInt() const;
-    QDateTime AsDateTime() const; // an empty date reads as 12/30/1899, the zero date
-    QString DisplayText() const;  // #,##0.00 for amounts, MM/dd/yyyy for dates
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;
+    double asFloat() const;
+    qint64 asInteger() const; // codes are 64-bit: no narrowing
+    qint64 asLargeInt() const;
+    QDateTime asDateTime() const; // an empty date reads as 12/30/1899, the zero date
+    QString displayText() const;  // #,##0.00 for amounts, MM/dd/yyyy for dates
 
-    void SetAsString(const QString &text);
-    void SetAsFloat(double value);
-    void SetAsInteger(qint64 value);
-    void SetAsLargeInt(qint64 value) { SetAsInteger(value); }
-    void SetAsDateTime(const QDateTime &moment); // keeps the date only for date fields
-    void SetValue(const QVariant &value);
-    void Clear();
+    void setAsString(const QString &text);
+    void setAsFloat(double value);
+    void setAsInteger(qint64 value);
+    void setAsLargeInt(qint64 value) { setAsInteger(value); }
+    void setAsDateTime(const QDateTime &moment); // keeps the date only for date fields
+    void setValue(const QVariant &value);
+    void clear();
 
     // What a stored value reads as through this field's kind, for any row (grids, lookups).
     QString textOf(const QVariant &stored) const;

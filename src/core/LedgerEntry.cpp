@@ -23,7 +23,7 @@ QVariant stored(const QDate &date)
 // A stored date, also as another program may have written it (with a time, or as shown).
 QDate dateOf(const Field *field)
 {
-    return Format::parseDate(field->Value().toString()).value_or(QDate());
+    return Format::parseDate(field->value().toString()).value_or(QDate());
 }
 }
 
@@ -32,17 +32,17 @@ LedgerEntry LedgerEntry::current(const BookData &data)
     LedgerEntry entry;
     entry.due = dateOf(data.ledger.dueDate);
     entry.firstDue = dateOf(data.ledger.originalDueDate);
-    entry.vendorCode = data.ledger.vendorCode->AsLargeInt();
-    entry.vendor = data.ledger.vendorName->AsString();
-    entry.accountCode = data.ledger.accountCode->AsLargeInt();
-    entry.account = data.ledger.accountName->AsString();
-    entry.kind = data.ledger.debitOrCredit->AsString();
-    entry.pr = data.ledger.payOrReceive->AsString();
-    entry.amount = Money::fromStored(data.ledger.amount->Value());
-    entry.debit = data.ledger.debit->Value();
-    entry.credit = data.ledger.credit->Value();
-    entry.invoice = data.ledger.invoice->Value();
-    entry.notes = data.ledger.notes->Value();
+    entry.vendorCode = data.ledger.vendorCode->asLargeInt();
+    entry.vendor = data.ledger.vendorName->asString();
+    entry.accountCode = data.ledger.accountCode->asLargeInt();
+    entry.account = data.ledger.accountName->asString();
+    entry.kind = data.ledger.debitOrCredit->asString();
+    entry.pr = data.ledger.payOrReceive->asString();
+    entry.amount = Money::fromStored(data.ledger.amount->value());
+    entry.debit = data.ledger.debit->value();
+    entry.credit = data.ledger.credit->value();
+    entry.invoice = data.ledger.invoice->value();
+    entry.notes = data.ledger.notes->value();
     entry.paid = dateOf(data.ledger.paidDate);
     return entry;
 }

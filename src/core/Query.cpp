@@ -44,11 +44,11 @@ void Query::readRows()
 {
     m_reading.reset();
     auto reading = std::make_unique<Reading>();
-    reading->statement = std::make_unique<SqliteStatement>(m_connection.handle(), m_sql.Text());
+    reading->statement = std::make_unique<SqliteStatement>(m_connection.handle(), m_sql.text());
     SqliteStatement &q = *reading->statement;
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
         if (const int index = q.parameterIndex(QLatin1Char(':') + it.key()))
-            q.bind(index, it.value().Value());
+            q.bind(index, it.value().value());
     const int columns = q.columnCount();
     QStringList names;
     for (int c = 0; c < columns; ++c)
@@ -69,8 +69,8 @@ void Query::readRows()
         reading->done = !any;
     }
     // declared fields take the columns of the same name
-    for (const auto &f : Fields())
-        reading->columnOf << int(m_declared ? names.indexOf(f->FieldName().toLower()) : f->Index());
+    for (const auto &f : fields())
+        reading->columnOf << int(m_declared ? names.indexOf(f->name().toLower()) : f->index());
     m_reading = std::move(reading);
     if (!m_asReached || !m_sortFields.isEmpty())
         readUpTo(std::numeric_limits<int>::max());
@@ -79,8 +79,8 @@ void Query::readRows()
     if (!m_sortFields.isEmpty()) {
         QList<QPair<int, bool>> keys; // field, compared without regard to case
         for (const QString &name : m_sortFields) {
-            const Field *f = FieldByName(name);
-            keys.append({f->Index(), f->Kind() == FieldKind::Text || f->Kind() == FieldKind::Date});
+            const Field *f = field(name);
+            keys.append({f->index(), f->kind() == FieldKind::Text || f->kind() == FieldKind::Date});
         }
         std::stable_sort(m_rows.begin(), m_rows.end(), [&](const QVector<QVariant> &a, const QVector<QVariant> &b) {
             for (const auto &[field, noCase] : keys)
@@ -133,18 +133,18 @@ void Query::setIndexFieldNames(const QString &names)
             m_sortFields << name;
 }
 
-void Query::Open()
+void Query::open()
 {
-    if (Active())
+    if (isActive())
         return;
     readRows();
     setOpened(0);
 }
 
-void Query::Refresh()
+void Query::refresh()
 {
-    if (!Active())
-        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(Name()));
+    if (!isActive())
+        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(datasetName()));
     const int index = m_index;
     readRows();
     moveTo(index, false);
@@ -156,7 +156,7 @@ int Query::findFirst(int field, const QVariant &stored)
 {
     for (int i = 0; i < m_rows.size(); ++i) {
         const QVariant &v = m_rows[i][field];
-        if (v.isNull() == stored.isNull() && (v.isNull() || Fields()[size_t(field)]->toStored(v) == stored))
+        if (v.isNull() == stored.isNull() && (v.isNull() || fields()[size_t(field)]->toStored(v) == stored))
             return i;
     }
     return -1;

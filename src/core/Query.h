@@ -11,9 +11,9 @@ class SqliteStatement;
 // The statement text of a query, built line by line.
 class SqlText {
 public:
-    void Clear() { m_lines.clear(); }
-    void Add(const QString &line) { m_lines << line; }
-    QString Text() const { return m_lines.join(QLatin1Char('\n')); }
+    void clear() { m_lines.clear(); }
+    void add(const QString &line) { m_lines << line; }
+    QString text() const { return m_lines.join(QLatin1Char('\n')); }
 
 private:
     QStringList m_lines;
@@ -22,12 +22,12 @@ private:
 // A named parameter (":pNome") of a query.
 class Param {
 public:
-    void SetAsString(const QString &text) { m_value = text; }
-    void SetAsInteger(qint64 value) { m_value = value; }
-    void SetAsFloat(double value) { m_value = value; }
+    void setAsString(const QString &text) { m_value = text; }
+    void setAsInteger(qint64 value) { m_value = value; }
+    void setAsFloat(double value) { m_value = value; }
     // reaches SQLite as "yyyy-mm-dd hh:mm:ss"
-    void SetAsDateTime(const QDateTime &moment) { m_value = moment.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
-    const QVariant &Value() const { return m_value; }
+    void setAsDateTime(const QDateTime &moment) { m_value = moment.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+    const QVariant &value() const { return m_value; }
 
 private:
     QVariant m_value;
@@ -42,17 +42,17 @@ public:
     Query(Connection &connection, const QString &objectName, const QList<FieldDef> &fields = {}, QObject *parent = nullptr);
     ~Query() override;
 
-    SqlText &SQL() { return m_sql; }
+    SqlText &sql() { return m_sql; }
     // The rows' order on this side, as a table's ("Flx_Data Asc;Flx_Mes Asc"): letters without
     // regard to case, as the book's own order has them.
     void setIndexFieldNames(const QString &names);
-    Param &ParamByName(const QString &name) { return m_params[name]; }
+    Param &param(const QString &name) { return m_params[name]; }
     // Rows read as the cursor reaches them, one ahead: the first rows are there at once, and the
     // count is of the rows read so far. Without an order of this side.
     void setReadAsReached(bool on) { m_asReached = on; }
 
-    void Open() override;
-    void Refresh() override;
+    void open() override;
+    void refresh() override;
 
 protected:
     int rowCount() const override { return int(m_rows.size()); }

@@ -63,7 +63,7 @@ QDate RecurringCopies::earliest() const
 void RecurringCopies::make(Connection &db, const std::function<void(int)> &progress) const
 {
     for (int made = 0; made < m_times;) {
-        db.StartTransaction();
+        db.startTransaction();
         try {
             const int batchEnd = std::min(m_times, made + kBatch);
             qint64 code = Counter::raise(db, CounterColumn::entries, batchEnd - made);
@@ -75,10 +75,10 @@ void RecurringCopies::make(Connection &db, const std::function<void(int)> &progr
                 copy.paid = QDate();
                 writer.insert(code, copy);
             }
-            db.Commit();
+            db.commit();
             made = batchEnd;
         } catch (...) {
-            db.Rollback();
+            db.rollback();
             throw;
         }
         if (progress)

@@ -27,12 +27,12 @@ void RunningBalance::recomputeFrom(const QString &fromDate)
 void RunningBalance::run(const QString &fromDate)
 {
     Connection &db = m_ledger.connection();
-    if (db.ReadOnly())
+    if (db.isReadOnly())
         return; // a book we may not write shows the balances it holds
     const QString order = m_ledger.orderClause();
     const QString descending = m_ledger.orderClause(Table::Reversed);
 
-    db.StartTransaction();
+    db.startTransaction();
     try {
         // the balance of the last entry before fromDate (entries without a date come first), if any
         QVariant before;
@@ -73,13 +73,13 @@ void RunningBalance::run(const QString &fromDate)
             update.bind(2, before);
         }
         update.step();
-        db.Commit();
+        db.commit();
     } catch (...) {
-        db.Rollback();
+        db.rollback();
         throw;
     }
     m_lastPass = m_ledger.connection().writeStamp();
-    m_ledger.RefreshValues();
+    m_ledger.refreshValues();
 }
 
 bool RunningBalance::unchangedSinceLastPass()

@@ -48,20 +48,20 @@ void Table::setIndexFieldNames(const QString &names)
         if (words.isEmpty() || words.first().isEmpty())
             continue;
         const bool descending = words.size() > 1 && words[1].compare(QLatin1String("Desc"), Qt::CaseInsensitive) == 0;
-        keys.append({FieldByName(words.first())->Index(), descending});
+        keys.append({field(words.first())->index(), descending});
     }
     m_indexFieldNames = names;
     m_sort = keys;
-    if (Active())
-        Refresh();
+    if (isActive())
+        refresh();
 }
 
 QString Table::orderClause(Direction direction) const
 {
     QStringList terms;
     for (const SortKey &k : m_sort) {
-        const Field &f = *Fields()[size_t(k.field)];
-        terms << quoted(f.FieldName()) + (isTextual(f.Kind()) ? QStringLiteral(" COLLATE NOCASE") : QString())
+        const Field &f = *fields()[size_t(k.field)];
+        terms << quoted(f.name()) + (isTextual(f.kind()) ? QStringLiteral(" COLLATE NOCASE") : QString())
                      + ((k.descending != (direction == Reversed)) ? QStringLiteral(" DESC") : QString());
     }
     terms << (direction == Reversed ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
@@ -71,8 +71,8 @@ QString Table::orderClause(Direction direction) const
 QString Table::columnList() const
 {
     QStringList names;
-    for (const auto &f : Fields())
-        names << quoted(f->FieldName());
+    for (const auto &f : fields())
+        names << quoted(f->name());
     return names.join(QStringLiteral(", "));
 }
 
@@ -83,11 +83,11 @@ void Table::checkColumns()
     while (info.step())
         present.insert(SqliteValues::column(info.get(), 1).toString().toLower());
     if (present.isEmpty())
-        throw DataError(QStringLiteral("The book %1 has no table %2.").arg(m_connection.Database(), m_table));
-    for (const auto &f : Fields())
-        if (!present.contains(f->FieldName().toLower()))
-            throw DataError(QStringLiteral("The table %1 of the book %2 has no column %3.")
-                                .arg(m_table, m_connection.Database(), f->FieldName()));
+        throw DataError(QStringLiteral("The book %1 has no table %2.").arg(m_connection.path(), m_table));
+    for (const auto &f : fields())
+        if (!present.contains(f->name().toLower()))
+            throw DataError(
+                QStringLiteral("The table %1 of the book %2 has no column %3.").arg(m_table, m_connection.path(), f->name()));
 }
 
 void Table::ensureIndex(const QStringList &covering)
@@ -117,11 +117,11 @@ void Table::loadOrder()
         m_order.push_back(sqlite3_column_int64(order.get(), 0));
 }
 
-void Table::Open()
+void Table::open()
 {
-    if (Active())
+    if (isActive())
         return;
-    m_connection.Connect();
+    m_connection.open();
     checkColumns();
     loadOrder();
     setOpened(0);
@@ -135,10 +135,10 @@ void Table::clearRows()
     m_order.shrink_to_fit();
 }
 
-void Table::Refresh()
+void Table::refresh()
 {
-    if (!Active())
-        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(Name()));
+    if (!isActive())
+        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(datasetName()));
     checkBrowseMode();
     const qint64 current = m_index >= 0 ? m_order[size_t(m_index)] : -1;
     const int oldIndex = m_index;
@@ -155,10 +155,10 @@ QVariant Table::valueAtNoWait(int row, int field) const
     return valueAt(row, field);
 }
 
-void Table::RefreshValues()
+void Table::refreshValues()
 {
-    if (!Active())
-        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(Name()));
+    if (!isActive())
+        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(datasetName()));
     checkBrowseMode();
     m_cache.clear();
     moveTo(m_index, false);
@@ -191,7 +191,7 @@ void Table::fetchBlock(int index) const
     rows.reset();
     for (int i = 0; i < kBlock; ++i)
         rows.bind(i + 1, i < wanted.size() ? QVariant(wanted[i]) : QVariant());
-    const int columns = int(Fields().size());
+    const int columns = int(fields().size());
     while (rows.step()) {
         QVector<QVariant> values(columns);
         for (int c = 0; c < columns; ++c)
@@ -233,7 +233,7 @@ QVector<QVariant> Table::sortValuesOf(qint64 rowid) const
     SqliteStatement row(m_connection.handle(),
                         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columnList(), quoted(m_table)));
     row.bind(1, rowid);
-    QVector<QVariant> values(int(Fields().size()));
+    QVector<QVariant> values(int(fields().size()));
     if (row.step())
         for (int c = 0; c < values.size(); ++c)
             values[c] = SqliteValues::column(row.get(), c);
@@ -243,7 +243,7 @@ QVector<QVariant> Table::sortValuesOf(qint64 rowid) const
 int Table::compareRows(const QVector<QVariant> &a, qint64 rowA, const QVector<QVariant> &b, qint64 rowB) const
 {
     for (const SortKey &k : m_sort) {
-        const bool noCase = isTextual(Fields()[size_t(k.field)]->Kind());
+        const bool noCase = isTextual(fields()[size_t(k.field)]->kind());
         const int c = SqliteValues::compare(a[k.field], b[k.field], noCase);
         if (c != 0)
             return k.descending ? -c : c;
@@ -265,55 +265,55 @@ bool Table::sortKeyModified() const
     return std::any_of(m_sort.begin(), m_sort.end(), [&](const SortKey &k) { return modified(k.field); });
 }
 
-void Table::Edit()
+void Table::edit()
 {
-    if (!Active())
-        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(Name()));
+    if (!isActive())
+        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(datasetName()));
     if (editing())
         return;
     m_connection.checkWritable();
-    if (IsEmpty())
-        return Append();
-    m_modified.fill(false, int(Fields().size()));
-    setState(Dataset::dsEdit);
+    if (isEmpty())
+        return append();
+    m_modified.fill(false, int(fields().size()));
+    setState(Dataset::Editing);
 }
 
-void Table::Append()
+void Table::append()
 {
     checkBrowseMode();
     m_connection.checkWritable();
     m_indexBeforeInsert = m_index;
-    m_buffer = QVector<QVariant>(int(Fields().size()));
-    m_modified.fill(false, int(Fields().size()));
-    setState(Dataset::dsInsert);
+    m_buffer = QVector<QVariant>(int(fields().size()));
+    m_modified.fill(false, int(fields().size()));
+    setState(Dataset::Inserting);
     notifyScroll();
 }
 
-void Table::Cancel()
+void Table::cancel()
 {
     if (!editing())
         return;
-    if (state() == Dataset::dsInsert)
+    if (state() == Dataset::Inserting)
         m_index = m_indexBeforeInsert;
-    setState(dsBrowse);
+    setState(Browsing);
     moveTo(m_index);
 }
 
-void Table::Post()
+void Table::post()
 {
     if (!editing())
         return;
-    UpdateRecord();
-    for (const auto &f : Fields())
-        if (f->Required() && m_buffer[f->Index()].isNull())
-            throw DataError(QStringLiteral("Field '%1' must have a value").arg(f->FieldName()));
+    updateRecord();
+    for (const auto &f : fields())
+        if (f->isRequired() && m_buffer[f->index()].isNull())
+            throw DataError(QStringLiteral("Field '%1' must have a value").arg(f->name()));
 
-    const bool inserting = state() == Dataset::dsInsert;
+    const bool inserting = state() == Dataset::Inserting;
     qint64 rowid = inserting ? -1 : m_order[size_t(m_index)];
     sqlite3 *db = m_connection.handle();
     if (inserting) {
         QStringList marks;
-        for (size_t i = 0; i < Fields().size(); ++i)
+        for (size_t i = 0; i < fields().size(); ++i)
             marks << QStringLiteral("?");
         SqliteStatement insert(
             db,
@@ -325,10 +325,10 @@ void Table::Post()
     } else {
         QStringList sets;
         QVector<QVariant> values;
-        for (const auto &f : Fields()) {
-            if (modified(f->Index())) {
-                sets << quoted(f->FieldName()) + QStringLiteral(" = ?");
-                values << m_buffer[f->Index()];
+        for (const auto &f : fields()) {
+            if (modified(f->index())) {
+                sets << quoted(f->name()) + QStringLiteral(" = ?");
+                values << m_buffer[f->index()];
             }
         }
         if (!sets.isEmpty()) {
@@ -353,8 +353,8 @@ void Table::Post()
         m_order.insert(m_order.begin() + at, rowid);
         m_index = at;
     }
-    m_modified.fill(false, int(Fields().size()));
-    setState(dsBrowse);
+    m_modified.fill(false, int(fields().size()));
+    setState(Browsing);
     if (reorder)
         notifyRows();
     notifyScroll();
@@ -366,23 +366,23 @@ void Table::dropVanishedRow()
     const qint64 rowid = m_order[size_t(m_index)];
     m_order.erase(m_order.begin() + m_index);
     m_cache.remove(rowid);
-    setState(dsBrowse);
+    setState(Browsing);
     moveTo(m_index, false);
     notifyRows();
     notifyScroll();
     throw DataError(QStringLiteral("This record is no longer in the book %1 (another program may have deleted it), "
                                    "so the changes to it were not saved.")
-                        .arg(m_connection.Database()));
+                        .arg(m_connection.path()));
 }
 
-void Table::Delete()
+void Table::remove()
 {
-    if (!Active())
-        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(Name()));
-    if (state() == Dataset::dsInsert)
-        return Cancel();
-    Cancel();
-    if (IsEmpty())
+    if (!isActive())
+        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(datasetName()));
+    if (state() == Dataset::Inserting)
+        return cancel();
+    cancel();
+    if (isEmpty())
         return;
     m_connection.checkWritable();
     const qint64 rowid = m_order[size_t(m_index)];
@@ -397,9 +397,9 @@ void Table::Delete()
     notifyScroll();
 }
 
-bool Table::LocateFirstBetween(const QString &fieldName, const QVariant &low, const QVariant &high)
+bool Table::locateFirstBetween(const QString &fieldName, const QVariant &low, const QVariant &high)
 {
-    const Field &f = *FieldByName(fieldName);
+    const Field &f = *field(fieldName);
     QVariant from, to;
     try {
         from = f.toStored(low);
@@ -409,20 +409,20 @@ bool Table::LocateFirstBetween(const QString &fieldName, const QVariant &low, co
     }
     SqliteStatement match(m_connection.handle(),
                           QStringLiteral("SELECT rowid FROM %1 WHERE %2 BETWEEN ?1 AND ?2 ORDER BY %3 LIMIT 1")
-                              .arg(quoted(m_table), quoted(f.FieldName()), orderClause()));
+                              .arg(quoted(m_table), quoted(f.name()), orderClause()));
     match.bind(1, from);
     match.bind(2, to);
-    return match.step() && GotoBookmark(sqlite3_column_int64(match.get(), 0));
+    return match.step() && goToBookmark(sqlite3_column_int64(match.get(), 0));
 }
 
 int Table::findFirst(int field, const QVariant &stored)
 {
     // the first match in the table's own order: the order index leads to it without reading
     // every match
-    const Field &f = *Fields()[size_t(field)];
+    const Field &f = *fields()[size_t(field)];
     const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2 IS ?%3 ORDER BY %4 LIMIT 1")
-                            .arg(quoted(m_table), quoted(f.FieldName()),
-                                 isTextual(f.Kind()) ? QStringLiteral(" COLLATE BINARY") : QString(), orderClause());
+                            .arg(quoted(m_table), quoted(f.name()),
+                                 isTextual(f.kind()) ? QStringLiteral(" COLLATE BINARY") : QString(), orderClause());
     SqliteStatement match(m_connection.handle(), sql);
     match.bind(1, stored);
     return match.step() ? indexOfBookmark(sqlite3_column_int64(match.get(), 0)) : -1;

@@ -18,29 +18,29 @@ public:
           const QString &indexFieldNames, QObject *parent = nullptr);
     ~Table() override;
 
-    void Open() override;
+    void open() override;
     // Throws, naming the table or column, when the file lacks one that is declared.
     void checkColumns();
     // An index on the sort keys, followed by the columns a statement over the whole table in its
     // order reads (so it never visits the rows); only speed depends on it, so a book we may not
     // write still opens.
     void ensureIndex(const QStringList &covering = {});
-    void Refresh() override;
+    void refresh() override;
     // The rows' values are read again (another statement has changed them); their order stays.
-    void RefreshValues();
+    void refreshValues();
     Connection &connection() const { return m_connection; }
     QVariant valueAtNoWait(int row, int field) const override;
-    void Edit() override;
-    void Append() override;
-    void Post() override;
-    void Cancel() override;
-    void Delete() override;
+    void edit() override;
+    void append() override;
+    void post() override;
+    void cancel() override;
+    void remove() override;
 
     // Moves to the first row, in the table's order, whose field lies from low to high (both
     // included); without one the position stays.
-    bool LocateFirstBetween(const QString &fieldName, const QVariant &low, const QVariant &high);
+    bool locateFirstBetween(const QString &fieldName, const QVariant &low, const QVariant &high);
 
-    QString IndexFieldNames() const { return m_indexFieldNames; }
+    QString indexFieldNames() const { return m_indexFieldNames; }
     // The ORDER BY terms of the table's order (text keys without regard to letter case, then
     // rowid): a statement that must see the rows as the program does uses exactly these.
     enum Direction { Forward, Reversed };

@@ -9,15 +9,15 @@ namespace {
 // Whether another stored user (the one being edited left out) matches; the table does not move.
 bool anotherUser(const UserTable &users, const std::function<bool(int row)> &matches)
 {
-    for (int row = 0; row < users.RecordCount(); ++row)
-        if ((row != users.RecNo() || users.state() == Dataset::dsInsert) && matches(row))
+    for (int row = 0; row < users.recordCount(); ++row)
+        if ((row != users.currentRow() || users.state() == Dataset::Inserting) && matches(row))
             return true;
     return false;
 }
 
 QString textAt(const UserTable &users, int row, const Field &field)
 {
-    return field.textOf(users.valueAt(row, field.Index()));
+    return field.textOf(users.valueAt(row, field.index()));
 }
 
 bool anotherManager(const UserTable &users)
@@ -33,8 +33,8 @@ bool UserRules::managesUsers(const QString &level)
 
 UserRules::Problem UserRules::problemOf(const UserTable &users)
 {
-    const QString name = users.name->AsString();
-    const QString level = users.level->AsString().trimmed();
+    const QString name = users.name->asString();
+    const QString level = users.level->asString().trimmed();
     if (name.trimmed().isEmpty())
         return Problem::NoName;
     if (anotherUser(users, [&](int row) { return textAt(users, row, *users.name) == name; }))
@@ -66,5 +66,5 @@ QString UserRules::refusal(Problem problem, const QString &name)
 bool UserRules::mayDelete(const UserTable &users)
 {
     // nor the last user who manages the program: nobody could manage the users after
-    return users.locked->AsInteger() != 0 && (!managesUsers(users.level->AsString().trimmed()) || anotherManager(users));
+    return users.locked->asInteger() != 0 && (!managesUsers(users.level->asString().trimmed()) || anotherManager(users));
 }

@@ -23,7 +23,7 @@ constexpr int kBatch = 1000;
 // A payee as a vendor name: one line, kept to the field's size as the vendors window keeps it.
 QString vendorName(const QString &payee, const Field &field)
 {
-    return Format::clipText(Format::oneLine(payee).simplified(), field.Size());
+    return Format::clipText(Format::oneLine(payee).simplified(), field.size());
 }
 
 bool tableExists(sqlite3 *db, const QString &name)
@@ -44,7 +44,7 @@ ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaul
     : m_statement(statement)
 {
     Connection &db = data.connection;
-    db.Connect();
+    db.open();
     sqlite3 *h = db.handle();
 
     // the accounts and the vendors in their tables' order: the first of a name is the one used
@@ -263,14 +263,14 @@ QStringList ImportPlan::newVendors() const
 ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan, const std::function<void(int, int)> &progress)
 {
     Connection &db = data.connection;
-    db.Connect();
+    db.open();
     db.checkWritable();
     sqlite3 *h = db.handle();
     Result result;
     const QList<ImportPlan::Line> &lines = plan.lines();
     const QString table = QString::fromLatin1(ImportPlan::kTable);
 
-    db.StartTransaction();
+    db.startTransaction();
     try {
         db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Imp_BankId TEXT PRIMARY KEY NOT NULL, "
                                "Imp_Codigo INTEGER, Imp_ImportedOn TEXT)")
@@ -334,7 +334,7 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
                 entry.pr = account.pr;
                 entry.amount = line.source.amount;
                 if (!line.source.memo.isEmpty())
-                    entry.notes = Format::clipText(line.source.memo, data.ledger.notes->Size());
+                    entry.notes = Format::clipText(line.source.memo, data.ledger.notes->size());
                 writer.insert(code, entry);
                 remember.reset();
                 remember.bind(1, line.source.bankId);
@@ -349,16 +349,16 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
         }
         // every balance, also those another program left stale
         RunningBalance(data.ledger).recomputeAll();
-        db.Commit();
+        db.commit();
     } catch (...) {
-        db.Rollback();
+        db.rollback();
         for (Table *t : std::initializer_list<Table *>{&data.ledger, &data.vendors, &data.counters})
-            if (t->Active())
-                t->Refresh();
+            if (t->isActive())
+                t->refresh();
         throw;
     }
     for (Table *t : std::initializer_list<Table *>{&data.vendors, &data.counters, &data.ledger})
-        if (t->Active())
-            t->Refresh();
+        if (t->isActive())
+            t->refresh();
     return result;
 }

@@ -39,16 +39,16 @@ void CashFlowReport::select(Query &query, const Table &ledger, const QDate &from
     for (const FieldDef &column : Schema::fieldsOf("Fluxo"))
         columns << (column.name == LedgerColumn::balance ? balanceOf(ledger.orderClause()) + QStringLiteral(" AS ") + column.name
                                                          : column.name);
-    query.Close();
-    query.SQL().Clear();
-    query.SQL().Add(QStringLiteral("Select %1 from Fluxo").arg(columns.join(QStringLiteral(", "))));
-    query.SQL().Add(QStringLiteral("WHERE %1 COLLATE NOCASE BETWEEN :pDataIni AND :pDataFin").arg(LedgerColumn::dueDate));
-    query.SQL().Add(QStringLiteral("order by %1").arg(ledger.orderClause()));
+    query.close();
+    query.sql().clear();
+    query.sql().add(QStringLiteral("Select %1 from Fluxo").arg(columns.join(QStringLiteral(", "))));
+    query.sql().add(QStringLiteral("WHERE %1 COLLATE NOCASE BETWEEN :pDataIni AND :pDataFin").arg(LedgerColumn::dueDate));
+    query.sql().add(QStringLiteral("order by %1").arg(ledger.orderClause()));
     // both days belong to the range: the book keeps days as "yyyy-mm-dd", which sorts before the
     // same day with a time
-    query.ParamByName(QStringLiteral("pDataIni")).SetAsString(Format::storedDate(from));
-    query.ParamByName(QStringLiteral("pDataFin")).SetAsDateTime(QDateTime(to, QTime(23, 59, 59)));
-    query.Open();
+    query.param(QStringLiteral("pDataIni")).setAsString(Format::storedDate(from));
+    query.param(QStringLiteral("pDataFin")).setAsDateTime(QDateTime(to, QTime(23, 59, 59)));
+    query.open();
 }
 
 Report::Layout CashFlowReport::layout(const QString &fromText, const QString &toText, const QImage &logo)

@@ -103,7 +103,7 @@ QString valueText(const Item &item, const ::Field *field, bool noRow)
 {
     if (!field)
         return QString();
-    const QVariant stored = noRow ? QVariant() : field->Value();
+    const QVariant stored = noRow ? QVariant() : field->value();
     if (!item.mask.isEmpty())
         return Mask::format(item.mask, stored);
     return noRow ? QString() : field->displayTextOf(stored);
@@ -230,7 +230,7 @@ public:
             page.placed.append(rule(m_y, band.kind));
         for (const Item &item : band.items) {
             const ::Field *field = item.kind == Item::Field && rows ? fieldOf(item, *rows) : nullptr;
-            const bool figure = item.kind == Item::Sum || (field && isNumberKind(field->Kind()));
+            const bool figure = item.kind == Item::Sum || (field && isNumberKind(field->kind()));
             Placed p;
             p.name = item.name;
             p.title = item.title;
@@ -293,7 +293,7 @@ public:
                 continue;
             // in whole cents; an amount stored as blank text is no amount
             if (const ::Field *field = fieldOf(item, rows))
-                m_sums[item.name] += Money::fromStored(field->Value()).value_or(Money());
+                m_sums[item.name] += Money::fromStored(field->value()).value_or(Money());
         }
     }
 
@@ -303,7 +303,7 @@ private:
     {
         auto found = m_fields.find(&item);
         if (found == m_fields.end())
-            found = m_fields.insert(&item, rows.FindField(item.text));
+            found = m_fields.insert(&item, rows.findField(item.text));
         return *found;
     }
 
@@ -370,21 +370,21 @@ void Pagination::begin(Layout layout, Dataset &rows, const QDateTime &moment)
     if (d->layout.beforePrint)
         d->layout.beforePrint(d->events);
     // a shared table is read through its own cursor: it is left where it was
-    d->place = rows.GetBookmark();
+    d->place = rows.bookmark();
     d->paging.startPage();
     d->row = d->layout.band(Band::Row);
     d->summary = d->layout.band(Band::Summary);
     // with no row the row band prints once, empty
-    d->noRows = rows.IsEmpty();
+    d->noRows = rows.isEmpty();
     if (!d->noRows)
-        rows.First();
+        rows.first();
     d->more = d->row != nullptr;
 }
 
 Pagination::~Pagination()
 {
     if (!d->done && d->place >= 0)
-        d->rows.GotoBookmark(d->place);
+        d->rows.goToBookmark(d->place);
 }
 
 void Pagination::restart()
@@ -393,7 +393,7 @@ void Pagination::restart()
     Dataset &rows = d->rows;
     const QDateTime moment = d->moment;
     if (!d->done && d->place >= 0)
-        rows.GotoBookmark(d->place);
+        rows.goToBookmark(d->place);
     begin(layout, rows, moment);
 }
 
@@ -429,8 +429,8 @@ Page Pagination::next()
         if (s.layout.rowAfterPrint)
             s.layout.rowAfterPrint(events);
         if (!s.noRows)
-            s.rows.Next();
-        s.more = !s.noRows && !s.rows.Eof();
+            s.rows.next();
+        s.more = !s.noRows && !s.rows.atEnd();
     }
     if (s.summary) {
         if (pageEnds(*s.summary))
@@ -440,7 +440,7 @@ Page Pagination::next()
     }
     s.done = true;
     if (s.place >= 0)
-        s.rows.GotoBookmark(s.place);
+        s.rows.goToBookmark(s.place);
     return s.paging.finishPage();
 }
 

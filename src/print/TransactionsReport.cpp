@@ -7,16 +7,16 @@
 void TransactionsReport::select(Query &query, Kind kind, qint64 code, const QDate &from, const QDate &to)
 {
     const bool account = kind == Kind::Account;
-    query.Close();
-    query.SQL().Clear();
-    query.SQL().Add(account ? QStringLiteral("SELECT * FROM Fluxo WHERE %1 = :pconta").arg(LedgerColumn::accountCode)
+    query.close();
+    query.sql().clear();
+    query.sql().add(account ? QStringLiteral("SELECT * FROM Fluxo WHERE %1 = :pconta").arg(LedgerColumn::accountCode)
                             : QStringLiteral("SELECT * FROM Fluxo WHERE %1 = :pcod").arg(LedgerColumn::vendorCode));
-    query.SQL().Add(QStringLiteral("AND %1 BETWEEN :pDataIni AND :pDataFin ORDER BY %1").arg(LedgerColumn::dueDate));
-    query.ParamByName(account ? QStringLiteral("pconta") : QStringLiteral("pcod")).SetAsInteger(code);
+    query.sql().add(QStringLiteral("AND %1 BETWEEN :pDataIni AND :pDataFin ORDER BY %1").arg(LedgerColumn::dueDate));
+    query.param(account ? QStringLiteral("pconta") : QStringLiteral("pcod")).setAsInteger(code);
     // both days belong to the range (see the cash-flow report)
-    query.ParamByName(QStringLiteral("pDataIni")).SetAsString(Format::storedDate(from));
-    query.ParamByName(QStringLiteral("pDataFin")).SetAsDateTime(QDateTime(to, QTime(23, 59, 59)));
-    query.Open();
+    query.param(QStringLiteral("pDataIni")).setAsString(Format::storedDate(from));
+    query.param(QStringLiteral("pDataFin")).setAsDateTime(QDateTime(to, QTime(23, 59, 59)));
+    query.open();
 }
 
 Report::Layout TransactionsReport::layout(Kind kind, const QString &fromText, const QString &toText, const QString &name,

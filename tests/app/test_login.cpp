@@ -28,10 +28,18 @@ const QStringList kEveryLevel{"loginButton",
                               "vendorsReportCommand",
                               "helpMenu",
                               "exitCommand"};
-const QStringList kNotLevel2{"reportsButton",         "graphButton",       "reportsMenu",     "graphCommand", "companySetupCommand",
-                             "usersCommand", "transactionsByVendorCommand", "maintenanceMenu", "backupCommand", "restoreCommand"};
-const QStringList kOffAtStart{"vendorsButton", "cashFlowButton", "reportsButton", "graphButton", "profilesMenu",
-                              "financialMenu",   "reportsMenu",      "graphCommand",      "backupCommand",    "restoreCommand"};
+const QStringList kNotLevel2{"reportsButton",
+                             "graphButton",
+                             "reportsMenu",
+                             "graphCommand",
+                             "companySetupCommand",
+                             "usersCommand",
+                             "transactionsByVendorCommand",
+                             "maintenanceMenu",
+                             "backupCommand",
+                             "restoreCommand"};
+const QStringList kOffAtStart{"vendorsButton", "cashFlowButton", "reportsButton", "graphButton",   "profilesMenu",
+                              "financialMenu", "reportsMenu",    "graphCommand",  "backupCommand", "restoreCommand"};
 }
 
 class TestLogin : public QObject {
@@ -183,7 +191,7 @@ private slots:
         QVERIFY(Password::isHash(stored));
         QVERIFY(Password::verify(stored, QStringLiteral("oldpass")));
         QCOMPARE(logLevel(), QStringLiteral("9"));
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
 
         delete login;
         login = new LoginDialog(*principal);

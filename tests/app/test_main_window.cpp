@@ -134,7 +134,7 @@ private slots:
         qint64 shownCode = 0;
         QTimer::singleShot(0, this, [&] {
             if (LedgerWindow *ledger = windowShown<LedgerWindow>()) {
-                shownCode = bookData->ledger.code->AsLargeInt();
+                shownCode = bookData->ledger.code->asLargeInt();
                 book->sql({QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '2026-01-01' WHERE Flx_Codigo = 2")});
                 ledger->close();
             }
@@ -384,8 +384,8 @@ private slots:
 
     void leavingSavesWhatIsPendingInTheSettingsRow()
     {
-        bookData->company.Edit();
-        bookData->company.name->SetAsString(QStringLiteral("Pending Ltd"));
+        bookData->company.edit();
+        bookData->company.name->setAsString(QStringLiteral("Pending Ltd"));
         const QString before = book->value("SELECT Par_LogLevel || '|' || Par_FirstTime FROM Parametros");
         Messages::scriptAnswers({true});
         QVERIFY(window->close());

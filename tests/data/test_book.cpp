@@ -42,7 +42,7 @@ private slots:
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().kind, Messages::Shown::Information);
         QVERIFY(Messages::shown().first().text.contains(QStringLiteral("cannot be saved")));
-        QVERIFY(data.connection.ReadOnly());
+        QVERIFY(data.connection.isReadOnly());
         principal.show();
         QVERIFY(QTest::qWaitForWindowExposed(&principal));
         Messages::clearShown();
@@ -74,17 +74,17 @@ private slots:
                 QCOMPARE(Messages::shown().size(), 1); // no question whose Yes would be refused
                 QCOMPARE(Messages::shown().last().text, refused);
                 QVERIFY(!vendors.isEditing());
-                QVERIFY(!data.connection.InTransaction());
+                QVERIFY(!data.connection.inTransaction());
             }
         }
         {
             Messages::clearShown();
             AccountsWindow accounts; // its first account is paired wrongly: browsing it writes nothing
             accounts.show();
-            data.accounts.First();
-            data.accounts.Next();
+            data.accounts.first();
+            data.accounts.next();
             QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
-            QCOMPARE(data.accounts.state(), Dataset::dsBrowse);
+            QCOMPARE(data.accounts.state(), Dataset::Browsing);
         }
         Messages::clearShown();
         Messages::scriptAnswers({true});
@@ -141,7 +141,7 @@ private slots:
             QCOMPARE(WEXITSTATUS(status), 0);
         }
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
-        QVERIFY(data.accounts.Active());
+        QVERIFY(data.accounts.isActive());
         BookData second(book.path());
         QVERIFY(second.lockBook().contains(QStringLiteral("already open in another Tillbook window")));
     }
@@ -175,11 +175,11 @@ private slots:
         TestBook book(TestBook::NoFile);
         qputenv("TILLBOOK_INITIAL_PASSWORD", "Secret9");
         BookData data(Book::path());
-        QCOMPARE(data.connection.Database(), book.path());
+        QCOMPARE(data.connection.path(), book.path());
         openBook(data);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QVERIFY(QFile::exists(book.path()));
-        QVERIFY(data.savings.Active());
+        QVERIFY(data.savings.isActive());
 
         for (const TableDef &t : Schema::tables())
             QCOMPARE(book.rows(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(t.name)).size(), t.fields.size());
@@ -234,7 +234,7 @@ private slots:
         const QList<Dataset *> order{&data.accounts, &data.users,  &data.vendors, &data.counters,
                                      &data.company,  &data.ledger, &data.savings};
         for (int i = 0; i < order.size(); ++i)
-            QCOMPARE(order[i]->Active(), i < opened);
+            QCOMPARE(order[i]->isActive(), i < opened);
 
         // the login needs only the users and the settings: with them open it works
         {
@@ -259,7 +259,7 @@ private slots:
         book.sql({QStringLiteral("ALTER TABLE Contas ADD COLUMN Acc_Extra TEXT")});
         book.open();
         QCOMPARE(book.openError(), QString());
-        QCOMPARE(bookData->accounts.RecordCount(), 9);
+        QCOMPARE(bookData->accounts.recordCount(), 9);
     }
 
     // Whatever is wrong with the book, start-up says so, naming the book, and the main window opens.
@@ -322,7 +322,7 @@ private slots:
             QVERIFY2(text.contains(named) && text.contains(says), qPrintable(text));
             QCOMPARE(Messages::shown().first().kind, Messages::Shown::Error);
             QCOMPARE(Messages::shown().first().title, QStringLiteral("Tillbook "));
-            QVERIFY(!data.accounts.Active());
+            QVERIFY(!data.accounts.isActive());
             QVERIFY(!QFile::exists(book.folder() + QStringLiteral("/books")));
             QVERIFY(!QFile::exists(book.folder() + QStringLiteral("/~")));
 

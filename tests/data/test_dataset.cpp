@@ -22,13 +22,13 @@ class TestDataset : public QObject {
     QStringList names(Dataset &table)
     {
         QStringList out;
-        const auto bookmark = table.GetBookmark();
-        table.First();
-        while (!table.Eof()) {
-            out << table.FieldByName(QStringLiteral("Acc_Name"))->AsString();
-            table.Next();
+        const auto bookmark = table.bookmark();
+        table.first();
+        while (!table.atEnd()) {
+            out << table.field(QStringLiteral("Acc_Name"))->asString();
+            table.next();
         }
-        table.GotoBookmark(bookmark);
+        table.goToBookmark(bookmark);
         return out;
     }
 
@@ -49,18 +49,18 @@ private slots:
     void rowsComeInSortOrder()
     {
         QCOMPARE(names(bookData->accounts), (QStringList{"alpha", "Beta", "Rent", "rent"}));
-        QCOMPARE(bookData->accounts.RecordCount(), 4);
-        QCOMPARE(bookData->accounts.name->Size(), 60);
+        QCOMPARE(bookData->accounts.recordCount(), 4);
+        QCOMPARE(bookData->accounts.name->size(), 60);
     }
 
     void emptyFieldsReadAsBlankOrZero()
     {
         Table &t = bookData->accounts;
-        t.First();
-        QVERIFY(bookData->accounts.createdOn->IsNull());
-        QCOMPARE(bookData->accounts.builtIn->AsString(), QString());
-        QCOMPARE(bookData->accounts.savings->AsInteger(), 0);
-        QCOMPARE(bookData->accounts.createdOn->AsDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+        t.first();
+        QVERIFY(bookData->accounts.createdOn->isNull());
+        QCOMPARE(bookData->accounts.builtIn->asString(), QString());
+        QCOMPARE(bookData->accounts.savings->asInteger(), 0);
+        QCOMPARE(bookData->accounts.createdOn->asDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     }
 
     // A book written by another program: what it stored reads right through each field's kind.
@@ -114,12 +114,12 @@ private slots:
         book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo) VALUES (%1)").arg(code),
                    QStringLiteral("UPDATE Fluxo SET %1 = %2").arg(column, stored)});
         book->open();
-        const Field *f = bookData->ledger.FieldByName(column);
-        QCOMPARE(f->AsString(), asString);
-        if (f->Kind() != FieldKind::Date && f->Kind() != FieldKind::Text)
-            QCOMPARE(f->AsFloat(), asFloat);
+        const Field *f = bookData->ledger.field(column);
+        QCOMPARE(f->asString(), asString);
+        if (f->kind() != FieldKind::Date && f->kind() != FieldKind::Text)
+            QCOMPARE(f->asFloat(), asFloat);
         if (asDate.isValid())
-            QCOMPARE(f->AsDateTime(), QDateTime(asDate, QTime(0, 0)));
+            QCOMPARE(f->asDateTime(), QDateTime(asDate, QTime(0, 0)));
     }
 
     void valuesTheFieldRejects_data()
@@ -143,42 +143,42 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         Table &t = bookData->accounts;
-        t.Edit();
-        const QString before = t.FieldByName(field)->AsString();
+        t.edit();
+        const QString before = t.field(field)->asString();
         try {
-            t.FieldByName(field)->SetAsString(typed);
+            t.field(field)->setAsString(typed);
             QFAIL("the value was taken");
         } catch (const DataError &e) {
             QCOMPARE(e.message(), message);
         }
-        QCOMPARE(t.state(), Dataset::dsEdit);
-        QCOMPARE(t.FieldByName(field)->AsString(), before);
+        QCOMPARE(t.state(), Dataset::Editing);
+        QCOMPARE(t.field(field)->asString(), before);
     }
 
     void writingNeedsEditState()
     {
-        QVERIFY_THROWS_EXCEPTION(DataError, bookData->accounts.name->SetAsString(QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(DataError, bookData->accounts.name->setAsString(QStringLiteral("x")));
     }
 
     void postWritesResortsAndStaysOnTheRow()
     {
         Table &t = bookData->accounts;
-        t.First(); // alpha
-        t.Edit();
-        bookData->accounts.name->SetAsString(QStringLiteral("Zebra"));
+        t.first(); // alpha
+        t.edit();
+        bookData->accounts.name->setAsString(QStringLiteral("Zebra"));
         QCOMPARE(book->value("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = 2"), QStringLiteral("alpha"));
-        t.Post();
-        QCOMPARE(t.state(), Dataset::dsBrowse);
+        t.post();
+        QCOMPARE(t.state(), Dataset::Browsing);
         QCOMPARE(book->value("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = 2"), QStringLiteral("Zebra"));
-        QCOMPARE(bookData->accounts.code->AsInteger(), 2);
-        QCOMPARE(t.RecNo(), 3);
+        QCOMPARE(bookData->accounts.code->asInteger(), 2);
+        QCOMPARE(t.currentRow(), 3);
         QCOMPARE(names(t), (QStringList{"Beta", "Rent", "rent", "Zebra"}));
 
-        t.Append();
-        bookData->accounts.code->SetAsInteger(5);
-        bookData->accounts.name->SetAsString(QStringLiteral("Insurance"));
-        t.Post();
-        QCOMPARE(bookData->accounts.name->AsString(), QStringLiteral("Insurance"));
+        t.append();
+        bookData->accounts.code->setAsInteger(5);
+        bookData->accounts.name->setAsString(QStringLiteral("Insurance"));
+        t.post();
+        QCOMPARE(bookData->accounts.name->asString(), QStringLiteral("Insurance"));
         QCOMPARE(names(t), (QStringList{"Beta", "Insurance", "Rent", "rent", "Zebra"}));
         QCOMPARE(book->value("SELECT count(*) FROM Contas"), QStringLiteral("5"));
     }
@@ -186,21 +186,21 @@ private slots:
     void postOutsideEditingDoesNothing()
     {
         QSignalSpy spy(&bookData->accounts, &Dataset::stateChanged);
-        bookData->accounts.Post();
+        bookData->accounts.post();
         QCOMPARE(spy.count(), 0);
     }
 
     void cancelDropsTheChange()
     {
         Table &t = bookData->accounts;
-        t.Last();
-        t.Edit();
-        bookData->accounts.name->SetAsString(QStringLiteral("changed"));
-        t.Cancel();
-        QCOMPARE(bookData->accounts.name->AsString(), QStringLiteral("rent"));
-        t.Append();
-        t.Cancel();
-        QCOMPARE(t.RecNo(), 3);
+        t.last();
+        t.edit();
+        bookData->accounts.name->setAsString(QStringLiteral("changed"));
+        t.cancel();
+        QCOMPARE(bookData->accounts.name->asString(), QStringLiteral("rent"));
+        t.append();
+        t.cancel();
+        QCOMPARE(t.currentRow(), 3);
         QCOMPARE(book->value("SELECT count(*) FROM Contas WHERE Acc_Name = 'changed' OR Acc_Name IS NULL"), QStringLiteral("0"));
     }
 
@@ -214,27 +214,27 @@ private slots:
     {
         QFETCH(QString, move);
         Table &t = bookData->accounts;
-        t.MoveTo(1); // Beta
-        t.Edit();
-        bookData->accounts.payOrReceive->SetAsString(QStringLiteral("X"));
+        t.goTo(1); // Beta
+        t.edit();
+        bookData->accounts.payOrReceive->setAsString(QStringLiteral("X"));
         if (move == "First")
-            t.First();
+            t.first();
         else if (move == "Next")
-            t.Next();
+            t.next();
         else if (move == "Prior")
-            t.Prior();
+            t.prior();
         else if (move == "Last")
-            t.Last();
+            t.last();
         else if (move == "MoveTo")
-            t.MoveTo(3);
+            t.goTo(3);
         else if (move == "Append")
-            t.Append();
+            t.append();
         else if (move == "Locate")
-            t.Locate(QStringLiteral("Acc_Name"), QStringLiteral("rent"));
+            t.locate(QStringLiteral("Acc_Name"), QStringLiteral("rent"));
         else
-            t.Refresh();
+            t.refresh();
         QCOMPARE(book->value("SELECT Acc_PR FROM Contas WHERE Acc_Codigo = 3"), QStringLiteral("X"));
-        QCOMPARE(t.state(), move == "Append" ? Dataset::dsInsert : Dataset::dsBrowse);
+        QCOMPARE(t.state(), move == "Append" ? Dataset::Inserting : Dataset::Browsing);
     }
 
     void editOnAnEmptyTableBeginsANewRow()
@@ -242,11 +242,11 @@ private slots:
         book->close();
         book->sql({QStringLiteral("DELETE FROM Parametros")});
         book->open();
-        QVERIFY(bookData->company.IsEmpty());
-        bookData->company.Edit();
-        QCOMPARE(bookData->company.state(), Dataset::dsInsert);
-        bookData->company.firstRunDone->SetAsInteger(1);
-        bookData->company.Post();
+        QVERIFY(bookData->company.isEmpty());
+        bookData->company.edit();
+        QCOMPARE(bookData->company.state(), Dataset::Inserting);
+        bookData->company.firstRunDone->setAsInteger(1);
+        bookData->company.post();
         QCOMPARE(book->rows("SELECT Par_FirstTime FROM Parametros"), QStringList{"1"});
     }
 
@@ -263,21 +263,21 @@ private slots:
         QFETCH(int, at);
         QFETCH(QString, current);
         Table &t = bookData->accounts;
-        t.MoveTo(at);
-        const QString gone = bookData->accounts.name->AsString();
-        t.Delete();
-        QCOMPARE(bookData->accounts.name->AsString(), current);
-        QCOMPARE(t.RecordCount(), 3);
+        t.goTo(at);
+        const QString gone = bookData->accounts.name->asString();
+        t.remove();
+        QCOMPARE(bookData->accounts.name->asString(), current);
+        QCOMPARE(t.recordCount(), 3);
         QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM Contas WHERE Acc_Name = '%1'").arg(gone)), QStringLiteral("0"));
     }
 
     void deleteOnAnEmptyTableDoesNothing()
     {
         Table &t = bookData->ledger;
-        QVERIFY(t.IsEmpty());
-        t.Delete();
-        QVERIFY(t.IsEmpty());
-        QCOMPARE(t.state(), Dataset::dsBrowse);
+        QVERIFY(t.isEmpty());
+        t.remove();
+        QVERIFY(t.isEmpty());
+        QCOMPARE(t.state(), Dataset::Browsing);
     }
 
     void locate_data()
@@ -301,31 +301,31 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(bool, found);
         QFETCH(int, recNo);
-        bookData->accounts.MoveTo(1);
-        QCOMPARE(bookData->accounts.Locate(field, value), found);
-        QCOMPARE(bookData->accounts.RecNo(), recNo);
+        bookData->accounts.goTo(1);
+        QCOMPARE(bookData->accounts.locate(field, value), found);
+        QCOMPARE(bookData->accounts.currentRow(), recNo);
     }
 
     void nestedTransactionsEndAtTheOutermost()
     {
         Connection &c = bookData->connection;
         Table &t = bookData->accounts;
-        c.StartTransaction();
-        c.StartTransaction();
-        t.First();
-        t.Delete();
-        c.Commit(); // inner: nothing is kept yet
-        QVERIFY(c.InTransaction());
+        c.startTransaction();
+        c.startTransaction();
+        t.first();
+        t.remove();
+        c.commit(); // inner: nothing is kept yet
+        QVERIFY(c.inTransaction());
         QCOMPARE(book->value("SELECT count(*) FROM Contas"), QStringLiteral("4"));
-        c.Rollback();
-        QVERIFY(!c.InTransaction());
+        c.rollback();
+        QVERIFY(!c.inTransaction());
         QCOMPARE(book->value("SELECT count(*) FROM Contas"), QStringLiteral("4"));
         QCOMPARE(names(t), (QStringList{"alpha", "Beta", "Rent", "rent"}));
 
-        c.StartTransaction();
-        t.Last();
-        t.Delete();
-        c.Commit();
+        c.startTransaction();
+        t.last();
+        t.remove();
+        c.commit();
         QCOMPARE(book->value("SELECT count(*) FROM Contas"), QStringLiteral("3"));
     }
 
@@ -339,7 +339,7 @@ private slots:
     {
         QFETCH(bool, commit);
         try {
-            commit ? bookData->connection.Commit() : bookData->connection.Rollback();
+            commit ? bookData->connection.commit() : bookData->connection.rollback();
             QFAIL("no error");
         } catch (const DataError &e) {
             QCOMPARE(e.message(), QStringLiteral("Invalid operation in AutoCommit mode"));
@@ -348,28 +348,28 @@ private slots:
 
     void rollbackUndoesAnAppendedRow()
     {
-        bookData->connection.StartTransaction();
-        bookData->accounts.Append();
-        bookData->accounts.name->SetAsString(QStringLiteral("Temporary"));
-        bookData->accounts.Post();
-        QCOMPARE(bookData->accounts.RecordCount(), 5);
-        bookData->connection.Rollback();
-        QCOMPARE(bookData->accounts.RecordCount(), 4);
+        bookData->connection.startTransaction();
+        bookData->accounts.append();
+        bookData->accounts.name->setAsString(QStringLiteral("Temporary"));
+        bookData->accounts.post();
+        QCOMPARE(bookData->accounts.recordCount(), 5);
+        bookData->connection.rollback();
+        QCOMPARE(bookData->accounts.recordCount(), 4);
         QCOMPARE(names(bookData->accounts), (QStringList{"alpha", "Beta", "Rent", "rent"}));
     }
 
     void aLedgerRowNeedsItsCode()
     {
         Table &f = bookData->ledger;
-        f.Append();
-        bookData->ledger.vendorName->SetAsString(QStringLiteral("Acme"));
+        f.append();
+        bookData->ledger.vendorName->setAsString(QStringLiteral("Acme"));
         try {
-            f.Post();
+            f.post();
             QFAIL("posted without a code");
         } catch (const DataError &e) {
             QCOMPARE(e.message(), QStringLiteral("Field 'Flx_Codigo' must have a value"));
         }
-        QCOMPARE(f.state(), Dataset::dsInsert);
+        QCOMPARE(f.state(), Dataset::Inserting);
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
     }
 
@@ -377,25 +377,25 @@ private slots:
     {
         Table &f = bookData->ledger;
         auto add = [&](qint64 code, const char *date, const char *dc) {
-            f.Append();
-            bookData->ledger.code->SetAsInteger(code);
-            bookData->ledger.dueDate->SetAsString(QString::fromLatin1(date));
-            bookData->ledger.month->SetAsString(QString::fromLatin1(date).left(2));
-            bookData->ledger.debitOrCredit->SetAsString(QString::fromLatin1(dc));
-            f.Post();
+            f.append();
+            bookData->ledger.code->setAsInteger(code);
+            bookData->ledger.dueDate->setAsString(QString::fromLatin1(date));
+            bookData->ledger.month->setAsString(QString::fromLatin1(date).left(2));
+            bookData->ledger.debitOrCredit->setAsString(QString::fromLatin1(dc));
+            f.post();
         };
         add(1, "03/05/2024", "D");
         add(2, "03/05/2024", "C");
         add(3, "03/04/2024", "D");
         add(4, "03/05/2024", "C");
         QStringList order;
-        for (f.First(); !f.Eof(); f.Next())
-            order << bookData->ledger.code->AsString();
+        for (f.first(); !f.atEnd(); f.next())
+            order << bookData->ledger.code->asString();
         QCOMPARE(order, (QStringList{"3", "2", "4", "1"}));
-        f.Refresh(); // the file's own order agrees with the order kept while posting
+        f.refresh(); // the file's own order agrees with the order kept while posting
         order.clear();
-        for (f.First(); !f.Eof(); f.Next())
-            order << bookData->ledger.code->AsString();
+        for (f.first(); !f.atEnd(); f.next())
+            order << bookData->ledger.code->asString();
         QCOMPARE(order, (QStringList{"3", "2", "4", "1"}));
         QCOMPARE(book->value("SELECT Flx_Data FROM Fluxo WHERE Flx_Codigo = 3"), QStringLiteral("2024-03-04"));
     }
@@ -403,74 +403,74 @@ private slots:
     void aDateFromNowKeepsOnlyTheDate()
     {
         Clock::setNow(QDateTime(QDate(2025, 7, 4), QTime(18, 30, 15)));
-        bookData->accounts.Edit();
-        bookData->accounts.createdOn->SetAsDateTime(Clock::now());
-        bookData->accounts.Post();
-        const qint64 code = bookData->accounts.code->AsInteger();
+        bookData->accounts.edit();
+        bookData->accounts.createdOn->setAsDateTime(Clock::now());
+        bookData->accounts.post();
+        const qint64 code = bookData->accounts.code->asInteger();
         QCOMPARE(book->value(QStringLiteral("SELECT Acc_DataInclusao FROM Contas WHERE Acc_Codigo = %1").arg(code)),
                  QStringLiteral("2025-07-04"));
-        QCOMPARE(bookData->accounts.createdOn->AsDateTime(), QDateTime(QDate(2025, 7, 4), QTime(0, 0)));
+        QCOMPARE(bookData->accounts.createdOn->asDateTime(), QDateTime(QDate(2025, 7, 4), QTime(0, 0)));
     }
 
     void disconnectClosesEveryDataset()
     {
-        bookData->accountTotals.Open();
-        bookData->connection.Disconnect();
-        QVERIFY(!bookData->connection.Connected());
+        bookData->accountTotals.open();
+        bookData->connection.close();
+        QVERIFY(!bookData->connection.isOpen());
         for (Dataset *d : std::initializer_list<Dataset *>{&bookData->accounts, &bookData->users, &bookData->vendors,
                                                            &bookData->counters, &bookData->company, &bookData->ledger,
                                                            &bookData->savings, &bookData->accountTotals})
-            QVERIFY2(!d->Active(), qPrintable(d->Name()));
-        QVERIFY_THROWS_EXCEPTION(DataError, bookData->accounts.name->AsString());
-        bookData->accounts.Open(); // opening connects first
-        QVERIFY(bookData->connection.Connected());
-        QCOMPARE(bookData->accounts.RecordCount(), 4);
+            QVERIFY2(!d->isActive(), qPrintable(d->datasetName()));
+        QVERIFY_THROWS_EXCEPTION(DataError, bookData->accounts.name->asString());
+        bookData->accounts.open(); // opening connects first
+        QVERIFY(bookData->connection.isOpen());
+        QCOMPARE(bookData->accounts.recordCount(), 4);
     }
 
     void bookmarksReturnToTheRowAfterItMoved()
     {
         Table &t = bookData->accounts;
-        t.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Beta"));
-        const auto mark = t.GetBookmark();
-        t.First();
-        t.Edit();
-        bookData->accounts.name->SetAsString(QStringLiteral("zz")); // alpha moves to the end
-        t.Post();
-        QVERIFY(t.GotoBookmark(mark));
-        QCOMPARE(bookData->accounts.name->AsString(), QStringLiteral("Beta"));
-        QCOMPARE(t.RecNo(), 0);
+        t.locate(QStringLiteral("Acc_Name"), QStringLiteral("Beta"));
+        const auto mark = t.bookmark();
+        t.first();
+        t.edit();
+        bookData->accounts.name->setAsString(QStringLiteral("zz")); // alpha moves to the end
+        t.post();
+        QVERIFY(t.goToBookmark(mark));
+        QCOMPARE(bookData->accounts.name->asString(), QStringLiteral("Beta"));
+        QCOMPARE(t.currentRow(), 0);
     }
 
     void eofAndBofBoundTheWalk()
     {
         Table &t = bookData->accounts;
-        t.First();
-        QVERIFY(t.Bof() && !t.Eof());
-        t.Prior();
-        QVERIFY(t.Bof());
-        QCOMPARE(t.RecNo(), 0);
-        t.Last();
-        QVERIFY(t.Eof());
-        t.Next();
-        QVERIFY(t.Eof());
-        QCOMPARE(t.RecNo(), 3);
-        bookData->ledger.First();
-        QVERIFY(bookData->ledger.Eof() && bookData->ledger.Bof());
+        t.first();
+        QVERIFY(t.atStart() && !t.atEnd());
+        t.prior();
+        QVERIFY(t.atStart());
+        QCOMPARE(t.currentRow(), 0);
+        t.last();
+        QVERIFY(t.atEnd());
+        t.next();
+        QVERIFY(t.atEnd());
+        QCOMPARE(t.currentRow(), 3);
+        bookData->ledger.first();
+        QVERIFY(bookData->ledger.atEnd() && bookData->ledger.atStart());
     }
 
     void disableControlsIsCounted()
     {
         Table &t = bookData->accounts;
         QSignalSpy scrolls(&t, &Dataset::scrolled);
-        t.DisableControls();
-        t.DisableControls();
-        t.Next();
-        t.EnableControls();
-        t.Next();
+        t.disableControls();
+        t.disableControls();
+        t.next();
+        t.enableControls();
+        t.next();
         QCOMPARE(scrolls.count(), 0);
-        t.EnableControls();
+        t.enableControls();
         QCOMPARE(scrolls.count(), 1);
-        t.Next();
+        t.next();
         QCOMPARE(scrolls.count(), 2);
     }
 
@@ -490,27 +490,27 @@ private slots:
                                   "(7, 1, 'Rent', 'D', '-1,000.00'), (8, 1, 'Rent', 'D', '')")});
         book->open();
         Query &q = bookData->accountTotals;
-        q.Open();
+        q.open();
         QStringList rows;
-        for (q.First(); !q.Eof(); q.Next())
-            rows << bookData->accountTotalsName->AsString() + "=" + bookData->accountTotalsAmount->AsString();
+        for (q.first(); !q.atEnd(); q.next())
+            rows << bookData->accountTotalsName->asString() + "=" + bookData->accountTotalsAmount->asString();
         QCOMPARE(rows, (QStringList{"Food=-20.3", "Rent=-1150.5"})); // sums of whole cents
-        QVERIFY_THROWS_EXCEPTION(DataError, q.Edit());
+        QVERIFY_THROWS_EXCEPTION(DataError, q.edit());
     }
 
     void queryParameters()
     {
         Query q(bookData->connection, QStringLiteral("qryTest"));
-        q.SQL().Add(QStringLiteral("select Acc_Name from Contas where Acc_Name like :pNome"));
-        q.SQL().Add(QStringLiteral("order by Acc_Codigo"));
-        q.ParamByName(QStringLiteral("pNome")).SetAsString(QStringLiteral("%ent' or 1=1 --"));
-        q.Open();
-        QCOMPARE(q.RecordCount(), 0);
-        q.Close();
-        q.ParamByName(QStringLiteral("pNome")).SetAsString(QStringLiteral("%ent"));
-        q.Open();
-        QCOMPARE(q.RecordCount(), 2);
-        QCOMPARE(q.FieldByName(QStringLiteral("Acc_Name"))->AsString(), QStringLiteral("Rent"));
+        q.sql().add(QStringLiteral("select Acc_Name from Contas where Acc_Name like :pNome"));
+        q.sql().add(QStringLiteral("order by Acc_Codigo"));
+        q.param(QStringLiteral("pNome")).setAsString(QStringLiteral("%ent' or 1=1 --"));
+        q.open();
+        QCOMPARE(q.recordCount(), 0);
+        q.close();
+        q.param(QStringLiteral("pNome")).setAsString(QStringLiteral("%ent"));
+        q.open();
+        QCOMPARE(q.recordCount(), 2);
+        QCOMPARE(q.field(QStringLiteral("Acc_Name"))->asString(), QStringLiteral("Rent"));
     }
 
     // Read as reached, a query holds one row beyond the current, and a walk to its end reads
@@ -533,20 +533,20 @@ private slots:
         QFETCH(QStringList, expected);
         Query q(bookData->connection, QStringLiteral("qryTest"), declared ? Schema::fieldsOf("Contas") : QList<FieldDef>{});
         q.setReadAsReached(true);
-        q.SQL().Add(QStringLiteral("select Acc_DC, Acc_Name, Acc_Codigo from Contas %1 order by Acc_Codigo").arg(where));
-        q.Open();
-        QCOMPARE(q.IsEmpty(), expected.isEmpty());
-        QVERIFY(q.RecordCount() <= 2); // the current row and the next
+        q.sql().add(QStringLiteral("select Acc_DC, Acc_Name, Acc_Codigo from Contas %1 order by Acc_Codigo").arg(where));
+        q.open();
+        QCOMPARE(q.isEmpty(), expected.isEmpty());
+        QVERIFY(q.recordCount() <= 2); // the current row and the next
         QStringList walked;
-        for (q.First(); !q.Eof(); q.Next()) {
-            walked << q.FieldByName(QStringLiteral("Acc_Name"))->AsString();
-            QVERIFY(q.RecordCount() <= walked.size() + 1);
+        for (q.first(); !q.atEnd(); q.next()) {
+            walked << q.field(QStringLiteral("Acc_Name"))->asString();
+            QVERIFY(q.recordCount() <= walked.size() + 1);
         }
         QCOMPARE(walked, expected);
-        QCOMPARE(q.RecordCount(), expected.size());
+        QCOMPARE(q.recordCount(), expected.size());
         // back to the first and on again: the rows read are kept
-        q.First();
-        QCOMPARE(q.FieldByName(QStringLiteral("Acc_Name"))->AsString(), expected.value(0));
+        q.first();
+        QCOMPARE(q.field(QStringLiteral("Acc_Name"))->asString(), expected.value(0));
     }
 };
 

@@ -70,16 +70,16 @@ private slots:
         QFETCH(UserRules::Problem, problem);
         UserTable &users = usersWith(others);
         if (edited.isEmpty()) {
-            users.Append();
+            users.append();
         } else {
-            QVERIFY(users.Locate(UserColumn::name, edited));
-            users.Edit();
+            QVERIFY(users.locate(UserColumn::name, edited));
+            users.edit();
         }
-        users.name->SetAsString(name);
-        users.level->SetAsString(level);
+        users.name->setAsString(name);
+        users.level->setAsString(level);
         QCOMPARE(UserRules::problemOf(users), problem);
         QCOMPARE(UserRules::refusal(problem, name).isEmpty(), problem == UserRules::Problem::None);
-        users.Cancel();
+        users.cancel();
     }
 
     void aProtectedUserOrTheLastManagerIsNeverDeleted_data()
@@ -108,7 +108,7 @@ private slots:
         QFETCH(QString, deleted);
         QFETCH(bool, may);
         UserTable &users = usersWith(others, administratorLevel);
-        QVERIFY(users.Locate(UserColumn::name, deleted));
+        QVERIFY(users.locate(UserColumn::name, deleted));
         QCOMPARE(UserRules::mayDelete(users), may);
     }
 };

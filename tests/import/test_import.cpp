@@ -676,8 +676,8 @@ private slots:
                  QStringList({"1|Corner Grocery", "2|ACME Payroll, Inc.", "3|City Mortgage", "4|Coffee House"}));
         QCOMPARE(book.value("SELECT Inf_Fluxo || '|' || Inf_Fornecedor FROM Informativo"), QStringLiteral("5|4"));
         // the shared tables show what was written
-        QCOMPARE(data.ledger.RecordCount(), 5);
-        QCOMPARE(data.vendors.RecordCount(), 4);
+        QCOMPARE(data.ledger.recordCount(), 5);
+        QCOMPARE(data.vendors.recordCount(), 4);
     }
 
     // A payee or memo longer than its field is kept to the field's size, as the windows keep what is typed.
@@ -690,9 +690,9 @@ private slots:
             write(QStringLiteral("long.csv"), "Date,Payee,Memo,Amount\n11/20/2026," + payee + "," + memo + ",-1.00\n"),
             CsvOptions());
         ImportWriter::write(data, ImportPlan(data, s, code(data, "Grocery"), code(data, "Salary")));
-        QCOMPARE(book.value("SELECT length(For_Razao) FROM Fornecedores"), QString::number(data.vendors.name->Size()));
+        QCOMPARE(book.value("SELECT length(For_Razao) FROM Fornecedores"), QString::number(data.vendors.name->size()));
         QCOMPARE(book.value("SELECT length(Flx_Destinatario) || '|' || length(Flx_Obs) FROM Fluxo"),
-                 QStringLiteral("%1|%2").arg(data.ledger.vendorName->Size()).arg(data.ledger.notes->Size()));
+                 QStringLiteral("%1|%2").arg(data.ledger.vendorName->size()).arg(data.ledger.notes->size()));
     }
 
     void secondImportAddsNothing_data()
@@ -858,7 +858,7 @@ private slots:
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
         QCOMPARE(book.value("SELECT count(*) FROM Fornecedores"), QStringLiteral("0"));
         QCOMPARE(book.value("SELECT coalesce(Inf_Fluxo, 0) FROM Informativo"), QStringLiteral("0"));
-        QVERIFY(!data.connection.InTransaction());
+        QVERIFY(!data.connection.inTransaction());
     }
 
     void theSevenTablesStayAsTheyAre()

@@ -121,7 +121,7 @@ private slots:
                  QStringLiteral("Acme Tools|2|%1|03|2026-03-02|2026-03-02").arg(account));
         QCOMPARE(entry("Flx_AccCodigo", 1),
                  book->value(QStringLiteral("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = '%1'").arg(account)));
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
     }
 
     void aChangeOfKindLeavesNoAmountOnTheOtherSide()
@@ -140,7 +140,7 @@ private slots:
     {
         addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Salary"), QStringLiteral("1000"));
         book->sql({QStringLiteral("UPDATE Contas SET Acc_DC = 'D', Acc_PR = 'P' WHERE Acc_Name = 'Salary'")});
-        bookData->accounts.Refresh();
+        bookData->accounts.refresh();
         QVERIFY(showWindow());
         const QString before = entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_ValorPrevisto", 1);
         QCOMPARE(before, QStringLiteral("1000|<null>|1000|C|1000"));
@@ -151,9 +151,9 @@ private slots:
         ledgerGrid()->setFocus();
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_ValorPrevisto", 1), before);
-        QCOMPARE(bookData->ledger.state(), Dataset::dsBrowse);
+        QCOMPARE(bookData->ledger.state(), Dataset::Browsing);
         QCOMPARE(amount->text(), QStringLiteral("1,000.00"));
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
     }
 
     // Save gives the amount the sign of the account being saved: an untouched expense moved to a
@@ -232,8 +232,8 @@ private slots:
                                   "(60, 'Rent', 'D', 'P'), (61, 'Rent', 'C', 'R')"),
                    QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Cidade) VALUES "
                                   "(3, 'Bolt', 'Austin'), (4, 'Bolt', 'Boston')")});
-        bookData->accounts.Refresh();
-        bookData->vendors.Refresh();
+        bookData->accounts.refresh();
+        bookData->vendors.refresh();
         QVERIFY(showWindow());
         auto *accounts = accountList();
         auto *vendors = vendorList();
@@ -252,7 +252,7 @@ private slots:
     {
         addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("5"));
         book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'Acme Corp' WHERE For_Codigo = 1")});
-        bookData->vendors.Refresh();
+        bookData->vendors.refresh();
         QVERIFY(showWindow());
         QCOMPARE(vendorList()->currentText(), QStringLiteral("Acme Corp"));
         press(Role::Edit);
@@ -298,7 +298,7 @@ private slots:
         for (const QString &stepped : balancesAndWalk(*book))
             QCOMPARE(stepped.section('=', 0, 0), stepped.section('=', 1)); // to the last bit
         if (!balances.isEmpty()) {
-            bookData->ledger.Last();
+            bookData->ledger.last();
             auto *balance = balanceBox();
             QVERIFY(!balance->text().startsWith('-'));
             QCOMPARE(balance->palette().color(QPalette::Text), QColor(Qt::black));
@@ -408,7 +408,7 @@ private slots:
         QCOMPARE(grid->data(grid->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(235, 238, 200));
 
         // moving an entry to an earlier day changes the balances from there on
-        bookData->ledger.Last();
+        bookData->ledger.last();
         press(Role::Edit);
         dueDateBox()->setDate(QDate(2026, 2, 27));
         press(Role::Save);
@@ -449,8 +449,8 @@ private slots:
         QFETCH(QStringList, entries);
         QFETCH(int, current);
         ledger(entries);
-        QCOMPARE(bookData->ledger.code->AsInteger(), current);
-        QCOMPARE(ledgerGrid()->currentIndex().row(), bookData->ledger.RecNo());
+        QCOMPARE(bookData->ledger.code->asInteger(), current);
+        QCOMPARE(ledgerGrid()->currentIndex().row(), bookData->ledger.currentRow());
         QCOMPARE(balancesAndWalk(*book).size(), entries.size());
         for (const QString &b : balancesAndWalk(*book))
             QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
@@ -461,7 +461,7 @@ private slots:
         press(Role::Add);
         QCOMPARE(book->value("SELECT Inf_Fluxo FROM Informativo"), QStringLiteral("1"));
         press(Role::Cancel);
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
         addEntry(QDate(2026, 3, 2), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("1"));
         QCOMPARE(book->value("SELECT Flx_Codigo FROM Fluxo"), QStringLiteral("2"));
     }
@@ -484,7 +484,7 @@ private slots:
         if (vendor == "Gone") { // an entry naming a vendor that is no longer in the book
             ledger({"1, '2026-03-01', '03', 'D', -5"});
             book->sql({QStringLiteral("UPDATE Fluxo SET Flx_DestinatarioCodigo = 99")});
-            bookData->ledger.Refresh();
+            bookData->ledger.refresh();
             press(Role::Edit);
         } else {
             press(Role::Add);
@@ -498,10 +498,10 @@ private slots:
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Please, inform Vendor name and Account name!"));
         QVERIFY(window->isEditing());
-        QVERIFY(bookData->connection.InTransaction());
+        QVERIFY(bookData->connection.inTransaction());
         QVERIFY(vendorList()->hasFocus());
         press(Role::Cancel);
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo WHERE Flx_DestinatarioCodigo IS NOT 99"), QStringLiteral("0"));
     }
 
@@ -534,32 +534,32 @@ private slots:
         QVERIFY(window->isEditing());
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
         press(Role::Cancel);
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
     }
 
     void anEntryWhoseAccountIsGoneKeepsItsSign()
     {
         ledger({"1, '2026-03-01', '03', 'D', -5", "2, '2026-03-02', '03', 'C', 100"});
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_AccName = 'Old Salary', Flx_Credito = 100 WHERE Flx_Codigo = 2")});
-        bookData->ledger.Refresh();
-        bookData->ledger.First(); // the accounts table is left on Grocery, a payable account
-        bookData->ledger.Last();
+        bookData->ledger.refresh();
+        bookData->ledger.first(); // the accounts table is left on Grocery, a payable account
+        bookData->ledger.last();
         amountBox()->setFocus();
         ledgerGrid()->setFocus();
         QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito", 2), QStringLiteral("100|<null>|100"));
-        QCOMPARE(bookData->ledger.state(), Dataset::dsBrowse);
+        QCOMPARE(bookData->ledger.state(), Dataset::Browsing);
     }
 
     void theKeyboardMovesBetweenEntriesAndEscLeaves()
     {
         ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', -3", "3, '2026-03-03', '03', 'D', -1"});
-        QCOMPARE(bookData->ledger.code->AsInteger(), 1); // this month's first
+        QCOMPARE(bookData->ledger.code->asInteger(), 1); // this month's first
         QWidget *add = button("addButton");
         add->setFocus();
         QTest::keyClick(add, Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(bookData->ledger.code->AsInteger(), 2);
+        QCOMPARE(bookData->ledger.code->asInteger(), 2);
         QTest::keyClick(add, Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(bookData->ledger.code->AsInteger(), 3);
+        QCOMPARE(bookData->ledger.code->asInteger(), 3);
         QTest::keyClick(add, Qt::Key_Space); // Add
         QVERIFY(window->isEditing());
         auto *due = dueDateBox();
@@ -569,7 +569,7 @@ private slots:
         QTest::keyClick(control<DBDateEdit>("paidDateBox"), Qt::Key_Escape); // nothing typed: leaves as Cancel
         QVERIFY(!window->isVisible());
         QVERIFY(Messages::shown().isEmpty());
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("3"));
     }
 
@@ -661,7 +661,7 @@ private slots:
     void deleteAsksAndRefreshesWhateverTheAnswer()
     {
         ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', -3", "3, '2026-03-03', '03', 'D', -4"});
-        bookData->ledger.Locate(QStringLiteral("Flx_Codigo"), 2);
+        bookData->ledger.locate(QStringLiteral("Flx_Codigo"), 2);
         Messages::scriptAnswers({false});
         press(Role::Delete);
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete"));
@@ -676,12 +676,12 @@ private slots:
     void theGridDoesNotMoveTheEntryBeingEdited()
     {
         ledger({"1, '2026-03-01', '03', 'C', 10", "2, '2026-03-02', '03', 'D', -3"});
-        bookData->ledger.First();
+        bookData->ledger.first();
         press(Role::Edit);
         auto *grid = ledgerGrid();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
-        QCOMPARE(bookData->ledger.code->AsInteger(), 1);
-        QCOMPARE(bookData->ledger.state(), Dataset::dsEdit);
+        QCOMPARE(bookData->ledger.code->asInteger(), 1);
+        QCOMPARE(bookData->ledger.state(), Dataset::Editing);
         press(Role::Cancel);
     }
 
@@ -783,7 +783,7 @@ private slots:
         ledger({QStringLiteral("1, '%1', '03', 'D', -12.5").arg(source)});
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Debito = -12.5, Flx_DataOriginal = Flx_Data, Flx_Obs = 'rent', "
                                   "Flx_AccCodigo = 2, Flx_DestinatarioCodigo = 1, Flx_Documento = 'A-1', Flx_PR = 'P'")});
-        bookData->ledger.Refresh();
+        bookData->ledger.refresh();
         QTimer::singleShot(0, this, [&] {
             QVERIFY(windowShown<CopyDialog>());
             windowShown<CopyDialog>()->findChild<QLineEdit *>("timesBox")->setText(times);
@@ -824,10 +824,10 @@ private slots:
         QCOMPARE(book->value("SELECT Inf_Fluxo FROM Informativo"), QString::number(1 + dates.size()));
         for (const QString &b : balancesAndWalk(*book))
             QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
         if (!dates.isEmpty() && dates.first() >= source) { // the source comes before its copies, also on its own day
-            bookData->ledger.First();
-            QCOMPARE(bookData->ledger.code->AsInteger(), 1);
+            bookData->ledger.first();
+            QCOMPARE(bookData->ledger.code->asInteger(), 1);
         }
     }
 
@@ -872,7 +872,7 @@ private slots:
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, message);
         QCOMPARE(book->value("SELECT count(*) || '|' || (SELECT Inf_Fluxo FROM Informativo) FROM Fluxo"), QStringLiteral("1|1"));
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
     }
 
     // The search: every entry whose vendor contains the chosen name, the newest first, with its
@@ -882,8 +882,8 @@ private slots:
         ledger({"1, '2025-01-01', '01', 'D', -1", "2, '2025-01-02', '01', 'D', -2", "3, '2025-01-03', '01', 'D', -3",
                 "4, '2025-01-04', '01', 'D', -4", "5, '2025-01-05', '01', 'D', -5", "6, '2026-03-15', '03', 'D', -6"});
         book->sql({QStringLiteral("UPDATE Fluxo SET Flx_Destinatario = 'Acme Tools' WHERE Flx_Codigo IN (2, 4)")});
-        bookData->ledger.Refresh();
-        QCOMPARE(bookData->ledger.code->AsInteger(), 6); // today's
+        bookData->ledger.refresh();
+        QCOMPARE(bookData->ledger.code->asInteger(), 6); // today's
         QTimer::singleShot(0, this, [&] {
             auto *search = windowShown<TransactionSearch>();
             QVERIFY(search);
@@ -913,8 +913,8 @@ private slots:
             QVERIFY(!search->isVisible());
         });
         press(Role::Search);
-        QCOMPARE(bookData->ledger.code->AsInteger(), 2); // last year's, not today's
-        QCOMPARE(ledgerGrid()->currentIndex().row(), bookData->ledger.RecNo());
+        QCOMPARE(bookData->ledger.code->asInteger(), 2); // last year's, not today's
+        QCOMPARE(ledgerGrid()->currentIndex().row(), bookData->ledger.currentRow());
     }
 
     // The navigator's keys move between entries from every box that has the focus in browse.
@@ -927,7 +927,7 @@ private slots:
         const QList<QPair<int, int>> moves{{Qt::Key_End, 3}, {Qt::Key_PageUp, 2}, {Qt::Key_Home, 1}, {Qt::Key_PageDown, 2}};
         for (const auto &[key, code] : moves) {
             QTest::keyClick(amountBox(), Qt::Key(key), Qt::ControlModifier);
-            QCOMPARE(bookData->ledger.code->AsInteger(), code);
+            QCOMPARE(bookData->ledger.code->asInteger(), code);
         }
     }
 

@@ -44,7 +44,7 @@ private slots:
         QCOMPARE(balancesAndWalk(book), (QStringList{"100=100", "70=70", "20=20", "30=30", "20=20"}));
         QCOMPARE(book.rows("SELECT Flx_Codigo FROM Fluxo WHERE Flx_Data = '2026-03-04' ORDER BY Flx_ValorPrevisto DESC"),
                  (QStringList{"5", "4"}));               // the credit first
-        QCOMPARE(data.ledger.balance->AsFloat(), 100.0); // the table shows what the file holds
+        QCOMPARE(data.ledger.balance->asFloat(), 100.0); // the table shows what the file holds
 
         book.sql({entry(6, "2026-03-05", "D", -40)});
         balance.recomputeFrom(QStringLiteral("2026-03-05"));
@@ -119,7 +119,7 @@ private slots:
         book.sql({QStringLiteral("UPDATE Fluxo SET Flx_Valor = 1e6 WHERE Flx_Data IS NULL")});
         balance.recomputeFrom(QString());
         QVERIFY(everyBalanceIsTheWalks(book));
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
     }
 
     void entriesNeverPassedBeforeAreTakenIn()
@@ -143,9 +143,9 @@ private slots:
         QVERIFY(balance.unchangedSinceLastPass());
         QVERIFY(balance.unchangedSinceLastPass());
 
-        data.ledger.Edit(); // this program writes
-        data.ledger.amount->SetAsFloat(50);
-        data.ledger.Post();
+        data.ledger.edit(); // this program writes
+        data.ledger.amount->setAsFloat(50);
+        data.ledger.post();
         QVERIFY(!balance.unchangedSinceLastPass());
         balance.recomputeAll();
         QVERIFY(balance.unchangedSinceLastPass());
@@ -162,7 +162,7 @@ private slots:
         balance.recomputeAll();
         balance.recomputeFrom(QStringLiteral("2026-01-01"));
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
-        QVERIFY(!data.connection.InTransaction());
+        QVERIFY(!data.connection.inTransaction());
     }
 };
 

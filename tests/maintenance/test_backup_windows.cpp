@@ -44,7 +44,7 @@ private slots:
         QCOMPARE(window.findChild<QLabel *>("statusLabel")->text(), QStringLiteral("Backup file saved on ") + file);
         QVERIFY(QFile::exists(file));
         // right after a backup the exit path does not remind of one
-        QVERIFY(!ExitRule::remindBackup(bookData->company.backedUpOn->AsDateTime(), QStringLiteral("9"), Clock::now()));
+        QVERIFY(!ExitRule::remindBackup(bookData->company.backedUpOn->asDateTime(), QStringLiteral("9"), Clock::now()));
         QTest::mouseClick(window.findChild<QPushButton *>("closeButton"), Qt::LeftButton);
         QCOMPARE(book->value("SELECT Par_LogLevel, Par_DataBackup FROM Parametros"), QStringLiteral("11|2026-03-20"));
     }
@@ -82,7 +82,7 @@ private slots:
         QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
         QVERIFY2(Messages::shown().value(0).text.contains(QStringLiteral("is not a Tillbook backup")),
                  qPrintable(Messages::shown().value(0).text));
-        QVERIFY(bookData->accounts.Active());
+        QVERIFY(bookData->accounts.isActive());
     }
 
     void aBackupIsRestoredFromTheWindow()
@@ -98,7 +98,7 @@ private slots:
             QTest::mouseClick(backup.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
         }
         book->sql({QStringLiteral("DELETE FROM Contas"), entry(2, "2026-03-12")});
-        bookData->accounts.Refresh();
+        bookData->accounts.refresh();
         RestoreWindow window;
         Messages::clearShown();
         Messages::scriptFile(book->folder() + QStringLiteral("/tillbook.bkk"));
@@ -111,13 +111,13 @@ private slots:
             Messages::shown().value(0).text.contains(QLatin1String("The backup holds 1 entry, the latest due 02/10/2026.\n"
                                                                    "The book now holds 2 entries, the latest due 03/12/2026.")),
             qPrintable(Messages::shown().value(0).text));
-        QCOMPARE(bookData->accounts.RecordCount(), 0);
+        QCOMPARE(bookData->accounts.recordCount(), 0);
         Messages::clearShown();
         Messages::scriptAnswers({true});
         QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
         QCOMPARE(Messages::shown().value(1).text, QStringLiteral("Restore Finished Successfully!"));
         QVERIFY(!window.findChild<QLineEdit *>("backupFile")->isVisibleTo(&window));
-        QCOMPARE(bookData->accounts.RecordCount(), 9);
+        QCOMPARE(bookData->accounts.recordCount(), 9);
         QCOMPARE(book->value("SELECT Par_DataRestore FROM Parametros"), QStringLiteral("2026-03-20"));
     }
 

@@ -60,8 +60,8 @@ private slots:
         QCOMPARE(book->rows("SELECT For_Razao FROM Fornecedores"), QStringList{"Kept"});
         // the latest backup stays the book's, not the one the restored file remembers (2026-01-01)
         QCOMPARE(book->value("SELECT Par_DataBackup, Par_DataRestore FROM Parametros"), QStringLiteral("2026-03-01|2026-03-09"));
-        QVERIFY(bookData->vendors.Active() && bookData->savings.Active());
-        QCOMPARE(bookData->vendors.RecordCount(), 1);
+        QVERIFY(bookData->vendors.isActive() && bookData->savings.isActive());
+        QCOMPARE(bookData->vendors.recordCount(), 1);
         // the book as it was before the restore is kept, whole
         TestBook kept(TestBook::NoFile);
         QVERIFY(QFile::copy(book->folder() + QStringLiteral("/tillbook.before-restore.db"), kept.path()));
@@ -225,8 +225,8 @@ private slots:
             QVERIFY2(e.message().contains(says), qPrintable(e.message()));
         }
         QCOMPARE(digest(book->path()), before);
-        QVERIFY(bookData->vendors.Active());
-        QCOMPARE(bookData->vendors.name->AsString(), QStringLiteral("Kept"));
+        QVERIFY(bookData->vendors.isActive());
+        QCOMPARE(bookData->vendors.name->asString(), QStringLiteral("Kept"));
     }
 };
 

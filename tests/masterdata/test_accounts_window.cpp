@@ -33,7 +33,7 @@ private slots:
                             "(1, 'Bills', 'D', 'P', '2020-01-01', 7), (2, 'Pay', 'C', 'P', '2020-01-02', 0), "
                             "(3, 'Rent', 'D', 'P', '2020-01-03', 0), (4, 'Odd', 'X', 'Q', '2020-01-04', 0)"),
              QStringLiteral("UPDATE Informativo SET Inf_Contas = 4")});
-        bookData->accounts.First(); // Bills
+        bookData->accounts.first(); // Bills
         QVERIFY(showWindow());
     }
     void cleanup() { closeAll(); }
@@ -44,7 +44,7 @@ private slots:
     {
         book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_AccCodigo, Flx_AccName, Flx_DC, Flx_Valor) VALUES "
                                   "(1, 1, 'Bills', 'D', -5), (2, 3, 'Rent', 'D', -7)")});
-        bookData->ledger.Refresh();
+        bookData->ledger.refresh();
         press(Role::Edit); // Bills
         description()->setFocus();
         description()->selectAll();
@@ -90,8 +90,8 @@ private slots:
         click("saveButton");
         QCOMPARE(account("Groceries"), QStringLiteral("5|D|P|0|2026-03-05"));
         QCOMPARE(book->value("SELECT Inf_Contas FROM Informativo"), QStringLiteral("5"));
-        QVERIFY(!bookData->connection.InTransaction());
-        QCOMPARE(bookData->accounts.name->AsString(), QStringLiteral("Groceries"));
+        QVERIFY(!bookData->connection.inTransaction());
+        QCOMPARE(bookData->accounts.name->asString(), QStringLiteral("Groceries"));
     }
 
     void addThenCancelStillUsesUpTheCode()
@@ -101,7 +101,7 @@ private slots:
         click("cancelButton");
         QCOMPARE(account("Not kept"), QStringLiteral("<no row>"));
         QCOMPARE(book->value("SELECT Inf_Contas FROM Informativo"), QStringLiteral("5"));
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
         click("addButton");
         typeText(description(), "Kept");
         click("saveButton");
@@ -140,24 +140,24 @@ private slots:
     void aReceivableShownWithAPayableLetterIsMended()
     {
         window->findChild<DBGrid *>("accountsGrid")->selectRow(2); // Pay, after Bills and Odd
-        QCOMPARE(bookData->accounts.name->AsString(), QStringLiteral("Pay"));
-        QCOMPARE(bookData->accounts.payOrReceive->AsString(), QStringLiteral("R"));
+        QCOMPARE(bookData->accounts.name->asString(), QStringLiteral("Pay"));
+        QCOMPARE(bookData->accounts.payOrReceive->asString(), QStringLiteral("R"));
         QCOMPARE(account("Pay"), QStringLiteral("2|C|P|0|2020-01-02")); // stored when left
-        bookData->accounts.Next();
+        bookData->accounts.next();
         QCOMPARE(account("Pay"), QStringLiteral("2|C|R|0|2020-01-02"));
         QCOMPARE(account("Rent"), QStringLiteral("3|D|P|0|2020-01-03"));
     }
 
     void saveWithoutAChoiceAsks()
     {
-        bookData->accounts.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Odd"));
+        bookData->accounts.locate(QStringLiteral("Acc_Name"), QStringLiteral("Odd"));
         click("editButton");
         click("saveButton");
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Please Select Credit or Debit to Account"));
         QCOMPARE(Messages::shown().first().kind, Messages::Shown::Information);
         QVERIFY(window->isEditing());
-        QVERIFY(bookData->connection.InTransaction());
+        QVERIFY(bookData->connection.inTransaction());
         QVERIFY(choice()->hasFocus());
         click("cancelButton");
         QCOMPARE(account("Odd"), QStringLiteral("4|X|Q|0|2020-01-04"));
@@ -223,11 +223,11 @@ private slots:
         description()->selectAll();
         typeText(description(), "Bills changed");
         window->findChild<DBGrid *>("accountsGrid")->selectRow(3); // posts the pending account
-        QCOMPARE(bookData->accounts.name->AsString(), QStringLiteral("Rent"));
+        QCOMPARE(bookData->accounts.name->asString(), QStringLiteral("Rent"));
         click(command.toLatin1().constData());
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QVERIFY(!window->isEditing());
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
         QCOMPARE(book->value("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = 1"), kept);
     }
 
@@ -262,8 +262,8 @@ private slots:
         if (asked)
             QCOMPARE(Messages::shown().first().text, QStringLiteral("Discard the changes to this record?"));
         QCOMPARE(window->isVisible(), !closes);
-        QCOMPARE(bookData->connection.InTransaction(), !closes);
-        QCOMPARE(bookData->accounts.state(), closes ? Dataset::dsBrowse : Dataset::dsInsert);
+        QCOMPARE(bookData->connection.inTransaction(), !closes);
+        QCOMPARE(bookData->accounts.state(), closes ? Dataset::Browsing : Dataset::Inserting);
         if (!closes) {
             QCOMPARE(description()->text(), QStringLiteral("Abandoned"));
             click("saveButton");

@@ -86,12 +86,12 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, counted);
-        const QString before = bookData->counters.FieldByName(counter)->AsString();
+        const QString before = bookData->counters.field(counter)->asString();
         click("editButton");
         for (const QString &text : typed.split('\t'))
             type(box(qPrintable(numberBox)), text);
         QCOMPARE(box(qPrintable(numberBox))->text(), shown);
-        QCOMPARE(bookData->counters.FieldByName(counter)->AsString(), before); // raised by Save only
+        QCOMPARE(bookData->counters.field(counter)->asString(), before); // raised by Save only
         click("saveButton");
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(book->value(QStringLiteral("SELECT %1 FROM Informativo").arg(counter)), counted);
@@ -105,9 +105,9 @@ private slots:
         type(box("invoiceNumberBox"), QStringLiteral("15"));
         click("cancelButton");
         QCOMPARE(book->value("SELECT Inf_Nota FROM Informativo"), QStringLiteral("10"));
-        QCOMPARE(bookData->counters.fiscalNotes->AsInteger(), 10);
+        QCOMPARE(bookData->counters.fiscalNotes->asInteger(), 10);
         QCOMPARE(book->value("SELECT Par_NrInvoice FROM Parametros"), QStringLiteral("10"));
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
     }
 
     void closingWhileEditingGivesTheCounterBack()
@@ -118,7 +118,7 @@ private slots:
         window->close();
         QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Discard the changes to this record?"));
         QCOMPARE(book->value("SELECT Inf_Nota FROM Informativo"), QStringLiteral("10"));
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
     }
 
     void theSalesTaxIsShownAsANumberNotAnAmount()
@@ -137,7 +137,7 @@ private slots:
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(box("invoiceNumberBox"), "99");
         QCOMPARE(book->value("SELECT * FROM Parametros"), before);
-        QCOMPARE(bookData->company.state(), Dataset::dsBrowse);
+        QCOMPARE(bookData->company.state(), Dataset::Browsing);
         QVERIFY(!window->findChild<QPushButton *>("selectLogoButton")->isEnabled());
     }
 

@@ -50,7 +50,7 @@ private slots:
         QVERIFY(Password::isHash(hash));
         QVERIFY(Password::verify(hash, QStringLiteral("secret")));
         QCOMPARE(password()->text(), QString()); // nothing of the password stays on screen
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
     }
 
     void aTypedLevelIsStoredAsTyped()
@@ -63,7 +63,7 @@ private slots:
     {
         addUser(QStringLiteral("Clerk"), QStringLiteral("2"), QStringLiteral("first"));
         const QString before = stored("Clerk", "Repr_Password");
-        bookData->users.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Clerk"));
+        bookData->users.locate(QStringLiteral("Repr_Name"), QStringLiteral("Clerk"));
         click("editButton");
         QVERIFY(!username()->isEnabled()); // an existing user keeps its name
         QVERIFY(level()->hasFocus());
@@ -95,7 +95,7 @@ private slots:
         click("cancelButton");
         QCOMPARE(stored("Nopass", "count(*)"), QStringLiteral("0"));
         QCOMPARE(book->value("SELECT Inf_Representantes FROM Informativo"), QStringLiteral("2")); // the code is used up
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
     }
 
     // What would leave a user unable to log in, or nobody able to manage the users, is refused.
@@ -178,7 +178,7 @@ private slots:
         QTest::keyClicks(username(), "Amy");
         auto *header = window->findChild<DBGrid *>("usersGrid")->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
-        QCOMPARE(bookData->users.state(), Dataset::dsInsert);
+        QCOMPARE(bookData->users.state(), Dataset::Inserting);
         QTest::keyClicks(level()->lineEdit(), "2");
         QTest::keyClicks(password(), "pw");
         click("saveButton");
@@ -188,7 +188,7 @@ private slots:
 
     void onlyUsersSavedHereCanBeDeleted()
     {
-        bookData->users.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Administrator"));
+        bookData->users.locate(QStringLiteral("Repr_Name"), QStringLiteral("Administrator"));
         click("deleteButton");
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, QStringLiteral("This user cannot be deleted"));
@@ -196,14 +196,14 @@ private slots:
         addUser(QStringLiteral("Temp"), QStringLiteral("2"), QStringLiteral("pw"));
         Messages::clearShown();
         Messages::scriptAnswers({true});
-        bookData->users.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Temp"));
+        bookData->users.locate(QStringLiteral("Repr_Name"), QStringLiteral("Temp"));
         click("deleteButton");
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete User"));
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Would you like to delete this User?"));
         QCOMPARE(stored("Temp", "count(*)"), QStringLiteral("0"));
 
         // the Administrator saved here becomes deletable, but never as the last manager
-        bookData->users.Locate(QStringLiteral("Repr_Name"), QStringLiteral("Administrator"));
+        bookData->users.locate(QStringLiteral("Repr_Name"), QStringLiteral("Administrator"));
         click("editButton");
         click("saveButton");
         Messages::clearShown();

@@ -39,7 +39,7 @@ private slots:
     {
         openBook();
         vendors({"1, 'Acme', 'NY'", "2, 'Acme Tools', 'CA'", "3, 'New Acme', NULL", "4, 'Zeta', 'TX'"});
-        bookData->vendors.First();
+        bookData->vendors.first();
     }
     void cleanup() { closeAll(); }
 
@@ -47,18 +47,18 @@ private slots:
     {
         click("addButton");
         QVERIFY(control<DBEdit>("nameBox")->hasFocus());
-        QCOMPARE(bookData->counters.vendors->AsInteger(), 5);
+        QCOMPARE(bookData->counters.vendors->asInteger(), 5);
         typeText(control<DBEdit>("nameBox"), "Dropped");
         click("cancelButton");
         QCOMPARE(counter(), QStringLiteral("4"));
-        QCOMPARE(bookData->counters.vendors->AsInteger(), 4);
+        QCOMPARE(bookData->counters.vendors->asInteger(), 4);
         QCOMPARE(book->value("SELECT count(*) FROM Fornecedores"), QStringLiteral("4"));
         click("addButton");
         typeText(control<DBEdit>("nameBox"), "Kept");
         click("saveButton");
         QCOMPARE(book->value("SELECT For_Codigo FROM Fornecedores WHERE For_Razao = 'Kept'"), QStringLiteral("5"));
         QCOMPARE(book->value("SELECT count(DISTINCT For_Codigo) = count(*) FROM Fornecedores"), QStringLiteral("1"));
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
     }
 
     void anEmptyVendorKeepsOnlyItsCode()
@@ -78,7 +78,7 @@ private slots:
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QCOMPARE(window->focusWidget(), control<DBComboBox>("stateChoice"));
         QCOMPARE(control<DBComboBox>("stateChoice")->currentText(), QStringLiteral("FL"));
-        QCOMPARE(bookData->vendors.region->AsString(), QStringLiteral("FL"));
+        QCOMPARE(bookData->vendors.region->asString(), QStringLiteral("FL"));
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QCOMPARE(control<DBComboBox>("countryChoice")->currentText(), QStringLiteral("USA"));
@@ -104,7 +104,7 @@ private slots:
         QFETCH(QString, country);
         book->sql({QStringLiteral("UPDATE Fornecedores SET For_Estado = %1, For_Country = %2 WHERE For_Codigo = 1")
                        .arg(state, country)});
-        bookData->vendors.Refresh();
+        bookData->vendors.refresh();
         press(Role::Edit); // Acme
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
@@ -177,16 +177,16 @@ private slots:
         QCOMPARE(Messages::shown().first().text, QStringLiteral("Delete this register?"));
         QCOMPARE(book->value("SELECT count(*) FROM Fornecedores WHERE For_Razao = 'Acme'"), QStringLiteral("0"));
         QCOMPARE(book->value("SELECT Flx_Destinatario FROM Fluxo"), QStringLiteral("Acme"));
-        QCOMPARE(bookData->vendors.name->AsString(), QStringLiteral("Acme Tools"));
+        QCOMPARE(bookData->vendors.name->asString(), QStringLiteral("Acme Tools"));
     }
 
     void aNameChangedInTheListIsStoredWhenTheRowIsLeft()
     {
         DatasetModel *model = control<DBGrid>("vendorsGrid")->datasetModel();
         QVERIFY(model->setData(model->index(3, 0), QStringLiteral("Zeta Corp")));
-        QCOMPARE(bookData->vendors.state(), Dataset::dsEdit);
+        QCOMPARE(bookData->vendors.state(), Dataset::Editing);
         QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = 4"), QStringLiteral("Zeta"));
-        bookData->vendors.First();
+        bookData->vendors.first();
         QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = 4"), QStringLiteral("Zeta Corp"));
     }
 
@@ -216,7 +216,7 @@ private slots:
         QFETCH(QStringList, listed);
         QFETCH(QString, current);
         vendors(rows);
-        bookData->vendors.Last();
+        bookData->vendors.last();
         VendorSearch search(window);
         search.show();
         QVERIFY(QTest::qWaitForWindowExposed(&search));
@@ -233,7 +233,7 @@ private slots:
             shown << results->index(r, 0).data().toString() + "|" + results->index(r, 1).data().toString();
         QCOMPARE(shown, listed);
         QTest::mouseClick(search.findChild<QPushButton *>("closeButton"), Qt::LeftButton);
-        QCOMPARE(bookData->vendors.code->AsString(), current);
+        QCOMPARE(bookData->vendors.code->asString(), current);
         QCOMPARE(control<DBEdit>("nameBox")->text(), chosen);
     }
 
@@ -247,7 +247,7 @@ private slots:
         auto *grid = search.findChild<DBGrid *>("resultsGrid");
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 1)).center());
         QVERIFY(!search.isVisible());
-        QCOMPARE(bookData->vendors.name->AsString(), QStringLiteral("New Acme"));
+        QCOMPARE(bookData->vendors.name->asString(), QStringLiteral("New Acme"));
     }
 
     void anEmptyTableOffersNothingAndADoubleClickCloses()
@@ -259,7 +259,7 @@ private slots:
         auto *grid = search.findChild<DBGrid *>("resultsGrid");
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->rect().center());
         QVERIFY(!search.isVisible());
-        QVERIFY(bookData->vendors.IsEmpty());
+        QVERIFY(bookData->vendors.isEmpty());
         QVERIFY(Messages::shown().isEmpty());
     }
 
@@ -296,9 +296,9 @@ private slots:
             window->close();
         QVERIFY(!window->isVisible());
         QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores WHERE For_Codigo = 4"), stored);
-        QCOMPARE(bookData->vendors.state(), Dataset::dsBrowse);
-        bookData->vendors.Locate(QStringLiteral("For_Codigo"), 4);
-        QCOMPARE(bookData->vendors.name->AsString(), stored);
+        QCOMPARE(bookData->vendors.state(), Dataset::Browsing);
+        bookData->vendors.locate(QStringLiteral("For_Codigo"), 4);
+        QCOMPARE(bookData->vendors.name->asString(), stored);
     }
 
     void aVendorDeletedMeanwhileIsNotShownAsSaved()
@@ -311,10 +311,10 @@ private slots:
         QVERIFY2(Messages::shown().first().text.contains("no longer in the book"), qPrintable(Messages::shown().first().text));
         // the edit state ends: nothing typed next can land on another vendor
         QVERIFY(!window->isEditing());
-        QVERIFY(!bookData->connection.InTransaction());
-        QCOMPARE(bookData->vendors.state(), Dataset::dsBrowse);
-        QCOMPARE(bookData->vendors.RecordCount(), 3);
-        QVERIFY(!bookData->vendors.Locate(QStringLiteral("For_Codigo"), 1));
+        QVERIFY(!bookData->connection.inTransaction());
+        QCOMPARE(bookData->vendors.state(), Dataset::Browsing);
+        QCOMPARE(bookData->vendors.recordCount(), 3);
+        QVERIFY(!bookData->vendors.locate(QStringLiteral("For_Codigo"), 1));
         QCOMPARE(book->value("SELECT count(*) FROM Fornecedores WHERE For_CGC IS NOT NULL"), QStringLiteral("0"));
     }
 
@@ -332,7 +332,7 @@ private slots:
         QFETCH(QStringList, names);
         book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_DestinatarioCodigo, Flx_Destinatario) VALUES "
                                   "(1, 1, 'Acme'), (2, 2, 'Acme Tools'), (3, 1, 'Acme')")});
-        bookData->ledger.Refresh();
+        bookData->ledger.refresh();
         press(Role::Edit); // Acme
         auto *name = nameBox();
         name->setFocus();
@@ -341,9 +341,9 @@ private slots:
         press(save ? Role::Save : Role::Cancel);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(book->rows("SELECT Flx_Destinatario FROM Fluxo ORDER BY Flx_Codigo"), names);
-        bookData->ledger.First();
-        QCOMPARE(bookData->ledger.vendorName->AsString(), names.first());
-        QVERIFY(!bookData->connection.InTransaction());
+        bookData->ledger.first();
+        QCOMPARE(bookData->ledger.vendorName->asString(), names.first());
+        QVERIFY(!bookData->connection.inTransaction());
     }
 
     void theStateRuleIsForEnteringNotForTheFocusComingBack()
@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(window->focusWidget(), state);
         QCOMPARE(state->currentText(), QStringLiteral("FL"));
         QTest::keyClick(state, Qt::Key_Down); // GA
-        QCOMPARE(bookData->vendors.region->AsString(), QStringLiteral("GA"));
+        QCOMPARE(bookData->vendors.region->asString(), QStringLiteral("GA"));
 
         QWidget elsewhere;
         elsewhere.show();
@@ -411,7 +411,7 @@ private slots:
         QCOMPARE(Messages::shown().size(), 1);
         QVERIFY2(Messages::shown().first().text.contains("highest value"), qPrintable(Messages::shown().first().text));
         QVERIFY(!window->isEditing());
-        QVERIFY(!bookData->connection.InTransaction());
+        QVERIFY(!bookData->connection.inTransaction());
         QCOMPARE(book->value("SELECT count(*) FROM Fornecedores"), QStringLiteral("4"));
         QCOMPARE(counter(), QStringLiteral("9223372036854775807"));
     }

@@ -63,7 +63,7 @@ class TestBadInput : public QObject {
         ledger = new LedgerWindow;
         ledger->show();
         QVERIFY(QTest::qWaitForWindowExposed(ledger));
-        QCOMPARE(bookData->ledger.code->AsInteger(), 1);
+        QCOMPARE(bookData->ledger.code->asInteger(), 1);
     }
     // Everything the book holds that a user typed or the program counts.
     QStringList everything(const QStringList &tables = {"Fluxo", "Fornecedores", "Contas", "Informativo", "Parametros"})
@@ -82,7 +82,7 @@ class TestBadInput : public QObject {
     // No transaction of the program is open, and another program can write the book at once.
     bool nothingHeldOpen()
     {
-        if (bookData && bookData->connection.InTransaction())
+        if (bookData && bookData->connection.inTransaction())
             return false;
         bool written = false;
         {
@@ -372,7 +372,7 @@ private slots:
             window = ledger;
         }
         const QStringList before = everything();
-        const qint64 account = bookData->accounts.code->AsLargeInt();
+        const qint64 account = bookData->accounts.code->asLargeInt();
         const bool saving = command == "saveButton";
         if (saving) {
             click(window, "editButton");
@@ -545,8 +545,8 @@ private slots:
             names->setCurrentIndex(index);
             QList<qint64> listed;
             Dataset &results = control<DBGrid>(&search, "resultsGrid")->datasetModel()->dataset();
-            for (int r = 0; r < results.RecordCount(); ++r)
-                listed << results.valueAtNoWait(r, results.FieldByName(codeField)->Index()).toLongLong();
+            for (int r = 0; r < results.recordCount(); ++r)
+                listed << results.valueAtNoWait(r, results.field(codeField)->index()).toLongLong();
             std::sort(listed.begin(), listed.end());
             QStringList codes;
             for (qint64 code : listed)

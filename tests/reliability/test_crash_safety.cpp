@@ -104,14 +104,14 @@ private:
         box->selectAll();
         QTest::keyClicks(box, typed);
     }
-    qint64 current() const { return bookData->ledger.code->AsLargeInt(); }
-    QString stored() const { return number(bookData->ledger.amount->AsFloat()); }
+    qint64 current() const { return bookData->ledger.code->asLargeInt(); }
+    QString stored() const { return number(bookData->ledger.amount->asFloat()); }
     // Makes a random entry of the book current; false when the ledger is empty.
     bool pickEntry()
     {
         SqliteStatement pick(bookData->connection.handle(),
                              QStringLiteral("SELECT Flx_Codigo FROM Fluxo ORDER BY random() LIMIT 1"));
-        return pick.step() && bookData->ledger.Locate(QStringLiteral("Flx_Codigo"), sqlite3_column_int64(pick.get(), 0));
+        return pick.step() && bookData->ledger.locate(QStringLiteral("Flx_Codigo"), sqlite3_column_int64(pick.get(), 0));
     }
 
     void step()
@@ -169,16 +169,16 @@ private:
     }
     void copy()
     {
-        if (!pickEntry() || bookData->ledger.RecordCount() > 5000)
+        if (!pickEntry() || bookData->ledger.recordCount() > 5000)
             return;
         const int times = int(m_random.bounded(kCopyBatch + 1, 3 * kCopyBatch));
-        const qint64 before = bookData->counters.entries->AsLargeInt();
+        const qint64 before = bookData->counters.entries->asLargeInt();
         say(QStringLiteral("doing copies %1 %2 %3").arg(times).arg(current()).arg(stored()));
         CopyDialog dialog(*m_window);
         dialog.findChild<QLineEdit *>("timesBox")->setText(QString::number(times));
         dialog.findChild<QLineEdit *>("frequencyBox")->setText(QStringLiteral("7"));
         QTest::mouseClick(dialog.findChild<QPushButton *>("applyButton"), Qt::LeftButton);
-        say(QStringLiteral("copied %1 %2").arg(before + 1).arg(bookData->counters.entries->AsLargeInt()));
+        say(QStringLiteral("copied %1 %2").arg(before + 1).arg(bookData->counters.entries->asLargeInt()));
     }
     void backup()
     {

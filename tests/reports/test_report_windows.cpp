@@ -265,7 +265,7 @@ private slots:
         });
         QTest::mouseClick(dialog.findChild<QPushButton *>("printButton"), Qt::LeftButton);
         QCOMPARE(pages, 51);
-        QVERIFY(!dialog.findChild<Query *>(QStringLiteral("reportRows"))->Active());
+        QVERIFY(!dialog.findChild<Query *>(QStringLiteral("reportRows"))->isActive());
     }
 
     void thePreviewTurnsPagesAndZooms()
@@ -491,7 +491,7 @@ private slots:
                             "(2, 'Wide Wholesale Warehouse Wonders of the Western World', '(555) 555-0199 ext. 12345', "
                             "'Maximilian Alexander Worthington-Smythe')")});
         BookData &data = *bookData;
-        data.company.Refresh();
+        data.company.refresh();
         Query query(data.connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         CashFlowReport::select(query, data.ledger, QDate(2026, 1, 1), QDate(2026, 12, 31));
         const QList<std::pair<QString, QList<Report::Page>>> reports{

@@ -280,7 +280,7 @@ private slots:
         book->sql(statements);
         BookData &data = book->open();
         if (vendors > 0)
-            data.vendors.Locate(QStringLiteral("For_Codigo"), 2);
+            data.vendors.locate(QStringLiteral("For_Codigo"), 2);
         const QList<Report::Page> pages = VendorsReport::layout(QImage()).run(data.vendors, kMoment);
         QCOMPARE(pages.size(), rowsPerPage.size());
         for (int p = 0; p < pages.size(); ++p) {
@@ -290,7 +290,7 @@ private slots:
             QCOMPARE(column(pages[p], QStringLiteral("pageNumber")), last ? QStringList{QString::number(p + 1)} : QStringList{});
         }
         if (vendors > 0)
-            QCOMPARE(data.vendors.code->AsInteger(), 2); // the shared table is left where it was
+            QCOMPARE(data.vendors.code->asInteger(), 2); // the shared table is left where it was
     }
 
     void listingsAreTheReferences()
@@ -338,7 +338,7 @@ private slots:
         }
         book->sql({QStringLiteral("UPDATE Parametros SET Par_NomeCompany = NULL, Par_Endereco = '', Par_Cidade = NULL, "
                                   "Par_UF = NULL, Par_ZipCode = NULL")});
-        data.company.Refresh();
+        data.company.refresh();
         QVERIFY(data.letterhead().isEmpty());
     }
 
@@ -371,7 +371,7 @@ private slots:
         {
             Report::Pagination pagination(layout(), query, kMoment);
             paged << pagination.next();
-            QVERIFY2(query.RecordCount() <= 62, qPrintable(QString::number(query.RecordCount())));
+            QVERIFY2(query.recordCount() <= 62, qPrintable(QString::number(query.recordCount())));
             while (!pagination.done())
                 paged << pagination.next();
         }

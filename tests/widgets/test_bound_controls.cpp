@@ -33,7 +33,7 @@ class TestBoundControls : public QObject {
     QString stored(const QString &field)
     {
         return book->value(
-            QStringLiteral("SELECT %1 FROM Contas WHERE Acc_Codigo = %2").arg(field).arg(bookData->accounts.code->AsInteger()));
+            QStringLiteral("SELECT %1 FROM Contas WHERE Acc_Codigo = %2").arg(field).arg(bookData->accounts.code->asInteger()));
     }
 
 private slots:
@@ -46,7 +46,7 @@ private slots:
         other = new QLineEdit(window->body());
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        bookData->accounts.First();
+        bookData->accounts.first();
     }
     void cleanup()
     {
@@ -80,10 +80,10 @@ private slots:
         box->selectAll();
         typeText(box, typed);
         QCOMPARE(box->text(), kept);
-        QCOMPARE(bookData->accounts.state(), Dataset::dsEdit);
+        QCOMPARE(bookData->accounts.state(), Dataset::Editing);
         other->setFocus(); // leaving the box writes the field
-        QCOMPARE(bookData->accounts.FieldByName(field)->AsString(), kept);
-        bookData->accounts.Post();
+        QCOMPARE(bookData->accounts.field(field)->asString(), kept);
+        bookData->accounts.post();
         QCOMPARE(stored(field), kept);
     }
 
@@ -114,7 +114,7 @@ private slots:
         box->selectAll();
         box->insert(pasted);
         QCOMPARE(box->text(), kept);
-        bookData->accounts.Post();
+        bookData->accounts.post();
         QCOMPARE(stored("Acc_Name"), kept);
     }
 
@@ -156,17 +156,17 @@ private slots:
     void aStoredValueIsShownAsTheBookHoldsIt()
     {
         book->sql({QStringLiteral("UPDATE Contas SET Acc_Name = 'mixed Case' WHERE Acc_Codigo = %1")
-                       .arg(bookData->accounts.code->AsInteger())});
-        bookData->accounts.Refresh();
+                       .arg(bookData->accounts.code->asInteger())});
+        bookData->accounts.refresh();
         DBEdit *box = editFor(QStringLiteral("Acc_Name"), TextValidator::Upper);
         QCOMPARE(box->text(), QStringLiteral("mixed Case"));
-        QCOMPARE(bookData->accounts.state(), Dataset::dsBrowse);
+        QCOMPARE(bookData->accounts.state(), Dataset::Browsing);
     }
 
     // What assistive technology does to a control is stored as what the user does.
     void assistiveTechnologyChangesAreStored()
     {
-        bookData->accounts.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Mortgage"));
+        bookData->accounts.locate(QStringLiteral("Acc_Name"), QStringLiteral("Mortgage"));
         auto *group = new DBRadioGroup(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
                                        {QStringLiteral("D"), QStringLiteral("C")}, window->body());
         group->setDataField(bookData->accountsSource, QStringLiteral("Acc_DC"));
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(group->itemIndex(), 1);
         QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, QStringLiteral("Home loan"));
         QCOMPARE(box->text(), QStringLiteral("Home loan"));
-        bookData->accounts.Post();
+        bookData->accounts.post();
         QCOMPARE(stored("Acc_DC"), QStringLiteral("C"));
         QCOMPARE(stored("Acc_Name"), QStringLiteral("Home loan"));
 
@@ -190,7 +190,7 @@ private slots:
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::toggleAction());
         QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, QStringLiteral("Changed"));
-        QCOMPARE(bookData->accounts.state(), Dataset::dsBrowse);
+        QCOMPARE(bookData->accounts.state(), Dataset::Browsing);
         QCOMPARE(group->itemIndex(), 1);
         QCOMPARE(box->text(), QStringLiteral("Home loan"));
     }
@@ -201,7 +201,7 @@ private slots:
         book->sql({QStringLiteral("INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Endereco, For_Memo) VALUES "
                                   "(1, 'A', '%1', 'First line\nsecond\nthird\nfourth\nfifth'), (2, 'B', '%1', 'x')")
                        .arg(address)});
-        bookData->vendors.Refresh();
+        bookData->vendors.refresh();
         auto *box = new DBEdit(window->body());
         box->setGeometry(0, 0, 80, 24);
         box->setDataField(bookData->vendorsSource, QStringLiteral("For_Endereco"));
@@ -210,8 +210,8 @@ private slots:
         memo->setDataField(bookData->vendorsSource, QStringLiteral("For_Memo"));
         box->show();
         memo->show();
-        bookData->vendors.Last();
-        bookData->vendors.First();
+        bookData->vendors.last();
+        bookData->vendors.first();
         QCOMPARE(box->text(), address);
         QCOMPARE(box->cursorPosition(), 0);
         QCOMPARE(memo->textCursor().position(), 0);
@@ -245,7 +245,7 @@ private slots:
         DBEdit *box = editFor(QStringLiteral("Acc_Name"));
         box->selectAll();
         QTest::keyClicks(box, "Still typing");
-        bookData->accounts.Post();
+        bookData->accounts.post();
         QCOMPARE(stored("Acc_Name"), QStringLiteral("Still typing"));
     }
 
@@ -256,7 +256,7 @@ private slots:
         QTest::keyClicks(box, " and more");
         QTest::keyClick(box, Qt::Key_Escape);
         QCOMPARE(box->text(), before);
-        bookData->accounts.Post();
+        bookData->accounts.post();
         QCOMPARE(stored("Acc_Name"), before);
     }
 
@@ -270,10 +270,10 @@ private slots:
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().text, QStringLiteral("'%1x' is not a valid integer value").arg(code));
         QTRY_VERIFY(box->hasFocus());
-        QVERIFY_THROWS_EXCEPTION(DataError, bookData->accounts.Post());
-        QCOMPARE(bookData->accounts.state(), Dataset::dsEdit);
+        QVERIFY_THROWS_EXCEPTION(DataError, bookData->accounts.post());
+        QCOMPARE(bookData->accounts.state(), Dataset::Editing);
         QTest::keyClick(box, Qt::Key_Escape);
-        bookData->accounts.Post();
+        bookData->accounts.post();
         QCOMPARE(stored("Acc_Codigo"), code);
     }
 
@@ -282,7 +282,7 @@ private slots:
         DBEdit *box = editFor(QStringLiteral("Acc_Name"));
         box->setReadOnly(true);
         QTest::keyClicks(box, "zzz");
-        QCOMPARE(bookData->accounts.state(), Dataset::dsBrowse);
+        QCOMPARE(bookData->accounts.state(), Dataset::Browsing);
     }
 
     void theMemoKeepsToItsSizeAndEnterMovesOn()
@@ -299,7 +299,7 @@ private slots:
         QTest::keyClick(memo, Qt::Key_Return);
         QVERIFY(!memo->toPlainText().contains('\n'));
         QVERIFY(after->hasFocus());
-        QCOMPARE(bookData->vendors.notes->AsString(), QString(510, 'm'));
+        QCOMPARE(bookData->vendors.notes->asString(), QString(510, 'm'));
     }
 
     void theRadioGroupShowsAndStoresValues()
@@ -307,11 +307,11 @@ private slots:
         DBRadioGroup group(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
                            {QStringLiteral("D"), QStringLiteral("C")});
         group.setDataField(bookData->accountsSource, QStringLiteral("Acc_DC"));
-        bookData->accounts.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Salary"));
+        bookData->accounts.locate(QStringLiteral("Acc_Name"), QStringLiteral("Salary"));
         QCOMPARE(group.itemIndex(), 1);
         group.setItemIndex(0);
-        QCOMPARE(bookData->accounts.debitOrCredit->AsString(), QStringLiteral("D"));
-        bookData->accounts.debitOrCredit->SetAsString(QStringLiteral("Z"));
+        QCOMPARE(bookData->accounts.debitOrCredit->asString(), QStringLiteral("D"));
+        bookData->accounts.debitOrCredit->setAsString(QStringLiteral("Z"));
         QCOMPARE(group.itemIndex(), -1);
         QVERIFY(!group.findChild<QRadioButton *>("Payable")->isChecked());
     }
@@ -321,11 +321,11 @@ private slots:
         DBComboBox combo;
         combo.addItems({QStringLiteral("D"), QStringLiteral("C")});
         combo.setDataField(bookData->accountsSource, QStringLiteral("Acc_DC"));
-        bookData->accounts.Locate(QStringLiteral("Acc_Name"), QStringLiteral("Mortgage"));
+        bookData->accounts.locate(QStringLiteral("Acc_Name"), QStringLiteral("Mortgage"));
         QCOMPARE(combo.currentText(), QStringLiteral("D"));
         combo.chooseItem(1);
-        QCOMPARE(bookData->accounts.state(), Dataset::dsEdit);
-        QCOMPARE(bookData->accounts.debitOrCredit->AsString(), QStringLiteral("C"));
+        QCOMPARE(bookData->accounts.state(), Dataset::Editing);
+        QCOMPARE(bookData->accounts.debitOrCredit->asString(), QStringLiteral("C"));
     }
 
     void aComboBoxThatTakesTypingStoresTheText()
@@ -339,7 +339,7 @@ private slots:
         combo->setFocus();
         QTest::keyClicks(combo->lineEdit(), "xy");
         QCOMPARE(combo->currentText(), QStringLiteral("XY"));
-        bookData->accounts.Post();
+        bookData->accounts.post();
         QCOMPARE(stored("Acc_Sistema"), QStringLiteral("XY"));
     }
 
@@ -361,22 +361,22 @@ private slots:
         lookup.setListSource(&bookData->accountsSource, QStringLiteral("Acc_Codigo"), QStringLiteral("Acc_Name"));
         lookup.setDataField(bookData->ledgerSource, QStringLiteral("Flx_AccCodigo"));
         lookup.setEnabled(!disabled);
-        bookData->ledger.First();
+        bookData->ledger.first();
         QCOMPARE(lookup.currentText(), QStringLiteral("Grocery"));
-        QCOMPARE(bookData->accounts.code->AsInteger(), 2);
-        bookData->ledger.Next();
+        QCOMPARE(bookData->accounts.code->asInteger(), 2);
+        bookData->ledger.next();
         QCOMPARE(lookup.currentText(), QStringLiteral("Interest Income"));
-        QCOMPARE(bookData->accounts.code->AsInteger(), 9);
-        bookData->ledger.Next(); // an account that is not there
+        QCOMPARE(bookData->accounts.code->asInteger(), 9);
+        bookData->ledger.next(); // an account that is not there
         QCOMPARE(lookup.currentText(), QString());
-        QCOMPARE(bookData->accounts.code->AsInteger(), 9);
+        QCOMPARE(bookData->accounts.code->asInteger(), 9);
 
         // a choice (here as assistive technology makes it) is stored only while the box is enabled
         lookup.setCurrentIndex(lookup.findText(QStringLiteral("Mortgage")));
-        QCOMPARE(bookData->ledger.accountCode->AsInteger(), disabled ? 77 : 1);
+        QCOMPARE(bookData->ledger.accountCode->asInteger(), disabled ? 77 : 1);
         QCOMPARE(lookup.currentText(), disabled ? QString() : QStringLiteral("Mortgage"));
         if (!disabled)
-            QCOMPARE(bookData->accounts.name->AsString(), QStringLiteral("Mortgage"));
+            QCOMPARE(bookData->accounts.name->asString(), QStringLiteral("Mortgage"));
     }
 };
 

@@ -87,18 +87,18 @@ private slots:
         DatasetModel model(data.accounts, {{QStringLiteral("Acc_Name"), QStringLiteral("Description")}});
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowCount(), 9);
-        data.accounts.Append();
-        data.accounts.name->SetAsString(QStringLiteral("Aaa first"));
-        data.accounts.Post();
+        data.accounts.append();
+        data.accounts.name->setAsString(QStringLiteral("Aaa first"));
+        data.accounts.post();
         QCOMPARE(model.rowCount(), 10);
         QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Aaa first"));
-        data.accounts.Last();
-        data.accounts.Edit();
-        data.accounts.name->SetAsString(QStringLiteral("Changed"));
+        data.accounts.last();
+        data.accounts.edit();
+        data.accounts.name->setAsString(QStringLiteral("Changed"));
         QCOMPARE(model.index(9, 0).data().toString(), QStringLiteral("Changed")); // shown while editing
-        data.accounts.Cancel();
+        data.accounts.cancel();
         QVERIFY(model.index(9, 0).data().toString() != QStringLiteral("Changed"));
-        data.accounts.Delete();
+        data.accounts.remove();
         QCOMPARE(model.rowCount(), 9);
     }
 

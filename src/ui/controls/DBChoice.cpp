@@ -33,8 +33,8 @@ DBComboBox::~DBComboBox()
 void DBComboBox::setDataField(DataSource &source, const QString &fieldName)
 {
     m_link = new FieldLink(this, source, fieldName, [this] { showField(); });
-    if (m_rules && m_link->field().Kind() == FieldKind::Text)
-        m_rules->setMaxChars(m_link->field().Size());
+    if (m_rules && m_link->field().kind() == FieldKind::Text)
+        m_rules->setMaxChars(m_link->field().size());
     m_link->dataset().attachUpdater(this);
     showField();
 }
@@ -45,8 +45,8 @@ void DBComboBox::setOwnItemsOnly(bool only)
     if (!only) {
         m_rules = new TextValidator(this);
         m_rules->setLetterCase(m_upper ? TextValidator::Upper : TextValidator::AsTyped);
-        if (m_link && m_link->field().Kind() == FieldKind::Text)
-            m_rules->setMaxChars(m_link->field().Size());
+        if (m_link && m_link->field().kind() == FieldKind::Text)
+            m_rules->setMaxChars(m_link->field().size());
         lineEdit()->setValidator(m_rules);
         connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
             if (m_showing || !m_link)
@@ -76,7 +76,7 @@ void DBComboBox::showField()
         return;
     m_showing = true;
     m_pending = false;
-    const QString text = m_link->dataset().Active() ? m_link->field().AsString() : QString();
+    const QString text = m_link->dataset().isActive() ? m_link->field().asString() : QString();
     const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     setCurrentIndex(index);
     if (isEditable())
@@ -92,7 +92,7 @@ void DBComboBox::chooseItem(int index)
         return showField(); // a locked list takes no choice
     guarded(this, [this, index] {
         m_link->edit();
-        m_link->field().SetAsString(itemText(index));
+        m_link->field().setAsString(itemText(index));
     });
     showField();
 }
@@ -101,7 +101,7 @@ void DBComboBox::updateRecord()
 {
     if (!m_pending)
         return;
-    m_link->field().SetAsString(currentText());
+    m_link->field().setAsString(currentText());
     m_pending = false;
 }
 
@@ -154,14 +154,14 @@ void DBRadioGroup::setItemIndex(int index)
         return showField(); // a locked group takes no choice
     guarded(this, [this, index] {
         m_link->edit();
-        m_link->field().SetAsString(m_values[index]);
+        m_link->field().setAsString(m_values[index]);
     });
     showField();
 }
 
 void DBRadioGroup::showField()
 {
-    setShown(m_link->dataset().Active() ? m_link->field().AsString() : QString());
+    setShown(m_link->dataset().isActive() ? m_link->field().asString() : QString());
 }
 
 void DBRadioGroup::setShown(const QString &value)

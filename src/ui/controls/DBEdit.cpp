@@ -38,11 +38,11 @@ void TextBinding::showField()
     m_refused.clear();
     const Field &field = m_link->field();
     m_showing = true;
-    if (!field.DataSet().Active())
+    if (!field.dataset().isActive())
         m_setText(QString());
     else
-        m_setText((field.Kind() == FieldKind::Float || field.Kind() == FieldKind::Money) && !m_plainNumbers ? field.DisplayText()
-                                                                                                            : field.AsString());
+        m_setText((field.kind() == FieldKind::Float || field.kind() == FieldKind::Money) && !m_plainNumbers ? field.displayText()
+                                                                                                            : field.asString());
     m_showing = false;
 }
 
@@ -73,7 +73,7 @@ bool TextBinding::left()
     if (!m_pending || !m_link->editing())
         return true;
     try {
-        m_link->field().SetAsString(m_text());
+        m_link->field().setAsString(m_text());
         m_pending = false;
         m_refused.clear();
         return true;
@@ -96,7 +96,7 @@ void TextBinding::updateRecord()
     if (!m_pending)
         return;
     try {
-        m_link->field().SetAsString(m_text());
+        m_link->field().setAsString(m_text());
     } catch (const DataError &e) {
         // Save says why each time, unless the click on it left this box and that said it just
         // now; the user is taken back to the box at fault once the message is read
@@ -126,8 +126,8 @@ DBEdit::DBEdit(QWidget *parent)
 
 void DBEdit::setDataField(DataSource &source, const QString &fieldName)
 {
-    if (Field &f = *source.DataSet().FieldByName(fieldName); f.Kind() == FieldKind::Text)
-        m_rules->setMaxChars(f.Size());
+    if (Field &f = *source.dataset().field(fieldName); f.kind() == FieldKind::Text)
+        m_rules->setMaxChars(f.size());
     m_binding.bind(source, fieldName);
 }
 
@@ -209,7 +209,7 @@ void DBMemo::setDataField(DataSource &source, const QString &fieldName)
 
 void DBMemo::keepToField()
 {
-    const int size = m_binding.link() ? m_binding.link()->field().Size() : 0;
+    const int size = m_binding.link() ? m_binding.link()->field().size() : 0;
     const QString text = toPlainText();
     const QString kept = Format::clipText(Format::withoutControls(text), size);
     if (kept == text)

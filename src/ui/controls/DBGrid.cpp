@@ -47,9 +47,9 @@ public:
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         const Field &field = fieldAt(index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor); line && field.Kind() == FieldKind::Text) {
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && field.kind() == FieldKind::Text) {
             auto *rules = new TextValidator(line);
-            rules->setMaxChars(field.Size());
+            rules->setMaxChars(field.size());
             line->setValidator(rules);
         }
         return editor;
@@ -60,7 +60,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (!isNumberKind(fieldAt(index).Kind()) || option->text.isEmpty())
+        if (!isNumberKind(fieldAt(index).kind()) || option->text.isEmpty())
             return;
         const QStyle *style = option->widget ? option->widget->style() : QApplication::style();
         // the room the style leaves for the text between the cell's edges
@@ -72,7 +72,7 @@ protected:
 private:
     const Field &fieldAt(const QModelIndex &index) const
     {
-        return *m_model.dataset().Fields()[size_t(m_model.fieldOf(index.column()))];
+        return *m_model.dataset().fields()[size_t(m_model.fieldOf(index.column()))];
     }
 
     DatasetModel &m_model;
@@ -95,21 +95,21 @@ DBGrid::DBGrid(QWidget *parent)
 
 void DBGrid::setDataSource(DataSource &source, const QList<DatasetModel::Column> &columns, bool editable)
 {
-    m_model = new DatasetModel(source.DataSet(), columns, this);
+    m_model = new DatasetModel(source.dataset(), columns, this);
     m_model->setEditable(editable);
     setModel(m_model);
     setItemDelegate(new FieldDelegate(*m_model, this));
     if (editable)
         setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    Dataset &dataset = source.DataSet();
+    Dataset &dataset = source.dataset();
     connect(&dataset, &Dataset::scrolled, this, &DBGrid::followDataset);
     connect(&dataset, &Dataset::rowsChanged, this, &DBGrid::followDataset);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (m_following || !current.isValid() || current.row() == m_model->dataset().RecNo())
+        if (m_following || !current.isValid() || current.row() == m_model->dataset().currentRow())
             return;
         if (m_staysWhileEditing && m_model->dataset().editing())
             return followDataset();
-        guarded(this, [&] { m_model->dataset().MoveTo(current.row()); });
+        guarded(this, [&] { m_model->dataset().goTo(current.row()); });
         followDataset(); // a refused move leaves the mark on the row that stays current
     });
     followDataset();
@@ -117,7 +117,7 @@ void DBGrid::setDataSource(DataSource &source, const QList<DatasetModel::Column>
 
 void DBGrid::followDataset()
 {
-    const int row = m_model->dataset().RecNo();
+    const int row = m_model->dataset().currentRow();
     m_following = true;
     if (row >= 0 && row < m_model->rowCount()) {
         setCurrentIndex(m_model->index(row, 0));
@@ -164,7 +164,7 @@ DBNavigator::DBNavigator(QWidget *parent)
 
 void DBNavigator::setDataSource(DataSource &source)
 {
-    Dataset *dataset = &source.DataSet();
+    Dataset *dataset = &source.dataset();
     struct Move {
         const char *name;
         const char *glyph;
@@ -174,10 +174,10 @@ void DBNavigator::setDataSource(DataSource &source)
     };
     // the buttons take no focus; from the keyboard the window's Ctrl+Home, Ctrl+Page Up,
     // Ctrl+Page Down and Ctrl+End press them
-    const Move moves[] = {{"First", "|◀", "First record", &Dataset::First, QKeySequence(Qt::CTRL | Qt::Key_Home)},
-                          {"Prior", "◀", "Prior record", &Dataset::Prior, QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
-                          {"Next", "▶", "Next record", &Dataset::Next, QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
-                          {"Last", "▶|", "Last record", &Dataset::Last, QKeySequence(Qt::CTRL | Qt::Key_End)}};
+    const Move moves[] = {{"First", "|◀", "First record", &Dataset::first, QKeySequence(Qt::CTRL | Qt::Key_Home)},
+                          {"Prior", "◀", "Prior record", &Dataset::prior, QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+                          {"Next", "▶", "Next record", &Dataset::next, QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+                          {"Last", "▶|", "Last record", &Dataset::last, QKeySequence(Qt::CTRL | Qt::Key_End)}};
     for (const Move &m : moves) {
         auto *button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(m.name));

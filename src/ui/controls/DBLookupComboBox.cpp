@@ -37,7 +37,7 @@ void DBLookupComboBox::setDataField(DataSource &source, const QString &fieldName
 {
     m_link = new FieldLink(this, source, fieldName, [this] {
         const Field &f = m_link->field();
-        const QVariant value = f.DataSet().Active() && !f.IsNull() ? keyOf(f, f.Value()) : QVariant();
+        const QVariant value = f.dataset().isActive() && !f.isNull() ? keyOf(f, f.value()) : QVariant();
         if (value != m_key || value.isNull() != m_key.isNull())
             setKeyValue(value);
     });
@@ -55,7 +55,7 @@ void DBLookupComboBox::choose(int index)
         // putting the row into editing shows its stored value again
         guarded(this, [&] {
             m_link->edit();
-            m_link->field().SetValue(key);
+            m_link->field().setValue(key);
         });
     }
     setKeyValue(key);
@@ -77,7 +77,7 @@ void DBLookupComboBox::setListSource(DataSource *list, const QString &keyField, 
     m_list = list;
     m_keyField = keyField;
     m_listField = listField;
-    connect(&list->DataSet(), &Dataset::rowsChanged, this, &DBLookupComboBox::reload);
+    connect(&list->dataset(), &Dataset::rowsChanged, this, &DBLookupComboBox::reload);
     reload();
 }
 
@@ -92,21 +92,21 @@ void DBLookupComboBox::reload()
 {
     QStringList names;
     QVariantList keys;
-    Dataset &list = m_list->DataSet();
+    Dataset &list = m_list->dataset();
     try {
-        if (list.Active()) {
-            const Field *key = list.FieldByName(m_keyField);
-            const Field *shown = list.FieldByName(m_listField);
-            for (int row = 0; row < list.RecordCount(); ++row) {
-                names << shown->textOf(list.valueAtNoWait(row, shown->Index()));
-                keys << keyOf(*key, list.valueAtNoWait(row, key->Index()));
+        if (list.isActive()) {
+            const Field *key = list.field(m_keyField);
+            const Field *shown = list.field(m_listField);
+            for (int row = 0; row < list.recordCount(); ++row) {
+                names << shown->textOf(list.valueAtNoWait(row, shown->index()));
+                keys << keyOf(*key, list.valueAtNoWait(row, key->index()));
             }
             if (!m_tellApartField.isEmpty()) {
-                const Field *apart = list.FieldByName(m_tellApartField);
+                const Field *apart = list.field(m_tellApartField);
                 names = toldApart(
                     names,
                     [&](int row) {
-                        const QString text = apart->textOf(list.valueAtNoWait(row, apart->Index()));
+                        const QString text = apart->textOf(list.valueAtNoWait(row, apart->index()));
                         return m_tellApartWording ? m_tellApartWording(text) : text;
                     },
                     [&](int row) { return keys[row].toString(); });
@@ -148,7 +148,7 @@ void DBLookupComboBox::showKey()
 
 void DBLookupComboBox::locateKey()
 {
-    if (!m_list || !m_list->DataSet().Active() || m_key.isNull())
+    if (!m_list || !m_list->dataset().isActive() || m_key.isNull())
         return;
-    guarded(this, [this] { m_list->DataSet().Locate(m_keyField, m_key); });
+    guarded(this, [this] { m_list->dataset().locate(m_keyField, m_key); });
 }

@@ -22,7 +22,7 @@ DatasetModel::DatasetModel(Dataset &dataset, const QList<Column> &columns, QObje
     , m_columns(columns)
 {
     for (const Column &c : columns)
-        m_fields << dataset.FieldByName(c.field)->Index();
+        m_fields << dataset.field(c.field)->index();
     connect(&dataset, &Dataset::rowsChanged, this, [this] {
         beginResetModel();
         endResetModel();
@@ -34,7 +34,7 @@ DatasetModel::DatasetModel(Dataset &dataset, const QList<Column> &columns, QObje
 
 void DatasetModel::currentRowChanged()
 {
-    const int row = m_dataset.RecNo();
+    const int row = m_dataset.currentRow();
     if (row >= 0 && row < rowCount())
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     // the indicator column marks the current row
@@ -49,7 +49,7 @@ void DatasetModel::currentRowChanged()
 
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_dataset.RecordCount();
+    return parent.isValid() ? 0 : m_dataset.recordCount();
 }
 
 int DatasetModel::columnCount(const QModelIndex &parent) const
@@ -61,11 +61,11 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const Field &field = *m_dataset.Fields()[size_t(m_fields[index.column()])];
+    const Field &field = *m_dataset.fields()[size_t(m_fields[index.column()])];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const auto value = stored(index.row(), field.Index());
+        const auto value = stored(index.row(), field.index());
         if (!value)
             return {};
         return role == Qt::DisplayRole ? field.displayTextOf(*value) : field.textOf(*value);
@@ -73,7 +73,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole: {
         if (!m_columns[index.column()].redBelowZero)
             return {};
-        const auto value = stored(index.row(), field.Index());
+        const auto value = stored(index.row(), field.index());
         // by the amount in cents: a leftover of binary arithmetic is no overdraft
         const bool negative = value && Money::fromStored(*value).value_or(Money()).isNegative();
         return QVariant(QColor(negative ? Qt::red : Qt::black));
@@ -85,7 +85,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         if (const Qt::Alignment a = m_columns[index.column()].alignment)
             return QVariant(a);
-        return field.Kind() == FieldKind::Float || field.Kind() == FieldKind::Money ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+        return field.kind() == FieldKind::Float || field.kind() == FieldKind::Money ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                                                     : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};
@@ -123,7 +123,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Horizontal)
         return m_columns.value(section).title;
     // a row being added is not among the rows yet: nothing is marked meanwhile
-    const bool current = section == m_dataset.RecNo() && m_dataset.state() != Dataset::dsInsert;
+    const bool current = section == m_dataset.currentRow() && m_dataset.state() != Dataset::Inserting;
     return current ? QStringLiteral("▶") : QString();
 }
 
@@ -140,10 +140,10 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (!m_editable || role != Qt::EditRole || !index.isValid())
         return false;
     try {
-        if (index.row() != m_dataset.RecNo())
-            m_dataset.MoveTo(index.row());
-        m_dataset.Edit();
-        m_dataset.Fields()[size_t(m_fields[index.column()])]->SetAsString(value.toString());
+        if (index.row() != m_dataset.currentRow())
+            m_dataset.goTo(index.row());
+        m_dataset.edit();
+        m_dataset.fields()[size_t(m_fields[index.column()])]->setAsString(value.toString());
         return true;
     } catch (const DataError &e) {
         Messages::error(e.message());

@@ -5,14 +5,14 @@
 
 FieldLink::FieldLink(QObject *control, DataSource &source, const QString &fieldName, std::function<void()> show)
     : QObject(control)
-    , m_dataset(&source.DataSet())
-    , m_field(*source.DataSet().FieldByName(fieldName))
+    , m_dataset(&source.dataset())
+    , m_field(*source.dataset().field(fieldName))
 {
     connect(m_dataset, &Dataset::scrolled, this, show);
     connect(m_dataset, &Dataset::stateChanged, this, show);
     connect(m_dataset, &Dataset::rowsChanged, this, show);
     connect(m_dataset, &Dataset::fieldChanged, this, [this, show](int field) {
-        if (field == m_field.Index())
+        if (field == m_field.index())
             show();
     });
 }
@@ -25,5 +25,5 @@ bool FieldLink::editing() const
 void FieldLink::edit()
 {
     if (!m_dataset->editing())
-        m_dataset->Edit();
+        m_dataset->edit();
 }

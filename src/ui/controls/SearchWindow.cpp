@@ -28,7 +28,7 @@ SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const Q
     , results(bookData->connection, QStringLiteral("results"), resultFields)
     , m_search(search)
 {
-    results.SQL().Add(QStringLiteral("Select * from ") + search.table);
+    results.sql().add(QStringLiteral("Select * from ") + search.table);
     QWidget *area = body();
     nameList = Look::placed<DBLookupComboBox>(area, "nameList", search.listPlace, QStringLiteral("Select a Vendor"));
     connect(nameList, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { chosen(); }); });
@@ -54,17 +54,17 @@ void SearchWindow::chosen()
     if (!choosing(name))
         return;
     BusyCursor busy;
-    results.Close();
-    results.SQL().Clear();
-    results.SQL().Add(QStringLiteral("Select * from %1 where %2 like :pNome escape '\\' order By %3")
+    results.close();
+    results.sql().clear();
+    results.sql().add(QStringLiteral("Select * from %1 where %2 like :pNome escape '\\' order By %3")
                           .arg(m_search.table, m_search.column, m_search.order.isEmpty() ? m_search.column : m_search.order));
-    results.ParamByName(QStringLiteral("pNome")).SetAsString(QLatin1Char('%') + literally(name) + QLatin1Char('%'));
-    results.Open();
+    results.param(QStringLiteral("pNome")).setAsString(QLatin1Char('%') + literally(name) + QLatin1Char('%'));
+    results.open();
     nameList->setKeyValue(QVariant()); // ready for another name
     nameList->setFocus();
 }
 
 QVariant SearchWindow::resultValue(int row, const QString &field) const
 {
-    return results.valueAt(row, results.FieldByName(field)->Index());
+    return results.valueAt(row, results.field(field)->index());
 }

@@ -62,7 +62,7 @@ AccountTotalsGraph::AccountTotalsGraph(QWidget *parent)
     buttons()->addStretch();
     connect(printButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { print(); }); });
     connect(close, &QPushButton::clicked, this, [this] {
-        bookData->accountTotals.Close();
+        bookData->accountTotals.close();
         accept();
     });
 }
@@ -90,13 +90,13 @@ void AccountTotalsGraph::readTotals()
 {
     // read again on every showing: entries made since count
     Query &totals = bookData->accountTotals;
-    totals.Close();
-    totals.Open();
+    totals.close();
+    totals.open();
     QList<std::pair<QString, Money>> accounts;
-    for (int row = 0; row < totals.RecordCount(); ++row) {
-        const QString account = bookData->accountTotalsName->textOf(totals.valueAt(row, bookData->accountTotalsName->Index()));
+    for (int row = 0; row < totals.recordCount(); ++row) {
+        const QString account = bookData->accountTotalsName->textOf(totals.valueAt(row, bookData->accountTotalsName->index()));
         // at its nearest cent: the sum of many stored doubles carries a binary leftover
-        const Money total = Money::fromStored(totals.valueAt(row, bookData->accountTotalsAmount->Index())).value_or(Money());
+        const Money total = Money::fromStored(totals.valueAt(row, bookData->accountTotalsAmount->index())).value_or(Money());
         if (!total.isZero()) // debits that add up to nothing make no slice
             accounts.append({account, total});
     }

@@ -57,23 +57,23 @@ AccountsWindow::AccountsWindow(QWidget *parent)
 void AccountsWindow::keepPairing()
 {
     Table &accounts = bookData->accounts;
-    if (!accounts.Active() || (!accounts.editing() && accounts.IsEmpty()) || bookData->connection.ReadOnly())
+    if (!accounts.isActive() || (!accounts.editing() && accounts.isEmpty()) || bookData->connection.isReadOnly())
         return; // no account to pair (or a book that keeps what it holds): no row is begun for it
     const int item = kindChoice->itemIndex();
     if (item < 0)
         return;
     const QString letter = item == 0 ? QStringLiteral("P") : QStringLiteral("R");
-    if (bookData->accounts.payOrReceive->AsString() == letter)
+    if (bookData->accounts.payOrReceive->asString() == letter)
         return; // already paired: browsing begins no edit
     guarded(this, [&] {
-        accounts.Edit();
-        bookData->accounts.payOrReceive->SetAsString(letter);
+        accounts.edit();
+        bookData->accounts.payOrReceive->setAsString(letter);
     });
 }
 
 void AccountsWindow::afterAppend()
 {
-    bookData->accounts.createdOn->SetAsDateTime(Clock::now());
+    bookData->accounts.createdOn->setAsDateTime(Clock::now());
 }
 
 void AccountsWindow::focusForAdd()
@@ -98,15 +98,15 @@ bool AccountsWindow::readyToSave()
 
 void AccountsWindow::beforePost()
 {
-    bookData->accounts.savings->SetAsInteger(0);
-    table().UpdateRecord();
+    bookData->accounts.savings->setAsInteger(0);
+    table().updateRecord();
     bookData->carryNameToLedger(table());
 }
 
 void AccountsWindow::afterDelete(bool deleted)
 {
     if (deleted)
-        bookData->accounts.Refresh();
+        bookData->accounts.refresh();
 }
 
 void AccountsWindow::help()

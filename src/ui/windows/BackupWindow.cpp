@@ -22,7 +22,7 @@ BackupWindow::BackupWindow(QWidget *parent)
     QWidget *area = body();
     placesList = Look::placed<QComboBox>(area, "placesList", QRect(20, 30, 390, 24),
                                          QStringLiteral("Select location to save backup file"));
-    const QString bookFolder = QFileInfo(bookData->connection.Database()).absolutePath();
+    const QString bookFolder = QFileInfo(bookData->connection.path()).absolutePath();
     for (const auto &[name, folder] : BookCopy::places(bookFolder))
         placesList->addItem(name, folder);
     statusLabel = new QLabel(area);
@@ -62,7 +62,7 @@ QStringList BackupWindow::places() const
 
 void BackupWindow::backUp()
 {
-    const QString bookFolder = QFileInfo(bookData->connection.Database()).absolutePath();
+    const QString bookFolder = QFileInfo(bookData->connection.path()).absolutePath();
     const QString target = BookCopy::backupFileOf(placesList->currentData().toString(), bookFolder);
     backupProgress->setValue(0);
     backupProgress->show();
@@ -90,10 +90,10 @@ void BackupWindow::backUp()
 void BackupWindow::close11()
 {
     // no level: the backup reminder stays silent until the next login
-    if (bookData->company.Active() && !bookData->connection.ReadOnly()) {
-        bookData->company.Edit();
-        bookData->company.logLevel->SetAsString(QStringLiteral("11"));
-        bookData->company.Post();
+    if (bookData->company.isActive() && !bookData->connection.isReadOnly()) {
+        bookData->company.edit();
+        bookData->company.logLevel->setAsString(QStringLiteral("11"));
+        bookData->company.post();
     }
     accept();
 }

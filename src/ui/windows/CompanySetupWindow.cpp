@@ -149,7 +149,7 @@ void CompanySetupWindow::keepNumberInStep(Field &number, Field &counter)
 
 void CompanySetupWindow::beforePost()
 {
-    table().UpdateRecord(); // what is typed in the boxes counts
+    table().updateRecord(); // what is typed in the boxes counts
     for (auto [number, counter] : {std::pair{bookData->company.nextOrder, bookData->counters.orders},
                                    std::pair{bookData->company.nextInvoice, bookData->counters.fiscalNotes}}) {
         Counter::followNumber(*number, *counter); // committed with the setup row
@@ -162,12 +162,12 @@ void CompanySetupWindow::chooseLogo()
         Messages::chooseFile(QStringLiteral("Company Logo"), qtFilter(QString::fromLatin1(kPictureFilter)), this);
     if (file.isEmpty())
         return;
-    bookData->company.logo->SetAsString(file);
+    bookData->company.logo->setAsString(file);
 }
 
 void CompanySetupWindow::showLogo()
 {
-    const QString file = bookData->company.Active() ? bookData->company.logo->AsString() : QString();
+    const QString file = bookData->company.isActive() ? bookData->company.logo->asString() : QString();
     const QPixmap picture(file);
     m_logo->clear();
     if (picture.isNull())

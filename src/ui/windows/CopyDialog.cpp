@@ -115,12 +115,12 @@ void CopyDialog::apply()
             copies.make(bookData->connection, [&progress](int made) { progress.setValue(made); });
         } catch (...) {
             // copies of batches already committed stay; the tables show what the book holds
-            bookData->counters.Refresh();
-            bookData->ledger.Refresh();
+            bookData->counters.refresh();
+            bookData->ledger.refresh();
             throw;
         }
-        bookData->counters.Refresh();
-        bookData->ledger.Refresh();
+        bookData->counters.refresh();
+        bookData->ledger.refresh();
     }
     accept();
     m_flow.balanceRefresh(Format::storedDate(copies.count() > 0 ? copies.earliest() : m_source.due));

@@ -80,7 +80,7 @@ HomeSummary::HomeSummary(QWidget *parent)
 
 void HomeSummary::refresh()
 {
-    if (!bookData || !bookData->ledger.Active())
+    if (!bookData || !bookData->ledger.isActive())
         return;
     const Connection::WriteStamp stamp = bookData->connection.writeStamp();
     const QDate today = Clock::today();
@@ -155,14 +155,14 @@ void HomeSummary::markPaid()
         return;
     guarded(this, [&] {
         Table &ledger = bookData->ledger;
-        if (!ledger.Locate(LedgerColumn::code, code))
+        if (!ledger.locate(LedgerColumn::code, code))
             throw DataError(QStringLiteral("The entry is no longer in the book: nothing was changed."));
-        ledger.Edit();
+        ledger.edit();
         try {
-            bookData->ledger.paidDate->SetValue(today);
-            ledger.Post();
+            bookData->ledger.paidDate->setValue(today);
+            ledger.post();
         } catch (...) {
-            ledger.Cancel(); // a refused change leaves the entry as it was
+            ledger.cancel(); // a refused change leaves the entry as it was
             throw;
         }
     });

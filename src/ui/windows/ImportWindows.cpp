@@ -32,7 +32,7 @@ constexpr int kShownRows = 8;
 // Remembered beside the book, so that each book keeps its own bank's layout.
 QString settingsPath()
 {
-    return CsvLayout::settingsPath(bookData ? bookData->connection.Database() : QString());
+    return CsvLayout::settingsPath(bookData ? bookData->connection.path() : QString());
 }
 
 QComboBox *combo(QWidget *area, const char *name, const QRect &place, const QString &caption, const QStringList &items)

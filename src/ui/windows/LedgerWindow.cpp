@@ -210,30 +210,30 @@ bool LedgerWindow::eventFilter(QObject *watched, QEvent *event)
 void LedgerWindow::activationPass()
 {
     Table &ledger = bookData->ledger;
-    const QVariant current = ledger.IsEmpty() ? QVariant() : bookData->ledger.code->Value();
+    const QVariant current = ledger.isEmpty() ? QVariant() : bookData->ledger.code->value();
     {
         BusyCursor busy;
         if (!m_balance.unchangedSinceLastPass())
             m_balance.recomputeAll();
     }
-    if (ledger.IsEmpty())
+    if (ledger.isEmpty())
         return;
     if (std::exchange(m_positioned, true)) {
         // back from a dialog: the entry it chose (a search's, a copy's source) stays current
         if (!current.isNull())
-            ledger.Locate(LedgerColumn::code, current);
+            ledger.locate(LedgerColumn::code, current);
         return;
     }
     const QDate today = Clock::today();
-    ledger.Last();
-    ledger.LocateFirstBetween(LedgerColumn::dueDate, QDate(today.year(), today.month(), 1),
+    ledger.last();
+    ledger.locateFirstBetween(LedgerColumn::dueDate, QDate(today.year(), today.month(), 1),
                               QDate(today.year(), today.month(), today.daysInMonth()));
-    ledger.Locate(LedgerColumn::dueDate, today);
+    ledger.locate(LedgerColumn::dueDate, today);
 }
 
 void LedgerWindow::startAt(qint64 code)
 {
-    m_positioned = bookData->ledger.Locate(LedgerColumn::code, code);
+    m_positioned = bookData->ledger.locate(LedgerColumn::code, code);
 }
 
 void LedgerWindow::balanceRefresh(const QString &fromDate)
@@ -275,7 +275,7 @@ bool LedgerWindow::readyToSave()
         vendorList->setFocus();
         return false;
     }
-    table().UpdateRecord(); // what is typed in the boxes counts
+    table().updateRecord(); // what is typed in the boxes counts
     const LedgerEntry entry = entryToSave();
     try {
         entry.check();
@@ -292,14 +292,14 @@ std::optional<Money> LedgerWindow::enteredAmount()
     // the amount as typed, before any sign rule made it a debit: the rule applies to the
     // account that is saved, not to one chosen on the way
     if (std::exchange(m_amountEdited, false))
-        m_typedAmount = Money::fromStored(bookData->ledger.amount->Value());
+        m_typedAmount = Money::fromStored(bookData->ledger.amount->value());
     if (m_typedAmount)
         return *m_typedAmount;
     // untouched, the amount is the one saved; a payable entry moved to a receivable account: what
     // went out as a debit now comes in
-    const std::optional<Money> saved = Money::fromStored(unchangedValues().value(bookData->ledger.amount->Index()));
-    const bool toReceivable = unchangedValues().value(bookData->ledger.debitOrCredit->Index()).toString() == QLatin1String("D")
-                              && bookData->accounts.debitOrCredit->AsString() == QLatin1String("C");
+    const std::optional<Money> saved = Money::fromStored(unchangedValues().value(bookData->ledger.amount->index()));
+    const bool toReceivable = unchangedValues().value(bookData->ledger.debitOrCredit->index()).toString() == QLatin1String("D")
+                              && bookData->accounts.debitOrCredit->asString() == QLatin1String("C");
     return saved && toReceivable ? saved->abs() : saved;
 }
 
@@ -307,12 +307,12 @@ LedgerEntry LedgerWindow::entryToSave()
 {
     LedgerEntry entry = LedgerEntry::current(*bookData);
     // the current rows of the lists: the vendor and the account chosen, by code, as they are now
-    entry.vendorCode = bookData->vendors.code->AsLargeInt();
-    entry.vendor = bookData->vendors.name->AsString();
-    entry.accountCode = bookData->accounts.code->AsLargeInt();
-    entry.account = bookData->accounts.name->AsString();
-    entry.kind = bookData->accounts.debitOrCredit->AsString();
-    entry.pr = bookData->accounts.payOrReceive->AsString();
+    entry.vendorCode = bookData->vendors.code->asLargeInt();
+    entry.vendor = bookData->vendors.name->asString();
+    entry.accountCode = bookData->accounts.code->asLargeInt();
+    entry.account = bookData->accounts.name->asString();
+    entry.kind = bookData->accounts.debitOrCredit->asString();
+    entry.pr = bookData->accounts.payOrReceive->asString();
     entry.amount = enteredAmount();
     return entry;
 }
@@ -320,11 +320,11 @@ LedgerEntry LedgerWindow::entryToSave()
 void LedgerWindow::beforePost()
 {
     Table &ledger = table();
-    const QString oldDate = dayOf(unchangedValues().value(bookData->ledger.dueDate->Index()));
-    const bool adding = ledger.state() == Dataset::dsInsert;
+    const QString oldDate = dayOf(unchangedValues().value(bookData->ledger.dueDate->index()));
+    const bool adding = ledger.state() == Dataset::Inserting;
     for (const auto &[column, value] : entryToSave().columns())
-        ledger.FieldByName(column)->SetValue(value);
-    const QString newDate = dayOf(bookData->ledger.dueDate->Value());
+        ledger.field(column)->setValue(value);
+    const QString newDate = dayOf(bookData->ledger.dueDate->value());
     m_refreshFrom = adding ? newDate : earlier(oldDate, newDate);
 }
 
@@ -335,13 +335,13 @@ void LedgerWindow::afterSave()
 
 void LedgerWindow::afterCancel()
 {
-    balanceRefresh(dayOf(bookData->ledger.dueDate->Value()));
+    balanceRefresh(dayOf(bookData->ledger.dueDate->value()));
 }
 
 void LedgerWindow::afterDelete(bool)
 {
     // the entry now current comes right after a deleted one: the balances change from its day on
-    balanceRefresh(dayOf(bookData->ledger.dueDate->Value()));
+    balanceRefresh(dayOf(bookData->ledger.dueDate->value()));
 }
 
 void LedgerWindow::beforeCommand(Role role)
@@ -372,21 +372,21 @@ void LedgerWindow::applySignRule()
     const std::optional<Money> amount = enteredAmount();
     if (!amount)
         return; // nothing typed yet
-    const SignedAmount stored{bookData->ledger.amount->Value(), bookData->ledger.debit->Value(),
-                              bookData->ledger.credit->Value()};
+    const SignedAmount stored{bookData->ledger.amount->value(), bookData->ledger.debit->value(),
+                              bookData->ledger.credit->value()};
     const SignedAmount signedAmount =
-        SignedAmount::of(bookData->accounts.debitOrCredit->AsString(), {amount->toVariant(), stored.debit, stored.credit});
+        SignedAmount::of(bookData->accounts.debitOrCredit->asString(), {amount->toVariant(), stored.debit, stored.credit});
     if (signedAmount.amount != stored.amount)
-        bookData->ledger.amount->SetValue(signedAmount.amount); // the box shows the sign Save will store
+        bookData->ledger.amount->setValue(signedAmount.amount); // the box shows the sign Save will store
 }
 
 void LedgerWindow::colourAmounts()
 {
     const Table &ledger = bookData->ledger;
-    const bool active = ledger.Active();
+    const bool active = ledger.isActive();
     // by the amount in cents: a leftover of binary arithmetic is no overdraft
     const auto negative = [active](const Field *field) {
-        return active && Money::fromStored(field->Value()).value_or(Money()).isNegative();
+        return active && Money::fromStored(field->value()).value_or(Money()).isNegative();
     };
     colour(amountBox, negative(bookData->ledger.amount));
     colour(balanceBox, negative(bookData->ledger.balance));
@@ -414,7 +414,7 @@ void LedgerWindow::search()
 
 void LedgerWindow::copy()
 {
-    if (table().IsEmpty())
+    if (table().isEmpty())
         return; // nothing to copy
     openDialog(new CopyDialog(*this));
 }

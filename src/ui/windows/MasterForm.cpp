@@ -128,20 +128,20 @@ void MasterForm::add()
     qint64 code = 0;
     if (m_codes.posting == CounterPosting::BeforeTransaction) {
         code = bookData->drawCode(*m_codes.counter);
-        db.StartTransaction();
+        db.startTransaction();
     } else {
-        db.StartTransaction();
+        db.startTransaction();
         try {
             code = bookData->drawCode(*m_codes.counter);
         } catch (...) {
-            bookData->counters.Cancel();
-            db.Rollback();
+            bookData->counters.cancel();
+            db.rollback();
             throw;
         }
     }
     setEditing(true);
-    m_table.Append();
-    m_codes.code->SetAsLargeInt(code);
+    m_table.append();
+    m_codes.code->setAsLargeInt(code);
     afterAppend();
     focusForAdd();
     m_unchanged = m_table.currentValues();
@@ -149,12 +149,12 @@ void MasterForm::add()
 
 void MasterForm::edit()
 {
-    if (m_table.IsEmpty())
+    if (m_table.isEmpty())
         return; // nothing to edit: no row without a code is begun
     Connection &db = bookData->connection;
-    db.StartTransaction();
+    db.startTransaction();
     setEditing(true);
-    m_table.Edit();
+    m_table.edit();
     focusForEdit();
     m_unchanged = m_table.currentValues();
 }
@@ -168,7 +168,7 @@ void MasterForm::save()
     if (m_table.editing()) {
         beforePost();
         try {
-            m_table.Post();
+            m_table.post();
         } catch (...) {
             // a record that has gone from the book leaves nothing to save: the edit state ends as
             // Cancel ends it, so that no other record is taken for it
@@ -177,7 +177,7 @@ void MasterForm::save()
             throw;
         }
     }
-    bookData->connection.Commit();
+    bookData->connection.commit();
     setEditing(false);
     focusFirstCommand();
     afterSave();
@@ -185,9 +185,9 @@ void MasterForm::save()
 
 void MasterForm::cancel()
 {
-    m_table.Cancel();
-    if (bookData->connection.InTransaction())
-        bookData->connection.Rollback();
+    m_table.cancel();
+    if (bookData->connection.inTransaction())
+        bookData->connection.rollback();
     setEditing(false);
     focusFirstCommand();
     afterCancel();
@@ -195,21 +195,21 @@ void MasterForm::cancel()
 
 void MasterForm::remove()
 {
-    if (m_table.IsEmpty())
+    if (m_table.isEmpty())
         return;
     bookData->connection.checkWritable(); // no question whose Yes would be refused
     if (!mayDelete())
         return;
     const bool yes = Messages::ask(m_deleteCaption, m_deleteQuestion, this);
     if (yes)
-        m_table.Delete();
+        m_table.remove();
     afterDelete(yes);
 }
 
 bool MasterForm::recordChanged()
 {
     try {
-        m_table.UpdateRecord(); // what is typed but not yet in its field counts too
+        m_table.updateRecord(); // what is typed but not yet in its field counts too
     } catch (const DataError &) {
         return true; // typed text its field rejects is a change all the same
     }
@@ -234,9 +234,9 @@ void MasterForm::closeEvent(QCloseEvent *event)
         // shows what the book holds
         guarded(this, [this] {
             try {
-                m_table.Post();
+                m_table.post();
             } catch (...) {
-                m_table.Cancel();
+                m_table.cancel();
                 throw;
             }
         });

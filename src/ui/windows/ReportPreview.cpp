@@ -256,7 +256,7 @@ void Report::preview(std::unique_ptr<Pagination> pagination, Query &rows, const 
         ReportPreview window(std::move(pagination), title, parent);
         window.exec();
     }
-    rows.Close();
+    rows.close();
     // a long report's rows and pages go back to the system, not only to the program's heap
     malloc_trim(0);
 }

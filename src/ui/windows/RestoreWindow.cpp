@@ -36,7 +36,7 @@ RestoreWindow::RestoreWindow(QWidget *parent)
     backupsList->setAccessibleName(QStringLiteral("Backups found"));
     backupsList->addItem(QStringLiteral("Backups found: choose one by its date"), QString());
     QStringList folders;
-    const QString bookFolder = QFileInfo(bookData->connection.Database()).absolutePath();
+    const QString bookFolder = QFileInfo(bookData->connection.path()).absolutePath();
     // a write-protected drive is a place to restore from
     for (const auto &place : BookCopy::places(bookFolder, BookCopy::Places::Readable))
         folders << place.second;
@@ -99,7 +99,7 @@ void RestoreWindow::restore()
                        "The book now holds %4.\n\nThe book as it is now is kept as "
                        "tillbook.before-restore.db beside it.")
             .arg(madeText(QFileInfo(file).lastModified()), QDir::toNativeSeparators(file), described(BookCopy::contentsOf(file)),
-                 described(BookCopy::contentsOf(bookData->connection.Database())));
+                 described(BookCopy::contentsOf(bookData->connection.path())));
     if (!Messages::ask(QStringLiteral("Restore Database"), question, this))
         return;
     try {

@@ -36,9 +36,9 @@ TransactionSearch::TransactionSearch(QWidget *parent)
 
     // each vendor of the ledger once, by name: a ledger of a million entries offers its vendors,
     // not a million lines
-    m_vendors.SQL().Add(
+    m_vendors.sql().add(
         QStringLiteral("SELECT DISTINCT %1 FROM Fluxo WHERE %1 <> '' ORDER BY %1 COLLATE NOCASE").arg(LedgerColumn::vendorName));
-    m_vendors.Open();
+    m_vendors.open();
     nameList->setListSource(&m_vendorSource, LedgerColumn::vendorName, LedgerColumn::vendorName);
 
     // the newest first, each with what tells it apart: its date, vendor, account and amount
@@ -58,19 +58,19 @@ TransactionSearch::TransactionSearch(QWidget *parent)
 bool TransactionSearch::choosing(const QString &name)
 {
     // the ledger moves to the first entry of that vendor
-    bookData->ledger.Locate(LedgerColumn::vendorName, name);
-    return !bookData->vendors.code->AsString().isEmpty();
+    bookData->ledger.locate(LedgerColumn::vendorName, name);
+    return !bookData->vendors.code->asString().isEmpty();
 }
 
 void TransactionSearch::resultDoubleClicked(int row)
 {
     Table &ledger = bookData->ledger;
-    if (bookData->ledger.code->AsLargeInt() > 0) {
+    if (bookData->ledger.code->asLargeInt() > 0) {
         const QVariant code = resultValue(row, LedgerColumn::code);
         if (!code.isNull())
-            ledger.Locate(LedgerColumn::code, code);
+            ledger.locate(LedgerColumn::code, code);
     } else {
-        ledger.First();
+        ledger.first();
     }
     accept();
 }

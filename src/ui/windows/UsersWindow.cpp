@@ -64,8 +64,8 @@ UsersWindow::UsersWindow(QWidget *parent)
         if (isEditing())
             return; // re-ordering would post the user being edited
         guarded(this, [&] {
-            const Field &field = *bookData->users.Fields()[size_t(usersGrid->datasetModel()->fieldOf(column))];
-            bookData->users.setIndexFieldNames(field.FieldName());
+            const Field &field = *bookData->users.fields()[size_t(usersGrid->datasetModel()->fieldOf(column))];
+            bookData->users.setIndexFieldNames(field.name());
         });
     });
 
@@ -103,7 +103,7 @@ void UsersWindow::focusForEdit()
 
 bool UsersWindow::addingWithoutPassword() const
 {
-    return isEditing() && table().state() == Dataset::dsInsert && passwordBox->text().isEmpty();
+    return isEditing() && table().state() == Dataset::Inserting && passwordBox->text().isEmpty();
 }
 
 bool UsersWindow::eventFilter(QObject *watched, QEvent *event)
@@ -135,10 +135,10 @@ bool UsersWindow::recordChanged()
 
 bool UsersWindow::readyToSave()
 {
-    table().UpdateRecord();
+    table().updateRecord();
     using UserRules::Problem;
     const Problem problem = UserRules::problemOf(bookData->users);
-    QString refusal = UserRules::refusal(problem, bookData->users.name->AsString());
+    QString refusal = UserRules::refusal(problem, bookData->users.name->asString());
     QWidget *box =
         problem == Problem::NoName || problem == Problem::NameTaken ? static_cast<QWidget *>(userNameBox) : levelChoice;
     if (problem == Problem::None && addingWithoutPassword()) {
@@ -156,9 +156,9 @@ void UsersWindow::beforePost()
 {
     // an empty box while editing keeps the password the user has
     if (!passwordBox->text().isEmpty())
-        bookData->users.password->SetAsString(Password::hash(passwordBox->text()));
+        bookData->users.password->setAsString(Password::hash(passwordBox->text()));
     forgetPassword();
-    bookData->users.locked->SetAsInteger(1);
+    bookData->users.locked->setAsInteger(1);
 }
 
 bool UsersWindow::mayDelete()
@@ -172,7 +172,7 @@ bool UsersWindow::mayDelete()
 void UsersWindow::afterDelete(bool deleted)
 {
     if (deleted)
-        bookData->users.Refresh();
+        bookData->users.refresh();
 }
 
 void UsersWindow::help()

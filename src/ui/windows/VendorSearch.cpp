@@ -26,7 +26,7 @@ VendorSearch::VendorSearch(QWidget *parent)
 bool VendorSearch::choosing(const QString &)
 {
     // the lookup list has made the first vendor of that name current
-    return !bookData->vendors.code->AsString().isEmpty();
+    return !bookData->vendors.code->asString().isEmpty();
 }
 
 void VendorSearch::resultDoubleClicked(int row)
@@ -35,7 +35,7 @@ void VendorSearch::resultDoubleClicked(int row)
     const QVariant chosenCode = resultValue(row, VendorColumn::code);
     accept();
     if (!chosenCode.isNull())
-        bookData->vendors.Locate(VendorColumn::code, chosenCode);
-    if (bookData->vendors.code->AsLargeInt() <= 0)
-        bookData->vendors.First();
+        bookData->vendors.locate(VendorColumn::code, chosenCode);
+    if (bookData->vendors.code->asLargeInt() <= 0)
+        bookData->vendors.first();
 }

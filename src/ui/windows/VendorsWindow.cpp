@@ -74,7 +74,7 @@ VendorsWindow::VendorsWindow(QWidget *parent)
     // the list-entry rule: reaching an empty list of a new vendor picks Florida, or the USA; a
     // vendor already stored keeps its state and country, or their absence
     const auto preset = [](DBComboBox *list, Field *field, int item) {
-        if (field->DataSet().state() == Dataset::dsInsert && field->AsString().trimmed().isEmpty())
+        if (field->dataset().state() == Dataset::Inserting && field->asString().trimmed().isEmpty())
             list->chooseItem(item);
     };
     connect(stateChoice, &DBComboBox::entered, this,
@@ -120,6 +120,6 @@ void VendorsWindow::help()
 
 void VendorsWindow::beforePost()
 {
-    table().UpdateRecord();
+    table().updateRecord();
     bookData->carryNameToLedger(table());
 }
