@@ -86,7 +86,8 @@ const char *const kUsage =
     "due prints the balance today and the unpaid entries (no paid date) that are overdue, due in\n"
     "the next 7 days and due later within --days N days (30 if not given), money to pay and to\n"
     "receive apart, with their totals; --csv FILE also writes every one of those entries to FILE.\n"
-    "It reads the book while Tillbook has it open, and exits with 0 when nothing is overdue, 1 when\n"
+    "It reads the book while Tillbook has it open (the first time, it may add Tillbook's own index\n"
+    "of unpaid entries to the book), and exits with 0 when nothing is overdue, 1 when\n"
     "something is (for a reminder sent by cron), 2 on a bad argument or a book it cannot read.\n"
     "\n"
     "The book is tillbook.db in $TILLBOOK_HOME, or in $XDG_DATA_HOME/Tillbook (~/.local/share/Tillbook).\n";

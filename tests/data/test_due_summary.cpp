@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "TestBook.h"
 #include "core/DueSummary.h"
+#include "core/Money.h"
 #include "core/RunningBalance.h"
 #include "core/Schema.h"
 #include "core/Table.h"
@@ -136,8 +137,9 @@ private slots:
         }
     }
 
-    // The unpaid entries are counted from the program's own index alone, also in a book whose
-    // index an earlier version made without the paid date and the cents.
+    // The unpaid entries are summed from the program's own index alone, each amount's cents read
+    // from it rather than worked out again (no round() in the program SQLite runs), also in a book
+    // whose index an earlier version made without the paid date and the cents.
     void theUnpaidEntriesAreReadFromTheIndexAlone_data()
     {
         QTest::addColumn<QString>("earlier");
@@ -153,12 +155,33 @@ private slots:
             book->sql({earlier});
         book->open();
         book->close();
-        const QStringList plan = book->rows(QStringLiteral(
-            "EXPLAIN QUERY PLAN SELECT count(*), sum(Flx_Valor) FROM Fluxo WHERE (Flx_DataPagto IS NULL OR Flx_DataPagto = '') "
-            "AND Flx_Data COLLATE NOCASE >= '0' AND Flx_Data COLLATE NOCASE < '9'"));
+        const QString totals = QStringLiteral("SELECT count(*), sum(%1) FROM Fluxo WHERE (Flx_DataPagto IS NULL OR "
+                                              "Flx_DataPagto = '') AND Flx_Data COLLATE NOCASE >= '0' AND "
+                                              "Flx_Data COLLATE NOCASE < '9'")
+                                   .arg(Money::sqlCents(LedgerColumn::amount));
+        const QStringList plan = book->rows(QStringLiteral("EXPLAIN QUERY PLAN ") + totals);
         QVERIFY2(plan.join(' ').contains(QStringLiteral("COVERING INDEX tillbook_unpaid_Fluxo")), qPrintable(plan.join('\n')));
+        const QString program = book->rows(QStringLiteral("EXPLAIN ") + totals).join('\n');
+        QVERIFY2(!program.contains(QStringLiteral("round(")), qPrintable(program));
         QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'tillbook_unpaid%'")),
                  QStringLiteral("1"));
+    }
+
+    // Amounts another program stored as text, or left empty, count as the ledger reads them.
+    void amountsStoredAsTextAreCounted()
+    {
+        const QString yesterday = today.addDays(-1).toString(Qt::ISODate);
+        BookData &data = book->open();
+        const DueList before = DueSummary::of(data.ledger, today).lists[0];
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataPagto, Flx_Valor) VALUES "
+                                  "(101, '%1', '', '-1,234.50'), (102, '%1', NULL, ' 12.5 '), (103, '%1', NULL, NULL), "
+                                  "(104, '%1', NULL, '')")
+                       .arg(yesterday)});
+        const DueList after = DueSummary::of(data.ledger, today).lists[0];
+        QCOMPARE(after.payCount, before.payCount + 1);
+        QCOMPARE(after.payTotal.cents(), before.payTotal.cents() - 123450);
+        QCOMPARE(after.receiveCount, before.receiveCount + 1);
+        QCOMPARE(after.receiveTotal.cents(), before.receiveTotal.cents() + 1250);
     }
 
     // The command prints the same lists and says by its exit code whether anything is overdue,

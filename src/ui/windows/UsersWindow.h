@@ -7,9 +7,8 @@ class DBGrid;
 class DBNavigator;
 class QLineEdit;
 
-// The people who may log in: a name, an access level and a password, kept as its hash. A user
-// whose row came into the book with Repr_Locked 0 (the first Administrator) cannot be deleted;
-// every save here marks the user deletable.
+// The people who may log in: a name, an access level and a password, kept as its hash. What a
+// user is held to is core/UserRules'; every save here marks the user deletable.
 class UsersWindow : public MasterForm {
     Q_OBJECT
 public:
@@ -29,7 +28,6 @@ private:
     void afterDelete(bool deleted) override;
     bool recordChanged() override;
     bool addingWithoutPassword() const;
-    // Whether another user than the current one has a level that manages the program (1 or 9).
     void forgetPassword();
 
     DBEdit *userNameBox;
