@@ -29,7 +29,7 @@ class TestHelp : public QObject {
         QString seen = QStringLiteral("<nothing>");
         QTimer::singleShot(0, context, [&] {
             if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                const auto *heading = dialog->findChild<QLabel *>("HeaderTitle");
+                const auto *heading = dialog->findChild<QLabel *>("headerTitle");
                 seen = dialog->objectName() + QLatin1Char('|') + (heading ? heading->text() : QString());
                 if (auto *help = qobject_cast<HelpWindow *>(dialog))
                     QVERIFY2(!help->text().trimmed().isEmpty(), qPrintable(seen));

@@ -45,7 +45,7 @@ private slots:
         QVERIFY(installQtTranslations(QLocale(QLocale::German, QLocale::Germany)));
         ReportPreview preview({Report::Page{}}, QStringLiteral("Accounts"));
         const QList<std::pair<const char *, const char *>> captions{
-            {"Close", "Close"}, {"Print", "Print..."}, {"SavePdf", "Save as PDF..."}, {"ZoomIn", "Zoom In"}};
+            {"closeButton", "Close"}, {"printButton", "Print..."}, {"savePdfButton", "Save as PDF..."}, {"zoomInButton", "Zoom In"}};
         for (const auto &[name, caption] : captions)
             QCOMPARE(preview.findChild<QPushButton *>(QLatin1String(name))->text(), QLatin1String(caption));
     }

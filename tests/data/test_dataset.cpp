@@ -207,7 +207,7 @@ private slots:
     void movingWhileEditingPostsFirst_data()
     {
         QTest::addColumn<QString>("move");
-        for (const char *m : {"First", "Next", "Prior", "Last", "MoveTo", "Append", "Locate", "Refresh"})
+        for (const char *m : {"first", "next", "prior", "last", "goTo", "append", "locate", "refresh"})
             QTest::newRow(m) << QString::fromLatin1(m);
     }
     void movingWhileEditingPostsFirst()
@@ -217,24 +217,24 @@ private slots:
         t.goTo(1); // Beta
         t.edit();
         bookData->accounts.payOrReceive->setAsString(QStringLiteral("X"));
-        if (move == "First")
+        if (move == "first")
             t.first();
-        else if (move == "Next")
+        else if (move == "next")
             t.next();
-        else if (move == "Prior")
+        else if (move == "prior")
             t.prior();
-        else if (move == "Last")
+        else if (move == "last")
             t.last();
-        else if (move == "MoveTo")
+        else if (move == "goTo")
             t.goTo(3);
-        else if (move == "Append")
+        else if (move == "append")
             t.append();
-        else if (move == "Locate")
+        else if (move == "locate")
             t.locate(QStringLiteral("Acc_Name"), QStringLiteral("rent"));
         else
             t.refresh();
         QCOMPARE(book->value("SELECT Acc_PR FROM Contas WHERE Acc_Codigo = 3"), QStringLiteral("X"));
-        QCOMPARE(t.state(), move == "Append" ? Dataset::Inserting : Dataset::Browsing);
+        QCOMPARE(t.state(), move == "append" ? Dataset::Inserting : Dataset::Browsing);
     }
 
     void editOnAnEmptyTableBeginsANewRow()

@@ -17,7 +17,7 @@ private slots:
         ReportPreview preview({Report::Page{}}, QStringLiteral("Accounts"));
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
-        const auto *sheet = preview.findChild<QLabel *>(QStringLiteral("Sheet"));
+        const auto *sheet = preview.findChild<QLabel *>(QStringLiteral("pageSheet"));
         const QPixmap page = sheet->pixmap();
         QCOMPARE(page.devicePixelRatio(), 2.0);
         QCOMPARE(page.width(), 2 * sheet->width());

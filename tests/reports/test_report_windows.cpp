@@ -67,7 +67,7 @@ class TestReportWindows : public QObject {
             auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
             if (!preview)
                 return;
-            pages = preview->findChild<QLabel *>("PageLabel")->text().section(' ', 3).toInt();
+            pages = preview->findChild<QLabel *>("pageLabel")->text().section(' ', 3).toInt();
             preview->accept();
         });
         QTest::mouseClick(dialog.findChild<QPushButton *>("printButton"), Qt::LeftButton);
@@ -187,9 +187,9 @@ private slots:
         ReportPreview preview(dialog.run(), QStringLiteral("Cash Flow"));
         const QString pdf = book->folder() + QStringLiteral("/saved");
         Messages::scriptFile(pdf);
-        QTest::mouseClick(preview.findChild<QPushButton *>("SavePdf"), Qt::LeftButton);
+        QTest::mouseClick(preview.findChild<QPushButton *>("savePdfButton"), Qt::LeftButton);
         QVERIFY(QFile::exists(pdf + QStringLiteral(".pdf")));
-        QVERIFY(!preview.findChild<QLabel *>("Sheet")->pixmap().isNull());
+        QVERIFY(!preview.findChild<QLabel *>("pageSheet")->pixmap().isNull());
         QCOMPARE(Messages::startFolder(), book->folder()); // the next file is chosen where this one went
     }
 
@@ -229,7 +229,7 @@ private slots:
         int pages = -1;
         QTimer::singleShot(0, &dialog, [&] {
             if (auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget())) {
-                pages = preview->findChild<QLabel *>("PageLabel")->text().section(' ', 3).toInt();
+                pages = preview->findChild<QLabel *>("pageLabel")->text().section(' ', 3).toInt();
                 preview->accept();
             }
         });
@@ -248,18 +248,18 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         ReportPreview preview(dialog.run(), QStringLiteral("Cash Flow"));
-        auto where = [&] { return preview.findChild<QLabel *>("PageLabel")->text(); };
+        auto where = [&] { return preview.findChild<QLabel *>("pageLabel")->text(); };
         QVERIFY(preview.laidOut() || where().endsWith(QLatin1String("so far...")));
         QTRY_VERIFY(preview.laidOut());
         QCOMPARE(where(), QStringLiteral("Page 1 of 51")); // 60 rows a page, the totals on the last
-        QTest::mouseClick(preview.findChild<QPushButton *>("Last"), Qt::LeftButton);
+        QTest::mouseClick(preview.findChild<QPushButton *>("lastButton"), Qt::LeftButton);
         QCOMPARE(where(), QStringLiteral("Page 51 of 51"));
 
         int pages = -1;
         QTimer::singleShot(0, &dialog, [&] {
             if (auto *shown = qobject_cast<ReportPreview *>(QApplication::activeModalWidget())) {
-                QTest::mouseClick(shown->findChild<QPushButton *>("Last"), Qt::LeftButton);
-                pages = shown->findChild<QLabel *>("PageLabel")->text().section(' ', 1, 1).toInt();
+                QTest::mouseClick(shown->findChild<QPushButton *>("lastButton"), Qt::LeftButton);
+                pages = shown->findChild<QLabel *>("pageLabel")->text().section(' ', 1, 1).toInt();
                 shown->accept();
             }
         });
@@ -281,25 +281,25 @@ private slots:
         // the page opens as wide as the view it is shown in
         const QWidget *view = preview.findChild<QScrollArea *>()->viewport();
         QTRY_VERIFY2(
-            preview.findChild<QLabel *>("Sheet")->width() > view->width() * 8 / 10,
-            qPrintable(QStringLiteral("%1 in %2").arg(preview.findChild<QLabel *>("Sheet")->width()).arg(view->width())));
+            preview.findChild<QLabel *>("pageSheet")->width() > view->width() * 8 / 10,
+            qPrintable(QStringLiteral("%1 in %2").arg(preview.findChild<QLabel *>("pageSheet")->width()).arg(view->width())));
         auto press = [&](const char *name) { QTest::mouseClick(preview.findChild<QPushButton *>(name), Qt::LeftButton); };
-        auto where = [&] { return preview.findChild<QLabel *>("PageLabel")->text(); };
+        auto where = [&] { return preview.findChild<QLabel *>("pageLabel")->text(); };
         QCOMPARE(where(), QStringLiteral("Page 1 of 3"));
-        press("Prior");
+        press("priorButton");
         QCOMPARE(where(), QStringLiteral("Page 1 of 3"));
-        press("Next");
-        press("Next");
-        press("Next");
+        press("nextButton");
+        press("nextButton");
+        press("nextButton");
         QCOMPARE(where(), QStringLiteral("Page 3 of 3"));
-        press("First");
+        press("firstButton");
         QCOMPARE(preview.pageIndex(), 0);
-        press("Last");
+        press("lastButton");
         QCOMPARE(preview.pageIndex(), 2);
         const double pageWidth = preview.shownDpi();
-        press("ZoomIn");
+        press("zoomInButton");
         QCOMPARE(preview.shownDpi(), pageWidth * 1.25); // from the size shown
-        press("PageWidth");
+        press("pageWidthButton");
         QCOMPARE(preview.shownDpi(), pageWidth);
     }
 
@@ -335,7 +335,7 @@ private slots:
             graph.show();
             QCOMPARE(slices(graph), independent());
             QCOMPARE(slices(graph), (QStringList{"Grocery: (42.00)=42", "Rent: (1.00)=1"}));
-            QVERIFY(!graph.findChild<QLabel *>("NoExpenses")->isVisible());
+            QVERIFY(!graph.findChild<QLabel *>("noExpensesLabel")->isVisible());
         }
         book->sql(
             {QStringLiteral(
@@ -350,7 +350,7 @@ private slots:
         AccountTotalsGraph graph;
         graph.show();
         QVERIFY(graph.series()->slices().isEmpty());
-        QVERIFY(graph.findChild<QLabel *>("NoExpenses")->isVisible());
+        QVERIFY(graph.findChild<QLabel *>("noExpensesLabel")->isVisible());
     }
 
     // 32 accounts: the eleven largest have their own slices, the rest are one "Other" slice; the

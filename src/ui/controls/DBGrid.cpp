@@ -174,10 +174,10 @@ void DBNavigator::setDataSource(DataSource &source)
     };
     // the buttons take no focus; from the keyboard the window's Ctrl+Home, Ctrl+Page Up,
     // Ctrl+Page Down and Ctrl+End press them
-    const Move moves[] = {{"First", "|◀", "First record", &Dataset::first, QKeySequence(Qt::CTRL | Qt::Key_Home)},
-                          {"Prior", "◀", "Prior record", &Dataset::prior, QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
-                          {"Next", "▶", "Next record", &Dataset::next, QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
-                          {"Last", "▶|", "Last record", &Dataset::last, QKeySequence(Qt::CTRL | Qt::Key_End)}};
+    const Move moves[] = {{"firstButton", "|◀", "First record", &Dataset::first, QKeySequence(Qt::CTRL | Qt::Key_Home)},
+                          {"priorButton", "◀", "Prior record", &Dataset::prior, QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+                          {"nextButton", "▶", "Next record", &Dataset::next, QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+                          {"lastButton", "▶|", "Last record", &Dataset::last, QKeySequence(Qt::CTRL | Qt::Key_End)}};
     for (const Move &m : moves) {
         auto *button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(m.name));

@@ -70,7 +70,7 @@ void GradientArea::paintEvent(QPaintEvent *)
 HeaderBand::HeaderBand(const QString &title, const QPixmap &picture, int titlePixels, QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("HeaderBand"));
+    setObjectName(QStringLiteral("headerBand"));
     setFixedHeight(65);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -83,7 +83,7 @@ HeaderBand::HeaderBand(const QString &title, const QPixmap &picture, int titlePi
     if (!picture.isNull())
         image->setPixmap(picture.scaled(50, 50, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto *heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("HeaderTitle"));
+    heading->setObjectName(QStringLiteral("headerTitle"));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(titlePixels);
     font.setBold(true);

@@ -25,7 +25,7 @@ AboutWindow::AboutWindow(QWidget *parent)
         QStringLiteral("Tillbook "),  QStringLiteral("by the Tillbook developers"), QString(), QString(), web, QString(), contact,
         QString(82, QLatin1Char('-'))};
     m_lines = new QLabel(text.join(QLatin1Char('\n')), window);
-    m_lines->setObjectName(QStringLiteral("ScrollLines"));
+    m_lines->setObjectName(QStringLiteral("scrollingLines"));
     m_lines->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);

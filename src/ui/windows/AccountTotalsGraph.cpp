@@ -50,7 +50,7 @@ AccountTotalsGraph::AccountTotalsGraph(QWidget *parent)
     chartView->setAccessibleName(QStringLiteral("Expenses by account"));
     m_nothing = new QLabel(
         QStringLiteral("There are no expenses yet: the graph shows the debit entries of the ledger per account."), body());
-    m_nothing->setObjectName(QStringLiteral("NoExpenses"));
+    m_nothing->setObjectName(QStringLiteral("noExpensesLabel"));
     m_nothing->setAlignment(Qt::AlignCenter);
     m_nothing->setWordWrap(true);
     auto *column = new QVBoxLayout(body());

@@ -73,46 +73,46 @@ ReportPreview::ReportPreview(std::unique_ptr<Report::Pagination> pagination, con
         connect(button, &QPushButton::clicked, this, slot);
         return button;
     };
-    add("First", QStringLiteral("First"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); });
-    add("Prior", QStringLiteral("Prior"), QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
-    add("Next", QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown), [this] {
+    add("firstButton", QStringLiteral("First"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); });
+    add("priorButton", QStringLiteral("Prior"), QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
+    add("nextButton", QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown), [this] {
         if (m_page + 1 >= m_pages.size())
             layOutFor(0);
         showPage(m_page + 1);
     });
-    add("Last", QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
+    add("lastButton", QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
         if (layOutAll())
             showPage(int(m_pages.size()) - 1);
     });
     m_where = new QLabel(this);
-    m_where->setObjectName(QStringLiteral("PageLabel"));
+    m_where->setObjectName(QStringLiteral("pageLabel"));
     bar->addWidget(m_where);
     // zooming goes on from the size shown, page width included
-    add("ZoomOut", QStringLiteral("Zoom Out"), QKeySequence::ZoomOut, [this] {
+    add("zoomOutButton", QStringLiteral("Zoom Out"), QKeySequence::ZoomOut, [this] {
         m_dpi = std::max(24.0, m_dpi / 1.25);
         m_pageWidth = false;
         paintPage();
     });
-    add("ZoomIn", QStringLiteral("Zoom In"), QKeySequence::ZoomIn, [this] {
+    add("zoomInButton", QStringLiteral("Zoom In"), QKeySequence::ZoomIn, [this] {
         m_dpi = std::min(400.0, m_dpi * 1.25);
         m_pageWidth = false;
         paintPage();
     });
-    add("PageWidth", QStringLiteral("Page Width"), QKeySequence(), [this] {
+    add("pageWidthButton", QStringLiteral("Page Width"), QKeySequence(), [this] {
         m_pageWidth = true;
         paintPage();
     });
     bar->addStretch();
-    add("Print", QStringLiteral("Print..."), QKeySequence::Print, [this] { print(); });
-    add("SavePdf", QStringLiteral("Save as PDF..."), QKeySequence::Save, [this] { savePdf(); });
-    add("SaveCsv", QStringLiteral("Save as CSV..."), QKeySequence(), [this] { saveCsv(); });
-    add("Close", QStringLiteral("Close"), QKeySequence(), [this] { accept(); });
+    add("printButton", QStringLiteral("Print..."), QKeySequence::Print, [this] { print(); });
+    add("savePdfButton", QStringLiteral("Save as PDF..."), QKeySequence::Save, [this] { savePdf(); });
+    add("saveCsvButton", QStringLiteral("Save as CSV..."), QKeySequence(), [this] { saveCsv(); });
+    add("closeButton", QStringLiteral("Close"), QKeySequence(), [this] { accept(); });
 
     m_area = new QScrollArea(this);
     m_area->setAlignment(Qt::AlignHCenter);
     m_area->setBackgroundRole(QPalette::Dark);
     m_sheet = new QLabel;
-    m_sheet->setObjectName(QStringLiteral("Sheet"));
+    m_sheet->setObjectName(QStringLiteral("pageSheet"));
     m_sheet->setAccessibleName(QStringLiteral("Report page"));
     m_area->setWidget(m_sheet);
     column->addWidget(m_area, 1);
