@@ -260,6 +260,16 @@ QStringList ImportPlan::newVendors() const
     return names;
 }
 
+namespace {
+// The tables an import writes, read again from the file (vendors before the ledger that names them).
+void refreshOpenTables(BookData &data)
+{
+    for (Table *t : std::initializer_list<Table *>{&data.vendors, &data.counters, &data.ledger})
+        if (t->isActive())
+            t->refresh();
+}
+}
+
 ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan, const std::function<void(int, int)> &progress)
 {
     Connection &db = data.connection;
@@ -352,13 +362,9 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
         db.commit();
     } catch (...) {
         db.rollback();
-        for (Table *t : std::initializer_list<Table *>{&data.ledger, &data.vendors, &data.counters})
-            if (t->isActive())
-                t->refresh();
+        refreshOpenTables(data);
         throw;
     }
-    for (Table *t : std::initializer_list<Table *>{&data.vendors, &data.counters, &data.ledger})
-        if (t->isActive())
-            t->refresh();
+    refreshOpenTables(data);
     return result;
 }

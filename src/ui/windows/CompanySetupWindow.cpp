@@ -127,10 +127,8 @@ CompanySetupWindow::CompanySetupWindow(QWidget *parent)
 
 DBEdit *CompanySetupWindow::addEdit(const char *name, const QString &caption, QLatin1String field, const QRect &place)
 {
-    auto *box = Look::placed<DBEdit>(body(), name, place, caption);
-    box->setDataField(bookData->companySource, field);
+    DBEdit *box = addBoundEdit(bookData->companySource, name, caption, field, place);
     m_edits << box;
-    unlockWhileEditing({box});
     return box;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/BookData.h"
 #include "core/DataError.h"
+#include "ui/controls/DBEdit.h"
 #include "ui/controls/DBGrid.h"
 #include "ui/controls/Guard.h"
 #include "ui/controls/Messages.h"
@@ -90,6 +91,15 @@ void MasterForm::run(Role role)
 void MasterForm::focusFirstCommand()
 {
     (button(Role::Add) ? button(Role::Add) : button(Role::Edit))->setFocus();
+}
+
+DBEdit *MasterForm::addBoundEdit(DataSource &source, const char *name, const QString &caption, QLatin1String field,
+                                 const QRect &place)
+{
+    auto *box = Look::placed<DBEdit>(body(), name, place, caption);
+    box->setDataField(source, field);
+    unlockWhileEditing({box});
+    return box;
 }
 
 void MasterForm::setEditing(bool editing)

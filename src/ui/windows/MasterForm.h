@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVector>
 
+class DataSource;
+class DBEdit;
 class Table;
 class Field;
 class QPushButton;
@@ -43,6 +45,8 @@ protected:
     void unlockWhileEditing(std::initializer_list<QWidget *> controls) { m_unlocked.append(controls); }
     void disableWhileBrowsing(std::initializer_list<QWidget *> controls) { m_browseDisabled.append(controls); }
     void enableOnlyWhileBrowsing(QWidget *control) { m_browseOnly.append(control); }
+    // A box bound to a field, placed in the working area under its caption, unlocked while editing.
+    DBEdit *addBoundEdit(DataSource &source, const char *name, const QString &caption, QLatin1String field, const QRect &place);
     // A window's further work when the state changes, after its controls are switched.
     virtual void setControlsEditing(bool /*editing*/) {}
     // Between appending the new row (its code set) and showing it.

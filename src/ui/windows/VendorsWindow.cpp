@@ -90,10 +90,8 @@ VendorsWindow::VendorsWindow(QWidget *parent)
 
 DBEdit *VendorsWindow::addEdit(const char *name, const QString &caption, QLatin1String field, const QRect &place)
 {
-    auto *box = Look::placed<DBEdit>(body(), name, place, caption);
-    box->setDataField(bookData->vendorsSource, field);
+    DBEdit *box = addBoundEdit(bookData->vendorsSource, name, caption, field, place);
     m_edits << box;
-    unlockWhileEditing({box});
     return box;
 }
 
