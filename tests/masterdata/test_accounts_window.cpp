@@ -171,6 +171,49 @@ private slots:
         QVERIFY(choice()->isAncestorOf(window->focusWidget()) || choice()->hasFocus());
     }
 
+    // By keys alone: Tab from the description lands on the kind that is checked and the arrows
+    // change it, also when an earlier choice by arrow left Qt's tab stop on the other item.
+    void theKindIsChosenByKeysAlone()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const auto focused = [this] { return qobject_cast<QRadioButton *>(window->focusWidget()); };
+        const auto add = [&](const QString &name, std::optional<Qt::Key> arrow) {
+            QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+            QTRY_VERIFY(bookData->accounts.editing()); // a button's letter clicks it a moment later
+            QTest::keyClicks(window->focusWidget(), name);
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+            QVERIFY(focused());
+            QCOMPARE(focused()->objectName(), QStringLiteral("Payable")); // a new account starts payable
+            QVERIFY(focused()->isChecked());
+            if (arrow) {
+                QTest::keyClick(focused(), *arrow);
+                QCOMPARE(focused()->objectName(), QStringLiteral("Receivable"));
+                QVERIFY(focused()->isChecked());
+            }
+            QTest::keyClick(window->focusWidget(), Qt::Key_S, Qt::AltModifier);
+            QTRY_VERIFY(!bookData->accounts.editing());
+            QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        };
+        add(QStringLiteral("Salary"), Qt::Key_Down);
+        add(QStringLiteral("Wages"), Qt::Key_Down);
+        add(QStringLiteral("Fuel"), std::nullopt);
+        QCOMPARE(account("Salary").section('|', 1, 2), QStringLiteral("C|R"));
+        QCOMPARE(account("Wages").section('|', 1, 2), QStringLiteral("C|R"));
+        QCOMPARE(account("Fuel").section('|', 1, 2), QStringLiteral("D|P"));
+
+        // an edit starts from the account's own kind
+        QVERIFY(bookData->accounts.locate(AccountColumn::name, QStringLiteral("Wages")));
+        QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(bookData->accounts.editing());
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        QVERIFY(focused() && focused()->isChecked());
+        QCOMPARE(focused()->objectName(), QStringLiteral("Receivable"));
+        QTest::keyClick(focused(), Qt::Key_Up);
+        QTest::keyClick(window->focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!bookData->accounts.editing());
+        QCOMPARE(account("Wages").section('|', 1, 2), QStringLiteral("D|P"));
+    }
+
     void deleteAsksFirst_data()
     {
         QTest::addColumn<bool>("yes");

@@ -125,14 +125,26 @@ DBRadioGroup::DBRadioGroup(const QString &caption, const QStringList &items, con
         m_buttons->addButton(button, i);
         column->addWidget(button);
     }
-    if (!m_buttons->buttons().isEmpty())
-        setFocusProxy(m_buttons->buttons().first());
+    setTabStop();
     Look::readableWhenDisabled(this);
     // every way an item is selected: mouse, keyboard, assistive technology (its toggle action)
     connect(m_buttons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (!m_showing && checked)
             setItemIndex(id);
     });
+}
+
+void DBRadioGroup::setTabStop()
+{
+    // Tab lands on the checked item (the first when none is), where the arrows move the choice
+    // from; Qt keeps the tab stop on the item that last had the focus, which a choice made by the
+    // program (a new record, another row) leaves behind
+    QAbstractButton *stop = m_buttons->checkedButton();
+    if (!stop && !m_buttons->buttons().isEmpty())
+        stop = m_buttons->buttons().first();
+    for (QAbstractButton *b : m_buttons->buttons())
+        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    setFocusProxy(stop);
 }
 
 void DBRadioGroup::setDataField(DataSource &source, const QString &fieldName)
@@ -173,6 +185,7 @@ void DBRadioGroup::setShown(const QString &value)
         b->setChecked(m_buttons->id(b) == index);
     m_buttons->setExclusive(true);
     m_showing = false;
+    setTabStop();
     if (value == m_value)
         return;
     m_value = value;

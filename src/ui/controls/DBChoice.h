@@ -60,6 +60,7 @@ signals:
 private:
     void showField();
     void setShown(const QString &value);
+    void setTabStop();
 
     QStringList m_values;
     QButtonGroup *m_buttons;
