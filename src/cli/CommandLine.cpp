@@ -11,6 +11,7 @@
 #include "core/SafeFile.h"
 #include "core/Schema.h"
 #include "core/Table.h"
+#include "core/UnreadableAmounts.h"
 #include "import/CsvLayout.h"
 #include "import/ImportPlan.h"
 #include "import/Statement.h"
@@ -97,6 +98,15 @@ int fail(const QString &why)
     std::fflush(stdout); // what was printed comes first
     std::fprintf(stderr, "tillbook: %s\n", qPrintable(why));
     return 2;
+}
+
+// The entries whose stored amount (another program's) counts as none, named once each, so that
+// the figures are not taken for the whole story.
+void warnOfUnreadableAmounts(Connection &book)
+{
+    std::fflush(stdout);
+    for (const UnreadableAmount &entry : UnreadableAmounts::of(book))
+        std::fprintf(stderr, "tillbook: entry %lld: %s; it counts as no amount\n", entry.code, qPrintable(entry.reason));
 }
 
 // Parses a command's arguments, --help among them: the code to end with when that is all (help, or
@@ -206,6 +216,8 @@ int report(const QStringList &arguments)
             throw DataError(QStringLiteral("The report cannot be written to %1.").arg(file));
         bookData = nullptr;
         std::printf("%s\n", qPrintable(file));
+        if (names[1] != QLatin1String("accounts") && names[1] != QLatin1String("vendors"))
+            warnOfUnreadableAmounts(data.connection);
         return 0;
     } catch (const DataError &e) {
         bookData = nullptr;
@@ -300,7 +312,7 @@ int due(const QStringList &arguments)
                     csv, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); }, &why))
                 throw DataError(QStringLiteral("The list cannot be written to %1: %2").arg(csv, why));
         }
-        std::fflush(stdout);
+        warnOfUnreadableAmounts(book);
         return summary.anyOverdue() ? 1 : 0;
     } catch (const DataError &e) {
         return fail(e.message());

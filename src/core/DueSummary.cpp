@@ -10,8 +10,9 @@
 #include <tuple>
 
 namespace {
-// Unpaid: no paid date. Written as the index of unpaid entries is, so that SQLite uses it.
-const char *const kUnpaid = "(Flx_DataPagto IS NULL OR Flx_DataPagto = '')";
+// Unpaid: no paid date, whatever blanks are stored in its place (the ledger shows them as no date).
+// Written as the index of unpaid entries is, so that SQLite uses it.
+const char *const kUnpaid = "(Flx_DataPagto IS NULL OR trim(Flx_DataPagto, char(32, 9, 10, 13)) = '')";
 
 QString day(const QDate &date)
 {
@@ -113,20 +114,15 @@ DueSummary DueSummary::of(Table &ledger, const QDate &today, int days, int shown
     Connection &db = ledger.connection();
     DueSummary summary;
     summary.today = today;
-    // the balance the ledger shows on the last entry due today or before; else on the last entry
-    // without a date, which come first
-    const QString descending = ledger.orderClause(Table::Reversed);
-    for (const QString &upToToday : {QStringLiteral("Flx_Data COLLATE NOCASE < ?1"), QStringLiteral("Flx_Data IS NULL")}) {
-        SqliteStatement balance(
-            db.handle(),
-            QStringLiteral("SELECT Flx_ValorPrevisto FROM Fluxo WHERE %1 ORDER BY %2 LIMIT 1").arg(upToToday, descending));
-        if (balance.parameterIndex(QStringLiteral("?1")))
-            balance.bind(1, day(today.addDays(1)));
-        if (balance.step()) {
-            summary.balance = Money::fromStored(SqliteValues::column(balance.get(), 0));
-            break;
-        }
-    }
+    // the running balance after the last entry due today or before (entries without a date come
+    // first): the sum of their amounts, as the report sums them, whatever balances the book holds
+    SqliteStatement balance(db.handle(), QStringLiteral("SELECT count(*), sum(%1) FROM Fluxo "
+                                                        "WHERE Flx_Data IS NULL OR Flx_Data COLLATE NOCASE < ?1")
+                                             .arg(cents()));
+    balance.bind(1, day(today.addDays(1)));
+    balance.step();
+    if (sqlite3_column_int64(balance.get(), 0) > 0)
+        summary.balance = Money::fromCents(sqlite3_column_int64(balance.get(), 1));
     const QDate month(today.year(), today.month(), 1);
     std::tie(summary.inThisMonth, summary.outThisMonth) = inAndOut(db, month, month.addMonths(1));
     std::tie(summary.inLastMonth, summary.outLastMonth) = inAndOut(db, month.addMonths(-1), month);

@@ -38,7 +38,10 @@ LedgerEntry LedgerEntry::current(const BookData &data)
     entry.account = data.ledger.accountName->asString();
     entry.kind = data.ledger.debitOrCredit->asString();
     entry.pr = data.ledger.payOrReceive->asString();
-    entry.amount = Money::fromStored(data.ledger.amount->value());
+    const StoredAmount stored = Money::readStored(data.ledger.amount->value());
+    if (stored.isAmount())
+        entry.amount = stored.money;
+    entry.unreadAmount = stored.reason;
     entry.debit = data.ledger.debit->value();
     entry.credit = data.ledger.credit->value();
     entry.invoice = data.ledger.invoice->value();
@@ -54,6 +57,10 @@ void LedgerEntry::check() const
     if (due < kEarliestDue)
         throw DataError(QStringLiteral("'%1' is not a valid due date: the book keeps due dates from %2 on.")
                             .arg(Format::date(due), Format::date(kEarliestDue)));
+    if (!amount && !unreadAmount.isEmpty())
+        throw DataError(QStringLiteral("This entry's amount counts as none: %1. Please type it again (as 1,234.56) to save or "
+                                       "copy the entry.")
+                            .arg(unreadAmount));
     if (amount && !amount->withinLargest())
         throw DataError(
             QStringLiteral("'%1' is too large an amount: the largest is %2").arg(amount->text(), Money::largest().text()));

@@ -25,6 +25,7 @@ struct LedgerEntry {
     QString kind;                // the account's Acc_DC: "D" payable, "C" receivable
     QString pr;                  // the account's Acc_PR
     std::optional<Money> amount; // as entered; the sign rule gives what is stored
+    QString unreadAmount;        // why the stored amount counts as none (another program wrote it); "" when it reads
     QVariant debit, credit;      // as stored: an account of neither kind leaves them so
     QVariant invoice, notes;
     QDate paid;
@@ -32,8 +33,8 @@ struct LedgerEntry {
     // The ledger's current entry as it is held now.
     static LedgerEntry current(const BookData &data);
 
-    // Throws DataError when the entry may not be stored: no due date, or an amount beyond the
-    // largest one.
+    // Throws DataError when the entry may not be stored: no due date, an amount beyond the
+    // largest one, or none in the place of a stored amount that cannot be read (it would be lost).
     void check() const;
     // The columns of Fluxo that the entry writes, with their values.
     QList<QPair<QLatin1String, QVariant>> columns() const;

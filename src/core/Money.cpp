@@ -1,6 +1,7 @@
 #include "core/Money.h"
 
 #include "core/DataError.h"
+#include "core/Format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,38 +45,131 @@ QString refusal(const QString &text, const QString &why)
 }
 }
 
+namespace {
+// The largest magnitude of a stored REAL that is an amount: exactly representable, so that SQLite
+// and the program compare with the same double; every value up to it rounds to at most the
+// largest amount's cents, and the largest amount as stored lies below it.
+constexpr double kLargestStored = 99999999999.9921875;
+constexpr const char *kLargestStoredText = "99999999999.9921875";
+
+// The blanks trimmed from stored text, by the program and in SQL alike.
+bool isTrimmed(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+QString trimmedStored(const QString &text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && isTrimmed(text[from]))
+        ++from;
+    while (to > from && isTrimmed(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+// The stored text's cents, as Money::parse reads an amount a bank writes, in SQL: an optional
+// sign, digits (grouped by "," in threes, the first group not starting with 0, or not at all), an
+// optional "." and decimals, rounded to the cent half away from zero. Grouped, at most three
+// commas are checked: a fourth makes the amount larger than the largest anyway.
+QString sqlTextCents(const QString &column)
+{
+    const QString t = QStringLiteral("trim(%1, char(32, 9, 10, 13))").arg(column);
+    const QString s = QStringLiteral("ltrim(%1, '+-')").arg(t);
+    const QString point = QStringLiteral("instr(%1 || '.', '.')").arg(s);
+    const QString whole = QStringLiteral("substr(%1, 1, %2 - 1)").arg(s, point);
+    const QString fraction = QStringLiteral("substr(%1, %2 + 1)").arg(s, point);
+    const QString digits = QStringLiteral("replace(%1, ',', '')").arg(whole);
+    const QString commas = QStringLiteral("(length(%1) - length(%2))").arg(whole, digits);
+    const QString grouped =
+        QStringLiteral(
+            "(%1 NOT GLOB '*,*' OR (%1 GLOB '[1-9]*' AND %2 BETWEEN 1 AND 3 AND %2 = (length(%3) - 1) / 3 "
+            "AND substr(%1, -4, 1) = ',' AND (%2 < 2 OR substr(%1, -8, 1) = ',') AND (%2 < 3 OR substr(%1, -12, 1) = ',')))")
+            .arg(whole, commas, digits);
+    const QString wellFormed = QStringLiteral("%1 NOT GLOB '[+-][+-]*' AND %2 NOT GLOB '*[^0-9.,]*' AND %3 NOT GLOB '*[^0-9]*' "
+                                              "AND %2 GLOB '*[0-9]*' AND %4 AND length(ltrim(%5, '0')) <= 11")
+                                   .arg(t, s, fraction, grouped, digits);
+    const QString cents =
+        QStringLiteral("(CAST(%1 AS INTEGER) * 100 + CAST(substr(%2 || '00', 1, 2) AS INTEGER) + (substr(%2, 3, 1) >= '5'))")
+            .arg(digits, fraction);
+    return QStringLiteral("CASE WHEN %1 AND %2 <= %3 THEN CASE WHEN %4 GLOB '-*' THEN -%2 ELSE %2 END END")
+        .arg(wellFormed, cents, QString::number(Money::kLargestCents), t);
+}
+}
+
 QString Money::sqlCents(const QString &column)
 {
-    // a number sorts before any text, so only text (and NULL) has its "," groups taken out
-    return QStringLiteral("CAST(round(coalesce(CASE WHEN %1 < '' THEN %1 ELSE replace(%1, ',', '') END, 0) * 100) AS INTEGER)")
-        .arg(column);
+    // a number within the largest is the common case, and the first asked; text is greater than
+    // any number, NULL is neither
+    return QStringLiteral("coalesce(CASE WHEN %1 BETWEEN -%2 AND %2 THEN CAST(round(%1 * 100) AS INTEGER) "
+                          "WHEN typeof(%1) = 'text' THEN %3 END, 0)")
+        .arg(column, QLatin1String(kLargestStoredText), sqlTextCents(column));
+}
+
+QString Money::sqlMaybeUnreadable(const QString &column)
+{
+    return QStringLiteral("(%1 > %2 OR %1 < -%2)").arg(column, QLatin1String(kLargestStoredText));
 }
 
 Money Money::fromStored(double stored)
 {
     if (!std::isfinite(stored))
         return Money();
-    const double cents = std::round(stored * 100.0); // half away from zero
+    // as SQLite's round() works out the cents of a sum, so that a figure is the same either way
+    const double cents = stored * 100.0;
     // far beyond any amount that may come in; clamped so that no conversion overflows
     constexpr double kMost = 9.0e18;
-    return Money(qint64(std::clamp(cents, -kMost, kMost)));
+    if (std::abs(cents) >= kMost)
+        return Money(cents < 0 ? -qint64(kMost) : qint64(kMost));
+    return Money(cents >= 0 ? qint64(cents + 0.5) : -qint64(-cents + 0.5));
+}
+
+StoredAmount Money::readStored(const QVariant &stored)
+{
+    StoredAmount read;
+    if (stored.isNull())
+        return read;
+    if (isNumeric(stored)) {
+        const double value = stored.toDouble();
+        if (value >= -kLargestStored && value <= kLargestStored) {
+            read.state = StoredAmount::State::Amount;
+            read.money = fromStored(value);
+        } else {
+            read.state = StoredAmount::State::BeyondLargest;
+            // in the program's own way as far as it can be written so
+            const QString shown = std::abs(value) < 1e15 ? fromStored(value).text() : QString::number(value, 'g', 17);
+            read.reason = QStringLiteral("the amount %1 is beyond the largest, %2").arg(shown, Money::largest().text());
+        }
+        return read;
+    }
+    const QString text = stored.typeId() == QMetaType::QString ? trimmedStored(stored.toString()) : QString();
+    if (stored.typeId() == QMetaType::QString && text.isEmpty())
+        return read;
+    // any other blank than those SQL trims, as SQL reads it: no amount
+    const ParsedMoney parsed =
+        text.isEmpty() || text.front().isSpace() || text.back().isSpace() ? ParsedMoney() : parse(text, Decimals::RoundMore);
+    if (parsed.money) {
+        read.state = StoredAmount::State::Amount;
+        read.money = *parsed.money;
+        return read;
+    }
+    bool number = false;
+    // beyond the largest, as an amount or with an exponent SQLite may write ("1.0e+400")
+    const double value = QString(text).remove(QLatin1Char(',')).toDouble(&number);
+    const bool beyond = (number || std::isinf(value)) && !std::isnan(value) && std::abs(value) > kLargestStored;
+    read.state = beyond ? StoredAmount::State::BeyondLargest : StoredAmount::State::Unreadable;
+    const QString shown = stored.typeId() == QMetaType::QString ? Format::oneLine(stored.toString()) : QStringLiteral("(binary)");
+    read.reason = beyond ? QStringLiteral("the amount '%1' is beyond the largest, %2").arg(shown, Money::largest().text())
+                         : QStringLiteral("the amount '%1' cannot be read").arg(shown);
+    return read;
 }
 
 std::optional<Money> Money::fromStored(const QVariant &stored)
 {
-    if (stored.isNull())
+    const StoredAmount read = readStored(stored);
+    if (!read.isAmount())
         return std::nullopt;
-    if (isNumeric(stored))
-        return fromStored(stored.toDouble());
-    const QString text = stored.toString().trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = text.toDouble(&ok); // as SQLite writes a REAL as text: "12.5", "1e3"
-    if (ok)
-        return fromStored(value);
-    const ParsedMoney grouped = parse(text, Decimals::RoundMore);
-    return grouped.money;
+    return read.money;
 }
 
 ParsedMoney Money::parse(const QString &text, Decimals decimals)
@@ -97,7 +191,9 @@ ParsedMoney Money::parse(const QString &text, Decimals decimals)
         if (isDigit(c)) {
             whole += c;
             ++groupDigits;
-        } else if (c == QLatin1Char(',') && groupDigits >= 1 && (grouped ? groupDigits == 3 : groupDigits <= 3)) {
+        } else if (c == QLatin1Char(',') && groupDigits >= 1 && (grouped ? groupDigits == 3 : groupDigits <= 3)
+                   && whole.front() != QLatin1Char('0')) {
+            // "0,500" is no thousands: it is another way of writing a half
             grouped = true;
             groupDigits = 0;
         } else {

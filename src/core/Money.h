@@ -9,6 +9,7 @@
 // carries a binary leftover. The book keeps REAL columns: each stores the double nearest to a
 // whole number of cents (toStored), so other programs read the same figures.
 struct ParsedMoney;
+struct StoredAmount;
 
 class Money {
 public:
@@ -20,9 +21,14 @@ public:
     static constexpr Money fromCents(qint64 cents) { return Money(cents); }
     static Money largest() { return Money(kLargestCents); }
 
-    // A stored value (a REAL, an integer or numeric text another program wrote) at its nearest
-    // cent. No value for NULL, blank text or text that is no number.
+    // What a stored amount holds: a REAL or an integer at its nearest cent, text another program
+    // wrote as an amount is written ("1,234.50", " -12.5 "), nothing (NULL, blanks), or a value
+    // that is no amount of this book (other text, or beyond the largest), which counts as none.
+    static StoredAmount readStored(const QVariant &stored);
+    // The amount of a stored value; no value for nothing and for what is no amount.
     static std::optional<Money> fromStored(const QVariant &stored);
+    // A stored REAL at its nearest cent, rounded as SQLite's round() does; clamped far beyond the
+    // largest amount.
     static Money fromStored(double stored);
 
     // An amount written as text: an optional sign, digits grouped by "," in threes or not at all,
@@ -35,9 +41,12 @@ public:
     // As a person types it; throws DataError saying why it is refused.
     static Money typed(const QString &text);
 
-    // The SQL expression of a stored amount column in whole cents, read as fromStored reads it
-    // (NULL and blank text as nothing, numeric text with its "," groups), for sums in the book.
+    // The SQL expression of a stored amount column in whole cents, read as readStored reads it,
+    // with 0 for what holds no amount, for sums in the book.
     static QString sqlCents(const QString &column);
+    // The SQL condition that keeps the entries whose stored amount may be no amount (text, or a
+    // number beyond the largest): readStored tells which of them are.
+    static QString sqlMaybeUnreadable(const QString &column);
 
     constexpr qint64 cents() const { return m_cents; }
     double toStored() const { return double(m_cents) / 100.0; }
@@ -68,6 +77,16 @@ private:
     }
     QString written(bool separators) const;
     qint64 m_cents = 0;
+};
+
+struct StoredAmount {
+    enum class State { Nothing, Amount, Unreadable, BeyondLargest };
+    State state = State::Nothing;
+    Money money;    // zero unless an amount
+    QString reason; // why a value counts as no amount: "the amount '12,50' cannot be read"
+
+    bool isAmount() const { return state == State::Amount; }
+    bool isUnreadable() const { return state == State::Unreadable || state == State::BeyondLargest; }
 };
 
 struct ParsedMoney {

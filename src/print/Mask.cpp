@@ -90,5 +90,11 @@ QString Mask::format(const QString &mask, Money amount)
 
 QString Mask::format(const QString &mask, const QVariant &stored)
 {
-    return format(mask, Money::fromStored(stored).value_or(Money()));
+    // an amount another program stored that counts as none is marked, not shown as 0.00
+    const StoredAmount read = Money::readStored(stored);
+    if (read.state == StoredAmount::State::Unreadable)
+        return QStringLiteral("unreadable");
+    if (read.state == StoredAmount::State::BeyondLargest)
+        return QStringLiteral("out of range");
+    return format(mask, read.money);
 }

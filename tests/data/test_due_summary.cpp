@@ -155,10 +155,11 @@ private slots:
             book->sql({earlier});
         book->open();
         book->close();
-        const QString totals = QStringLiteral("SELECT count(*), sum(%1) FROM Fluxo WHERE (Flx_DataPagto IS NULL OR "
-                                              "Flx_DataPagto = '') AND Flx_Data COLLATE NOCASE >= '0' AND "
-                                              "Flx_Data COLLATE NOCASE < '9'")
-                                   .arg(Money::sqlCents(LedgerColumn::amount));
+        const QString totals =
+            QStringLiteral("SELECT count(*), sum(%1) FROM Fluxo WHERE (Flx_DataPagto IS NULL OR "
+                           "trim(Flx_DataPagto, char(32, 9, 10, 13)) = '') AND Flx_Data COLLATE NOCASE >= '0' AND "
+                           "Flx_Data COLLATE NOCASE < '9'")
+                .arg(Money::sqlCents(LedgerColumn::amount));
         const QStringList plan = book->rows(QStringLiteral("EXPLAIN QUERY PLAN ") + totals);
         QVERIFY2(plan.join(' ').contains(QStringLiteral("COVERING INDEX tillbook_unpaid_Fluxo")), qPrintable(plan.join('\n')));
         const QString program = book->rows(QStringLiteral("EXPLAIN ") + totals).join('\n');

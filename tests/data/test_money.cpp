@@ -2,8 +2,61 @@
 // book, and how it is shown.
 #include "core/DataError.h"
 #include "core/Money.h"
+#include "core/Sqlite.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <sqlite3.h>
+#include <limits>
+
+namespace {
+// An in-memory book of one column without a type, so that each value keeps the kind it is
+// written with, as a book another program wrote may hold it.
+struct StoredColumn {
+    sqlite3 *db = nullptr;
+    StoredColumn()
+    {
+        sqlite3_open(":memory:", &db);
+        sqlite3_exec(db, "CREATE TABLE t (v)", nullptr, nullptr, nullptr);
+    }
+    ~StoredColumn() { sqlite3_close(db); }
+
+    // What SQL counts of the stored value, whether SQL keeps it among the values that may be no
+    // amount, and the value as the program reads it back.
+    struct Read {
+        qint64 sqlCents;
+        bool maybeUnreadable;
+        QVariant stored;
+    };
+    Read read()
+    {
+        SqliteStatement select(db,
+                               QStringLiteral("SELECT %1, coalesce(%2, 0), v FROM t")
+                                   .arg(Money::sqlCents(QStringLiteral("v")), Money::sqlMaybeUnreadable(QStringLiteral("v"))));
+        select.step();
+        return {sqlite3_column_int64(select.get(), 0), sqlite3_column_int(select.get(), 1) != 0,
+                SqliteValues::column(select.get(), 2)};
+    }
+    Read holding(const QVariant &value)
+    {
+        sqlite3_exec(db, "DELETE FROM t", nullptr, nullptr, nullptr);
+        SqliteStatement insert(db, QStringLiteral("INSERT INTO t VALUES (?1)"));
+        insert.bind(1, value);
+        insert.step();
+        return read();
+    }
+};
+
+// The program and SQL read one stored value alike: the same cents, and SQL's quick filter keeps
+// every value the program cannot count.
+void compareReadings(const StoredColumn::Read &read)
+{
+    const StoredAmount program = Money::readStored(read.stored);
+    QCOMPARE(read.sqlCents, program.money.cents());
+    if (program.isUnreadable())
+        QVERIFY2(read.maybeUnreadable, qPrintable(read.stored.toString()));
+}
+}
 
 class TestMoney : public QObject {
     Q_OBJECT
@@ -33,6 +86,8 @@ private slots:
         QTest::newRow("900 trillion and 7 cents")
             << "900,000,000,000,000.07" << true << qint64(0) << false
             << "'900,000,000,000,000.07' is too large an amount: the largest is 99,999,999,999.99";
+        QTest::newRow("a first group of 0") << "0,500" << false << qint64(0) << false
+                                            << "'0,500' is not a valid floating point value";
         QTest::newRow("groups of two") << "12,34" << false << qint64(0) << false << "'12,34' is not a valid floating point value";
         QTest::newRow("an exponent") << "1e3" << false << qint64(0) << false << "'1e3' is not a valid floating point value";
         QTest::newRow("nothing") << "-" << false << qint64(0) << false << "'-' is not a valid floating point value";
@@ -69,6 +124,85 @@ private slots:
         QCOMPARE(sum.toStored(), 0.0);
         QCOMPARE(Money::fromCents(1).toStored(), 0.01);
         QCOMPARE(Money::largest().toStored(), 99999999999.99);
+    }
+
+    // Every figure reads a stored amount one way: the program (grid, reports, copies) and the
+    // book's SQL sums (balances, totals, what is due).
+    void storedAmountsReadOneWay_data()
+    {
+        using State = StoredAmount::State;
+        QTest::addColumn<QString>("literal"); // as SQL writes the stored value
+        QTest::addColumn<int>("state");
+        QTest::addColumn<qint64>("cents");
+        const auto row = [](const char *name, const char *literal, State state, qint64 cents = 0) {
+            QTest::newRow(name) << QString::fromLatin1(literal) << int(state) << cents;
+        };
+        row("a REAL", "12.5", State::Amount, 1250);
+        row("an integer", "-12", State::Amount, -1200);
+        row("half a cent of a REAL, as SQLite rounds", "0.005", State::Amount, 1);
+        row("the largest", "99999999999.99", State::Amount, Money::kLargestCents);
+        row("a REAL just beyond the largest", "99999999999.995", State::BeyondLargest);
+        row("a REAL far beyond", "1e300", State::BeyondLargest);
+        row("infinity", "9e999", State::BeyondLargest);
+        row("a huge integer", "9223372036854775807", State::BeyondLargest);
+        row("NULL", "NULL", State::Nothing);
+        row("blanks", "' \t '", State::Nothing);
+        row("numeric text", "' -12.5 '", State::Amount, -1250);
+        row("grouped text", "'-1,234,567.891'", State::Amount, -123456789);
+        row("text with a sign and no whole part", "'+.5'", State::Amount, 50);
+        row("text with leading zeros", "'0012.'", State::Amount, 1200);
+        row("the largest as text", "'99,999,999,999.99'", State::Amount, Money::kLargestCents);
+        row("text beyond the largest", "'100,000,000,000.00'", State::BeyondLargest);
+        row("a comma for the decimals", "'12,50'", State::Unreadable);
+        row("a space for the thousands", "'1 234,56'", State::Unreadable);
+        row("a number and letters", "'12abc'", State::Unreadable);
+        row("letters", "'abc'", State::Unreadable);
+        row("a half written 0,500", "'0,500'", State::Unreadable);
+        row("a first group of four", "'1234,567'", State::Unreadable);
+        row("dots for the thousands", "'12.345,67'", State::Unreadable);
+        row("two signs", "'+-5'", State::Unreadable);
+        row("a point alone", "'.'", State::Unreadable);
+        row("an exponent within the largest", "'1e3'", State::Unreadable);
+        row("an exponent beyond the largest", "'1e400'", State::BeyondLargest);
+        row("a blank SQL does not trim", "char(11) || '12'", State::Unreadable);
+        row("binary", "X'3132'", State::Unreadable);
+    }
+    void storedAmountsReadOneWay()
+    {
+        QFETCH(QString, literal);
+        QFETCH(int, state);
+        QFETCH(qint64, cents);
+        StoredColumn column;
+        QCOMPARE(sqlite3_exec(column.db, qPrintable(QStringLiteral("INSERT INTO t VALUES (%1)").arg(literal)), nullptr, nullptr,
+                              nullptr),
+                 SQLITE_OK);
+        const StoredColumn::Read read = column.read();
+        const StoredAmount program = Money::readStored(read.stored);
+        QCOMPARE(int(program.state), state);
+        QCOMPARE(program.money.cents(), cents);
+        QCOMPARE(program.reason.isEmpty(), !program.isUnreadable());
+        compareReadings(read);
+    }
+
+    // Text and numbers at random, close to the forms amounts take, read alike both ways.
+    void randomStoredValuesReadOneWay()
+    {
+        QRandomGenerator random(20270103);
+        const QString alphabet = QStringLiteral("0123456789,.+- e\t");
+        StoredColumn column;
+        for (int i = 0; i < 20000; ++i) {
+            QString text;
+            const int length = random.bounded(12);
+            for (int c = 0; c < length; ++c)
+                text += alphabet[random.bounded(alphabet.size())];
+            compareReadings(column.holding(text));
+            const double magnitude = std::pow(10.0, random.bounded(-4, 14));
+            const double value = (random.generateDouble() - 0.5) * magnitude;
+            compareReadings(column.holding(value));
+            compareReadings(column.holding(std::round(value * 100) / 100 + 0.005)); // half cents
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     void text_data()

@@ -687,7 +687,8 @@ private slots:
 
     // The copy dialog: k copies, k × D days after the source, each with its own code.
     // A copy stores whole cents as every other way in: an amount another program left with a part
-    // of a cent is copied at its nearest cent, and one beyond the largest is copied nowhere.
+    // of a cent is copied at its nearest cent, and one beyond the largest, or one another program
+    // stored that cannot be read, is copied nowhere.
     void copiesAreWholeCents_data()
     {
         QTest::addColumn<QString>("stored");
@@ -697,10 +698,16 @@ private slots:
                                           << "" << QStringList{"0.1", "0.1", "0.1", "0.1"};
         QTest::newRow("a part of a cent") << "0.005"
                                           << "" << QStringList{"0.005", "0.01", "0.01", "0.01"};
+        const auto refused = [](const char *why) {
+            return QStringLiteral("This entry's amount counts as none: the amount %1. Please type it again (as 1,234.56) to "
+                                  "save or copy the entry.")
+                .arg(QLatin1String(why));
+        };
         QTest::newRow("beyond the largest") << "1e14"
-                                            << "'100,000,000,000,000.00' is too large an amount: the largest is "
-                                               "99,999,999,999.99"
+                                            << refused("100,000,000,000,000.00 is beyond the largest, 99,999,999,999.99")
                                             << QStringList{"1e+14"};
+        QTest::newRow("a comma for the decimals") << "'12,50'" << refused("'12,50' cannot be read") << QStringList{"12,50"};
+        QTest::newRow("letters") << "'abc'" << refused("'abc' cannot be read") << QStringList{"abc"};
     }
     void copiesAreWholeCents()
     {

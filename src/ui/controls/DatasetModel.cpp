@@ -71,6 +71,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         return role == Qt::DisplayRole ? field.displayTextOf(*value) : field.textOf(*value);
     }
     case Qt::ForegroundRole: {
+        if (unreadableAmount(index.row(), field))
+            return QVariant(kUnreadableText);
         if (!m_columns[index.column()].redBelowZero)
             return {};
         const auto value = stored(index.row(), field.index());
@@ -79,9 +81,15 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         return QVariant(QColor(negative ? Qt::red : Qt::black));
     }
     case Qt::BackgroundRole:
+        if (unreadableAmount(index.row(), field))
+            return QVariant(kUnreadableBackground);
         if (!m_alternate.isValid())
             return {};
         return index.row() % 2 == 0 ? QColor(Qt::white) : m_alternate;
+    case Qt::ToolTipRole:
+        if (const auto why = unreadableAmount(index.row(), field))
+            return QStringLiteral("Counted as no amount: %1.").arg(*why);
+        return {};
     case Qt::TextAlignmentRole:
         if (const Qt::Alignment a = m_columns[index.column()].alignment)
             return QVariant(a);
@@ -90,6 +98,19 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+std::optional<QString> DatasetModel::unreadableAmount(int row, const Field &field) const
+{
+    if (field.kind() != FieldKind::Money)
+        return std::nullopt;
+    const auto value = stored(row, field.index());
+    if (!value)
+        return std::nullopt;
+    StoredAmount read = Money::readStored(*value);
+    if (!read.isUnreadable())
+        return std::nullopt;
+    return read.reason;
 }
 
 std::optional<QVariant> DatasetModel::stored(int row, int field) const

@@ -4,9 +4,12 @@
 #include <optional>
 
 class Dataset;
+class Field;
 
 // The rows of a dataset for a grid. The view asks only for the rows it paints, and the dataset
-// fetches only those, so a grid over a million entries stays quick.
+// fetches only those, so a grid over a million entries stays quick. A stored amount that counts as
+// none (text that is no amount, or beyond the largest) is shown as stored, in a warning colour,
+// with why in its tooltip.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -39,6 +42,11 @@ private:
     // show empty and are painted again a little later, until the book can be read.
     std::optional<QVariant> stored(int row, int field) const;
     void retryReading();
+    // Why the stored amount of a cell counts as none; nothing for a cell that is no such amount.
+    std::optional<QString> unreadableAmount(int row, const Field &field) const;
+
+    static constexpr QColor kUnreadableText{153, 51, 0};
+    static constexpr QColor kUnreadableBackground{255, 221, 128};
 
     Dataset &m_dataset;
     QList<Column> m_columns;

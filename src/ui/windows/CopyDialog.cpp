@@ -22,9 +22,10 @@ FrameStyle copyFrame()
     return style;
 }
 
-QString amountText(const std::optional<Money> &amount)
+// the amount as the ledger holds it, an amount that counts as none as it is stored
+QString amountText(const LedgerEntry &entry)
 {
-    return amount ? amount->plainText() : QString();
+    return entry.amount ? entry.amount->plainText() : bookData->ledger.amount->asString();
 }
 }
 
@@ -68,7 +69,7 @@ CopyDialog::CopyDialog(LedgerWindow &flow)
     snapshotBox("vendorShown", QStringLiteral("Vendor"), QRect(160, 26, 438, 24), m_source.vendor);
     snapshotBox("accountShown", QStringLiteral("Account"), QRect(12, 72, 300, 24), m_source.account);
     snapshotBox("invoiceShown", QStringLiteral("Invoice/Doc #"), QRect(330, 72, 268, 24), m_source.invoice.toString());
-    snapshotBox("amountShown", QStringLiteral("$Amount"), QRect(12, 118, 130, 24), amountText(m_source.amount));
+    snapshotBox("amountShown", QStringLiteral("$Amount"), QRect(12, 118, 130, 24), amountText(m_source));
 
     QPushButton *apply = buttons()->addButton(QStringLiteral("applyButton"), QStringLiteral("Apply"), QSize(75, 29));
     QPushButton *help = buttons()->addButton(QStringLiteral("helpButton"), QStringLiteral("Help"), QSize(75, 29));

@@ -281,7 +281,8 @@ bool LedgerWindow::readyToSave()
         entry.check();
     } catch (const DataError &e) {
         Messages::error(e.message(), this);
-        (entry.amount && !entry.amount->withinLargest() ? static_cast<QWidget *>(amountBox) : dueDateBox)->setFocus();
+        const bool amountRefused = entry.amount ? !entry.amount->withinLargest() : !entry.unreadAmount.isEmpty();
+        (amountRefused ? static_cast<QWidget *>(amountBox) : dueDateBox)->setFocus();
         return false;
     }
     return true;
