@@ -137,7 +137,7 @@ StoredAmount Money::readStored(const QVariant &stored)
         } else {
             read.state = StoredAmount::State::BeyondLargest;
             // in the program's own way as far as it can be written so
-            const QString shown = std::abs(value) < 1e15 ? fromStored(value).text() : QString::number(value, 'g', 17);
+            const QString shown = std::abs(value) < 1e15 ? fromStored(value).text() : QString::number(value, 'g', 15);
             read.reason = QStringLiteral("the amount %1 is beyond the largest, %2").arg(shown, Money::largest().text());
         }
         return read;
