@@ -91,6 +91,10 @@ const char *const kUsage =
     "of unpaid entries to the book), and exits with 0 when nothing is overdue, 1 when\n"
     "something is (for a reminder sent by cron), 2 on a bad argument or a book it cannot read.\n"
     "\n"
+    "An amount another program stored in the book that is no amount (text such as 12,50, or a\n"
+    "value beyond 99,999,999,999.99) counts as none in every figure; a report's line prints\n"
+    "\"unreadable\" or \"out of range\" for it, and report and due name its entry on standard error.\n"
+    "\n"
     "The book is tillbook.db in $TILLBOOK_HOME, or in $XDG_DATA_HOME/Tillbook (~/.local/share/Tillbook).\n";
 
 int fail(const QString &why)
