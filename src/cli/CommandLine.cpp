@@ -237,15 +237,18 @@ void print(const QString &line)
 // One list of the due summary, as the terminal shows it: its first lines a side.
 void printList(const DueList &list, int shown)
 {
-    std::printf("\n%s: %lld to pay, %s; %lld to receive, %s\n", qPrintable(list.title), list.payCount,
-                qPrintable(list.payTotal.text()), list.receiveCount, qPrintable(list.receiveTotal.text()));
-    for (const QList<DueEntry> *side : {&list.toPay, &list.toReceive})
+    std::printf("\n%s: %lld to pay, %s; %lld to receive, %s%s\n", qPrintable(list.title), list.payCount,
+                qPrintable(list.payTotal.text()), list.receiveCount, qPrintable(list.receiveTotal.text()),
+                list.noAmountCount > 0 ? qPrintable(QStringLiteral("; %1 whose amount cannot be read").arg(list.noAmountCount))
+                                       : "");
+    qint64 left = list.count();
+    for (const QList<DueEntry> *side : {&list.toPay, &list.toReceive, &list.noAmount}) {
         for (const DueEntry &e : side->mid(0, shown))
             print(QStringLiteral("  %1  %2  %3  %4")
                       .arg(Format::date(e.due), e.vendor.leftJustified(30, QLatin1Char(' '), true),
-                           e.account.leftJustified(20, QLatin1Char(' '), true), e.amount.text().rightJustified(14)));
-    const qint64 left = list.payCount + list.receiveCount - std::min<qint64>(list.toPay.size(), shown)
-                        - std::min<qint64>(list.toReceive.size(), shown);
+                           e.account.leftJustified(20, QLatin1Char(' '), true), e.amountText().rightJustified(14)));
+        left -= std::min<qint64>(side->size(), shown);
+    }
     if (left > 0)
         std::printf("  and %lld more\n", left);
 }
@@ -300,14 +303,14 @@ int due(const QStringList &arguments)
         if (!csv.isEmpty()) {
             QString lines = QStringLiteral("List,Due Date,Vendor,Account,Invoice/Doc #,Amount\n");
             for (const DueList &list : summary.lists)
-                for (const QList<DueEntry> *side : {&list.toPay, &list.toReceive})
+                for (const QList<DueEntry> *side : {&list.toPay, &list.toReceive, &list.noAmount})
                     for (const DueEntry &e : *side)
                         lines += QStringList{list.title,
                                              Format::date(e.due),
                                              Report::csvField(e.vendor),
                                              Report::csvField(e.account),
                                              Report::csvField(e.invoice),
-                                             e.amount.text().remove(QLatin1Char(','))}
+                                             e.amountText().remove(QLatin1Char(','))}
                                      .join(QLatin1Char(','))
                                  + QLatin1Char('\n');
             const QByteArray bytes = lines.toUtf8();

@@ -12,7 +12,10 @@
 namespace {
 // Unpaid: no paid date, whatever blanks are stored in its place (the ledger shows them as no date).
 // Written as the index of unpaid entries is, so that SQLite uses it.
-const char *const kUnpaid = "(Flx_DataPagto IS NULL OR trim(Flx_DataPagto, char(32, 9, 10, 13)) = '')";
+QString unpaid()
+{
+    return QStringLiteral("(Flx_DataPagto IS NULL OR %1 = '')").arg(Format::sqlTrimmed(QStringLiteral("Flx_DataPagto")));
+}
 
 QString day(const QDate &date)
 {
@@ -30,16 +33,16 @@ DueList listOf(Connection &db, const QString &title, const QDate &from, const QD
     DueList list;
     list.title = title;
     // dates compared as the ledger's own index compares them, so that the indexes serve
-    const QString window =
-        QStringLiteral("%1 AND Flx_Data COLLATE NOCASE >= ?1 AND Flx_Data COLLATE NOCASE < ?2").arg(QLatin1String(kUnpaid));
+    const QString window = QStringLiteral("%1 AND Flx_Data COLLATE NOCASE >= ?1 AND Flx_Data COLLATE NOCASE < ?2").arg(unpaid());
     const QString first = from.isValid() ? day(from) : QStringLiteral("0");
-    // "LIMIT -1" keeps SQLite from copying the cents expression into each of the four sums: worked
-    // out once an entry, the totals of a million unpaid entries take half the time
+    // "LIMIT -1" keeps SQLite from copying the cents expression into each of the sums: worked out
+    // once an entry, the totals of a million unpaid entries take half the time
     SqliteStatement totals(db.handle(),
                            QStringLiteral("SELECT count(CASE WHEN c < 0 THEN 1 END), sum(CASE WHEN c < 0 THEN c END), "
-                                          "count(CASE WHEN c > 0 THEN 1 END), sum(CASE WHEN c > 0 THEN c END) "
-                                          "FROM (SELECT %1 AS c FROM Fluxo WHERE %2 LIMIT -1)")
-                               .arg(cents(), window));
+                                          "count(CASE WHEN c > 0 THEN 1 END), sum(CASE WHEN c > 0 THEN c END), "
+                                          "count(CASE WHEN c = 0 AND %3 THEN 1 END) "
+                                          "FROM (SELECT %1 AS c, Flx_Valor AS v FROM Fluxo WHERE %2 LIMIT -1)")
+                               .arg(cents(), window, Money::sqlUnreadable(QStringLiteral("v"))));
     totals.bind(1, first);
     totals.bind(2, day(until));
     totals.step();
@@ -47,14 +50,21 @@ DueList listOf(Connection &db, const QString &title, const QDate &from, const QD
     list.payTotal = Money::fromCents(sqlite3_column_int64(totals.get(), 1));
     list.receiveCount = sqlite3_column_int64(totals.get(), 2);
     list.receiveTotal = Money::fromCents(sqlite3_column_int64(totals.get(), 3));
-    for (const bool pay : {true, false}) {
+    list.noAmountCount = sqlite3_column_int64(totals.get(), 4);
+    const std::tuple<qint64, QList<DueEntry> *, QString> sides[] = {
+        {list.payCount, &list.toPay, QStringLiteral("%1 < 0").arg(cents())},
+        {list.receiveCount, &list.toReceive, QStringLiteral("%1 > 0").arg(cents())},
+        {list.noAmountCount, &list.noAmount,
+         QStringLiteral("%1 = 0 AND %2").arg(cents(), Money::sqlUnreadable(LedgerColumn::amount))}};
+    for (const auto &[count, entries, which] : sides) {
         // with none of a side, its search would read every entry of the range for nothing
-        if ((pay ? list.payCount : list.receiveCount) == 0)
+        if (count == 0)
             continue;
-        SqliteStatement rows(
-            db.handle(), QStringLiteral("SELECT Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_AccName, Flx_Documento, %1 "
-                                        "FROM Fluxo WHERE %2 AND %1 %3 0 ORDER BY Flx_Data COLLATE NOCASE, Flx_Codigo LIMIT ?3")
-                             .arg(cents(), window, pay ? QStringLiteral("<") : QStringLiteral(">")));
+        SqliteStatement rows(db.handle(),
+                             QStringLiteral("SELECT Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_AccName, Flx_Documento, %1, "
+                                            "Flx_Valor FROM Fluxo WHERE %2 AND %3 ORDER BY Flx_Data COLLATE NOCASE, Flx_Codigo "
+                                            "LIMIT ?3")
+                                 .arg(cents(), window, which));
         rows.bind(1, first);
         rows.bind(2, day(until));
         rows.bind(3, shown);
@@ -67,7 +77,8 @@ DueList listOf(Connection &db, const QString &title, const QDate &from, const QD
             entry.account = text(3);
             entry.invoice = text(4);
             entry.amount = Money::fromCents(sqlite3_column_int64(rows.get(), 5));
-            (pay ? list.toPay : list.toReceive).append(entry);
+            entry.mark = Money::readStored(SqliteValues::column(rows.get(), 6)).mark();
+            entries->append(entry);
         }
     }
     return list;
@@ -95,7 +106,7 @@ void DueSummary::ensureIndex(Connection &db)
         QStringLiteral(
             "CREATE INDEX tillbook_unpaid_Fluxo ON Fluxo(Flx_Data COLLATE NOCASE, Flx_Codigo, Flx_Valor, Flx_DataPagto, %1) "
             "WHERE %2")
-            .arg(cents(), QLatin1String(kUnpaid));
+            .arg(cents(), unpaid());
     SqliteStatement stored(
         db.handle(), QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'tillbook_unpaid_Fluxo'"));
     const bool present = stored.step();

@@ -11,19 +11,27 @@ class Table;
 
 // Where the money stands on a day and what falls due: the balance, the month's money in and out,
 // and the unpaid entries that are overdue or due soon, split into money to pay and to receive.
-// An entry is unpaid while it has no paid date; an amount below zero is money to pay.
+// An entry is unpaid while it has no paid date; an amount below zero is money to pay. An entry
+// whose stored amount counts as none (another program's text, or beyond the largest) is still due,
+// and listed apart.
 struct DueEntry {
     qint64 code = 0;
     QDate due;
     QString vendor, account, invoice;
     Money amount;
+    QString mark; // in the place of an amount that counts as none: "unreadable", "out of range"
+
+    QString amountText() const { return mark.isEmpty() ? amount.text() : mark; }
 };
 
 struct DueList {
-    QString title; // "Overdue", "Due in the next 7 days", ...
-    QList<DueEntry> toPay, toReceive; // the earliest first, as many as asked for
-    qint64 payCount = 0, receiveCount = 0; // all of them
+    QString title;                                            // "Overdue", "Due in the next 7 days", ...
+    QList<DueEntry> toPay, toReceive, noAmount;               // the earliest first, as many as asked for
+    qint64 payCount = 0, receiveCount = 0, noAmountCount = 0; // all of them
     Money payTotal, receiveTotal;
+
+    qint64 count() const { return payCount + receiveCount + noAmountCount; }
+    qint64 shownCount() const { return toPay.size() + toReceive.size() + noAmount.size(); }
 };
 
 struct DueSummary {
@@ -38,5 +46,5 @@ struct DueSummary {
     // Makes the program's own index of the unpaid entries by due date, which keeps the lists
     // quick on a large ledger (the book's tables are never changed); once, when a book opens.
     static void ensureIndex(Connection &db);
-    bool anyOverdue() const { return lists[0].payCount + lists[0].receiveCount > 0; }
+    bool anyOverdue() const { return lists[0].count() > 0; }
 };

@@ -36,6 +36,18 @@ QDate Format::parseStoredDate(const QString &text)
     return iso.isValid() ? iso : QDate::fromString(day, kStoredDate);
 }
 
+QString Format::sqlTrimmed(const QString &column)
+{
+    static const QString blanks = [] {
+        QStringList codes;
+        for (char32_t c = 0; c <= 0xFFFF; ++c)
+            if (QChar::isSpace(c))
+                codes << QString::number(c);
+        return QStringLiteral("char(%1)").arg(codes.join(QStringLiteral(", ")));
+    }();
+    return QStringLiteral("trim(%1, %2)").arg(column, blanks);
+}
+
 std::optional<QDate> Format::parseDate(const QString &text)
 {
     const QString t = text.trimmed();

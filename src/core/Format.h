@@ -18,6 +18,9 @@ QString storedDate(const QDate &date);
 QDate parseStoredDate(const QString &text);
 // A date typed or shown on screen (MM/dd/yyyy), or a stored one.
 std::optional<QDate> parseDate(const QString &text);
+// The SQL of a stored text trimmed of every blank that QString::trimmed() takes off (spaces, tabs,
+// line breaks, no-break spaces...), so that SQL and the program see the same text.
+QString sqlTrimmed(const QString &column);
 // A number as typed: "1,234.50", "-3", "  7 ". No value when it is not a number.
 std::optional<double> parseNumber(const QString &text);
 std::optional<qint64> parseWholeNumber(const QString &text);

@@ -58,9 +58,9 @@ void LedgerEntry::check() const
         throw DataError(QStringLiteral("'%1' is not a valid due date: the book keeps due dates from %2 on.")
                             .arg(Format::date(due), Format::date(kEarliestDue)));
     if (!amount && !unreadAmount.isEmpty())
-        throw DataError(QStringLiteral("This entry's amount counts as none: %1. Please type it again (as 1,234.56) to save or "
-                                       "copy the entry.")
-                            .arg(unreadAmount));
+        throw DataError(QStringLiteral("%1%2, so this entry counts no amount. Please type the amount again (as 1,234.56) to "
+                                       "save or copy the entry.")
+                            .arg(unreadAmount.left(1).toUpper(), unreadAmount.mid(1)));
     if (amount && !amount->withinLargest())
         throw DataError(
             QStringLiteral("'%1' is too large an amount: the largest is %2").arg(amount->text(), Money::largest().text()));

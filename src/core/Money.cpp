@@ -52,29 +52,13 @@ namespace {
 constexpr double kLargestStored = 99999999999.9921875;
 constexpr const char *kLargestStoredText = "99999999999.9921875";
 
-// The blanks trimmed from stored text, by the program and in SQL alike.
-bool isTrimmed(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-}
-
-QString trimmedStored(const QString &text)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && isTrimmed(text[from]))
-        ++from;
-    while (to > from && isTrimmed(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
-}
-
-// The stored text's cents, as Money::parse reads an amount a bank writes, in SQL: an optional
-// sign, digits (grouped by "," in threes, the first group not starting with 0, or not at all), an
-// optional "." and decimals, rounded to the cent half away from zero. Grouped, at most three
-// commas are checked: a fourth makes the amount larger than the largest anyway.
+// The stored text's cents, as Money::parse reads an amount a bank writes, in SQL: blanks around
+// it, an optional sign, digits (grouped by "," in threes, the first group not starting with 0, or
+// not at all), an optional "." and decimals, rounded to the cent half away from zero. Grouped, at
+// most three commas are checked: a fourth makes the amount larger than the largest anyway.
 QString sqlTextCents(const QString &column)
 {
-    const QString t = QStringLiteral("trim(%1, char(32, 9, 10, 13))").arg(column);
+    const QString t = Format::sqlTrimmed(column);
     const QString s = QStringLiteral("ltrim(%1, '+-')").arg(t);
     const QString point = QStringLiteral("instr(%1 || '.', '.')").arg(s);
     const QString whole = QStringLiteral("substr(%1, 1, %2 - 1)").arg(s, point);
@@ -86,29 +70,51 @@ QString sqlTextCents(const QString &column)
             "(%1 NOT GLOB '*,*' OR (%1 GLOB '[1-9]*' AND %2 BETWEEN 1 AND 3 AND %2 = (length(%3) - 1) / 3 "
             "AND substr(%1, -4, 1) = ',' AND (%2 < 2 OR substr(%1, -8, 1) = ',') AND (%2 < 3 OR substr(%1, -12, 1) = ',')))")
             .arg(whole, commas, digits);
-    const QString wellFormed = QStringLiteral("%1 NOT GLOB '[+-][+-]*' AND %2 NOT GLOB '*[^0-9.,]*' AND %3 NOT GLOB '*[^0-9]*' "
-                                              "AND %2 GLOB '*[0-9]*' AND %4 AND length(ltrim(%5, '0')) <= 11")
-                                   .arg(t, s, fraction, grouped, digits);
+    // SQLite's text functions stop at a NUL, which the program reads as no amount: the text's
+    // bytes are as many as its characters, as an amount's are
+    const QString wellFormed =
+        QStringLiteral("length(CAST(%1 AS BLOB)) = length(%1) AND %1 NOT GLOB '[+-][+-]*' AND %2 NOT GLOB '*[^0-9.,]*' "
+                       "AND %3 NOT GLOB '*[^0-9]*' AND %2 GLOB '*[0-9]*' AND %4 AND length(ltrim(%5, '0')) <= 11")
+            .arg(t, s, fraction, grouped, digits);
     const QString cents =
         QStringLiteral("(CAST(%1 AS INTEGER) * 100 + CAST(substr(%2 || '00', 1, 2) AS INTEGER) + (substr(%2, 3, 1) >= '5'))")
             .arg(digits, fraction);
     return QStringLiteral("CASE WHEN %1 AND %2 <= %3 THEN CASE WHEN %4 GLOB '-*' THEN -%2 ELSE %2 END END")
         .arg(wellFormed, cents, QString::number(Money::kLargestCents), t);
 }
+
+// The cents of an amount; NULL for nothing and for no amount.
+QString sqlAmountCents(const QString &column)
+{
+    // a number within the largest is the common case, and the first asked; text is greater than
+    // any number, NULL is neither ("+" keeps a column of a text type from comparing as text)
+    return QStringLiteral("CASE WHEN +%1 BETWEEN -%2 AND %2 THEN CAST(round(%1 * 100) AS INTEGER) "
+                          "WHEN typeof(%1) = 'text' THEN %3 END")
+        .arg(column, QLatin1String(kLargestStoredText), sqlTextCents(column));
+}
 }
 
 QString Money::sqlCents(const QString &column)
 {
-    // a number within the largest is the common case, and the first asked; text is greater than
-    // any number, NULL is neither
-    return QStringLiteral("coalesce(CASE WHEN %1 BETWEEN -%2 AND %2 THEN CAST(round(%1 * 100) AS INTEGER) "
-                          "WHEN typeof(%1) = 'text' THEN %3 END, 0)")
-        .arg(column, QLatin1String(kLargestStoredText), sqlTextCents(column));
+    return QStringLiteral("coalesce(%1, 0)").arg(sqlAmountCents(column));
+}
+
+QString Money::sqlUnreadable(const QString &column)
+{
+    return QStringLiteral("(%1 IS NOT NULL AND NOT (typeof(%1) = 'text' AND %2 = '') AND (%3) IS NULL)")
+        .arg(column, Format::sqlTrimmed(column), sqlAmountCents(column));
+}
+
+QString StoredAmount::mark() const
+{
+    return state == State::Unreadable      ? QStringLiteral("unreadable")
+           : state == State::BeyondLargest ? QStringLiteral("out of range")
+                                           : QString();
 }
 
 QString Money::sqlMaybeUnreadable(const QString &column)
 {
-    return QStringLiteral("(%1 > %2 OR %1 < -%2)").arg(column, QLatin1String(kLargestStoredText));
+    return QStringLiteral("(+%1 > %2 OR +%1 < -%2)").arg(column, QLatin1String(kLargestStoredText));
 }
 
 Money Money::fromStored(double stored)
@@ -137,17 +143,18 @@ StoredAmount Money::readStored(const QVariant &stored)
         } else {
             read.state = StoredAmount::State::BeyondLargest;
             // in the program's own way as far as it can be written so
-            const QString shown = std::abs(value) < 1e15 ? fromStored(value).text() : QString::number(value, 'g', 15);
+            const QString shown = std::isinf(value)        ? QStringLiteral("infinity")
+                                  : std::abs(value) < 1e15 ? fromStored(value).text()
+                                                           : QString::number(value, 'g', 15);
             read.reason = QStringLiteral("the amount %1 is beyond the largest, %2").arg(shown, Money::largest().text());
         }
         return read;
     }
-    const QString text = stored.typeId() == QMetaType::QString ? trimmedStored(stored.toString()) : QString();
-    if (stored.typeId() == QMetaType::QString && text.isEmpty())
+    const bool isText = stored.typeId() == QMetaType::QString;
+    const QString text = isText ? stored.toString().trimmed() : QString();
+    if (isText && text.isEmpty())
         return read;
-    // any other blank than those SQL trims, as SQL reads it: no amount
-    const ParsedMoney parsed =
-        text.isEmpty() || text.front().isSpace() || text.back().isSpace() ? ParsedMoney() : parse(text, Decimals::RoundMore);
+    const ParsedMoney parsed = isText ? parse(text, Decimals::RoundMore) : ParsedMoney();
     if (parsed.money) {
         read.state = StoredAmount::State::Amount;
         read.money = *parsed.money;
@@ -158,7 +165,7 @@ StoredAmount Money::readStored(const QVariant &stored)
     const double value = QString(text).remove(QLatin1Char(',')).toDouble(&number);
     const bool beyond = (number || std::isinf(value)) && !std::isnan(value) && std::abs(value) > kLargestStored;
     read.state = beyond ? StoredAmount::State::BeyondLargest : StoredAmount::State::Unreadable;
-    const QString shown = stored.typeId() == QMetaType::QString ? Format::oneLine(stored.toString()) : QStringLiteral("(binary)");
+    const QString shown = isText ? Format::oneLine(stored.toString()) : QStringLiteral("(binary)");
     read.reason = beyond ? QStringLiteral("the amount '%1' is beyond the largest, %2").arg(shown, Money::largest().text())
                          : QStringLiteral("the amount '%1' cannot be read").arg(shown);
     return read;

@@ -14,7 +14,7 @@ struct StoredAmount;
 class Money {
 public:
     // The largest amount that may come in, typed, imported or copied: far below the point where a
-    // double stops holding every cent, and a million of them still sum within 64 bits.
+    // double stops holding every cent, and 900,000 of them still sum within 64 bits.
     static constexpr qint64 kLargestCents = 9'999'999'999'999; // 99,999,999,999.99
 
     constexpr Money() = default;
@@ -45,8 +45,10 @@ public:
     // with 0 for what holds no amount, for sums in the book.
     static QString sqlCents(const QString &column);
     // The SQL condition that keeps the entries whose stored amount may be no amount (text, or a
-    // number beyond the largest): readStored tells which of them are.
+    // number beyond the largest), quick to ask of every entry: readStored tells which of them are.
     static QString sqlMaybeUnreadable(const QString &column);
+    // The SQL condition that the stored amount is no amount, as StoredAmount::isUnreadable says.
+    static QString sqlUnreadable(const QString &column);
 
     constexpr qint64 cents() const { return m_cents; }
     double toStored() const { return double(m_cents) / 100.0; }
@@ -87,6 +89,8 @@ struct StoredAmount {
 
     bool isAmount() const { return state == State::Amount; }
     bool isUnreadable() const { return state == State::Unreadable || state == State::BeyondLargest; }
+    // What a list or a report shows in the place of such an amount: "unreadable", "out of range".
+    QString mark() const;
 };
 
 struct ParsedMoney {

@@ -92,9 +92,5 @@ QString Mask::format(const QString &mask, const QVariant &stored)
 {
     // an amount another program stored that counts as none is marked, not shown as 0.00
     const StoredAmount read = Money::readStored(stored);
-    if (read.state == StoredAmount::State::Unreadable)
-        return QStringLiteral("unreadable");
-    if (read.state == StoredAmount::State::BeyondLargest)
-        return QStringLiteral("out of range");
-    return format(mask, read.money);
+    return read.isUnreadable() ? read.mark() : format(mask, read.money);
 }

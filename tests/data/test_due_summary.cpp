@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "TestBook.h"
 #include "core/DueSummary.h"
+#include "core/Format.h"
 #include "core/Money.h"
 #include "core/RunningBalance.h"
 #include "core/Schema.h"
@@ -155,11 +156,9 @@ private slots:
             book->sql({earlier});
         book->open();
         book->close();
-        const QString totals =
-            QStringLiteral("SELECT count(*), sum(%1) FROM Fluxo WHERE (Flx_DataPagto IS NULL OR "
-                           "trim(Flx_DataPagto, char(32, 9, 10, 13)) = '') AND Flx_Data COLLATE NOCASE >= '0' AND "
-                           "Flx_Data COLLATE NOCASE < '9'")
-                .arg(Money::sqlCents(LedgerColumn::amount));
+        const QString totals = QStringLiteral("SELECT count(*), sum(%1) FROM Fluxo WHERE (Flx_DataPagto IS NULL OR %2 = '') "
+                                              "AND Flx_Data COLLATE NOCASE >= '0' AND Flx_Data COLLATE NOCASE < '9'")
+                                   .arg(Money::sqlCents(LedgerColumn::amount), Format::sqlTrimmed(LedgerColumn::paidDate));
         const QStringList plan = book->rows(QStringLiteral("EXPLAIN QUERY PLAN ") + totals);
         QVERIFY2(plan.join(' ').contains(QStringLiteral("COVERING INDEX tillbook_unpaid_Fluxo")), qPrintable(plan.join('\n')));
         const QString program = book->rows(QStringLiteral("EXPLAIN ") + totals).join('\n');

@@ -8,51 +8,64 @@
 #include <QTest>
 #include <sqlite3.h>
 #include <limits>
+#include <memory>
 
 namespace {
-// An in-memory book of one column without a type, so that each value keeps the kind it is
-// written with, as a book another program wrote may hold it.
+// An in-memory book of one amount column, declared as another program may have declared it:
+// without a type (each value keeps the kind it is written with), as the book's REAL, or as text.
+const QStringList kDeclared{QString(), QStringLiteral("DOUBLE"), QStringLiteral("VARCHAR(20)")};
+
 struct StoredColumn {
     sqlite3 *db = nullptr;
-    StoredColumn()
+    std::unique_ptr<SqliteStatement> select, insert;
+    explicit StoredColumn(const QString &declared)
     {
         sqlite3_open(":memory:", &db);
-        sqlite3_exec(db, "CREATE TABLE t (v)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, qPrintable(QStringLiteral("CREATE TABLE t (v %1)").arg(declared)), nullptr, nullptr, nullptr);
+        select = std::make_unique<SqliteStatement>(db, QStringLiteral("SELECT %1, coalesce(%2, 0), %3, v FROM t")
+                                                           .arg(Money::sqlCents(QStringLiteral("v")),
+                                                                Money::sqlMaybeUnreadable(QStringLiteral("v")),
+                                                                Money::sqlUnreadable(QStringLiteral("v"))));
+        insert = std::make_unique<SqliteStatement>(db, QStringLiteral("INSERT INTO t VALUES (?1)"));
     }
-    ~StoredColumn() { sqlite3_close(db); }
+    ~StoredColumn()
+    {
+        select.reset();
+        insert.reset();
+        sqlite3_close(db);
+    }
 
     // What SQL counts of the stored value, whether SQL keeps it among the values that may be no
     // amount, and the value as the program reads it back.
     struct Read {
         qint64 sqlCents;
-        bool maybeUnreadable;
+        bool maybeUnreadable, unreadable;
         QVariant stored;
     };
     Read read()
     {
-        SqliteStatement select(db,
-                               QStringLiteral("SELECT %1, coalesce(%2, 0), v FROM t")
-                                   .arg(Money::sqlCents(QStringLiteral("v")), Money::sqlMaybeUnreadable(QStringLiteral("v"))));
-        select.step();
-        return {sqlite3_column_int64(select.get(), 0), sqlite3_column_int(select.get(), 1) != 0,
-                SqliteValues::column(select.get(), 2)};
+        select->reset();
+        select->step();
+        return {sqlite3_column_int64(select->get(), 0), sqlite3_column_int(select->get(), 1) != 0,
+                sqlite3_column_int(select->get(), 2) != 0, SqliteValues::column(select->get(), 3)};
     }
     Read holding(const QVariant &value)
     {
         sqlite3_exec(db, "DELETE FROM t", nullptr, nullptr, nullptr);
-        SqliteStatement insert(db, QStringLiteral("INSERT INTO t VALUES (?1)"));
-        insert.bind(1, value);
-        insert.step();
+        insert->reset();
+        insert->bind(1, value);
+        insert->step();
         return read();
     }
 };
 
-// The program and SQL read one stored value alike: the same cents, and SQL's quick filter keeps
-// every value the program cannot count.
+// The program and SQL read one stored value alike: the same cents, the same verdict that it is no
+// amount, and SQL's quick filter keeps every value the program cannot count.
 void compareReadings(const StoredColumn::Read &read)
 {
     const StoredAmount program = Money::readStored(read.stored);
     QCOMPARE(read.sqlCents, program.money.cents());
+    QVERIFY2(read.unreadable == program.isUnreadable(), qPrintable(read.stored.toString()));
     if (program.isUnreadable())
         QVERIFY2(read.maybeUnreadable, qPrintable(read.stored.toString()));
 }
@@ -164,7 +177,8 @@ private slots:
         row("a point alone", "'.'", State::Unreadable);
         row("an exponent within the largest", "'1e3'", State::Unreadable);
         row("an exponent beyond the largest", "'1e400'", State::BeyondLargest);
-        row("a blank SQL does not trim", "char(11) || '12'", State::Unreadable);
+        row("a vertical tab and a no-break space around", "char(11) || '12' || char(160)", State::Amount, 1200);
+        row("a NUL within", "'1,234' || char(0) || '9'", State::Unreadable);
         row("binary", "X'3132'", State::Unreadable);
     }
     void storedAmountsReadOneWay()
@@ -172,16 +186,21 @@ private slots:
         QFETCH(QString, literal);
         QFETCH(int, state);
         QFETCH(qint64, cents);
-        StoredColumn column;
-        QCOMPARE(sqlite3_exec(column.db, qPrintable(QStringLiteral("INSERT INTO t VALUES (%1)").arg(literal)), nullptr, nullptr,
-                              nullptr),
-                 SQLITE_OK);
-        const StoredColumn::Read read = column.read();
-        const StoredAmount program = Money::readStored(read.stored);
-        QCOMPARE(int(program.state), state);
-        QCOMPARE(program.money.cents(), cents);
-        QCOMPARE(program.reason.isEmpty(), !program.isUnreadable());
-        compareReadings(read);
+        for (const QString &declared : kDeclared) {
+            StoredColumn column(declared);
+            QCOMPARE(sqlite3_exec(column.db, qPrintable(QStringLiteral("INSERT INTO t VALUES (%1)").arg(literal)), nullptr,
+                                  nullptr, nullptr),
+                     SQLITE_OK);
+            const StoredColumn::Read read = column.read();
+            compareReadings(read);
+            const bool madeNumber = literal.startsWith(QLatin1Char('\'')) && read.stored.typeId() == QMetaType::Double;
+            if (madeNumber && declared == QLatin1String("DOUBLE"))
+                continue; // the column's type took '1e3' for the number 1000
+            const StoredAmount program = Money::readStored(read.stored);
+            QVERIFY2(int(program.state) == state, qPrintable(declared + QStringLiteral(": ") + read.stored.toString()));
+            QCOMPARE(program.money.cents(), cents);
+            QCOMPARE(program.reason.isEmpty(), !program.isUnreadable());
+        }
     }
 
     // Text and numbers at random, close to the forms amounts take, read alike both ways.
@@ -189,8 +208,11 @@ private slots:
     {
         QRandomGenerator random(20270103);
         const QString alphabet = QStringLiteral("0123456789,.+- e\t");
-        StoredColumn column;
+        std::vector<std::unique_ptr<StoredColumn>> columns;
+        for (const QString &declared : kDeclared)
+            columns.push_back(std::make_unique<StoredColumn>(declared));
         for (int i = 0; i < 20000; ++i) {
+            StoredColumn &column = *columns[size_t(i) % columns.size()];
             QString text;
             const int length = random.bounded(12);
             for (int c = 0; c < length; ++c)

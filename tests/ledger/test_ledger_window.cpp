@@ -699,8 +699,8 @@ private slots:
         QTest::newRow("a part of a cent") << "0.005"
                                           << "" << QStringList{"0.005", "0.01", "0.01", "0.01"};
         const auto refused = [](const char *why) {
-            return QStringLiteral("This entry's amount counts as none: the amount %1. Please type it again (as 1,234.56) to "
-                                  "save or copy the entry.")
+            return QStringLiteral("The amount %1, so this entry counts no amount. Please type the amount again (as 1,234.56) "
+                                  "to save or copy the entry.")
                 .arg(QLatin1String(why));
         };
         QTest::newRow("beyond the largest") << "1e14"

@@ -31,7 +31,7 @@ const QList<Entry> kEntries{
     {4, -15, true, "'-1,234.50'", -123450, nullptr, "NULL"},
     {5, -10, true, "1e300", std::nullopt, "out of range", "NULL"},
     {6, -5, true, "'12abc'", std::nullopt, "unreadable", "NULL"},
-    {7, -3, true, "-45.1", -4510, nullptr, "'  '"}, // blanks: unpaid
+    {7, -3, true, "-45.1", -4510, nullptr, "' ' || char(160, 11)"}, // blanks: unpaid
     {8, -2, false, "'1e400'", std::nullopt, "out of range", "NULL"},
     {9, 3, true, "9e999", std::nullopt, "out of range", "NULL"},
     {10, 5, true, "-60.0", -6000, nullptr, "NULL"},
@@ -206,7 +206,7 @@ private slots:
     }
 
     // What is due and the balance today, from the amounts (not the stale balances); a paid date of
-    // blanks is no paid date.
+    // blanks is no paid date; an entry whose amount counts as none is still due, listed apart.
     void whatIsDue()
     {
         BookData &data = book->open();
@@ -214,17 +214,36 @@ private slots:
         const qint64 balance = sumOf([](const Entry &e) { return e.days <= 0; });
         QCOMPARE(summary.balance.value_or(Money()).cents(), balance);
         const DueList &overdue = summary.lists[0];
-        QCOMPARE(overdue.payCount, 2); // 4 and 7; no amount is neither to pay nor to receive
+        QCOMPARE(overdue.payCount, 2); // 4 and 7
         QCOMPARE(overdue.payTotal.cents(), -123450 - 4510);
         QCOMPARE(overdue.receiveCount, 0);
+        QStringList noAmount;
+        for (const DueEntry &e : overdue.noAmount)
+            noAmount << QStringLiteral("%1 %2").arg(e.code).arg(e.amountText());
+        QCOMPARE(noAmount, (QStringList{"3 unreadable", "5 out of range", "6 unreadable", "8 out of range"}));
+        QCOMPARE(overdue.noAmountCount, 4);
         QCOMPARE(summary.lists[1].payTotal.cents(), -6000);
+        QCOMPARE(summary.lists[1].noAmountCount, 1); // 9
         book->close();
 
         const CommandRun run = runTillbook({"due"});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.output.contains(QStringLiteral("Balance on %1: %2").arg(shown(0), money(balance))), qPrintable(run.output));
-        QVERIFY2(run.output.contains(QStringLiteral("Overdue: 2 to pay, %1").arg(money(-123450 - 4510))), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("Overdue: 2 to pay, %1; 0 to receive, 0.00; 4 whose amount cannot be read")
+                                         .arg(money(-123450 - 4510))),
+                 qPrintable(run.output));
         QCOMPARE(namedEntries(run), codes(kUnreadable));
+    }
+
+    // Nothing but an entry whose amount counts as none overdue: still overdue, for cron.
+    void anUnreadableAmountAloneIsOverdue()
+    {
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '2000-01-01' WHERE Flx_Codigo <> 3")});
+        const CommandRun run = runTillbook({"due"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.output.contains(QStringLiteral("%1  Acme").arg(shown(-20)))
+                     && run.output.contains(QStringLiteral("unreadable")),
+                 qPrintable(run.output));
     }
 
     // A copy of such an amount is refused with the reason, and nothing is written.

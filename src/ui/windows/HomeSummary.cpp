@@ -99,22 +99,25 @@ void HomeSummary::refresh()
     const qint64 current = currentCode();
     dueTree->clear();
     for (const DueList &list : summary.lists) {
-        auto *heading = new QTreeWidgetItem(dueTree, {QStringLiteral("%1: %2, %3")
-                                                          .arg(list.title, sideText("to pay", list.payCount, list.payTotal),
-                                                               sideText("to receive", list.receiveCount, list.receiveTotal))});
+        QString title = QStringLiteral("%1: %2, %3")
+                            .arg(list.title, sideText("to pay", list.payCount, list.payTotal),
+                                 sideText("to receive", list.receiveCount, list.receiveTotal));
+        if (list.noAmountCount > 0)
+            title += QStringLiteral(", %1 whose amount cannot be read").arg(list.noAmountCount);
+        auto *heading = new QTreeWidgetItem(dueTree, {title});
         heading->setFirstColumnSpanned(true);
         QFont bold = heading->font(0);
         bold.setBold(true);
         heading->setFont(0, bold);
-        for (const QList<DueEntry> *side : {&list.toPay, &list.toReceive})
+        for (const QList<DueEntry> *side : {&list.toPay, &list.toReceive, &list.noAmount})
             for (const DueEntry &e : *side) {
-                auto *line = new QTreeWidgetItem(heading, {Format::date(e.due), e.vendor, e.account, e.amount.text()});
+                auto *line = new QTreeWidgetItem(heading, {Format::date(e.due), e.vendor, e.account, e.amountText()});
                 line->setData(0, kCode, e.code);
                 line->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
                 if (e.code == current)
                     dueTree->setCurrentItem(line);
             }
-        const qint64 more = list.payCount + list.receiveCount - list.toPay.size() - list.toReceive.size();
+        const qint64 more = list.count() - list.shownCount();
         if (more > 0)
             (new QTreeWidgetItem(heading, {QStringLiteral("and %1 more: see the ledger").arg(more)}))
                 ->setFirstColumnSpanned(true);
