@@ -2,6 +2,7 @@
 // the command line on the real program, and the two windows.
 #include "WindowShown.h"
 #include "TestBook.h"
+#include "TypeText.h"
 
 #include "app/MainWindow.h"
 #include "core/Clock.h"
@@ -1383,6 +1384,39 @@ private slots:
         QVERIFY(asked);
         QCOMPARE(firstDate, QStringLiteral("03/11/2026"));
         QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->currentText(), QStringLiteral("MM/dd/yyyy"));
+    }
+
+    // Alt+P straight after typing a path, the keyboard still in the file box, previews the file
+    // typed, with its own columns.
+    void previewReadsTheTypedPath()
+    {
+        TestBook book;
+        book.open();
+        const QString german = write(QStringLiteral("typed.csv"), "Buchungstag;Empf\xC3\xA4nger;Betrag\n15.12.2026;Edeka;-4,50\n");
+        ImportStatementWindow dialog;
+        dialog.setFile(fixture("amount.csv"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *fileBox = dialog.findChild<QLineEdit *>(QStringLiteral("fileBox"));
+        fileBox->setFocus();
+        QTest::keyClick(fileBox, Qt::Key_A, Qt::ControlModifier);
+        typeText(fileBox, german);
+        QString date, amount;
+        QTimer poll; // the button's mnemonic clicks it a moment later; the preview waits in a loop of its own
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto *preview = windowShown<ImportPreviewWindow>(); preview && preview->isVisible()) {
+                date = cell(*preview, 0, ImportPlanModel::Date);
+                amount = cell(*preview, 0, ImportPlanModel::Amount);
+                preview->reject();
+            }
+        });
+        poll.start(20);
+        QTest::keyClick(fileBox, Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(!date.isEmpty() || !Messages::shown().isEmpty());
+        poll.stop();
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(date, QStringLiteral("12/15/2026"));
+        QCOMPARE(amount, QStringLiteral("-4.50"));
     }
 
     void refusedLinesAreImportedOnlyWhenAccepted()

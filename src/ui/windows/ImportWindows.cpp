@@ -258,6 +258,7 @@ void ImportStatementWindow::showCsvRows()
     firstRowsTable->setRowCount(0);
     firstRowsTable->setColumnCount(0);
     const QString path = fileBox->text();
+    m_shownPath = path;
     if (kind() != Statement::Kind::Csv || !QFileInfo(path).isFile())
         return;
     const StatementReader::CsvTable table = StatementReader::csvTable(path, csvOptions(), kShownRows);
@@ -326,6 +327,9 @@ void ImportStatementWindow::recall()
 
 bool ImportStatementWindow::preview()
 {
+    // a path typed and previewed at once (Alt+P) is read before its columns are taken
+    if (fileBox->text() != m_shownPath)
+        fileChosen();
     const QString path = fileBox->text().trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         Messages::error(path.isEmpty() ? QStringLiteral("Please choose the statement file to import.")

@@ -43,6 +43,7 @@ private:
     void recall();
 
     std::unique_ptr<QSettings> m_settings;
+    QString m_shownPath;  // the file whose first rows and columns the window shows
     QStringList m_header; // the CSV file's first row
     bool m_filling = false;
 
