@@ -61,7 +61,8 @@ const char *const kUsage =
     "  --date-format F        the order of the file's dates: MM/dd/yyyy, dd/MM/yyyy or yyyy-MM-dd\n"
     "                         (needed when the file's dates fit both of the first two, unless they\n"
     "                         are written with dots: 03.02.2026 is read day first; dates with the\n"
-    "                         month's name, and with a time of day, are read as well)\n"
+    "                         month's name, and with a time of day, are read as well). A file's own\n"
+    "                         dates decide where they can: a day above 12, or dots, is read so\n"
     "  --dry-run              shows what would be done and writes nothing\n"
     "A CSV file's first line names its columns: Date, Payee, Memo and Amount (or Debit and Credit),\n"
     "in English or as banks name them in German, French, Spanish, Portuguese, Italian or Dutch\n"
@@ -345,8 +346,9 @@ int columnOf(const QString &given, const QStringList &names, const QString &opti
                         .arg(option, given, names.join(QStringLiteral(", "))));
 }
 
-// How to read a CSV file: the options given, else the columns the window chose for a file of the
-// same columns, else the names of its first line. Throws DataError on a bad option.
+// How to read a CSV file: the options given, else the columns (and the order of dates that fit
+// both orders) the window chose for a file of the same columns, else the names of its first line.
+// Throws DataError on a bad option.
 CsvOptions csvOptionsOf(const QCommandLineParser &parser, const QString &file, DateOrder order, QStringList *notes)
 {
     CsvOptions options;
@@ -371,6 +373,11 @@ CsvOptions csvOptionsOf(const QCommandLineParser &parser, const QString &file, D
         *notes << QStringLiteral("The columns chosen in the window for a file of these columns are used.");
     else if (options.headerRow)
         options.columns = StatementReader::columnsNamed(table.header, table.rows);
+    if (const DateOrder said = CsvLayout::dateOrder(layouts, table.names); order == DateOrder::Automatic && said != order) {
+        options.dateOrder = said;
+        *notes << QStringLiteral("Dates that fit both orders are read %1, as said in the window for a file of these columns.")
+                      .arg(StatementText::formatOf(said));
+    }
     // a column is named by its number up to the widest row
     int width = int(table.names.size());
     for (const QStringList &row : table.rows)

@@ -235,6 +235,23 @@ std::optional<QDate> dateOf(const DateParts &p, DateOrder order)
     return date;
 }
 
+// The order a file's dates are read in: the file's own wherever its dates settle it (a day above
+// 12, dots), else the one given; Automatic when neither does. A given order the dates gainsay is
+// not used, and the statement says so.
+DateOrder orderOfDates(Statement &statement, const QStringList &dates, DateOrder given)
+{
+    const DateOrder found = StatementText::orderOf(dates);
+    if (found == DateOrder::Automatic)
+        return given;
+    const bool gainsaid = std::any_of(dates.begin(), dates.end(), [&](const QString &date) {
+        return StatementText::parseDate(date, given) != StatementText::parseDate(date, found);
+    });
+    if (given != DateOrder::Automatic && gainsaid)
+        statement.notes << QStringLiteral("The dates of the file are written %1: they were read so, not as %2.")
+                               .arg(StatementText::formatOf(found), StatementText::formatOf(given));
+    return found;
+}
+
 QString folded(const QString &text)
 {
     QString out;
@@ -560,16 +577,13 @@ Statement StatementReader::readQif(const QString &path, DateOrder order, const P
     for (const Record &r : records)
         if (!r.date.isEmpty())
             dates << r.date;
-    const DateOrder found = StatementText::orderOf(dates);
+    order = orderOfDates(statement, dates, order);
     if (order == DateOrder::Automatic) {
-        if (found == DateOrder::Automatic) {
-            statement.datesAmbiguous = true;
-            statement.failure = QStringLiteral("The dates of %1 can be read month first (MM/dd/yyyy) or day first "
-                                               "(dd/MM/yyyy): say which.")
-                                    .arg(fileName(path));
-            return statement;
-        }
-        order = found;
+        statement.datesAmbiguous = true;
+        statement.failure = QStringLiteral("The dates of %1 can be read month first (MM/dd/yyyy) or day first "
+                                           "(dd/MM/yyyy): say which.")
+                                .arg(fileName(path));
+        return statement;
     }
     statement.dateOrder = order;
 
@@ -1032,13 +1046,10 @@ Statement StatementReader::readCsv(const QString &path, const CsvOptions &option
     QStringList dates;
     for (const CsvRecord &r : std::as_const(records))
         dates << r.fields.value(column(CsvColumn::Date));
-    DateOrder order = options.dateOrder;
+    DateOrder order = orderOfDates(statement, dates, options.dateOrder);
     if (order == DateOrder::Automatic) {
-        order = StatementText::orderOf(dates);
-        if (order == DateOrder::Automatic) {
-            statement.datesAmbiguous = true; // read month first until the user says
-            order = DateOrder::MonthFirst;
-        }
+        statement.datesAmbiguous = true; // read month first until the user says
+        order = DateOrder::MonthFirst;
     }
     statement.dateOrder = order;
 

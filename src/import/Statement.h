@@ -40,8 +40,8 @@ struct Statement {
     // Set when nothing could be read at all (an empty file, a file with only a header, no
     // transactions): the message says why, naming the file.
     QString failure;
-    // QIF and CSV: the file's dates fit both month-first and day-first; the reader used
-    // dateOrder and the user should be asked (QIF is not read until the order is given).
+    // QIF and CSV: the file's dates fit both month-first and day-first and no order was given; the
+    // reader used dateOrder and the user should be asked (QIF is not read until the order is given).
     bool datesAmbiguous = false;
     DateOrder dateOrder = DateOrder::Automatic;
     QStringList notes;         // what the reader assumed, for the user to see
@@ -65,6 +65,8 @@ QString csvColumnCaption(CsvColumn column); // "Date", ...
 struct CsvOptions {
     QChar separator;   // null: the most frequent of , ; and tab in the first line
     QChar decimalMark; // null: "," when the amounts are written so ("12,50"), else "."
+    // for dates that fit both month-first and day-first: where the file's own dates settle the
+    // order (a day above 12, dots), they decide
     DateOrder dateOrder = DateOrder::Automatic;
     bool headerRow = true;
     bool columnsFromHeader = true; // take the columns below from the header's names
@@ -111,6 +113,7 @@ std::optional<Statement::Kind> kindOfName(const QString &name); // "ofx", "qif",
 // progress(done, total) now and then while a long file is read.
 using Progress = std::function<void(int done, int total)>;
 Statement readOfx(const QString &path, const Progress &progress = {});
+// order: as CsvOptions::dateOrder
 Statement readQif(const QString &path, DateOrder order = DateOrder::Automatic, const Progress &progress = {});
 Statement readCsv(const QString &path, const CsvOptions &options, const Progress &progress = {});
 

@@ -227,6 +227,47 @@ private slots:
         QCOMPARE(book.value("SELECT count(*) FROM Contas WHERE Acc_Name IN ('Grocery', 'Salary', 'Sales')"), QStringLiteral("3"));
     }
 
+    // A month-first answer given in the window (and the date format an older Tillbook kept for
+    // every file) holds only for dates of the same columns that fit both orders: a file's own
+    // dates decide, and dates of other columns that fit both are refused without a guess.
+    void dateOrderSaidInTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("dots and days above 12")
+            << QByteArray("Buchungstag;Empf\xC3\xA4nger;Betrag\n02.12.26;A;-1,00\n05.12.26;B;-2,00\n10.12.26;C;-3,00\n"
+                          "15.12.26;D;-4,00\n31.12.26;E;-5,00\n")
+            << 0 << "Added 5, skipped 0, refused 0"
+            << QStringList{"2026-12-02|A|-1|", "2026-12-05|B|-2|", "2026-12-10|C|-3|", "2026-12-15|D|-4|", "2026-12-31|E|-5|"};
+        QTest::newRow("same columns, dates of both orders")
+            << QByteArray("Date,Payee,Amount\n04/11/2026,A,-1.00\n") << 0
+            << "Dates that fit both orders are read MM/dd/yyyy, as said in the window for a file of these columns."
+            << QStringList{"2026-04-11|A|-1|"};
+        QTest::newRow("other columns, dates of both orders")
+            << QByteArray("Posted Date,Payee,Amount\n04/11/2026,A,-1.00\n") << 2
+            << "Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy." << QStringList();
+    }
+    void dateOrderSaidInTheWindow()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, exitCode);
+        QFETCH(QString, printed);
+        QFETCH(QStringList, entries);
+        TestBook book;
+        {
+            QSettings settings(CsvLayout::settingsPath(book.path()), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("dateFormat"), QStringLiteral("MM/dd/yyyy"));
+            for (const QStringList &names : {QStringList{"Buchungstag", "Empfänger", "Betrag"}, QStringList{"Date", "Payee", "Amount"}})
+                CsvLayout::rememberDateOrder(settings, names, DateOrder::MonthFirst);
+        }
+        const CommandRun run = runImport({written(book, QStringLiteral("next.csv"), bytes)});
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.output));
+        QVERIFY2(run.output.contains(printed), qPrintable(run.output));
+        QCOMPARE(book.rows(kEntries), entries);
+    }
+
     // The columns chosen in the window for a bank's files are the command line's too.
     void layoutChosenInTheWindow()
     {

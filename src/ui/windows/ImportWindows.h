@@ -39,6 +39,9 @@ private:
     void showCsvRows();
     Statement::Kind kind() const;
     CsvOptions csvOptions() const;
+    QStringList shownColumnNames() const;
+    // The order of dates that fit both month-first and day-first, Automatic when none is known.
+    DateOrder dateOrder() const;
     void remember() const;
     void recall();
 
