@@ -74,7 +74,9 @@ const char *const kUsage =
     "                         which column holds what: its number (the first is 1) or its name\n"
     "  --no-header            the first line is a transaction, not the columns' names\n"
     "  --separator S          , or ; or tab or |; else the most frequent in the first line\n"
-    "  --decimal-mark M       . or ,; else as the amounts are written\n"
+    "  --decimal-mark M       . or ,; else as the amounts are written (also for a QIF file; needed\n"
+    "                         when they could be either, as 2.500, and the file's dates and column\n"
+    "                         names do not tell)\n"
     "  --money-out-positive   amounts are charges: money out is positive, money in negative\n"
     "                         (as card statements write them)\n"
     "It prints the lines added, those skipped as already imported and those refused (with their\n"
@@ -327,7 +329,7 @@ QString listed(const ImportPlan &plan, int i)
 
 const char *const kColumnOptions[kCsvColumns] = {"date-column",  "payee-column",  "memo-column",     "amount-column",
                                                  "debit-column", "credit-column", "indicator-column"};
-const char *const kCsvOnly[] = {"no-header", "separator", "decimal-mark", "money-out-positive"};
+const char *const kCsvOnly[] = {"no-header", "separator", "money-out-positive"};
 
 // A column given on the command line: its number from 1, or its name as the file's first line writes it.
 int columnOf(const QString &given, const QStringList &names, const QString &option)
@@ -346,6 +348,17 @@ int columnOf(const QString &given, const QStringList &names, const QString &opti
                         .arg(option, given, names.join(QStringLiteral(", "))));
 }
 
+// --decimal-mark: null when not given. Throws DataError on a mark that is none.
+QChar decimalMarkGiven(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QStringLiteral("decimal-mark")))
+        return QChar();
+    const QString given = parser.value(QStringLiteral("decimal-mark"));
+    if (given != QLatin1String(".") && given != QLatin1String(","))
+        throw DataError(QStringLiteral("'%1' is not a decimal mark; give . or ,").arg(given));
+    return given.front();
+}
+
 // How to read a CSV file: the options given, else the columns (and the order of dates that fit
 // both orders) the window chose for a file of the same columns, else the names of its first line.
 // Throws DataError on a bad option.
@@ -361,12 +374,7 @@ CsvOptions csvOptionsOf(const QCommandLineParser &parser, const QString &file, D
             throw DataError(QStringLiteral("'%1' is not a separator; give , or ; or tab or |").arg(given));
         options.separator = separators.value(given.toLower());
     }
-    if (parser.isSet(QStringLiteral("decimal-mark"))) {
-        const QString given = parser.value(QStringLiteral("decimal-mark"));
-        if (given != QLatin1String(".") && given != QLatin1String(","))
-            throw DataError(QStringLiteral("'%1' is not a decimal mark; give . or ,").arg(given));
-        options.decimalMark = given.front();
-    }
+    options.decimalMark = decimalMarkGiven(parser);
     const StatementReader::CsvTable table = StatementReader::csvTable(file, options, 200);
     const QSettings layouts(CsvLayout::settingsPath(Book::path()), QSettings::IniFormat);
     if (CsvLayout::recall(layouts, table.names, options))
@@ -436,6 +444,8 @@ int import(const QStringList &arguments)
                         .arg(parser.value(QStringLiteral("date-format"))));
     if (kind == Statement::Kind::Ofx && parser.isSet(QStringLiteral("date-format")))
         return fail(QStringLiteral("an OFX file writes its dates in one way: it takes no --date-format"));
+    if (kind == Statement::Kind::Ofx && parser.isSet(QStringLiteral("decimal-mark")))
+        return fail(QStringLiteral("an OFX file writes its amounts in one way: it takes no --decimal-mark"));
     if (kind != Statement::Kind::Csv) {
         QStringList csvOnly(std::begin(kCsvOnly), std::end(kCsvOnly));
         for (const char *option : kColumnOptions)
@@ -448,13 +458,14 @@ int import(const QStringList &arguments)
     Statement statement;
     if (kind == Statement::Kind::Ofx) {
         statement = StatementReader::readOfx(file);
-    } else if (kind == Statement::Kind::Qif) {
-        statement = StatementReader::readQif(file, *order);
     } else {
         QStringList notes;
         try {
-            const CsvOptions options = csvOptionsOf(parser, file, *order, &notes);
-            statement = StatementReader::readCsv(file, options);
+            if (kind == Statement::Kind::Qif) {
+                statement = StatementReader::readQif(file, *order, decimalMarkGiven(parser));
+            } else {
+                statement = StatementReader::readCsv(file, csvOptionsOf(parser, file, *order, &notes));
+            }
         } catch (const DataError &e) {
             return fail(e.message());
         }
@@ -466,6 +477,11 @@ int import(const QStringList &arguments)
         return fail(QStringLiteral("the dates of %1 can be read month first or day first. "
                                    "Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy.")
                         .arg(file));
+    // a guess could store every such amount a thousand times too large or too small
+    if (!statement.eitherWayAmount.isEmpty())
+        return fail(QStringLiteral("the amounts of %1 can be read with a decimal point or a decimal comma: %2. "
+                                   "Give --decimal-mark . or --decimal-mark ,")
+                        .arg(file, StatementText::bothReadings(statement.eitherWayAmount)));
     if (!statement.failure.isEmpty())
         return fail(statement.failure);
     const bool dryRun = parser.isSet(QStringLiteral("dry-run"));

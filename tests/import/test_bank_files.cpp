@@ -179,6 +179,23 @@ private slots:
                            QStringLiteral(
                                "Payee \"Auftraggeber / Begünstigter\", Debit \"Soll in EUR\", Credit \"Haben in EUR\"")}
             << QStringList{"2026-01-15|Edeka|-45.99|"};
+        QTest::newRow("whole amounts with dot groups, german columns")
+            << "tausend.csv" << QByteArray("Buchungstag;Empf\xC3\xA4nger;Betrag\n15.12.26;Miete;-1.000\n16.12.26;Lohn;2.500\n")
+            << QStringList() << 0 << QStringList{"Added 2"} << QStringList{"2026-12-15|Miete|-1000|", "2026-12-16|Lohn|2500|"};
+        QTest::newRow("whole amounts with dot groups, qif") << "tausend.qif" << QByteArray("!Type:Bank\nD15.12.26\nT-1.000\nPMiete\n^\n")
+                                                            << QStringList() << 0 << QStringList{"Added 1"}
+                                                            << QStringList{"2026-12-15|Miete|-1000|"};
+        QTest::newRow("amounts of either mark, nothing tells")
+            << "either.csv" << QByteArray("Date;Payee;Amount\n2026-12-15;Rent;-1.000\n") << QStringList() << 2
+            << QStringList{"can be read with a decimal point or a decimal comma: -1.000 is -1.00 or -1,000.00. "
+                           "Give --decimal-mark . or --decimal-mark ,"}
+            << QStringList();
+        QTest::newRow("amounts of either mark, the mark given")
+            << "either.csv" << QByteArray("Date;Payee;Amount\n2026-12-15;Rent;-1.000\n") << QStringList{"--decimal-mark", ","}
+            << 0 << QStringList{"Added 1"} << QStringList{"2026-12-15|Rent|-1000|"};
+        QTest::newRow("qif amounts of either mark, the mark given")
+            << "either.qif" << QByteArray("!Type:Bank\nD2026-12-15\nT-1.000\nPRent\n^\n") << QStringList{"--decimal-mark", "."}
+            << 0 << QStringList{"Added 1"} << QStringList{"2026-12-15|Rent|-1|"};
         QTest::newRow("ofx line without an amount")
             << "noamount.ofx"
             << kOfxHead

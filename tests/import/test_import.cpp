@@ -490,6 +490,54 @@ private slots:
         QFETCH(QStringList, lines);
         QCOMPARE(described(StatementReader::readQif(write(QStringLiteral("lines.qif"), text))), lines);
     }
+    // Whole amounts written with a dot between the thousands ("-1.000") are read as the rest of the
+    // file writes: its other amounts, its dates, its columns' language; where nothing tells, no
+    // line is read and the statement names an amount that reads either way.
+    void wholeDotGroupedAmounts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("eitherWay");
+        QTest::newRow("german columns") << "de.csv"
+                                        << QByteArray("Buchungstag;Empf\xC3\xA4nger;Betrag\n2026-12-01;A;-1.000\n2026-12-02;B;2.500\n")
+                                        << QStringList{"-1000.00", "2500.00"} << "";
+        QTest::newRow("dotted dates") << "dots.csv" << QByteArray("Date;Payee;Amount\n01.12.2026;A;-1.000\n")
+                                      << QStringList{"-1000.00"} << "";
+        QTest::newRow("dates month first") << "us.csv" << QByteArray("Date,Payee,Amount\n12/15/2026,A,-1.000\n")
+                                           << QStringList{"-1.00"} << "";
+        QTest::newRow("a decimal comma elsewhere")
+            << "comma.csv" << QByteArray("Date;Payee;Amount\n2026-12-01;A;-1.000\n2026-12-02;B;2,50\n")
+            << QStringList{"-1000.00", "2.50"} << "";
+        QTest::newRow("a dot twice") << "twice.csv" << QByteArray("Date;Payee;Amount\n2026-12-01;A;-1.000\n2026-12-02;B;1.000.000\n")
+                                     << QStringList{"-1000.00", "1000000.00"} << "";
+        QTest::newRow("nothing tells") << "iso.csv" << QByteArray("Date;Payee;Amount\n2026-12-01;A;12\n2026-12-02;B;-1.000\n")
+                                       << QStringList() << "-1.000";
+        QTest::newRow("qif, dotted dates") << "de.qif" << QByteArray("!Type:Bank\nD15.12.26\nT-1.000\nPA\n^\n")
+                                           << QStringList{"-1000.00"} << "";
+        QTest::newRow("qif, nothing tells") << "iso.qif" << QByteArray("!Type:Bank\nD2026-12-15\nT-1.000\nPA\n^\n")
+                                            << QStringList() << "-1.000";
+    }
+    void wholeDotGroupedAmounts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, eitherWay);
+        const QString file = write(name, text);
+        const Statement s = name.endsWith(QLatin1String(".qif")) ? StatementReader::readQif(file)
+                                                                 : StatementReader::readCsv(file, CsvOptions());
+        QStringList read;
+        for (const StatementLine &line : s.lines)
+            read << line.amount.plainText();
+        QCOMPARE(read, amounts);
+        QCOMPARE(s.eitherWayAmount, eitherWay);
+        if (!eitherWay.isEmpty())
+            QCOMPARE(s.failure, QStringLiteral("The amounts of %1 can be read with a decimal point or a decimal comma: "
+                                               "-1.000 is -1.00 or -1,000.00.")
+                                    .arg(name));
+    }
+
     void qifNothingToRead()
     {
         QVERIFY(StatementReader::readQif(write(QStringLiteral("empty.qif"), "")).failure.contains(QLatin1String("is empty")));
@@ -1368,6 +1416,23 @@ private slots:
             QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
         });
         QCOMPARE(!Messages::shown().isEmpty() && Messages::shown().first().title == QLatin1String("Date format"), askedAgain);
+    }
+
+    // Amounts that could have either decimal mark are asked about, and read as answered.
+    void anAmbiguousDecimalMarkIsAsked()
+    {
+        TestBook book;
+        book.open();
+        ImportStatementWindow dialog;
+        dialog.setFile(write(QStringLiteral("whole.csv"), "Date;Payee;Amount\n2026-12-01;Shop;-1.000\n"));
+        Messages::scriptAnswers({true}); // a decimal comma
+        QString amount;
+        previewOf(dialog, [&](ImportPreviewWindow &preview) {
+            amount = cell(preview, 0, ImportPlanModel::Amount);
+            preview.reject();
+        });
+        QCOMPARE(Messages::shown().value(0).title, QStringLiteral("Decimal mark"));
+        QCOMPARE(amount, QStringLiteral("-1,000.00"));
     }
 
     // After a month-first answer for one bank's file, another file's own dates decide its order,

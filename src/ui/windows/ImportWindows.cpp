@@ -361,15 +361,17 @@ bool ImportStatementWindow::preview()
     };
     // dates that fit both orders: as the box says, else as said for a file of these columns, else asked
     DateOrder order = dateOrder();
+    QChar decimalMark = format == Statement::Kind::Csv ? csvOptions().decimalMark : QChar();
     const auto read = [&] {
         BusyCursor busy;
         if (format == Statement::Kind::Ofx)
             return StatementReader::readOfx(path, progress);
         CsvOptions options = csvOptions();
         options.dateOrder = order;
+        options.decimalMark = decimalMark;
         if (format == Statement::Kind::Csv)
             return StatementReader::readCsv(path, options, progress);
-        return StatementReader::readQif(path, order, progress);
+        return StatementReader::readQif(path, order, decimalMark, progress);
     };
     statement = read();
     const bool asked = statement.datesAmbiguous;
@@ -384,6 +386,18 @@ bool ImportStatementWindow::preview()
                                                   .arg(QFileInfo(path).fileName()),
                                               this, Messages::Default::Yes);
         order = monthFirst ? DateOrder::MonthFirst : DateOrder::DayFirst;
+        statement = read();
+    }
+    if (!statement.eitherWayAmount.isEmpty()) {
+        // a guess would store every such amount a thousand times too large or too small
+        reading.reset();
+        const bool comma = Messages::ask(QStringLiteral("Decimal mark"),
+                                         QStringLiteral("The amounts of %1 can be read with a decimal point or a decimal "
+                                                        "comma: %2.\n\nIs the comma their decimal mark?\n"
+                                                        "Yes: decimal comma. No: decimal point.")
+                                             .arg(QFileInfo(path).fileName(), StatementText::bothReadings(statement.eitherWayAmount)),
+                                         this);
+        decimalMark = comma ? QLatin1Char(',') : QLatin1Char('.');
         statement = read();
     }
     reading.setLabelText(QStringLiteral("Matching the lines with the book..."));
