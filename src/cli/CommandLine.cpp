@@ -62,7 +62,8 @@ const char *const kUsage =
     "  --date-format F        the order of the file's dates: MM/dd/yyyy, dd/MM/yyyy or yyyy-MM-dd\n"
     "                         (needed when the file's dates fit both of the first two, unless they\n"
     "                         are written with dots: 03.02.2026 is read day first; dates with the\n"
-    "                         month's name, and with a time of day, are read as well)\n"
+    "                         month's name, and with a time of day, are read as well). A file's own\n"
+    "                         dates decide where they can: a day above 12, or dots, is read so\n"
     "  --dry-run              shows what would be done and writes nothing\n"
     "A CSV file's first line names its columns: Date, Payee, Memo and Amount (or Debit and Credit),\n"
     "in English or as banks name them in German, French, Spanish, Portuguese, Italian or Dutch\n"
@@ -74,7 +75,9 @@ const char *const kUsage =
     "                         which column holds what: its number (the first is 1) or its name\n"
     "  --no-header            the first line is a transaction, not the columns' names\n"
     "  --separator S          , or ; or tab or |; else the most frequent in the first line\n"
-    "  --decimal-mark M       . or ,; else as the amounts are written\n"
+    "  --decimal-mark M       . or ,; else as the amounts are written (also for a QIF file; needed\n"
+    "                         when they could be either, as 2.500, and the file's dates and column\n"
+    "                         names do not tell)\n"
     "  --money-out-positive   amounts are charges: money out is positive, money in negative\n"
     "                         (as card statements write them)\n"
     "It prints the lines added, those skipped as already imported and those refused (with their\n"
@@ -345,7 +348,7 @@ QString listed(const ImportPlan &plan, int i)
 
 const char *const kColumnOptions[kCsvColumns] = {"date-column",  "payee-column",  "memo-column",     "amount-column",
                                                  "debit-column", "credit-column", "indicator-column"};
-const char *const kCsvOnly[] = {"no-header", "separator", "decimal-mark", "money-out-positive"};
+const char *const kCsvOnly[] = {"no-header", "separator", "money-out-positive"};
 
 // A column given on the command line: its number from 1, or its name as the file's first line writes it.
 int columnOf(const QString &given, const QStringList &names, const QString &option)
@@ -364,8 +367,20 @@ int columnOf(const QString &given, const QStringList &names, const QString &opti
                         .arg(option, given, names.join(QStringLiteral(", "))));
 }
 
-// How to read a CSV file: the options given, else the columns the window chose for a file of the
-// same columns, else the names of its first line. Throws DataError on a bad option.
+// --decimal-mark: null when not given. Throws DataError on a mark that is none.
+QChar decimalMarkGiven(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QStringLiteral("decimal-mark")))
+        return QChar();
+    const QString given = parser.value(QStringLiteral("decimal-mark"));
+    if (given != QLatin1String(".") && given != QLatin1String(","))
+        throw DataError(QStringLiteral("'%1' is not a decimal mark; give . or ,").arg(given));
+    return given.front();
+}
+
+// How to read a CSV file: the options given, else the columns (and the order of dates that fit
+// both orders) the window chose for a file of the same columns, else the names of its first line.
+// Throws DataError on a bad option.
 CsvOptions csvOptionsOf(const QCommandLineParser &parser, const QString &file, DateOrder order, QStringList *notes)
 {
     CsvOptions options;
@@ -378,18 +393,18 @@ CsvOptions csvOptionsOf(const QCommandLineParser &parser, const QString &file, D
             throw DataError(QStringLiteral("'%1' is not a separator; give , or ; or tab or |").arg(given));
         options.separator = separators.value(given.toLower());
     }
-    if (parser.isSet(QStringLiteral("decimal-mark"))) {
-        const QString given = parser.value(QStringLiteral("decimal-mark"));
-        if (given != QLatin1String(".") && given != QLatin1String(","))
-            throw DataError(QStringLiteral("'%1' is not a decimal mark; give . or ,").arg(given));
-        options.decimalMark = given.front();
-    }
+    options.decimalMark = decimalMarkGiven(parser);
     const StatementReader::CsvTable table = StatementReader::csvTable(file, options, 200);
     const QSettings layouts(CsvLayout::settingsPath(Book::path()), QSettings::IniFormat);
     if (CsvLayout::recall(layouts, table.names, options))
         *notes << QStringLiteral("The columns chosen in the window for a file of these columns are used.");
     else if (options.headerRow)
         options.columns = StatementReader::columnsNamed(table.header, table.rows);
+    if (const DateOrder said = CsvLayout::dateOrder(layouts, table.names); order == DateOrder::Automatic && said != order) {
+        options.dateOrder = said;
+        *notes << QStringLiteral("Dates that fit both orders are read %1, as said in the window for a file of these columns.")
+                      .arg(StatementText::formatOf(said));
+    }
     // a column is named by its number up to the widest row
     int width = int(table.names.size());
     for (const QStringList &row : table.rows)
@@ -448,6 +463,8 @@ int import(const QStringList &arguments)
                         .arg(parser.value(QStringLiteral("date-format"))));
     if (kind == Statement::Kind::Ofx && parser.isSet(QStringLiteral("date-format")))
         return fail(QStringLiteral("an OFX file writes its dates in one way: it takes no --date-format"));
+    if (kind == Statement::Kind::Ofx && parser.isSet(QStringLiteral("decimal-mark")))
+        return fail(QStringLiteral("an OFX file writes its amounts in one way: it takes no --decimal-mark"));
     if (kind != Statement::Kind::Csv) {
         QStringList csvOnly(std::begin(kCsvOnly), std::end(kCsvOnly));
         for (const char *option : kColumnOptions)
@@ -460,13 +477,14 @@ int import(const QStringList &arguments)
     Statement statement;
     if (kind == Statement::Kind::Ofx) {
         statement = StatementReader::readOfx(file);
-    } else if (kind == Statement::Kind::Qif) {
-        statement = StatementReader::readQif(file, *order);
     } else {
         QStringList notes;
         try {
-            const CsvOptions options = csvOptionsOf(parser, file, *order, &notes);
-            statement = StatementReader::readCsv(file, options);
+            if (kind == Statement::Kind::Qif) {
+                statement = StatementReader::readQif(file, *order, decimalMarkGiven(parser));
+            } else {
+                statement = StatementReader::readCsv(file, csvOptionsOf(parser, file, *order, &notes));
+            }
         } catch (const DataError &e) {
             return fail(e.message());
         }
@@ -478,6 +496,11 @@ int import(const QStringList &arguments)
         return fail(QStringLiteral("the dates of %1 can be read month first or day first. "
                                    "Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy.")
                         .arg(file));
+    // a guess could store every such amount a thousand times too large or too small
+    if (!statement.eitherWayAmount.isEmpty())
+        return fail(QStringLiteral("the amounts of %1 can be read with a decimal point or a decimal comma: %2. "
+                                   "Give --decimal-mark . or --decimal-mark ,")
+                        .arg(file, StatementText::bothReadings(statement.eitherWayAmount)));
     if (!statement.failure.isEmpty())
         return fail(statement.failure);
     const bool dryRun = parser.isSet(QStringLiteral("dry-run"));

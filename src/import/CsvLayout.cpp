@@ -11,6 +11,7 @@ QString layoutKey(const QStringList &names)
     return QStringLiteral("csv/columns-%1/").arg(QString::fromLatin1(digest.toHex().left(12)));
 }
 const QString kMoneyOutPositive = QStringLiteral("moneyOutPositive");
+const QString kDateFormat = QStringLiteral("dateFormat");
 }
 
 QString CsvLayout::settingsPath(const QString &bookPath)
@@ -36,4 +37,15 @@ void CsvLayout::remember(QSettings &settings, const QStringList &names, const Cs
     for (int c = 0; c < kCsvColumns; ++c)
         settings.setValue(layout + csvColumnKey(CsvColumn(c)), names.value(options.columns[c]));
     settings.setValue(layout + kMoneyOutPositive, options.moneyOutPositive);
+}
+
+DateOrder CsvLayout::dateOrder(const QSettings &settings, const QStringList &names)
+{
+    return StatementText::orderOfFormat(settings.value(layoutKey(names) + kDateFormat).toString())
+        .value_or(DateOrder::Automatic);
+}
+
+void CsvLayout::rememberDateOrder(QSettings &settings, const QStringList &names, DateOrder order)
+{
+    settings.setValue(layoutKey(names) + kDateFormat, StatementText::formatOf(order));
 }

@@ -12,4 +12,8 @@ QString settingsPath(const QString &bookPath);
 // names; false, changing nothing, when none are remembered.
 bool recall(const QSettings &settings, const QStringList &names, CsvOptions &options);
 void remember(QSettings &settings, const QStringList &names, const CsvOptions &options);
+// The order the user said the dates of a file with these columns are written in, where they fit
+// both month-first and day-first; Automatic when none was said.
+DateOrder dateOrder(const QSettings &settings, const QStringList &names);
+void rememberDateOrder(QSettings &settings, const QStringList &names, DateOrder order);
 }

@@ -37,11 +37,14 @@ QString fileName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-// The decimal mark of a file's amounts, one for the whole file: the mark that ends more of them with
-// one or two decimals ("12,50" against "1,500.00").
-QChar decimalMarkOf(const QStringList &amounts)
+// What a file's amounts say of their decimal mark, one for the whole file: the mark that ends more
+// of them with one or two decimals ("12,50" against "1,500.00"), or else the other one of a mark
+// that stands twice in one ("1.000.000"). Null when none tells and one of them reads either way:
+// "2.500" is 2.50 with a decimal point and 2,500.00 with a decimal comma; then *eitherWay is it.
+QChar decimalMarkOf(const QStringList &amounts, QString *eitherWay)
 {
-    static const QRegularExpression comma(QStringLiteral(",\\d{1,2}\\)?-?$")), point(QStringLiteral("\\.\\d{1,2}\\)?-?$"));
+    static const QRegularExpression comma(QStringLiteral(",\\d{1,2}\\)?-?$")), point(QStringLiteral("\\.\\d{1,2}\\)?-?$")),
+        oneMark(QStringLiteral("^\\(?-?\\d{1,3}[.,]\\d{3}\\)?-?$"));
     int commas = 0, points = 0;
     for (const QString &amount : amounts) {
         QString value; // without a currency or blanks around the number: "-45,99 €", "1 800,00 EUR"
@@ -49,10 +52,48 @@ QChar decimalMarkOf(const QStringList &amounts)
             if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('(') || c == QLatin1Char(')')
                 || c == QLatin1Char('-'))
                 value += c;
-        commas += comma.match(value).hasMatch();
-        points += point.match(value).hasMatch();
+        commas += comma.match(value).hasMatch() || value.count(QLatin1Char('.')) > 1;
+        points += point.match(value).hasMatch() || value.count(QLatin1Char(',')) > 1;
+        if (eitherWay->isEmpty() && oneMark.match(value).hasMatch())
+            *eitherWay = amount.trimmed();
     }
+    if (commas == 0 && points == 0 && !eitherWay->isEmpty())
+        return QChar();
     return commas > points ? QLatin1Char(',') : QLatin1Char('.');
+}
+
+// What the rest of a file says of its decimal mark where no amount does: dates written with dots
+// ("15.12.26"), or the columns named in a language that writes a decimal comma, say a comma; a date
+// that only month first reads ("12/15/2026"), as written in the United States, says a point.
+QChar decimalMarkBesides(const QStringList &dates, bool namedInCommaLanguage)
+{
+    const auto dotted = [](const QString &date) { return date.count(QLatin1Char('.')) == 2; };
+    if (namedInCommaLanguage || (!dates.isEmpty() && std::all_of(dates.begin(), dates.end(), dotted)))
+        return QLatin1Char(',');
+    const bool monthFirst = std::any_of(dates.begin(), dates.end(), [](const QString &date) {
+        return StatementText::parseDate(date, DateOrder::MonthFirst) && !StatementText::parseDate(date, DateOrder::DayFirst);
+    });
+    return monthFirst ? QLatin1Char('.') : QChar();
+}
+
+// The decimal mark a file is read with: the one given, else what its amounts say, else what the
+// rest of it says. Null when nothing tells: the statement then says which amount reads either way,
+// and why it cannot be read.
+QChar decimalMarkOf(Statement &statement, const QString &path, QChar given, const QStringList &amounts,
+                    const QStringList &dates, bool namedInCommaLanguage)
+{
+    if (!given.isNull())
+        return given;
+    QString eitherWay;
+    QChar mark = decimalMarkOf(amounts, &eitherWay);
+    if (mark.isNull())
+        mark = decimalMarkBesides(dates, namedInCommaLanguage);
+    if (mark.isNull()) {
+        statement.eitherWayAmount = eitherWay;
+        statement.failure = QStringLiteral("The amounts of %1 can be read with a decimal point or a decimal comma: %2.")
+                                .arg(fileName(path), StatementText::bothReadings(eitherWay));
+    }
+    return mark;
 }
 
 // A line goes into the statement with what could be read of it, refused or not.
@@ -235,6 +276,23 @@ std::optional<QDate> dateOf(const DateParts &p, DateOrder order)
     return date;
 }
 
+// The order a file's dates are read in: the file's own wherever its dates settle it (a day above
+// 12, dots), else the one given; Automatic when neither does. A given order the dates gainsay is
+// not used, and the statement says so.
+DateOrder orderOfDates(Statement &statement, const QStringList &dates, DateOrder given)
+{
+    const DateOrder found = StatementText::orderOf(dates);
+    if (found == DateOrder::Automatic)
+        return given;
+    const bool gainsaid = std::any_of(dates.begin(), dates.end(), [&](const QString &date) {
+        return StatementText::parseDate(date, given) != StatementText::parseDate(date, found);
+    });
+    if (given != DateOrder::Automatic && gainsaid)
+        statement.notes << QStringLiteral("The dates of the file are written %1: they were read so, not as %2.")
+                               .arg(StatementText::formatOf(found), StatementText::formatOf(given));
+    return found;
+}
+
 QString folded(const QString &text)
 {
     QString out;
@@ -333,6 +391,15 @@ StatementAmount StatementText::parseAmount(const QString &text, QChar decimalMar
     if (parsed.rounded)
         amount.note = QStringLiteral("amount %1 rounded to %2").arg(written, parsed.money->text());
     return amount;
+}
+
+QString StatementText::bothReadings(const QString &amount)
+{
+    const auto read = [&](QChar mark) {
+        const StatementAmount a = parseAmount(amount, mark);
+        return a.money ? a.money->text() : QStringLiteral("not an amount");
+    };
+    return QStringLiteral("%1 is %2 or %3").arg(amount, read(QLatin1Char('.')), read(QLatin1Char(',')));
 }
 
 std::optional<QDate> StatementText::parseDate(const QString &text, DateOrder order)
@@ -461,7 +528,7 @@ Statement::Kind StatementReader::detect(const QString &path)
 
 // --- QIF ----------------------------------------------------------------------------------
 
-Statement StatementReader::readQif(const QString &path, DateOrder order, const Progress &progress)
+Statement StatementReader::readQif(const QString &path, DateOrder order, QChar decimalMark, const Progress &progress)
 {
     Statement statement;
     statement.kind = Statement::Kind::Qif;
@@ -560,23 +627,22 @@ Statement StatementReader::readQif(const QString &path, DateOrder order, const P
     for (const Record &r : records)
         if (!r.date.isEmpty())
             dates << r.date;
-    const DateOrder found = StatementText::orderOf(dates);
+    order = orderOfDates(statement, dates, order);
     if (order == DateOrder::Automatic) {
-        if (found == DateOrder::Automatic) {
-            statement.datesAmbiguous = true;
-            statement.failure = QStringLiteral("The dates of %1 can be read month first (MM/dd/yyyy) or day first "
-                                               "(dd/MM/yyyy): say which.")
-                                    .arg(fileName(path));
-            return statement;
-        }
-        order = found;
+        statement.datesAmbiguous = true;
+        statement.failure = QStringLiteral("The dates of %1 can be read month first (MM/dd/yyyy) or day first "
+                                           "(dd/MM/yyyy): say which.")
+                                .arg(fileName(path));
+        return statement;
     }
     statement.dateOrder = order;
 
     QStringList amounts;
     for (const Record &r : records)
         amounts << r.amount;
-    const QChar decimalMark = decimalMarkOf(amounts);
+    decimalMark = decimalMarkOf(statement, path, decimalMark, amounts, dates, false);
+    if (decimalMark.isNull())
+        return statement;
     for (const Record &r : records) {
         if (progress && statement.lines.size() % 5000 == 0)
             progress(int(statement.lines.size()), int(records.size()));
@@ -792,7 +858,7 @@ const std::array<QStringList, kCsvColumns> &columnNamesOfBanks()
         QStringList{"credit", "credits", "creditamount", "deposit", "deposits", "depositamount", "moneyin", "paidin", "inflow",
                     "haben", "credito", "abono", "abonos", "accrediti", "accredito", "entrate", "avere"},
         QStringList{"debitcredit", "creditdebit", "creditdebitindicator", "debitcreditindicator", "dc", "cd", "drcr", "crdr",
-                    "sollhaben", "sh", "afbij", "indicator"},
+                    "indicator", "sollhaben", "sh", "afbij"},
     };
     return names;
 }
@@ -808,6 +874,22 @@ QString foldedName(const QString &name)
                                              QRegularExpression::CaseInsensitiveOption);
     n.remove(currency);
     return folded(n);
+}
+
+// Whether a column is named in one of the banks' languages other than English, all of which write a
+// decimal comma: "Betrag", "Montant", "Importe".
+bool namedInCommaLanguage(const QStringList &header)
+{
+    static const char *const firstNotEnglish[kCsvColumns] = {"buchungstag", "empfanger", "verwendungszweck", "betrag",
+                                                             "soll",        "haben",     "sollhaben"};
+    for (const QString &name : header)
+        for (int meaning = 0; meaning < kCsvColumns; ++meaning) {
+            const QStringList &names = columnNamesOfBanks()[meaning];
+            const qsizetype at = names.indexOf(foldedName(name));
+            if (at >= 0 && at >= names.indexOf(QLatin1String(firstNotEnglish[meaning])))
+                return true;
+        }
+    return false;
 }
 }
 
@@ -1032,25 +1114,21 @@ Statement StatementReader::readCsv(const QString &path, const CsvOptions &option
     QStringList dates;
     for (const CsvRecord &r : std::as_const(records))
         dates << r.fields.value(column(CsvColumn::Date));
-    DateOrder order = options.dateOrder;
+    DateOrder order = orderOfDates(statement, dates, options.dateOrder);
     if (order == DateOrder::Automatic) {
-        order = StatementText::orderOf(dates);
-        if (order == DateOrder::Automatic) {
-            statement.datesAmbiguous = true; // read month first until the user says
-            order = DateOrder::MonthFirst;
-        }
+        statement.datesAmbiguous = true; // read month first until the user says
+        order = DateOrder::MonthFirst;
     }
     statement.dateOrder = order;
 
-    QChar decimalMark = options.decimalMark;
-    if (decimalMark.isNull()) {
-        QStringList amounts;
-        for (const CsvRecord &r : std::as_const(records))
-            for (CsvColumn c : {CsvColumn::Amount, CsvColumn::Debit, CsvColumn::Credit})
-                if (column(c) >= 0)
-                    amounts << r.fields.value(column(c));
-        decimalMark = decimalMarkOf(amounts);
-    }
+    QStringList amounts;
+    for (const CsvRecord &r : std::as_const(records))
+        for (CsvColumn c : {CsvColumn::Amount, CsvColumn::Debit, CsvColumn::Credit})
+            if (column(c) >= 0)
+                amounts << r.fields.value(column(c));
+    const QChar decimalMark = decimalMarkOf(statement, path, options.decimalMark, amounts, dates, namedInCommaLanguage(header));
+    if (decimalMark.isNull())
+        return statement;
 
     const int needed = *std::max_element(columns.columns.begin(), columns.columns.end()) + 1;
     statement.lines.reserve(records.size());

@@ -40,10 +40,13 @@ struct Statement {
     // Set when nothing could be read at all (an empty file, a file with only a header, no
     // transactions): the message says why, naming the file.
     QString failure;
-    // QIF and CSV: the file's dates fit both month-first and day-first; the reader used
-    // dateOrder and the user should be asked (QIF is not read until the order is given).
+    // QIF and CSV: the file's dates fit both month-first and day-first and no order was given; the
+    // reader used dateOrder and the user should be asked (QIF is not read until the order is given).
     bool datesAmbiguous = false;
     DateOrder dateOrder = DateOrder::Automatic;
+    // QIF and CSV: no decimal mark was given and nothing in the file tells it; this amount of the
+    // file reads either way ("2.500"), and no line was read.
+    QString eitherWayAmount;
     QStringList notes;         // what the reader assumed, for the user to see
     int investmentLeftOut = 0; // trades of an investment statement: not cash-flow entries
 
@@ -64,7 +67,11 @@ QString csvColumnCaption(CsvColumn column); // "Date", ...
 // What a CSV file's columns mean. A column index of -1 is absent.
 struct CsvOptions {
     QChar separator;   // null: the most frequent of , ; and tab in the first line
-    QChar decimalMark; // null: "," when the amounts are written so ("12,50"), else "."
+    // null: "," when the amounts are written so ("12,50"), "." when so ("12.50"); where they could be
+    // either ("2.500"), as the dates (with dots: ",", month first: ".") or the columns' language tell
+    QChar decimalMark;
+    // for dates that fit both month-first and day-first: where the file's own dates settle the
+    // order (a day above 12, dots), they decide
     DateOrder dateOrder = DateOrder::Automatic;
     bool headerRow = true;
     bool columnsFromHeader = true; // take the columns below from the header's names
@@ -84,6 +91,8 @@ QString decode(const QByteArray &bytes);
 // Thousands separated in groups of three or not at all. Read in whole cents: more than two
 // decimals are rounded to the cent, half away from zero, and the amount says so.
 StatementAmount parseAmount(const QString &text, QChar decimalMark = QLatin1Char('.'));
+// "2.500 is 2.50 or 2,500.00": what an amount is with a decimal point and with a decimal comma.
+QString bothReadings(const QString &amount);
 // A date of three numbers in the given order ("12/31/2026", "31.12.26", "2026-12-31",
 // "1/ 5'26"), or with the month's name ("23-Jan-15", "Jan 23, 2015", "23. März 2015") whatever the
 // order; a time of day after it is left out ("2021-02-03 13:12", "2021-02-03T13:12:00Z"). Two-digit
@@ -111,7 +120,10 @@ std::optional<Statement::Kind> kindOfName(const QString &name); // "ofx", "qif",
 // progress(done, total) now and then while a long file is read.
 using Progress = std::function<void(int done, int total)>;
 Statement readOfx(const QString &path, const Progress &progress = {});
-Statement readQif(const QString &path, DateOrder order = DateOrder::Automatic, const Progress &progress = {});
+// order: as CsvOptions::dateOrder
+// decimalMark: null for what the file's amounts, else its dates, tell
+Statement readQif(const QString &path, DateOrder order = DateOrder::Automatic, QChar decimalMark = QChar(),
+                  const Progress &progress = {});
 Statement readCsv(const QString &path, const CsvOptions &options, const Progress &progress = {});
 
 // The first rows of a CSV file split into fields; the separator found when options.separator is null.

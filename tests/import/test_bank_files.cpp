@@ -179,6 +179,23 @@ private slots:
                            QStringLiteral(
                                "Payee \"Auftraggeber / Begünstigter\", Debit \"Soll in EUR\", Credit \"Haben in EUR\"")}
             << QStringList{"2026-01-15|Edeka|-45.99|"};
+        QTest::newRow("whole amounts with dot groups, german columns")
+            << "tausend.csv" << QByteArray("Buchungstag;Empf\xC3\xA4nger;Betrag\n15.12.26;Miete;-1.000\n16.12.26;Lohn;2.500\n")
+            << QStringList() << 0 << QStringList{"Added 2"} << QStringList{"2026-12-15|Miete|-1000|", "2026-12-16|Lohn|2500|"};
+        QTest::newRow("whole amounts with dot groups, qif") << "tausend.qif" << QByteArray("!Type:Bank\nD15.12.26\nT-1.000\nPMiete\n^\n")
+                                                            << QStringList() << 0 << QStringList{"Added 1"}
+                                                            << QStringList{"2026-12-15|Miete|-1000|"};
+        QTest::newRow("amounts of either mark, nothing tells")
+            << "either.csv" << QByteArray("Date;Payee;Amount\n2026-12-15;Rent;-1.000\n") << QStringList() << 2
+            << QStringList{"can be read with a decimal point or a decimal comma: -1.000 is -1.00 or -1,000.00. "
+                           "Give --decimal-mark . or --decimal-mark ,"}
+            << QStringList();
+        QTest::newRow("amounts of either mark, the mark given")
+            << "either.csv" << QByteArray("Date;Payee;Amount\n2026-12-15;Rent;-1.000\n") << QStringList{"--decimal-mark", ","}
+            << 0 << QStringList{"Added 1"} << QStringList{"2026-12-15|Rent|-1000|"};
+        QTest::newRow("qif amounts of either mark, the mark given")
+            << "either.qif" << QByteArray("!Type:Bank\nD2026-12-15\nT-1.000\nPRent\n^\n") << QStringList{"--decimal-mark", "."}
+            << 0 << QStringList{"Added 1"} << QStringList{"2026-12-15|Rent|-1|"};
         QTest::newRow("ofx line without an amount")
             << "noamount.ofx"
             << kOfxHead
@@ -225,6 +242,47 @@ private slots:
         QVERIFY2(run.output.contains(QStringLiteral("Made a fresh book at %1").arg(book.path())), qPrintable(run.output));
         QCOMPARE(book.rows(kEntries), QStringList{"2026-01-15|Shop|-4.2|"});
         QCOMPARE(book.value("SELECT count(*) FROM Contas WHERE Acc_Name IN ('Grocery', 'Salary', 'Sales')"), QStringLiteral("3"));
+    }
+
+    // A month-first answer given in the window (and the date format an older Tillbook kept for
+    // every file) holds only for dates of the same columns that fit both orders: a file's own
+    // dates decide, and dates of other columns that fit both are refused without a guess.
+    void dateOrderSaidInTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("dots and days above 12")
+            << QByteArray("Buchungstag;Empf\xC3\xA4nger;Betrag\n02.12.26;A;-1,00\n05.12.26;B;-2,00\n10.12.26;C;-3,00\n"
+                          "15.12.26;D;-4,00\n31.12.26;E;-5,00\n")
+            << 0 << "Added 5, skipped 0, refused 0"
+            << QStringList{"2026-12-02|A|-1|", "2026-12-05|B|-2|", "2026-12-10|C|-3|", "2026-12-15|D|-4|", "2026-12-31|E|-5|"};
+        QTest::newRow("same columns, dates of both orders")
+            << QByteArray("Date,Payee,Amount\n04/11/2026,A,-1.00\n") << 0
+            << "Dates that fit both orders are read MM/dd/yyyy, as said in the window for a file of these columns."
+            << QStringList{"2026-04-11|A|-1|"};
+        QTest::newRow("other columns, dates of both orders")
+            << QByteArray("Posted Date,Payee,Amount\n04/11/2026,A,-1.00\n") << 2
+            << "Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy." << QStringList();
+    }
+    void dateOrderSaidInTheWindow()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, exitCode);
+        QFETCH(QString, printed);
+        QFETCH(QStringList, entries);
+        TestBook book;
+        {
+            QSettings settings(CsvLayout::settingsPath(book.path()), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("dateFormat"), QStringLiteral("MM/dd/yyyy"));
+            for (const QStringList &names : {QStringList{"Buchungstag", "Empfänger", "Betrag"}, QStringList{"Date", "Payee", "Amount"}})
+                CsvLayout::rememberDateOrder(settings, names, DateOrder::MonthFirst);
+        }
+        const CommandRun run = runImport({written(book, QStringLiteral("next.csv"), bytes)});
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.output));
+        QVERIFY2(run.output.contains(printed), qPrintable(run.output));
+        QCOMPARE(book.rows(kEntries), entries);
     }
 
     // The columns chosen in the window for a bank's files are the command line's too.

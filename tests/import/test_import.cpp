@@ -2,6 +2,7 @@
 // the command line on the real program, and the two windows.
 #include "WindowShown.h"
 #include "TestBook.h"
+#include "TypeText.h"
 
 #include "app/MainWindow.h"
 #include "core/Clock.h"
@@ -489,6 +490,54 @@ private slots:
         QFETCH(QStringList, lines);
         QCOMPARE(described(StatementReader::readQif(write(QStringLiteral("lines.qif"), text))), lines);
     }
+    // Whole amounts written with a dot between the thousands ("-1.000") are read as the rest of the
+    // file writes: its other amounts, its dates, its columns' language; where nothing tells, no
+    // line is read and the statement names an amount that reads either way.
+    void wholeDotGroupedAmounts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("eitherWay");
+        QTest::newRow("german columns") << "de.csv"
+                                        << QByteArray("Buchungstag;Empf\xC3\xA4nger;Betrag\n2026-12-01;A;-1.000\n2026-12-02;B;2.500\n")
+                                        << QStringList{"-1000.00", "2500.00"} << "";
+        QTest::newRow("dotted dates") << "dots.csv" << QByteArray("Date;Payee;Amount\n01.12.2026;A;-1.000\n")
+                                      << QStringList{"-1000.00"} << "";
+        QTest::newRow("dates month first") << "us.csv" << QByteArray("Date,Payee,Amount\n12/15/2026,A,-1.000\n")
+                                           << QStringList{"-1.00"} << "";
+        QTest::newRow("a decimal comma elsewhere")
+            << "comma.csv" << QByteArray("Date;Payee;Amount\n2026-12-01;A;-1.000\n2026-12-02;B;2,50\n")
+            << QStringList{"-1000.00", "2.50"} << "";
+        QTest::newRow("a dot twice") << "twice.csv" << QByteArray("Date;Payee;Amount\n2026-12-01;A;-1.000\n2026-12-02;B;1.000.000\n")
+                                     << QStringList{"-1000.00", "1000000.00"} << "";
+        QTest::newRow("nothing tells") << "iso.csv" << QByteArray("Date;Payee;Amount\n2026-12-01;A;12\n2026-12-02;B;-1.000\n")
+                                       << QStringList() << "-1.000";
+        QTest::newRow("qif, dotted dates") << "de.qif" << QByteArray("!Type:Bank\nD15.12.26\nT-1.000\nPA\n^\n")
+                                           << QStringList{"-1000.00"} << "";
+        QTest::newRow("qif, nothing tells") << "iso.qif" << QByteArray("!Type:Bank\nD2026-12-15\nT-1.000\nPA\n^\n")
+                                            << QStringList() << "-1.000";
+    }
+    void wholeDotGroupedAmounts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, eitherWay);
+        const QString file = write(name, text);
+        const Statement s = name.endsWith(QLatin1String(".qif")) ? StatementReader::readQif(file)
+                                                                 : StatementReader::readCsv(file, CsvOptions());
+        QStringList read;
+        for (const StatementLine &line : s.lines)
+            read << line.amount.plainText();
+        QCOMPARE(read, amounts);
+        QCOMPARE(s.eitherWayAmount, eitherWay);
+        if (!eitherWay.isEmpty())
+            QCOMPARE(s.failure, QStringLiteral("The amounts of %1 can be read with a decimal point or a decimal comma: "
+                                               "-1.000 is -1.00 or -1,000.00.")
+                                    .arg(name));
+    }
+
     void qifNothingToRead()
     {
         QVERIFY(StatementReader::readQif(write(QStringLiteral("empty.qif"), "")).failure.contains(QLatin1String("is empty")));
@@ -1173,7 +1222,8 @@ private slots:
         again.setFile(fixture("debit-credit.csv"));
         QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("separatorChoice"))->currentText(), QStringLiteral("Semicolon ;"));
         QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("decimalChoice"))->currentText(), QStringLiteral("Comma ,"));
-        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->currentText(), QStringLiteral("yyyy-MM-dd"));
+        // the date format is for the file read then, whose own dates may tell: it is not kept
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->currentText(), QStringLiteral("Automatic"));
         QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("columnChoiceMemo"))->currentText(), QStringLiteral("Description"));
         QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("columnChoicePayee"))->currentText(), QStringLiteral("Description"));
         QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("debitAccountList"))->currentText(), QStringLiteral("Utilities"));
@@ -1327,27 +1377,123 @@ private slots:
                  QStringLiteral("0|0"));
     }
 
+    // Dates that fit both orders are asked about; the answer is not the Date format box's, which
+    // stays on Automatic. It holds for the next file of the same columns once imported, so that
+    // file's lines are known again; a QIF file, which has no columns, is asked about each time.
     void ambiguousDatesAreAsked_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("qif") << fixture("ambiguous.qif");
-        QTest::newRow("csv") << fixture("ambiguous.csv");
+        QTest::addColumn<bool>("askedAgain");
+        QTest::newRow("qif") << fixture("ambiguous.qif") << true;
+        QTest::newRow("csv") << fixture("ambiguous.csv") << false;
     }
     void ambiguousDatesAreAsked()
     {
         QFETCH(QString, file);
+        QFETCH(bool, askedAgain);
+        TestBook book;
+        book.open();
+        {
+            ImportStatementWindow dialog;
+            dialog.setFile(file);
+            Messages::scriptAnswers({false, true}); // not month first: day first; then import
+            QVERIFY(previewOf(dialog, [&](ImportPreviewWindow &preview) {
+                QCOMPARE(cell(preview, 0, ImportPlanModel::Date), QStringLiteral("11/03/2026"));
+                QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
+            }));
+            QCOMPARE(Messages::shown().first().kind, Messages::Shown::Question);
+            QCOMPARE(Messages::shown().first().title, QStringLiteral("Date format"));
+            QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->currentText(),
+                     QStringLiteral("Automatic"));
+        }
+        Messages::clearShown();
+        ImportStatementWindow again;
+        again.setFile(file);
+        Messages::scriptAnswers({false});
+        previewOf(again, [&](ImportPreviewWindow &preview) {
+            QCOMPARE(cell(preview, 0, ImportPlanModel::Date), QStringLiteral("11/03/2026"));
+            QCOMPARE(cell(preview, 0, ImportPlanModel::State), QStringLiteral("already in the book"));
+            QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
+        });
+        QCOMPARE(!Messages::shown().isEmpty() && Messages::shown().first().title == QLatin1String("Date format"), askedAgain);
+    }
+
+    // Amounts that could have either decimal mark are asked about, and read as answered.
+    void anAmbiguousDecimalMarkIsAsked()
+    {
         TestBook book;
         book.open();
         ImportStatementWindow dialog;
-        dialog.setFile(file);
-        Messages::scriptAnswers({false}); // not month first: day first
+        dialog.setFile(write(QStringLiteral("whole.csv"), "Date;Payee;Amount\n2026-12-01;Shop;-1.000\n"));
+        Messages::scriptAnswers({true}); // a decimal comma
+        QString amount;
         previewOf(dialog, [&](ImportPreviewWindow &preview) {
-            QCOMPARE(cell(preview, 0, ImportPlanModel::Date), QStringLiteral("11/03/2026"));
-            QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
+            amount = cell(preview, 0, ImportPlanModel::Amount);
+            preview.reject();
         });
-        QCOMPARE(Messages::shown().first().kind, Messages::Shown::Question);
-        QCOMPARE(Messages::shown().first().title, QStringLiteral("Date format"));
-        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->currentText(), QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(Messages::shown().value(0).title, QStringLiteral("Decimal mark"));
+        QCOMPARE(amount, QStringLiteral("-1,000.00"));
+    }
+
+    // After a month-first answer for one bank's file, another file's own dates decide its order,
+    // whatever the Date format box says; the answer holds only where the dates of a file of the same
+    // columns fit both orders, and a file of other columns is asked about.
+    void aFilesOwnDatesDecideTheirOrder_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("dateFormat"); // chosen in the box for the file; empty: as the window opens
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QStringList>("entries"); // of the file, in the book afterwards
+        const QByteArray german = "Buchungstag;Empf\xC3\xA4nger;Betrag\n02.12.26;A;-1,00\n05.12.26;B;-2,00\n"
+                                  "10.12.26;C;-3,00\n15.12.26;D;-4,00\n31.12.26;E;-5,00\n";
+        const QStringList germanEntries{"2026-12-02|A", "2026-12-05|B", "2026-12-10|C", "2026-12-15|D", "2026-12-31|E"};
+        QTest::newRow("dots and days above 12") << german << "" << false << germanEntries;
+        QTest::newRow("dots and days above 12, month first chosen") << german << "MM/dd/yyyy" << false << germanEntries;
+        QTest::newRow("same columns, a day above 12")
+            << QByteArray("Date,Payee,Memo,Amount\n03/12/2026,A,,-1.00\n15/12/2026,B,,-2.00\n") << "" << false
+            << QStringList{"2026-12-03|A", "2026-12-15|B"};
+        QTest::newRow("same columns, dates of both orders")
+            << QByteArray("Date,Payee,Memo,Amount\n04/11/2026,A,,-1.00\n") << "" << false
+            << QStringList{"2026-04-11|A"};
+        QTest::newRow("other columns, dates of both orders")
+            << QByteArray("Posted Date,Payee,Amount\n04/11/2026,A,-1.00\n") << "" << true
+            << QStringList{"2026-11-04|A"};
+    }
+    void aFilesOwnDatesDecideTheirOrder()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, dateFormat);
+        QFETCH(bool, asked);
+        QFETCH(QStringList, entries);
+        TestBook book;
+        book.open();
+        {
+            ImportStatementWindow first;
+            first.setFile(fixture("ambiguous.csv"));
+            Messages::scriptAnswers({true}); // month first
+            QVERIFY(previewOf(first, [&](ImportPreviewWindow &preview) {
+                QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
+            }));
+        }
+        Messages::clearShown();
+        ImportStatementWindow dialog;
+        dialog.setFile(write(QStringLiteral("next.csv"), text));
+        if (!dateFormat.isEmpty())
+            dialog.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->setCurrentText(dateFormat);
+        Messages::scriptAnswers({false, true}); // asked: day first; lines refused: import the others
+        QString totals;
+        previewOf(dialog, [&](ImportPreviewWindow &preview) {
+            totals = preview.findChild<QLabel *>(QStringLiteral("totalsLabel"))->text();
+            QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
+            if (preview.isVisible()) // the refused lines' question was answered No
+                preview.reject();
+        });
+        QVERIFY2(totals.contains(" 0 refused"), qPrintable(totals));
+        if (!dateFormat.isEmpty())
+            QVERIFY2(totals.contains("The dates of the file are written dd/MM/yyyy: they were read so, not as MM/dd/yyyy."),
+                     qPrintable(totals));
+        QCOMPARE(!Messages::shown().isEmpty() && Messages::shown().first().title == QLatin1String("Date format"), asked);
+        QCOMPARE(book.rows("SELECT Flx_Data, Flx_Destinatario FROM Fluxo WHERE Flx_Codigo > 2 ORDER BY Flx_Codigo"), entries);
     }
 
     // The date-order question is the window the keyboard is in, above the reading's progress, and
@@ -1382,7 +1528,40 @@ private slots:
         Messages::setScripted(true);
         QVERIFY(asked);
         QCOMPARE(firstDate, QStringLiteral("03/11/2026"));
-        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->currentText(), QStringLiteral("MM/dd/yyyy"));
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->currentText(), QStringLiteral("Automatic"));
+    }
+
+    // Alt+P straight after typing a path, the keyboard still in the file box, previews the file
+    // typed, with its own columns.
+    void previewReadsTheTypedPath()
+    {
+        TestBook book;
+        book.open();
+        const QString german = write(QStringLiteral("typed.csv"), "Buchungstag;Empf\xC3\xA4nger;Betrag\n15.12.2026;Edeka;-4,50\n");
+        ImportStatementWindow dialog;
+        dialog.setFile(fixture("amount.csv"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *fileBox = dialog.findChild<QLineEdit *>(QStringLiteral("fileBox"));
+        fileBox->setFocus();
+        QTest::keyClick(fileBox, Qt::Key_A, Qt::ControlModifier);
+        typeText(fileBox, german);
+        QString date, amount;
+        QTimer poll; // the button's mnemonic clicks it a moment later; the preview waits in a loop of its own
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto *preview = windowShown<ImportPreviewWindow>(); preview && preview->isVisible()) {
+                date = cell(*preview, 0, ImportPlanModel::Date);
+                amount = cell(*preview, 0, ImportPlanModel::Amount);
+                preview->reject();
+            }
+        });
+        poll.start(20);
+        QTest::keyClick(fileBox, Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(!date.isEmpty() || !Messages::shown().isEmpty());
+        poll.stop();
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(date, QStringLiteral("12/15/2026"));
+        QCOMPARE(amount, QStringLiteral("-4.50"));
     }
 
     void refusedLinesAreImportedOnlyWhenAccepted()

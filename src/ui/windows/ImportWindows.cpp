@@ -68,13 +68,6 @@ QString count(qsizetype n)
 {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(n));
 }
-
-void choose(QComboBox *box, const QString &text)
-{
-    const int i = box->findText(text);
-    if (i >= 0)
-        box->setCurrentIndex(i);
-}
 }
 
 ImportStatementWindow::ImportStatementWindow(QWidget *parent)
@@ -165,7 +158,8 @@ ImportStatementWindow::ImportStatementWindow(QWidget *parent)
     for (QComboBox *box : {formatChoice, separatorChoice, decimalChoice})
         connect(box, &QComboBox::currentIndexChanged, this, &ImportStatementWindow::csvChoicesChanged);
     connect(headerCheck, &QCheckBox::toggled, this, &ImportStatementWindow::csvChoicesChanged);
-    for (QComboBox *box : std::initializer_list<QComboBox *>{dateFormatChoice, debitAccountList, creditAccountList})
+    // the date format is not remembered: it is for the file chosen, whose own dates may tell
+    for (QComboBox *box : std::initializer_list<QComboBox *>{debitAccountList, creditAccountList})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { remember(); });
 
     setTabOrder(fileBox, browse);
@@ -258,6 +252,7 @@ void ImportStatementWindow::showCsvRows()
     firstRowsTable->setRowCount(0);
     firstRowsTable->setColumnCount(0);
     const QString path = fileBox->text();
+    m_shownPath = path;
     if (kind() != Statement::Kind::Csv || !QFileInfo(path).isFile())
         return;
     const StatementReader::CsvTable table = StatementReader::csvTable(path, csvOptions(), kShownRows);
@@ -289,24 +284,35 @@ void ImportStatementWindow::showCsvRows()
     m_filling = false;
 }
 
+QStringList ImportStatementWindow::shownColumnNames() const
+{
+    QStringList names;
+    for (int c = 0; c < firstRowsTable->columnCount(); ++c)
+        names << firstRowsTable->horizontalHeaderItem(c)->text();
+    return names;
+}
+
+DateOrder ImportStatementWindow::dateOrder() const
+{
+    const DateOrder chosen = csvOptions().dateOrder;
+    if (chosen != DateOrder::Automatic || kind() != Statement::Kind::Csv)
+        return chosen;
+    return CsvLayout::dateOrder(*m_settings, shownColumnNames());
+}
+
 void ImportStatementWindow::remember() const
 {
     if (m_filling)
         return;
     QSettings &s = *m_settings;
     s.setValue(QStringLiteral("format"), formatChoice->currentIndex());
-    s.setValue(QStringLiteral("dateFormat"), dateFormatChoice->currentText());
     s.setValue(QStringLiteral("debitAccount"), debitAccountList->keyValue());
     s.setValue(QStringLiteral("creditAccount"), creditAccountList->keyValue());
     s.setValue(QStringLiteral("csv/separator"), separatorChoice->currentIndex());
     s.setValue(QStringLiteral("csv/decimalMark"), decimalChoice->currentIndex());
     s.setValue(QStringLiteral("csv/header"), headerCheck->isChecked());
-    if (firstRowsTable->columnCount() > 0) {
-        QStringList names;
-        for (int c = 0; c < firstRowsTable->columnCount(); ++c)
-            names << firstRowsTable->horizontalHeaderItem(c)->text();
-        CsvLayout::remember(s, names, csvOptions());
-    }
+    if (firstRowsTable->columnCount() > 0)
+        CsvLayout::remember(s, shownColumnNames(), csvOptions());
     s.sync();
 }
 
@@ -315,7 +321,6 @@ void ImportStatementWindow::recall()
     m_filling = true;
     const QSettings &s = *m_settings;
     formatChoice->setCurrentIndex(s.value(QStringLiteral("format"), 0).toInt());
-    choose(dateFormatChoice, s.value(QStringLiteral("dateFormat")).toString());
     chooseAccount(debitAccountList, s.value(QStringLiteral("debitAccount")));
     chooseAccount(creditAccountList, s.value(QStringLiteral("creditAccount")));
     separatorChoice->setCurrentIndex(s.value(QStringLiteral("csv/separator"), 0).toInt());
@@ -326,6 +331,9 @@ void ImportStatementWindow::recall()
 
 bool ImportStatementWindow::preview()
 {
+    // a path typed and previewed at once (Alt+P) is read before its columns are taken
+    if (fileBox->text() != m_shownPath)
+        fileChosen();
     const QString path = fileBox->text().trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         Messages::error(path.isEmpty() ? QStringLiteral("Please choose the statement file to import.")
@@ -351,17 +359,23 @@ bool ImportStatementWindow::preview()
     const StatementReader::Progress progress = [&reading](int done, int total) {
         reading.setValue(total > 0 ? int(qint64(done) * 100 / total) : 0);
     };
-    // with the date format chosen in the dialog
+    // dates that fit both orders: as the box says, else as said for a file of these columns, else asked
+    DateOrder order = dateOrder();
+    QChar decimalMark = format == Statement::Kind::Csv ? csvOptions().decimalMark : QChar();
     const auto read = [&] {
         BusyCursor busy;
         if (format == Statement::Kind::Ofx)
             return StatementReader::readOfx(path, progress);
+        CsvOptions options = csvOptions();
+        options.dateOrder = order;
+        options.decimalMark = decimalMark;
         if (format == Statement::Kind::Csv)
-            return StatementReader::readCsv(path, csvOptions(), progress);
-        return StatementReader::readQif(path, csvOptions().dateOrder, progress);
+            return StatementReader::readCsv(path, options, progress);
+        return StatementReader::readQif(path, order, decimalMark, progress);
     };
     statement = read();
-    if (statement.datesAmbiguous) {
+    const bool asked = statement.datesAmbiguous;
+    if (asked) {
         // the file cannot tell: the user says which order its dates are written in, in a question
         // of its own (the progress box would hold the keyboard); Enter takes this program's order
         reading.reset();
@@ -371,7 +385,19 @@ bool ImportStatementWindow::preview()
                                                              "Yes: month first. No: day first (dd/MM/yyyy).")
                                                   .arg(QFileInfo(path).fileName()),
                                               this, Messages::Default::Yes);
-        dateFormatChoice->setCurrentIndex(monthFirst ? 1 : 2);
+        order = monthFirst ? DateOrder::MonthFirst : DateOrder::DayFirst;
+        statement = read();
+    }
+    if (!statement.eitherWayAmount.isEmpty()) {
+        // a guess would store every such amount a thousand times too large or too small
+        reading.reset();
+        const bool comma = Messages::ask(QStringLiteral("Decimal mark"),
+                                         QStringLiteral("The amounts of %1 can be read with a decimal point or a decimal "
+                                                        "comma: %2.\n\nIs the comma their decimal mark?\n"
+                                                        "Yes: decimal comma. No: decimal point.")
+                                             .arg(QFileInfo(path).fileName(), StatementText::bothReadings(statement.eitherWayAmount)),
+                                         this);
+        decimalMark = comma ? QLatin1Char(',') : QLatin1Char('.');
         statement = read();
     }
     reading.setLabelText(QStringLiteral("Matching the lines with the book..."));
@@ -390,6 +416,12 @@ bool ImportStatementWindow::preview()
     ImportPreviewWindow window(*plan, this);
     if (window.exec() != QDialog::Accepted)
         return false;
+    // the answer holds for the next file of this bank, which the command line reads alike; a QIF
+    // file has no columns to know its bank by, and is asked about again
+    if (asked && format == Statement::Kind::Csv) {
+        CsvLayout::rememberDateOrder(*m_settings, shownColumnNames(), order);
+        m_settings->sync();
+    }
     accept();
     return true;
 }

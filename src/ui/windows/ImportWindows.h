@@ -39,10 +39,14 @@ private:
     void showCsvRows();
     Statement::Kind kind() const;
     CsvOptions csvOptions() const;
+    QStringList shownColumnNames() const;
+    // The order of dates that fit both month-first and day-first, Automatic when none is known.
+    DateOrder dateOrder() const;
     void remember() const;
     void recall();
 
     std::unique_ptr<QSettings> m_settings;
+    QString m_shownPath;  // the file whose first rows and columns the window shows
     QStringList m_header; // the CSV file's first row
     bool m_filling = false;
 
