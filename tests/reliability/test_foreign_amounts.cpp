@@ -10,8 +10,11 @@
 #include "core/RunningBalance.h"
 #include "core/Schema.h"
 #include "ui/controls/DatasetModel.h"
+#include "ui/windows/HomeSummary.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QTreeWidget>
 
 namespace {
 struct Entry {
@@ -233,6 +236,22 @@ private slots:
                                          .arg(money(-123450 - 4510))),
                  qPrintable(run.output));
         QCOMPARE(namedEntries(run), codes(kUnreadable));
+    }
+
+    // The home summary shows the same: the balance from the amounts, such entries listed apart.
+    void theHomeSummary()
+    {
+        book->open();
+        HomeSummary summary(nullptr);
+        summary.refresh();
+        QCOMPARE(summary.findChild<QLabel *>(QStringLiteral("balanceLabel"))->text(),
+                 QStringLiteral("Balance on %1: %2").arg(shown(0), money(sumOf([](const Entry &e) { return e.days <= 0; }))));
+        const QTreeWidgetItem *overdue = summary.findChild<QTreeWidget *>(QStringLiteral("dueTree"))->topLevelItem(0);
+        QVERIFY2(overdue->text(0).endsWith(QStringLiteral(", 4 whose amount cannot be read")), qPrintable(overdue->text(0)));
+        QStringList amounts;
+        for (int i = 0; i < overdue->childCount(); ++i)
+            amounts << overdue->child(i)->text(3);
+        QCOMPARE(amounts, (QStringList{"-1,234.50", "-45.10", "unreadable", "out of range", "unreadable", "out of range"}));
     }
 
     // Nothing but an entry whose amount counts as none overdue: still overdue, for cron.
