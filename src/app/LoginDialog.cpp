@@ -69,25 +69,25 @@ void LoginDialog::ok()
         throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(level));
     passwordBox->setText(QString()); // the typed password is kept nowhere, not even in the box's undo
 
-    const bool right = Password::verify(bookData->users.password->asString(), typed);
-    record(level, right, typed);
-    if (!right) {
+    if (!Password::verify(bookData->users.password->asString(), typed)) {
+        // nothing is recorded: the exit path reads the level of a login that was let in
         Messages::inform(QStringLiteral("Wrong Password. Please,Try Again!"), this);
         userList->setFocus();
         return;
     }
+    record(level, typed);
     m_principal.applyAccessLevel(int(*number));
     accept();
 }
 
-void LoginDialog::record(const QString &level, bool right, const QString &typed)
+void LoginDialog::record(const QString &level, const QString &typed)
 {
     Connection &db = bookData->connection;
     if (db.isReadOnly())
         return; // a book that cannot be written is only read: the login records nothing
     db.startTransaction();
     try {
-        if (right && !Password::isHash(bookData->users.password->asString())) {
+        if (!Password::isHash(bookData->users.password->asString())) {
             bookData->users.edit();
             bookData->users.password->setAsString(Password::hash(typed));
             bookData->users.post();

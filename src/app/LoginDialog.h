@@ -7,7 +7,7 @@ class QPushButton;
 class MainWindow;
 
 // The login: pick a user, type the password; a right one switches the main window's commands by
-// the user's access level. The level of every attempt is recorded for the exit path.
+// the user's access level. The level of a right login is recorded for the exit path.
 class LoginDialog : public FormWindow {
     Q_OBJECT
 public:
@@ -16,8 +16,8 @@ public:
 private:
     void ok();
     void cancel();
-    // Records the attempt's level; on a right password a stored plain text becomes its hash.
-    void record(const QString &level, bool right, const QString &typed);
+    // Records the level of a right login; a stored plain text password becomes its hash.
+    void record(const QString &level, const QString &typed);
 
     MainWindow &m_principal;
     DBLookupComboBox *userList;

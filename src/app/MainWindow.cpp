@@ -427,7 +427,10 @@ bool MainWindow::mayClose()
             level = bookData->company.logLevel->asString();
         });
     }
-    if (ExitRule::remindBackup(lastBackup, level, Clock::now())) {
+    // the reminder offers Backup, so only to a user logged in now whose level may back up: the
+    // level the book recorded may be another run's login
+    const bool mayBackUp = command(QStringLiteral("backupCommand"))->isEnabled();
+    if (mayBackUp && ExitRule::remindBackup(lastBackup, level, Clock::now())) {
         const std::optional<bool> backUp =
             Messages::askOrLeave(QStringLiteral("Exit"),
                                  QStringLiteral("Your last Database Backup has more than 7 days. Click YES to Backup Now or "

@@ -1,12 +1,15 @@
 // The login dialog over the real main window and a real book.
 #include "TestBook.h"
+#include "WindowShown.h"
 #include "app/LoginDialog.h"
 #include "app/MainWindow.h"
+#include "ui/windows/BackupWindow.h"
 #include "ui/controls/DBLookupComboBox.h"
 #include "ui/controls/Messages.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -160,7 +163,7 @@ private slots:
         QCOMPARE(logLevel(), QStringLiteral("2"));
     }
 
-    void aWrongPasswordIsRecordedAndSwitchesNothing()
+    void aWrongPasswordRecordsAndSwitchesNothing()
     {
         attempt("Administrator", "nope");
         QCOMPARE(Messages::shown().size(), 1);
@@ -170,7 +173,47 @@ private slots:
         QVERIFY(users()->hasFocus());
         for (const QString &name : kOffAtStart)
             QVERIFY2(!enabled(name), qPrintable(name));
+        QCOMPARE(logLevel(), QStringLiteral("0")); // the Administrator's 9 is not recorded
+    }
+
+    // The exit reminder's Backup Now is for a user logged in now whose level may back up: not
+    // before a login (though an earlier run recorded level 9), nor after a wrong password.
+    void theExitReminderOpensBackupOnlyForALoginThatMayBackUp_data()
+    {
+        QTest::addColumn<QStringList>("logins"); // "user:password", one login dialog each
+        QTest::addColumn<bool>("backupOpens");
+        QTest::newRow("before any login") << QStringList{} << false;
+        QTest::newRow("after a wrong password") << QStringList{"Administrator:nope"} << false;
+        QTest::newRow("level 2, then a wrong password") << QStringList{"Clerk:clerk", "Administrator:nope"} << false;
+        QTest::newRow("after a level 9 login") << QStringList{"Administrator:nope", "Administrator:admin"} << true;
+    }
+    void theExitReminderOpensBackupOnlyForALoginThatMayBackUp()
+    {
+        QFETCH(QStringList, logins);
+        QFETCH(bool, backupOpens);
+        attempt("Administrator", "admin"); // an earlier run, never backed up
         QCOMPARE(logLevel(), QStringLiteral("9"));
+        delete login;
+        login = nullptr;
+        principal = std::make_unique<MainWindow>(); // the next run
+        principal->show();
+        for (const QString &each : logins) {
+            delete login;
+            login = new LoginDialog(*principal);
+            attempt(each.section(QLatin1Char(':'), 0, 0), each.section(QLatin1Char(':'), 1));
+        }
+        Messages::clearShown();
+        Messages::scriptAnswers({true}); // Yes, at the reminder as at the exit question
+        bool backupShown = false;
+        QTimer::singleShot(0, principal.get(), [&backupShown] {
+            if (auto *backup = windowShown<BackupWindow>()) {
+                backupShown = true;
+                backup->reject();
+            }
+        });
+        QVERIFY(principal->close());
+        QCOMPARE(backupShown, backupOpens);
+        QCOMPARE(Messages::shown().value(0).text.startsWith(QLatin1String("Your last Database Backup")), backupOpens);
     }
 
     void capitalsTypedMatchALowerCasePassword()
@@ -245,11 +288,11 @@ private slots:
     {
         attempt("Twin", "second", 1);
         QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Wrong Password. Please,Try Again!"));
-        QCOMPARE(logLevel(), QStringLiteral("1"));
         Messages::clearShown();
         attempt("Twin", "first", 1);
         QVERIFY(Messages::shown().isEmpty());
         QVERIFY(enabled("backupCommand")); // level 1, the first Twin's
+        QCOMPARE(logLevel(), QStringLiteral("1"));
     }
 
     void enterMovesFromTheListToThePasswordToOk()

@@ -314,6 +314,7 @@ private slots:
     {
         QTest::addColumn<QString>("backup"); // stored Par_DataBackup
         QTest::addColumn<QString>("level");  // stored Par_LogLevel
+        QTest::addColumn<int>("login");      // the level logged in now
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QStringList>("asked");
@@ -321,23 +322,27 @@ private slots:
         const QDateTime march7late(QDate(2026, 3, 7), QTime(23, 59, 59));
         const QDateTime march8early(QDate(2026, 3, 8), QTime(0, 0, 1));
         QTest::newRow("six days: confirmation") << "2026-03-01"
-                                                << "9" << march7late << true << QStringList{kConfirmation} << true;
+                                                << "9" << 9 << march7late << true << QStringList{kConfirmation} << true;
         QTest::newRow("seven days and a second: reminder") << "2026-03-01"
-                                                           << "9" << march8early << false << QStringList{kReminder} << true;
+                                                           << "9" << 9 << march8early << false << QStringList{kReminder} << true;
         QTest::newRow("never backed up, level 9: reminder") << ""
-                                                            << "9" << march8early << false << QStringList{kReminder} << true;
-        for (const char *level : {"1", "2", "11"})
+                                                            << "9" << 9 << march8early << false << QStringList{kReminder} << true;
+        for (const char *level : {"1", "2"})
             QTest::addRow("level %s never reminds", level)
-                << "" << level << march8early << true << QStringList{kConfirmation} << true;
+                << "" << level << QByteArray(level).toInt() << march8early << true << QStringList{kConfirmation} << true;
+        QTest::newRow("11 after the backup window never reminds")
+            << ""
+            << "11" << 9 << march8early << true << QStringList{kConfirmation} << true;
         QTest::newRow("No at the confirmation stays") << "2026-03-01"
-                                                      << "1" << march8early << false << QStringList{kConfirmation} << false;
+                                                      << "1" << 1 << march8early << false << QStringList{kConfirmation} << false;
         QTest::newRow("Yes at the reminder closes") << "2026-03-01"
-                                                    << "9" << march8early << true << QStringList{kReminder} << true;
+                                                    << "9" << 9 << march8early << true << QStringList{kReminder} << true;
     }
     void exitPath()
     {
         QFETCH(QString, backup);
         QFETCH(QString, level);
+        QFETCH(int, login);
         QFETCH(QDateTime, now);
         QFETCH(bool, answer);
         QFETCH(QStringList, asked);
@@ -348,6 +353,7 @@ private slots:
         book->open();
         Clock::setNow(now);
         window->show();
+        window->applyAccessLevel(login);
         Messages::scriptAnswers({answer});
         bool backupShown = false; // Yes at the reminder opens the backup window
         QTimer::singleShot(0, window.get(), [&] {
@@ -375,6 +381,7 @@ private slots:
         book->open();
         Clock::setNow(QDateTime(QDate(2026, 3, 20), QTime(9, 0)));
         window->show();
+        window->applyAccessLevel(9);
         Messages::scriptLeaving();
         QVERIFY(!window->close());
         QVERIFY(window->isVisible());
