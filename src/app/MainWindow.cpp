@@ -118,8 +118,8 @@ MainWindow::MainWindow(QWidget *parent)
     m_summary->setGeometry(12, 80, 563, 372);
     m_summary->hide();
     connect(m_summary, &HomeSummary::entryChosen, this, [this](qint64 code) {
-        openWindow([code](QWidget *parent) {
-            auto *ledger = new LedgerWindow(parent);
+        openWindow([this, code](QWidget *parent) {
+            LedgerWindow *ledger = ledgerWindow(parent);
             ledger->startAt(code);
             return ledger;
         });
@@ -157,7 +157,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_windows.insert(QStringLiteral("graphCommand"), [](QWidget *parent) { return new AccountTotalsGraph(parent); });
     m_windows.insert(QStringLiteral("backupCommand"), [](QWidget *parent) { return new BackupWindow(parent); });
     m_windows.insert(QStringLiteral("restoreCommand"), [](QWidget *parent) { return new RestoreWindow(parent); });
-    m_windows.insert(QStringLiteral("cashFlowCommand"), [](QWidget *parent) { return new LedgerWindow(parent); });
+    m_windows.insert(QStringLiteral("cashFlowCommand"), [this](QWidget *parent) { return ledgerWindow(parent); });
     m_windows.insert(QStringLiteral("importCommand"), [](QWidget *parent) { return new ImportStatementWindow(parent); });
 
     setFixedSize(587, 461 + menuBar()->sizeHint().height());
@@ -345,6 +345,13 @@ void MainWindow::applyAccessLevel(int level)
     m_summary->setVisible(seesLedger);
     if (seesLedger)
         guarded(this, [this] { m_summary->refresh(); });
+}
+
+LedgerWindow *MainWindow::ledgerWindow(QWidget *parent) const
+{
+    auto *ledger = new LedgerWindow(parent);
+    ledger->setReportsAllowed(command(QStringLiteral("reportsMenu"))->isEnabled());
+    return ledger;
 }
 
 void MainWindow::endAtOnce()

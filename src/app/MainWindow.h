@@ -4,6 +4,7 @@
 #include <functional>
 
 class HomeSummary;
+class LedgerWindow;
 class QDialog;
 class QMenu;
 class QToolButton;
@@ -44,6 +45,8 @@ private:
     QMenu *addMenu(QMenu *parent, const QString &name, const QString &caption);
     QAction *addCommand(QWidget *menu, const QString &name, const QString &caption);
     QToolButton *addToolButton(class QToolBar *bar, const QString &name, const QString &caption, int picture);
+    // The ledger, its Print (the cash-flow report) for a level given the Reports menu.
+    LedgerWindow *ledgerWindow(QWidget *parent) const;
     void startUpdateCheck();
     void firstStart();
     bool mayClose();

@@ -144,6 +144,46 @@ private slots:
         QVERIFY(!lineOf(2)); // paid meanwhile, by another program
     }
 
+    // The ledger's Print previews the cash-flow report: it is there only for a level given the
+    // Reports menu, however the ledger is opened.
+    void theLedgersPrintFollowsTheRightToReports_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("fromTheSummary"); // else Financial > Cash Flow
+        QTest::addColumn<bool>("printable");
+        QTest::newRow("level 9") << 9 << false << true;
+        QTest::newRow("level 2") << 2 << false << false;
+        QTest::newRow("level 2, from a line of the summary") << 2 << true << false;
+    }
+    void theLedgersPrintFollowsTheRightToReports()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, fromTheSummary);
+        QFETCH(bool, printable);
+        dueEntries();
+        window->show();
+        window->applyAccessLevel(level);
+        QCOMPARE(window->command(QStringLiteral("reportsMenu"))->isEnabled(), printable);
+        bool opened = false, printShown = !printable;
+        QTimer::singleShot(0, this, [&] {
+            if (LedgerWindow *ledger = windowShown<LedgerWindow>()) {
+                opened = true;
+                printShown = ledger->button(MasterForm::Role::Print)->isVisibleTo(ledger);
+                ledger->close();
+            }
+        });
+        if (fromTheSummary) {
+            auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("dueTree"));
+            tree->setFocus();
+            tree->setCurrentItem(lineOf(2));
+            QTest::keyClick(tree, Qt::Key_Return);
+        } else {
+            window->command(QStringLiteral("cashFlowCommand"))->trigger();
+        }
+        QVERIFY(opened);
+        QCOMPARE(printShown, printable);
+    }
+
     void commandsAtStart_data()
     {
         QTest::addColumn<QString>("name");

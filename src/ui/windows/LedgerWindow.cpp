@@ -420,6 +420,11 @@ void LedgerWindow::copy()
     openDialog(new CopyDialog(*this));
 }
 
+void LedgerWindow::setReportsAllowed(bool allowed)
+{
+    button(Role::Print)->setVisible(allowed);
+}
+
 void LedgerWindow::print()
 {
     openDialog(new CashFlowDatesDialog(this));

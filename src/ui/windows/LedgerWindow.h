@@ -26,6 +26,8 @@ public:
     void activationPass();
     // Opens on the entry of that code instead of today's.
     void startAt(qint64 code);
+    // Print previews the cash-flow report: it is shown only to a level that may see reports.
+    void setReportsAllowed(bool allowed);
     // The balances from the day of the given stored date on (all for an empty one), with the
     // progress bar's captions.
     void balanceRefresh(const QString &fromDate);
