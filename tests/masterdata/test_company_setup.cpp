@@ -4,9 +4,17 @@
 #include "ui/controls/DBEdit.h"
 #include "ui/controls/Messages.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 class TestParametros : public QObject, WindowTest<CompanySetupWindow> {
     Q_OBJECT
@@ -160,6 +168,40 @@ private slots:
         QVERIFY(!window->findChild<QLabel *>("logoImage")->pixmap().isNull());
         QVERIFY(showWindow()); // reopened, the window shows what was saved
         QCOMPARE(box("companyNameBox")->text(), QStringLiteral("Sunrise Bakery"));
+    }
+
+    // A logo path naming no regular file, here a named pipe that a read would wait on for a writer,
+    // shows no logo, and the window opens at once.
+    void aLogoThatIsNoRegularFileIsNotRead()
+    {
+        closeWindow();
+        const QString pipe = book->folder() + QStringLiteral("/logo.png");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        book->close();
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_Logo = '%1'").arg(pipe)});
+        book->open();
+        // should the window read the pipe, a writer coming and going after a while ends each wait
+        std::atomic<bool> opened = false;
+        std::thread writer([&] {
+            QDeadlineTimer patience(5000);
+            while (!opened && !patience.hasExpired())
+                QThread::msleep(10);
+            while (!opened) {
+                if (const int end = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK); end >= 0)
+                    ::close(end);
+                QThread::msleep(10);
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const bool shown = showWindow();
+        const qint64 took = clock.elapsed();
+        opened = true;
+        writer.join();
+        QVERIFY(shown);
+        QVERIFY2(took < 4000, qPrintable(QStringLiteral("the window took %1 ms to open").arg(took)));
+        QVERIFY(window->findChild<QLabel *>("logoImage")->pixmap().isNull());
+        QCOMPARE(window->findChild<QLabel *>("logoImage")->text(), QStringLiteral("The picture cannot be shown."));
     }
 };
 

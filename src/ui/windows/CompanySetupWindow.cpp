@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -166,7 +167,8 @@ void CompanySetupWindow::chooseLogo()
 void CompanySetupWindow::showLogo()
 {
     const QString file = bookData->company.isActive() ? bookData->company.logo->asString() : QString();
-    const QPixmap picture(file);
+    // only a regular file is read: a named pipe or a device named here would keep the window waiting
+    const QPixmap picture = QFileInfo(file).isFile() ? QPixmap(file) : QPixmap();
     m_logo->clear();
     if (picture.isNull())
         m_logo->setText(file.isEmpty() ? QString() : QStringLiteral("The picture cannot be shown."));
