@@ -56,6 +56,23 @@ QByteArray leaf(const QByteArray &data, const QByteArray &upper, const QByteArra
     return data.mid(i, j - i).trimmed();
 }
 
+// Where a transaction without its </STMTTRN> ends: at the next one's start, or before that at the
+// closing tag of an element it did not open (the list holding it), so that the rest of the
+// statement stays outside it and a pass that leaves it out still reads a whole statement.
+qsizetype unclosedEnd(const QByteArray &upper, qsizetype from, qsizetype next)
+{
+    const qsizetype limit = next < 0 ? upper.size() : next;
+    for (qsizetype at = upper.indexOf("</", from); at >= 0 && at < limit; at = upper.indexOf("</", at + 2)) {
+        const qsizetype shut = upper.indexOf('>', at);
+        if (shut < 0 || shut >= limit)
+            break;
+        const QByteArray opening = '<' + upper.mid(at + 2, shut - at - 2) + '>';
+        if (QByteArrayView(upper).sliced(from, at - from).indexOf(opening) < 0)
+            return at;
+    }
+    return limit;
+}
+
 QList<Block> blocksOf(const QByteArray &data, const QByteArray &upper)
 {
     QList<Block> blocks;
@@ -75,7 +92,7 @@ QList<Block> blocksOf(const QByteArray &data, const QByteArray &upper)
         const qsizetype next = upper.indexOf(open, at + open.size());
         const qsizetype shut = upper.indexOf(close, at + open.size());
         b.closed = shut >= 0 && (next < 0 || shut < next);
-        b.end = b.closed ? shut + close.size() : (next < 0 ? data.size() : next);
+        b.end = b.closed ? shut + close.size() : unclosedEnd(upper, at + open.size(), next);
         b.date = leaf(data, upper, "<DTPOSTED>", at, b.end);
         b.amount = leaf(data, upper, "<TRNAMT>", at, b.end);
         b.fitid = leaf(data, upper, "<FITID>", at, b.end);
@@ -321,12 +338,9 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
         return statement;
     }
 
-    // which blocks each libofx pass reads: all at once, or pieces of a file whose blocks are all closed
-    bool allClosed = true;
-    for (const Block &b : blocks)
-        allClosed = allClosed && b.closed;
+    // which blocks each libofx pass reads: all at once, or pieces of a larger file
     QList<QPair<int, int>> passes; // first block, one past the last
-    if (blocks.size() <= kPiece || !allClosed)
+    if (blocks.size() <= kPiece)
         passes << qMakePair(0, int(blocks.size()));
     else
         for (int first = 0; first < blocks.size(); first += kPiece)

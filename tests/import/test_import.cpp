@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -368,6 +369,44 @@ private slots:
         QCOMPARE(s.lines[4499].bankId, QStringLiteral("ofx:1 2:F4499"));
     }
 
+    // A statement whose last transaction lacks its </STMTTRN> is still read in pieces: every other
+    // transaction read, the open one refused, in a time that grows with the file, not its square.
+    void ofxWithoutItsLastClosingTagIsReadInPieces()
+    {
+        const auto read = [this](int count, qint64 *took) {
+            QByteArray file = "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS>"
+                              "<BANKACCTFROM><BANKID>1<ACCTID>2<ACCTTYPE>CHECKING</BANKACCTFROM>\n<BANKTRANLIST>\n";
+            for (int i = 0; i < count; ++i)
+                file += QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260105<TRNAMT>-%1.25<FITID>F%1<NAME>V%2%3\n")
+                            .arg(i)
+                            .arg(i % 7)
+                            .arg(i + 1 < count ? QStringLiteral("</STMTTRN>") : QString())
+                            .toLatin1();
+            file += "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+            const QString path = write(QStringLiteral("open-%1.ofx").arg(count), file);
+            QElapsedTimer clock;
+            clock.start();
+            const Statement s = StatementReader::readOfx(path);
+            *took = clock.elapsed();
+            return s;
+        };
+        qint64 smallTook = 0, largeTook = 0;
+        const Statement small = read(4000, &smallTook);
+        const Statement large = read(16000, &largeTook);
+        for (const Statement *s : {&small, &large}) {
+            QVERIFY2(s->failure.isEmpty(), qPrintable(s->failure));
+            QCOMPARE(s->readRight(), int(s->lines.size()) - 1);
+            QCOMPARE(s->lines.last().refused,
+                     QStringLiteral("the transaction is not closed with </STMTTRN> (the file may be cut short)"));
+            QCOMPARE(s->lines.last().payee, QStringLiteral("V%1").arg((s->lines.size() - 1) % 7));
+        }
+        QCOMPARE(large.lines.size(), 16000);
+        QCOMPARE(large.lines[15998].bankId, QStringLiteral("ofx:1 2:F15998"));
+        // four times the transactions: about four times the time, where a single pass takes sixteen
+        QVERIFY2(largeTook < 8 * std::max<qint64>(smallTook, 20),
+                 qPrintable(QStringLiteral("%1 ms for 4000, %2 ms for 16000").arg(smallTook).arg(largeTook)));
+    }
+
     void ofxTwoAccountsInPieces()
     {
         // two statements of one file, each longer than a libofx pass: each line keeps its own account
@@ -500,7 +539,8 @@ private slots:
         QTest::addColumn<QStringList>("amounts");
         QTest::addColumn<QString>("eitherWay");
         QTest::newRow("german columns") << "de.csv"
-                                        << QByteArray("Buchungstag;Empf\xC3\xA4nger;Betrag\n2026-12-01;A;-1.000\n2026-12-02;B;2.500\n")
+                                        << QByteArray(
+                                               "Buchungstag;Empf\xC3\xA4nger;Betrag\n2026-12-01;A;-1.000\n2026-12-02;B;2.500\n")
                                         << QStringList{"-1000.00", "2500.00"} << "";
         QTest::newRow("dotted dates") << "dots.csv" << QByteArray("Date;Payee;Amount\n01.12.2026;A;-1.000\n")
                                       << QStringList{"-1000.00"} << "";
@@ -509,7 +549,8 @@ private slots:
         QTest::newRow("a decimal comma elsewhere")
             << "comma.csv" << QByteArray("Date;Payee;Amount\n2026-12-01;A;-1.000\n2026-12-02;B;2,50\n")
             << QStringList{"-1000.00", "2.50"} << "";
-        QTest::newRow("a dot twice") << "twice.csv" << QByteArray("Date;Payee;Amount\n2026-12-01;A;-1.000\n2026-12-02;B;1.000.000\n")
+        QTest::newRow("a dot twice") << "twice.csv"
+                                     << QByteArray("Date;Payee;Amount\n2026-12-01;A;-1.000\n2026-12-02;B;1.000.000\n")
                                      << QStringList{"-1000.00", "1000000.00"} << "";
         QTest::newRow("nothing tells") << "iso.csv" << QByteArray("Date;Payee;Amount\n2026-12-01;A;12\n2026-12-02;B;-1.000\n")
                                        << QStringList() << "-1.000";
@@ -525,8 +566,8 @@ private slots:
         QFETCH(QStringList, amounts);
         QFETCH(QString, eitherWay);
         const QString file = write(name, text);
-        const Statement s = name.endsWith(QLatin1String(".qif")) ? StatementReader::readQif(file)
-                                                                 : StatementReader::readCsv(file, CsvOptions());
+        const Statement s =
+            name.endsWith(QLatin1String(".qif")) ? StatementReader::readQif(file) : StatementReader::readCsv(file, CsvOptions());
         QStringList read;
         for (const StatementLine &line : s.lines)
             read << line.amount.plainText();
@@ -1453,11 +1494,9 @@ private slots:
             << QByteArray("Date,Payee,Memo,Amount\n03/12/2026,A,,-1.00\n15/12/2026,B,,-2.00\n") << "" << false
             << QStringList{"2026-12-03|A", "2026-12-15|B"};
         QTest::newRow("same columns, dates of both orders")
-            << QByteArray("Date,Payee,Memo,Amount\n04/11/2026,A,,-1.00\n") << "" << false
-            << QStringList{"2026-04-11|A"};
+            << QByteArray("Date,Payee,Memo,Amount\n04/11/2026,A,,-1.00\n") << "" << false << QStringList{"2026-04-11|A"};
         QTest::newRow("other columns, dates of both orders")
-            << QByteArray("Posted Date,Payee,Amount\n04/11/2026,A,-1.00\n") << "" << true
-            << QStringList{"2026-11-04|A"};
+            << QByteArray("Posted Date,Payee,Amount\n04/11/2026,A,-1.00\n") << "" << true << QStringList{"2026-11-04|A"};
     }
     void aFilesOwnDatesDecideTheirOrder()
     {
@@ -1537,7 +1576,8 @@ private slots:
     {
         TestBook book;
         book.open();
-        const QString german = write(QStringLiteral("typed.csv"), "Buchungstag;Empf\xC3\xA4nger;Betrag\n15.12.2026;Edeka;-4,50\n");
+        const QString german =
+            write(QStringLiteral("typed.csv"), "Buchungstag;Empf\xC3\xA4nger;Betrag\n15.12.2026;Edeka;-4,50\n");
         ImportStatementWindow dialog;
         dialog.setFile(fixture("amount.csv"));
         dialog.show();
