@@ -16,12 +16,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cctype>
 #include <libofx/libofx.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kPiece = 2000; // transactions per libofx pass
@@ -221,8 +224,50 @@ int onTransaction(const OfxTransactionData data, void *found)
     return 0;
 }
 
+// The temporary files of one reading, libofx's own among them, in a folder of their own that is
+// locked while the reading lasts: what a killed reading left behind, the next one clears.
+class ReadingFolder {
+public:
+    ReadingFolder()
+        : m_lock(m_folder.path() + kLockName)
+    {
+        m_lock.setStaleLockTime(0); // a reading that still runs holds its folder, however long it takes
+        m_locked = m_folder.isValid() && m_lock.tryLock(0);
+        clearAbandoned();
+    }
+    bool isValid() const { return m_locked; }
+    QString path() const { return m_folder.path(); }
+
+private:
+    static constexpr QLatin1StringView kLockName{"/reading.lock"};
+
+    static void clearAbandoned()
+    {
+        const QFileInfoList folders =
+            QDir(QDir::tempPath())
+                .entryInfoList({QStringLiteral("tillbook-ofx-*")}, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden);
+        for (const QFileInfo &folder : folders) {
+            const QString lockPath = folder.filePath() + kLockName;
+            // another user's, or one whose reading is only beginning
+            if (folder.ownerId() != ::getuid() || !QFileInfo::exists(lockPath))
+                continue;
+            QLockFile lock(lockPath);
+            lock.setStaleLockTime(0);
+            if (!lock.tryLock(0))
+                continue; // its reading still runs
+            lock.unlock();
+            QDir(folder.filePath()).removeRecursively();
+        }
+    }
+
+    QTemporaryDir m_folder{QDir::tempPath() + QStringLiteral("/tillbook-ofx-XXXXXX")};
+    QLockFile m_lock; // after the folder: released before the folder goes
+    bool m_locked = false;
+};
+
 // libofx on one file: the transactions in the order they stand, or no value when it read nothing.
-QList<Found> parse(const QString &path, int *result)
+// libofx writes a working copy of the file where TMPDIR says: into the reading's folder.
+QList<Found> parse(const QString &path, const ReadingFolder &folder, int *result)
 {
     static const bool quiet = [] {
         for (int *flag : {&ofx_PARSER_msg, &ofx_DEBUG_msg, &ofx_DEBUG1_msg, &ofx_DEBUG2_msg, &ofx_DEBUG3_msg, &ofx_DEBUG4_msg,
@@ -234,7 +279,14 @@ QList<Found> parse(const QString &path, int *result)
     QList<Found> found;
     LibofxContextPtr context = libofx_get_new_context();
     ofx_set_transaction_cb(context, onTransaction, &found);
+    const bool hadFolder = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray userFolder = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder.path()));
     *result = libofx_proc_file(context, QFile::encodeName(path).constData(), AUTODETECT);
+    if (hadFolder)
+        qputenv("TMPDIR", userFolder);
+    else
+        qunsetenv("TMPDIR");
     libofx_free_context(context);
     return found;
 }
@@ -346,6 +398,12 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
         for (int first = 0; first < blocks.size(); first += kPiece)
             passes << qMakePair(first, std::min(int(blocks.size()), first + kPiece));
 
+    const ReadingFolder folder;
+    if (!folder.isValid()) {
+        statement.failure =
+            QStringLiteral("The file %1 cannot be read: no temporary folder can be made in %2.").arg(name, QDir::tempPath());
+        return statement;
+    }
     QList<std::optional<Found>> ofBlock(blocks.size());
     QList<Found> unplaced;
     bool anyRead = false;
@@ -355,7 +413,7 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
         QList<Found> found;
         int result = 0;
         if (passes.size() == 1) {
-            found = parse(path, &result);
+            found = parse(path, folder, &result);
         } else {
             // a block left out takes the blanks after it along: libofx reads every byte it is given,
             // and the indentation of the whole file in every pass grows with the square of its size
@@ -371,12 +429,12 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
                     ++pos;
             }
             appendUnindented(piece, data.constData() + pos, data.constData() + data.size());
-            QTemporaryFile temporary(QDir::tempPath() + QStringLiteral("/tillbook-ofx-XXXXXX.ofx"));
+            QTemporaryFile temporary(folder.path() + QStringLiteral("/piece-XXXXXX.ofx"));
             if (!temporary.open() || temporary.write(piece) != piece.size() || !temporary.flush()) {
                 statement.failure = QStringLiteral("The file %1 cannot be read: no room for a temporary file.").arg(name);
                 return statement;
             }
-            found = parse(temporary.fileName(), &result);
+            found = parse(temporary.fileName(), folder, &result);
         }
         anyRead = anyRead || !found.isEmpty();
         // libofx reports them in the order they stand; when it left some out, FITIDs place the rest

@@ -28,6 +28,10 @@
 #include <QTimer>
 
 #include <QCryptographicHash>
+#include <QLockFile>
+#include <QThread>
+#include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -405,6 +409,60 @@ private slots:
         // four times the transactions: about four times the time, where a single pass takes sixteen
         QVERIFY2(largeTook < 8 * std::max<qint64>(smallTook, 20),
                  qPrintable(QStringLiteral("%1 ms for 4000, %2 ms for 16000").arg(smallTook).arg(largeTook)));
+    }
+
+    // A reading killed midway leaves its temporary files, libofx's among them, where the next
+    // reading clears them, leaving those of a reading still running; a reading that ends leaves
+    // nothing.
+    void aKilledReadingsTemporaryFilesAreClearedByTheNext()
+    {
+        TestBook book;
+        QTemporaryDir temporary; // the program's temporary folder
+        QByteArray file = "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS>"
+                          "<BANKACCTFROM><BANKID>1<ACCTID>2<ACCTTYPE>CHECKING</BANKACCTFROM>\n<BANKTRANLIST>\n";
+        for (int i = 0; i < 20000; ++i)
+            file += QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260105<TRNAMT>-%1.25<FITID>F%1<NAME>V</STMTTRN>\n")
+                        .arg(i)
+                        .toLatin1();
+        file += "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+        const QStringList arguments{QStringLiteral("import"),           write(QStringLiteral("killed.ofx"), file),
+                                    QStringLiteral("--debit-account"),  QStringLiteral("Grocery"),
+                                    QStringLiteral("--credit-account"), QStringLiteral("Salary"),
+                                    QStringLiteral("--dry-run")};
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        const auto leftOver = [&temporary] {
+            QStringList names;
+            for (QDirIterator it(temporary.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();)
+                names << it.next().mid(temporary.path().size() + 1);
+            return names;
+        };
+        QProcess killed;
+        killed.setProcessEnvironment(environment);
+        killed.start(QStringLiteral(TILLBOOK_EXECUTABLE), arguments);
+        QVERIFY(killed.waitForStarted());
+        // killed while libofx reads a piece of the file
+        QDeadlineTimer patience(30000);
+        while (!leftOver().join(QLatin1Char(' ')).contains(QLatin1String("libofxtmp")) && !patience.hasExpired()
+               && killed.state() == QProcess::Running)
+            QThread::msleep(2);
+        killed.kill();
+        QVERIFY(killed.waitForFinished());
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        QVERIFY(!leftOver().isEmpty());
+        // a reading that still runs, here in this program, keeps its folder
+        QVERIFY(QDir(temporary.path()).mkdir(QStringLiteral("tillbook-ofx-running")));
+        QLockFile running(temporary.path() + QStringLiteral("/tillbook-ofx-running/reading.lock"));
+        QVERIFY(running.tryLock(0));
+
+        QProcess next;
+        next.setProcessEnvironment(environment);
+        next.start(QStringLiteral(TILLBOOK_EXECUTABLE), arguments);
+        QVERIFY(next.waitForFinished(60000));
+        QVERIFY2(next.exitCode() == 0, next.readAllStandardError().constData());
+        QCOMPARE(leftOver(), (QStringList{"tillbook-ofx-running", "tillbook-ofx-running/reading.lock"}));
     }
 
     void ofxTwoAccountsInPieces()
