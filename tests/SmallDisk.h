@@ -47,6 +47,12 @@ public:
             QTest::qSkip("a small disk needs root (mount -t tmpfs)", __FILE__, __LINE__);
         return false;
     }
+    // Nothing on the disk can be changed from now on, not even by root.
+    void makeReadOnly() const
+    {
+        if (!run({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"), m_folder}))
+            qFatal("cannot make the small disk read-only");
+    }
     // A file takes up the disk but for about that many bytes.
     void leaveFree(qint64 bytes) const
     {
