@@ -54,14 +54,22 @@ int main(int argc, char *argv[])
 
     const QString lastMonth = QStringLiteral("2025-12-01"); // the generated ledger ends with 2025
     const QString oldest = QStringLiteral("(SELECT rowid FROM Fluxo ORDER BY %1 LIMIT 1)").arg(kOrder);
-    std::vector<double> again, check, recent, oldestRuns, shellSums, shellUpdate;
+    const QString lastMonthsFirstChanged = QStringLiteral("UPDATE Fluxo SET Flx_Valor = Flx_Valor + 1 WHERE rowid = (SELECT "
+                                                          "rowid FROM Fluxo WHERE Flx_Data >= '%1' ORDER BY %2 LIMIT 1)")
+                                               .arg(lastMonth, kOrder);
+    std::vector<double> again, check, recent, saved, oldestRuns, shellSums, shellUpdate;
     for (int run = 0; run < runs; ++run) {
         again.push_back(timed([&] { balance.recomputeAll(); }));
         check.push_back(timed([&] { balance.unchangedSinceLastPass(); }));
-        sql(data, QStringLiteral("UPDATE Fluxo SET Flx_Valor = Flx_Valor + 1 WHERE rowid = (SELECT rowid FROM Fluxo WHERE "
-                                 "Flx_Data >= '%1' ORDER BY %2 LIMIT 1)")
-                      .arg(lastMonth, kOrder));
+        sql(data, lastMonthsFirstChanged);
         recent.push_back(timed([&] { balance.recomputeFrom(lastMonth); }));
+        // as Save runs it: the entry's write and its balances in one transaction
+        saved.push_back(timed([&] {
+            data.connection.startTransaction();
+            sql(data, lastMonthsFirstChanged);
+            balance.recomputeFrom(lastMonth);
+            data.connection.commit();
+        }));
         sql(data, QStringLiteral("UPDATE Fluxo SET Flx_Valor = Flx_Valor + 1 WHERE rowid = %1").arg(oldest));
         oldestRuns.push_back(timed([&] { balance.recomputeFrom(QString()); }));
     }
@@ -87,6 +95,7 @@ int main(int argc, char *argv[])
     std::printf("  pass with nothing to write:              %.3f s\n", median(again));
     std::printf("  check that nothing was written:          %.4f s\n", median(check));
     std::printf("  refresh after an entry of the last month: %.3f s\n", median(recent));
+    std::printf("  the same with the entry's write, as Save: %.3f s\n", median(saved));
     std::printf("  refresh after the oldest entry changed:   %.3f s\n", median(oldestRuns));
     std::printf("  sqlite3 shell, running sums:              %.3f s\n", median(shellSums));
     std::printf("  sqlite3 shell, best UPDATE (oldest):      %.3f s\n", median(shellUpdate));

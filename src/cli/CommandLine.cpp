@@ -219,8 +219,9 @@ int report(const QStringList &arguments)
             throw DataError(failure);
         Query query(data.connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         const std::unique_ptr<Report::Pagination> pages = pagesOf(names[1], parser, data, query);
-        if (!(pdf ? Report::writePdf(*pages, file) : Report::writeCsv(*pages, file)))
-            throw DataError(QStringLiteral("The report cannot be written to %1.").arg(file));
+        QString why;
+        if (!(pdf ? Report::writePdf(*pages, file, &why) : Report::writeCsv(*pages, file, &why)))
+            throw DataError(QStringLiteral("The report cannot be written to %1: %2. Nothing was written there.").arg(file, why));
         bookData = nullptr;
         std::printf("%s\n", qPrintable(file));
         if (names[1] != QLatin1String("accounts") && names[1] != QLatin1String("vendors"))
@@ -320,7 +321,7 @@ int due(const QStringList &arguments)
             QString why;
             if (!SafeFile::write(
                     csv, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); }, &why))
-                throw DataError(QStringLiteral("The list cannot be written to %1: %2").arg(csv, why));
+                throw DataError(QStringLiteral("The list cannot be written to %1: %2. Nothing was written there.").arg(csv, why));
         }
         warnOfUnreadableAmounts(book);
         return summary.anyOverdue() ? 1 : 0;

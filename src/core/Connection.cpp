@@ -147,22 +147,46 @@ void Connection::commit()
 {
     if (!endingOutermost())
         return;
-    exec(QStringLiteral("COMMIT")); // on failure the transaction stays open
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (const DataError &) {
+        // refused while another program holds the book, the transaction stays open to be
+        // committed again; a failed write (a full disk) can make SQLite undo it whole instead
+        if (sqlite3_get_autocommit(handle()))
+            endUndone();
+        throw;
+    }
     m_depth = 0;
     m_written.clear();
+}
+
+bool Connection::transactionUndone()
+{
+    return inTransaction() && sqlite3_get_autocommit(handle());
 }
 
 void Connection::rollback()
 {
     if (!endingOutermost())
         return;
-    m_depth = 0;
     QString failure;
-    try {
-        exec(QStringLiteral("ROLLBACK"));
-    } catch (const DataError &e) {
-        failure = e.message();
+    // a full disk or a failed write can make SQLite end the transaction itself; a ROLLBACK then
+    // would only fail, and its message would take the place of the reason it ended
+    if (!sqlite3_get_autocommit(handle())) {
+        try {
+            exec(QStringLiteral("ROLLBACK"));
+        } catch (const DataError &e) {
+            failure = e.message();
+        }
     }
+    endUndone();
+    if (!failure.isEmpty())
+        throw DataError(failure);
+}
+
+void Connection::endUndone()
+{
+    m_depth = 0;
     // what the datasets show must match the file again; an edit begun inside the transaction
     // belongs to it
     const auto written = std::exchange(m_written, {});
@@ -172,8 +196,6 @@ void Connection::rollback()
             d->refresh();
         }
     }
-    if (!failure.isEmpty())
-        throw DataError(failure);
 }
 
 void Connection::attach(Dataset *dataset)

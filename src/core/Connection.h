@@ -30,9 +30,12 @@ public:
     void checkWritable() const; // throws, naming the book, when it is read-only
 
     void startTransaction();
-    void commit();
+    void commit(); // a commit that SQLite undid (a full disk) ends the transaction as a rollback does
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
+    // SQLite has undone the open transaction itself, as a write that fails on a full disk can
+    // make it do: only a rollback is left.
+    bool transactionUndone();
 
     QSqlDatabase &db() { return m_db; }
     sqlite3 *handle();
@@ -67,6 +70,8 @@ public:
 private:
     // Counts a nested Commit or Rollback down; true for the outermost, which ends the transaction.
     bool endingOutermost();
+    // The transaction is over and undone: the datasets written in it read the file again.
+    void endUndone();
 
     QString m_path;
     QString m_name;

@@ -120,47 +120,56 @@ bool paintEach(QPagedPaintDevice &device, const NextPage &next)
 
 // The PDF in the standard type when every text has its letters, which is quick; else painted by
 // Qt, which embeds the fonts that the texts need. pages() gives the pages from the first again.
-bool writePdfOf(const std::function<NextPage()> &pages, const QString &file)
+bool writePdfOf(const std::function<NextPage()> &pages, const QString &file, QString *why)
 {
     bool needsFonts = false;
-    const bool standard = SafeFile::write(file, [&](QIODevice &out) {
-        const NextPage next = pages();
-        PdfFile pdf(out);
-        while (const std::optional<Page> page = next()) {
-            if (!PdfFile::canSet(*page)) {
-                needsFonts = true;
-                return false;
+    const bool standard = SafeFile::write(
+        file,
+        [&](QIODevice &out) {
+            const NextPage next = pages();
+            PdfFile pdf(out);
+            while (const std::optional<Page> page = next()) {
+                if (!PdfFile::canSet(*page)) {
+                    needsFonts = true;
+                    return false;
+                }
+                if (!pdf.add(*page))
+                    return false;
             }
-            if (!pdf.add(*page))
-                return false;
-        }
-        return pdf.finish();
-    });
+            return pdf.finish();
+        },
+        why);
     if (standard || !needsFonts)
         return standard;
-    return SafeFile::write(file, [&](QIODevice &out) {
-        QPdfWriter pdf(&out);
-        pdf.setPageSize(QPageSize(QPageSize::Letter));
-        pdf.setPageOrientation(QPageLayout::Portrait);
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setResolution(72 * 4);
-        pdf.setTitle(QStringLiteral("Tillbook"));
-        pdf.setCreator(QStringLiteral("Tillbook"));
-        return paintEach(pdf, pages());
-    });
+    return SafeFile::write(
+        file,
+        [&](QIODevice &out) {
+            QPdfWriter pdf(&out);
+            pdf.setPageSize(QPageSize(QPageSize::Letter));
+            pdf.setPageOrientation(QPageLayout::Portrait);
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            pdf.setResolution(72 * 4);
+            pdf.setTitle(QStringLiteral("Tillbook"));
+            pdf.setCreator(QStringLiteral("Tillbook"));
+            return paintEach(pdf, pages());
+        },
+        why);
 }
 
-bool writeCsvOf(const NextPage &next, const QString &file)
+bool writeCsvOf(const NextPage &next, const QString &file, QString *why)
 {
-    return SafeFile::write(file, [&](QIODevice &out) {
-        CsvLines lines;
-        while (const std::optional<Page> page = next()) {
-            const QByteArray text = lines.of(*page).toUtf8();
-            if (out.write(text) != text.size()) // a full disk may take a part of it and say nothing
-                return false;
-        }
-        return true;
-    });
+    return SafeFile::write(
+        file,
+        [&](QIODevice &out) {
+            CsvLines lines;
+            while (const std::optional<Page> page = next()) {
+                const QByteArray text = lines.of(*page).toUtf8();
+                if (out.write(text) != text.size()) // a full disk may take a part of it and say nothing
+                    return false;
+            }
+            return true;
+        },
+        why);
 }
 }
 
@@ -169,14 +178,14 @@ bool paintPages(QPagedPaintDevice &device, const QList<Page> &pages, const QList
     return paintEach(device, pagesOf(pages, which));
 }
 
-bool writePdf(const QList<Page> &pages, const QString &file)
+bool writePdf(const QList<Page> &pages, const QString &file, QString *why)
 {
     QList<int> every(pages.size());
     std::iota(every.begin(), every.end(), 0);
-    return writePdfOf([&] { return pagesOf(pages, every); }, file);
+    return writePdfOf([&] { return pagesOf(pages, every); }, file, why);
 }
 
-bool writePdf(Pagination &run, const QString &file)
+bool writePdf(Pagination &run, const QString &file, QString *why)
 {
     return writePdfOf(
         [&run, first = true]() mutable {
@@ -185,19 +194,19 @@ bool writePdf(Pagination &run, const QString &file)
             first = false;
             return pagesOf(run);
         },
-        file);
+        file, why);
 }
 
-bool writeCsv(const QList<Page> &pages, const QString &file)
+bool writeCsv(const QList<Page> &pages, const QString &file, QString *why)
 {
     QList<int> every(pages.size());
     std::iota(every.begin(), every.end(), 0);
-    return writeCsvOf(pagesOf(pages, every), file);
+    return writeCsvOf(pagesOf(pages, every), file, why);
 }
 
-bool writeCsv(Pagination &run, const QString &file)
+bool writeCsv(Pagination &run, const QString &file, QString *why)
 {
-    return writeCsvOf(pagesOf(run), file);
+    return writeCsvOf(pagesOf(run), file, why);
 }
 
 }

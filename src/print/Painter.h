@@ -15,11 +15,11 @@ QImage image(const Page &page, double dotsPerInch);
 // full page: each fitted to its paper; false when the device fails.
 bool paintPages(QPagedPaintDevice &device, const QList<Page> &pages, const QList<int> &which);
 // Every page into a PDF file (see PdfFile), replaced whole or left as it was; false when the
-// file cannot be written.
-bool writePdf(const QList<Page> &pages, const QString &file);
+// file cannot be written, with the reason in why when given (see SafeFile::write).
+bool writePdf(const QList<Page> &pages, const QString &file, QString *why = nullptr);
 // The same for a run, each page written as it is laid out and then let go.
-bool writePdf(Pagination &run, const QString &file);
+bool writePdf(Pagination &run, const QString &file, QString *why = nullptr);
 // The rows and totals into a CSV file (UTF-8), replaced whole or left as it was.
-bool writeCsv(const QList<Page> &pages, const QString &file);
-bool writeCsv(Pagination &run, const QString &file);
+bool writeCsv(const QList<Page> &pages, const QString &file, QString *why = nullptr);
+bool writeCsv(Pagination &run, const QString &file, QString *why = nullptr);
 }

@@ -2,6 +2,7 @@
 #include "WindowShown.h"
 #include "WindowTest.h"
 #include "LedgerWalk.h"
+#include "SmallDisk.h"
 #include "core/Clock.h"
 #include "ui/windows/LedgerWindow.h"
 #include "ui/windows/TransactionSearch.h"
@@ -414,6 +415,46 @@ private slots:
         press(Role::Save);
         QCOMPARE(balancesAndWalk(*book), (QStringList{"-40=-40", "60=60", "30=30", "-20=-20"}));
         QCOMPARE(entry("Flx_DataOriginal, Flx_Mes", 4), QStringLiteral("2026-03-04|02")); // the first due date stays
+    }
+
+    // An entry and the balances it changes are kept together or not at all: on a disk with
+    // room for the entry but not for its balances, Save keeps nothing and says so, and the same
+    // Save once there is room keeps both.
+    void aSaveOnAFullDiskKeepsTheEntryAndItsBalancesOrNeither()
+    {
+        QStringList entries;
+        for (int code = 1; code <= 3000; ++code)
+            entries << QStringLiteral("%1, '2025-06-01', '06', 'D', -1").arg(code);
+        ledger(entries);
+        closeWindow();
+        book->close();
+        SmallDisk disk(book->folder(), QStringLiteral("8m"));
+        if (!disk.ready())
+            return;
+        book->open();
+        QVERIFY(showWindow());
+        disk.leaveFree(64 * 1024);
+
+        // the earliest entry of all: every balance changes
+        addEntry(QDate(2020, 1, 1), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("5"));
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().text,
+                 QStringLiteral("The disk that holds the book %1 is full: the change was not saved.").arg(book->path()));
+        QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM Fluxo")), QStringLiteral("3000"));
+        QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM Fluxo WHERE Flx_ValorPrevisto = -Flx_Codigo")),
+                 QStringLiteral("3000"));
+        QVERIFY(!window->isEditing());
+        QVERIFY(!bookData->connection.inTransaction());
+        QCOMPARE(bookData->ledger.recordCount(), 3000);
+
+        QVERIFY(QFile::remove(book->folder() + QStringLiteral("/filler")));
+        Messages::clearShown();
+        addEntry(QDate(2020, 1, 1), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("5"));
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        const QStringList balances = balancesAndWalk(*book);
+        QCOMPARE(balances.size(), 3001);
+        QCOMPARE(balances.first(), QStringLiteral("-5=-5"));
+        QCOMPARE(balances.last(), QStringLiteral("-3005=-3005"));
     }
 
     void aCreditComesBeforeADebitOfTheSameDay()

@@ -329,9 +329,16 @@ void LedgerWindow::beforePost()
     m_refreshFrom = adding ? newDate : earlier(oldDate, newDate);
 }
 
-void LedgerWindow::afterSave()
+void LedgerWindow::beforeCommit()
 {
-    balanceRefresh(m_refreshFrom);
+    // the entry and the balances it changes are kept together or not at all: a balance left
+    // behind would be wrong until the ledger is opened again
+    try {
+        balanceRefresh(m_refreshFrom);
+    } catch (...) {
+        hideProgress();
+        throw;
+    }
 }
 
 void LedgerWindow::afterCancel()

@@ -43,7 +43,7 @@ private:
     void help() override;
     bool readyToSave() override;
     void beforePost() override;
-    void afterSave() override;
+    void beforeCommit() override;
     void afterCancel() override;
     void afterDelete(bool deleted) override;
     void beforeCommand(Role role) override;

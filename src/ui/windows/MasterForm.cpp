@@ -174,23 +174,49 @@ void MasterForm::save()
     if (!readyToSave())
         return;
     // a record posted already in this transaction (by a Save whose commit the book refused while
-    // another program held it) has only its commit left to do
+    // another program held it) has only the rest of the Save left to do
     if (m_table.editing()) {
         beforePost();
         try {
             m_table.post();
         } catch (...) {
             // a record that has gone from the book leaves nothing to save: the edit state ends as
-            // Cancel ends it, so that no other record is taken for it
-            if (!m_table.editing())
+            // Cancel ends it, so that no other record is taken for it; so does a transaction
+            // SQLite undid, whose next write would be committed on its own
+            if (!m_table.editing() || bookData->connection.transactionUndone())
                 cancel();
             throw;
         }
     }
-    bookData->connection.commit();
+    bool written = false;
+    try {
+        beforeCommit();
+        written = true;
+        bookData->connection.commit();
+    } catch (...) {
+        // a Save is kept whole or not at all: a message that says it was not saved must hold,
+        // and no later Save may commit the part that was written. A commit refused while another
+        // program holds the book stays to be done by the next Save.
+        if (!written || !bookData->connection.inTransaction())
+            abandonSave();
+        throw;
+    }
     setEditing(false);
     focusFirstCommand();
     afterSave();
+}
+
+void MasterForm::abandonSave()
+{
+    if (bookData->connection.inTransaction()) {
+        try {
+            bookData->connection.rollback();
+        } catch (const DataError &) {
+            // the reason the Save failed is the one to tell
+        }
+    }
+    setEditing(false);
+    focusFirstCommand();
 }
 
 void MasterForm::cancel()

@@ -56,6 +56,9 @@ protected:
     // False keeps the window editing and stores nothing.
     virtual bool readyToSave() { return true; }
     virtual void beforePost() {}
+    // Further writes of the same Save, in its transaction after the post: when one fails, nothing
+    // of the Save is kept and the window leaves the edit state.
+    virtual void beforeCommit() {}
     virtual void afterSave() {}
     virtual void afterCancel() {}
     virtual bool mayDelete() { return true; }     // false: nothing is asked or deleted
@@ -85,6 +88,7 @@ private:
     void add();
     void edit();
     void save();
+    void abandonSave(); // undoes what a failed Save wrote; its edit state ends
     void cancel();
     void remove();
 

@@ -83,7 +83,8 @@ void RestoreWindow::restore()
     }
     BusyCursor busy;
     try {
-        BookCopy::check(backupFile->text()); // a file that is no backup is refused, saying why
+        bookData->connection.checkWritable(); // no question whose Yes would be refused
+        BookCopy::check(backupFile->text());  // a file that is no backup is refused, saying why
     } catch (const DataError &e) {
         Messages::inform(e.message(), this);
         return;
