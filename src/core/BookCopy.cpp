@@ -196,35 +196,67 @@ QList<std::pair<QString, QString>> BookCopy::places(const QString &bookFolder, P
 }
 
 namespace {
-const QRegularExpression &datedBackup()
-{
-    static const QRegularExpression name(QStringLiteral("^tillbook-(\\d{4}-\\d{2}-\\d{2}-\\d{6})(-\\d+)?\\.bkk$"));
-    return name;
-}
+// Files of a folder named by the time they were made, to the second, with a count after the time
+// for later ones of the same second (tillbook-2026-03-01-090007.bkk, then
+// tillbook-2026-03-01-090007-2.bkk): their names sort by when they were made.
+class DatedFiles {
+public:
+    DatedFiles(const QString &prefix, const QString &extension)
+        : m_prefix(prefix)
+        , m_extension(extension)
+        , m_name(QStringLiteral("^%1(\\d{4}-\\d{2}-\\d{2}-\\d{6})(-\\d+)?%2$")
+                     .arg(QRegularExpression::escape(prefix), QRegularExpression::escape(extension)))
+    {
+    }
 
-// The earlier backups of a folder, earliest first (their names sort by date).
-QStringList earlierBackups(const QDir &folder)
-{
-    QStringList names = folder.entryList({QStringLiteral("tillbook-*.bkk")}, QDir::Files);
-    names.removeIf([](const QString &name) { return !datedBackup().match(name).hasMatch(); });
-    // two of one second: tillbook-<time>.bkk before tillbook-<time>-2.bkk
-    const auto order = [](const QString &name) {
-        const QRegularExpressionMatch m = datedBackup().match(name);
-        return std::pair{m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).mid(1).toInt()};
-    };
-    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return order(a) < order(b); });
-    return names;
-}
+    // The files of the folder, earliest first.
+    QStringList earliestFirst(const QDir &folder) const
+    {
+        QStringList names = folder.entryList({m_prefix + QLatin1Char('*') + m_extension}, QDir::Files);
+        names.removeIf([this](const QString &name) { return !m_name.match(name).hasMatch(); });
+        std::sort(names.begin(), names.end(), [this](const QString &a, const QString &b) { return order(a) < order(b); });
+        return names;
+    }
+    // A name for a file made then, after every other of that second: one whose name went earlier
+    // is never reused for a later file, which would then sort before the others of its second.
+    QString nameFor(const QDir &folder, const QDateTime &made) const
+    {
+        const QString stamp = made.toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
+        int count = 0;
+        for (const QString &name : earliestFirst(folder))
+            if (const auto [time, n] = order(name); time == stamp)
+                count = std::max(count, n);
+        const QString counted = count == 0 ? stamp : QStringLiteral("%1-%2").arg(stamp).arg(count + 1);
+        return folder.filePath(m_prefix + counted + m_extension);
+    }
+    QDateTime madeOf(const QString &name) const
+    {
+        return QDateTime::fromString(m_name.match(name).captured(1), QStringLiteral("yyyy-MM-dd-hhmmss"));
+    }
+    // The earliest removed, so that at most keep are left.
+    void dropEarliest(const QDir &folder, int keep) const
+    {
+        const QStringList earlier = earliestFirst(folder);
+        for (qsizetype i = 0; i < earlier.size() - std::max(keep, 0); ++i)
+            QFile::remove(folder.filePath(earlier[i]));
+    }
 
-// The name the backup there goes by once a later one takes its place: the time it was made.
-QString datedNameOf(const QString &latest)
+private:
+    std::pair<QString, int> order(const QString &name) const
+    {
+        const QRegularExpressionMatch m = m_name.match(name);
+        return {m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).mid(1).toInt()};
+    }
+
+    QString m_prefix, m_extension;
+    QRegularExpression m_name;
+};
+
+// The backups before the latest, at each place.
+const DatedFiles &earlierBackups()
 {
-    const QDir folder = QFileInfo(latest).absoluteDir();
-    const QString stamp = QFileInfo(latest).lastModified().toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
-    QString name = folder.filePath(QStringLiteral("tillbook-%1.bkk").arg(stamp));
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = folder.filePath(QStringLiteral("tillbook-%1-%2.bkk").arg(stamp).arg(n));
-    return name;
+    static const DatedFiles files(QStringLiteral("tillbook-"), QStringLiteral(".bkk"));
+    return files;
 }
 
 }
@@ -239,21 +271,18 @@ void BookCopy::backup(BookData &data, const QString &target, const std::function
         throw DataError(
             QStringLiteral("The backup cannot be written to %1: the folder %2 cannot be written.").arg(target, folder));
     // the earliest beyond the number kept go first, making room; never the latest
-    QDir place(folder);
-    const auto dropEarliest = [&](int keep) {
-        const QStringList earlier = earlierBackups(place);
-        for (qsizetype i = 0; i < earlier.size() - std::max(keep, 0); ++i)
-            place.remove(earlier[i]);
-    };
-    dropEarliest(kept - 2); // the latest becomes one of the earlier ones
+    const QDir place(folder);
+    earlierBackups().dropEarliest(place, kept - 2); // the latest becomes one of the earlier ones
     // written whole beside the latest, which then steps aside under its date
     const QString fresh = target + QStringLiteral(".new");
     if (QString failure = copyInto(data.connection.handle(), fresh, progress); !failure.isEmpty()) {
-        if (const qsizetype earlier = earlierBackups(place).size(); earlier > 0 && failure.contains(QLatin1String("full")))
+        if (const qsizetype earlier = earlierBackups().earliestFirst(place).size();
+            earlier > 0 && failure.contains(QLatin1String("full")))
             failure += QStringLiteral(" (it holds %1 earlier backups: a smaller number kept makes room)").arg(earlier);
         throw DataError(QStringLiteral("The backup cannot be written to %1: %2.").arg(target, failure));
     }
-    const QString dated = QFileInfo::exists(target) ? datedNameOf(target) : QString();
+    const QString dated =
+        QFileInfo::exists(target) ? earlierBackups().nameFor(place, QFileInfo(target).lastModified()) : QString();
     if (!dated.isEmpty() && !SafeFile::replace(target, dated)) {
         QFile::remove(fresh);
         throw DataError(
@@ -265,7 +294,7 @@ void BookCopy::backup(BookData &data, const QString &target, const std::function
             SafeFile::replace(dated, target);
         throw DataError(QStringLiteral("The backup cannot be written to %1: %1 cannot be replaced.").arg(target));
     }
-    dropEarliest(kept - 1);
+    earlierBackups().dropEarliest(place, kept - 1);
     // after the copy: a backup holds the date of the backup before it
     stampIfWritable(data, *data.company.backedUpOn);
 }
@@ -334,12 +363,12 @@ QList<BookCopy::Backup> BookCopy::backupsAt(const QStringList &places, const QSt
         const QFileInfo latest(backupFileOf(place, bookFolder));
         if (latest.isFile())
             found.append({latest.absoluteFilePath(), latest.lastModified()});
+        // the earlier ones newest first, so that those of one second keep their order
         const QDir folder = latest.absoluteDir();
-        for (const QString &name : earlierBackups(folder)) {
-            const QDateTime made =
-                QDateTime::fromString(datedBackup().match(name).captured(1), QStringLiteral("yyyy-MM-dd-hhmmss"));
-            found.append({folder.filePath(name), made});
-        }
+        QStringList names = earlierBackups().earliestFirst(folder);
+        std::reverse(names.begin(), names.end());
+        for (const QString &name : names)
+            found.append({folder.filePath(name), earlierBackups().madeOf(name)});
     }
     std::stable_sort(found.begin(), found.end(), [](const Backup &a, const Backup &b) { return a.made > b.made; });
     return found;

@@ -23,6 +23,14 @@ void write(const QString &path, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
+
+// The vendor's name a copy of the book holds.
+QString vendorIn(const QString &file)
+{
+    TestBook copy(TestBook::NoFile);
+    QFile::copy(file, copy.path());
+    return copy.value("SELECT For_Razao FROM Fornecedores");
+}
 }
 
 class TestBookCopy : public QObject {
@@ -156,6 +164,26 @@ private slots:
         // one kept: no history
         BookCopy::backup(*bookData, target, {}, 1);
         QCOMPARE(QDir(drive + QStringLiteral("/Tillbook")).entryList(QDir::Files), QStringList{"tillbook.bkk"});
+    }
+
+    // Backups made within one second never take a name that went before: the latest kept are the
+    // ones made last, listed newest first.
+    void backupsOfOneSecondKeepTheirOrder()
+    {
+        const QDateTime second(QDate(2026, 3, 1), QTime(9, 0, 7));
+        for (int made = 1; made <= 5; ++made) {
+            book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'Backup %1'").arg(made)});
+            BookCopy::backup(*bookData, backup(), {}, 3);
+            QFile latest(backup());
+            QVERIFY(latest.open(QIODevice::ReadWrite));
+            QVERIFY(latest.setFileTime(second, QFileDevice::FileModificationTime));
+        }
+        const QList<BookCopy::Backup> found = BookCopy::backupsAt({book->folder()}, book->folder());
+        QCOMPARE(found.size(), 3);
+        QStringList held;
+        for (const BookCopy::Backup &b : found)
+            held << vendorIn(b.file);
+        QCOMPARE(held, (QStringList{"Backup 5", "Backup 4", "Backup 3"}));
     }
 
     void theNumberKeptIsASettingOfTheBook()
