@@ -259,6 +259,14 @@ const DatedFiles &earlierBackups()
     return files;
 }
 
+// The books that restores replaced, beside the book: each restore keeps one, dated when it was
+// replaced, so that restoring one backup after another never loses the book that was there.
+const DatedFiles &replacedBooks()
+{
+    static const DatedFiles files(QStringLiteral("tillbook-before-restore-"), QStringLiteral(".db"));
+    return files;
+}
+const int replacedBooksKept = 10;
 }
 
 void BookCopy::backup(BookData &data, const QString &target, const std::function<void(int, int)> &progress, int kept)
@@ -309,7 +317,7 @@ void BookCopy::restore(BookData &data, const QString &file)
     // the copy that goes in is the one checked, written and synced by SQLite, and the book as it
     // is now is kept beside it
     const QString incoming = book + QStringLiteral(".restoring");
-    const QString kept = QFileInfo(book).absoluteDir().filePath(QStringLiteral("tillbook.before-restore.db"));
+    const QString kept = replacedBooks().nameFor(QFileInfo(book).absoluteDir(), Clock::now());
     QString failure;
     {
         ReadOnlyDatabase source(file);
@@ -347,6 +355,7 @@ void BookCopy::restore(BookData &data, const QString &file)
     data.setOpenFailure(failure);
     if (!replaced)
         throw DataError(QStringLiteral("The book %1 could not be replaced; it is as it was.").arg(book));
+    replacedBooks().dropEarliest(QFileInfo(book).absoluteDir(), replacedBooksKept);
     stampIfWritable(data, *data.company.restoredOn); // written into the restored book
     if (lastBackup.isValid() && data.company.isActive() && data.company.backedUpOn->asDateTime() < lastBackup) {
         Table &settings = data.company;
@@ -359,17 +368,23 @@ void BookCopy::restore(BookData &data, const QString &file)
 QList<BookCopy::Backup> BookCopy::backupsAt(const QStringList &places, const QString &bookFolder)
 {
     QList<Backup> found;
+    // the latest first, then the earlier ones newest first, so that those of one second keep their order
+    const auto add = [&found](const DatedFiles &files, const QDir &folder, bool replacedBook) {
+        QStringList names = files.earliestFirst(folder);
+        std::reverse(names.begin(), names.end());
+        for (const QString &name : names)
+            found.append({folder.filePath(name), files.madeOf(name), replacedBook});
+    };
     for (const QString &place : places) {
         const QFileInfo latest(backupFileOf(place, bookFolder));
         if (latest.isFile())
             found.append({latest.absoluteFilePath(), latest.lastModified()});
-        // the earlier ones newest first, so that those of one second keep their order
-        const QDir folder = latest.absoluteDir();
-        QStringList names = earlierBackups().earliestFirst(folder);
-        std::reverse(names.begin(), names.end());
-        for (const QString &name : names)
-            found.append({folder.filePath(name), earlierBackups().madeOf(name)});
+        add(earlierBackups(), latest.absoluteDir(), false);
     }
+    add(replacedBooks(), QDir(bookFolder), true);
+    // the one book that earlier versions kept, under a name of its own
+    if (const QFileInfo keptOnce(QDir(bookFolder).filePath(QStringLiteral("tillbook.before-restore.db"))); keptOnce.isFile())
+        found.append({keptOnce.absoluteFilePath(), keptOnce.lastModified(), true});
     std::stable_sort(found.begin(), found.end(), [](const Backup &a, const Backup &b) { return a.made > b.made; });
     return found;
 }

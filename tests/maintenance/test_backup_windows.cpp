@@ -121,6 +121,45 @@ private slots:
         QCOMPARE(book->value("SELECT Par_DataRestore FROM Parametros"), QStringLiteral("2026-03-20"));
     }
 
+    // Two small backups restored one after the other: the 3,000-entry book and the first backup
+    // are both kept, and Restore lists them among the backups at once.
+    void twoRestoresKeepBothBooks()
+    {
+        const QString first = book->folder() + QStringLiteral("/first.bkk");
+        const QString second = book->folder() + QStringLiteral("/second.bkk");
+        for (const QString &file : {first, second}) {
+            book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (1, '2026-03-01', -1)")});
+            BookCopy::backup(*bookData, file);
+            book->sql({QStringLiteral("DELETE FROM Fluxo")});
+        }
+        book->sql({QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                  "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) SELECT i, '2026-02-01', -1 FROM n")});
+        RestoreWindow window;
+        for (const QString &file : {first, second}) {
+            Messages::scriptFile(file);
+            QTest::mouseClick(window.findChild<QPushButton *>("browseButton"), Qt::LeftButton);
+            Messages::clearShown();
+            Messages::scriptAnswers({true});
+            QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
+            QCOMPARE(Messages::shown().value(1).text, QStringLiteral("Restore Finished Successfully!"));
+        }
+        auto *list = window.findChild<QComboBox *>("backupsList");
+        QStringList kept;
+        for (int i = 1; i < list->count(); ++i) {
+            QVERIFY2(list->itemText(i).startsWith(QLatin1String("03/20/2026 09:00:00  the book a restore replaced  (")),
+                     qPrintable(list->itemText(i)));
+            kept << list->itemData(i).toString();
+        }
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(BookCopy::contentsOf(kept[0]).entries, 1); // the first backup, replaced last
+        QCOMPARE(BookCopy::contentsOf(kept[1]).entries, 3000);
+        // the one chosen comes back
+        list->setCurrentIndex(2);
+        Messages::scriptAnswers({true});
+        QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
+        QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("3000"));
+    }
+
     // The number kept is set in the backup window; Restore offers the backups by date, newest
     // first, and puts back the one chosen.
     void anEarlierBackupIsChosenByItsDate()

@@ -70,9 +70,9 @@ private slots:
         QCOMPARE(book->value("SELECT Par_DataBackup, Par_DataRestore FROM Parametros"), QStringLiteral("2026-03-01|2026-03-09"));
         QVERIFY(bookData->vendors.isActive() && bookData->savings.isActive());
         QCOMPARE(bookData->vendors.recordCount(), 1);
-        // the book as it was before the restore is kept, whole
+        // the book as it was before the restore is kept, whole, under the time of the restore
         TestBook kept(TestBook::NoFile);
-        QVERIFY(QFile::copy(book->folder() + QStringLiteral("/tillbook.before-restore.db"), kept.path()));
+        QVERIFY(QFile::copy(book->folder() + QStringLiteral("/tillbook-before-restore-2026-03-09-090000.db"), kept.path()));
         QCOMPARE(kept.rows("SELECT For_Razao FROM Fornecedores ORDER BY For_Codigo"), (QStringList{"Kept", "Later"}));
         QVERIFY(!QFile::exists(book->path() + QStringLiteral(".restoring")));
     }
@@ -164,6 +164,39 @@ private slots:
         // one kept: no history
         BookCopy::backup(*bookData, target, {}, 1);
         QCOMPARE(QDir(drive + QStringLiteral("/Tillbook")).entryList(QDir::Files), QStringList{"tillbook.bkk"});
+    }
+
+    // Restores one after another, in one second: each keeps the book it replaced, listed newest
+    // first beside the backups with the one an earlier version kept, and the ten latest are kept.
+    void everyReplacedBookIsKept()
+    {
+        const QString keptOnce = book->folder() + QStringLiteral("/tillbook.before-restore.db");
+        QVERIFY(QFile::copy(book->path(), keptOnce)); // made now, after the test's clock
+        const QString first = book->folder() + QStringLiteral("/first.bkk");
+        const QString second = book->folder() + QStringLiteral("/second.bkk");
+        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'First backup'")});
+        BookCopy::backup(*bookData, first);
+        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'Second backup'")});
+        BookCopy::backup(*bookData, second);
+        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'The book'")});
+
+        BookCopy::restore(*bookData, first);
+        BookCopy::restore(*bookData, second);
+        QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores"), QStringLiteral("Second backup"));
+        QList<BookCopy::Backup> replaced = BookCopy::backupsAt({book->folder()}, book->folder());
+        replaced.removeIf([](const BookCopy::Backup &b) { return !b.replacedBook; });
+        QCOMPARE(replaced.size(), 3);
+        QCOMPARE(replaced[0].file, keptOnce);
+        QCOMPARE(vendorIn(replaced[1].file), QStringLiteral("First backup"));
+        QCOMPARE(vendorIn(replaced[2].file), QStringLiteral("The book"));
+        QCOMPARE(replaced[1].made, Clock::now());
+
+        for (int restore = 0; restore < 10; ++restore)
+            BookCopy::restore(*bookData, first);
+        const QStringList kept = QDir(book->folder()).entryList({QStringLiteral("tillbook-before-restore-*.db")});
+        QCOMPARE(kept.size(), 10);
+        QVERIFY(!kept.contains(QFileInfo(replaced[2].file).fileName())); // the earliest went
+        QVERIFY(QFile::exists(keptOnce));
     }
 
     // Backups made within one second never take a name that went before: the latest kept are the
