@@ -19,11 +19,31 @@
 #include <sqlite3.h>
 
 namespace {
+// A file in WAL mode without its -wal file holds everything in itself. Opened for reading as any
+// other, SQLite would leave new -wal and -shm files beside it, and could not open it at all where
+// they cannot be made (a write-protected drive): it is read as it stands instead.
+bool walModeWithoutLog(const QString &file)
+{
+    QFile header(file);
+    if (!header.open(QIODevice::ReadOnly) || QFileInfo::exists(file + QStringLiteral("-wal")))
+        return false;
+    const QByteArray versions = header.read(20).mid(18); // the file format's write and read versions
+    return versions == QByteArrayLiteral("\x02\x02");
+}
+
+int openForReading(const QString &file, sqlite3 **db)
+{
+    if (!walModeWithoutLog(file))
+        return SqliteFile::open(file, SqliteFile::Mode::ReadOnly, db);
+    const QString asItStands = SqliteFile::uri(file, SqliteFile::Mode::ReadOnly) + QStringLiteral("&immutable=1");
+    return sqlite3_open_v2(asItStands.toUtf8().constData(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
 // A database opened only for reading, closed with the object.
 class ReadOnlyDatabase {
 public:
     explicit ReadOnlyDatabase(const QString &file)
-        : m_ok(SqliteFile::open(file, SqliteFile::Mode::ReadOnly, &m_db) == SQLITE_OK)
+        : m_ok(openForReading(file, &m_db) == SQLITE_OK)
     {
     }
     ~ReadOnlyDatabase() { sqlite3_close(m_db); }
@@ -118,6 +138,23 @@ QString whyNotWritten(int rc, const QString &target, sqlite3 *copy)
     }
 }
 
+// A copy of a file in WAL mode is in WAL mode too: it would open as such, and every reader would
+// leave its -wal and -shm files beside it. The copy is made a plain file, with a rollback journal
+// as the program's own books have. SQLITE_DONE when it is.
+int makePlain(sqlite3 *copy)
+{
+    // the copy's header is read first: until then the connection takes the file for the plain one
+    // it made, and the pragma would change nothing
+    int rc = sqlite3_exec(copy, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    sqlite3_stmt *mode = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(copy, "PRAGMA journal_mode = DELETE", -1, &mode, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(mode)) == SQLITE_ROW)
+        rc = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(mode, 0)), "delete") == 0 ? SQLITE_DONE : SQLITE_ERROR;
+    sqlite3_finalize(mode);
+    return rc;
+}
+
 // A whole database copied through SQLite's online backup into a new file, which SQLite writes and
 // syncs itself; the file is renamed onto the target only when it is complete, so an earlier
 // target stays whole whatever happens. Empty when done, else why not.
@@ -141,6 +178,8 @@ QString copyInto(sqlite3 *source, const QString &target, const std::function<voi
             if (rc == SQLITE_DONE)
                 rc = finished;
         }
+        if (rc == SQLITE_OK)
+            rc = makePlain(copy);
     }
     if (rc != SQLITE_OK && rc != SQLITE_DONE)
         failure = whyNotWritten(rc, target, copy);
@@ -150,7 +189,8 @@ QString copyInto(sqlite3 *source, const QString &target, const std::function<voi
         failure = QStringLiteral("%1 cannot be replaced").arg(target);
     if (!failure.isEmpty()) {
         QFile::remove(part);
-        QFile::remove(part + QStringLiteral("-journal")); // what SQLite kept of a write cut short
+        for (const char *kept : {"-journal", "-wal", "-shm"}) // what SQLite kept of a write cut short
+            QFile::remove(part + QLatin1String(kept));
     }
     return failure;
 }

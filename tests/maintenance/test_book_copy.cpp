@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <sqlite3.h>
 
 namespace {
 QByteArray digest(const QString &path)
@@ -217,6 +218,24 @@ private slots:
         for (const BookCopy::Backup &b : found)
             held << vendorIn(b.file);
         QCOMPARE(held, (QStringList{"Backup 5", "Backup 4", "Backup 3"}));
+    }
+
+    // A backup another program left in WAL mode comes back as a plain book, and no -wal or -shm
+    // file is left beside the book or the backup.
+    void aWalModeBackupIsRestoredPlain()
+    {
+        BookCopy::backup(*bookData, backup());
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(backup()).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "UPDATE Fornecedores SET For_Razao = 'In WAL'", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        BookCopy::restore(*bookData, backup());
+        QCOMPARE(bookData->vendors.name->asString(), QStringLiteral("In WAL"));
+        bookData->connection.close();
+        QCOMPARE(QDir(book->folder()).entryList({QStringLiteral("*-wal"), QStringLiteral("*-shm")}, QDir::Files), QStringList());
+        QCOMPARE(book->value("PRAGMA journal_mode"), QStringLiteral("delete"));
     }
 
     void theNumberKeptIsASettingOfTheBook()
