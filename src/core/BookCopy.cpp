@@ -164,6 +164,7 @@ QString copyInto(sqlite3 *source, const QString &target, const std::function<voi
     QFile::remove(part);
     sqlite3 *copy = nullptr;
     int rc = SqliteFile::open(part, SqliteFile::Mode::Create, &copy);
+    SafeFile::keepPrivate(part); // before a page is written; a drive without modes keeps none
     QString failure;
     if (rc == SQLITE_OK) {
         sqlite3_backup *step = sqlite3_backup_init(copy, "main", source, "main");
@@ -314,7 +315,7 @@ void BookCopy::backup(BookData &data, const QString &target, const std::function
     // a drive's Tillbook folder is made on its first backup; a place that is not there is not
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(folder).isDir() && QFileInfo(QFileInfo(folder).absolutePath()).isDir())
-        QDir().mkdir(folder);
+        SafeFile::makePrivateFolder(folder);
     if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable())
         throw DataError(
             QStringLiteral("The backup cannot be written to %1: the folder %2 cannot be written.").arg(target, folder));

@@ -12,7 +12,8 @@ class BookData;
 // one before. A restore first checks that the file is a book (an SQLite database with the tables
 // and declared columns of the program), keeps the current book beside it under the time of the
 // restore (tillbook-before-restore-yyyy-MM-dd-hhmmss.db, the ten latest), and puts the backup in
-// its place by a rename. Every copy is a plain SQLite file (no WAL).
+// its place by a rename. Every copy is a plain SQLite file (no WAL) that only its owner may read
+// or write.
 namespace BookCopy {
 // The backup file of a place: <place>/Tillbook/tillbook.bkk, or, for the book's own folder,
 // tillbook.bkk beside the book.

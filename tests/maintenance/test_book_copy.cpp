@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 QByteArray digest(const QString &path)
@@ -31,6 +32,13 @@ QString vendorIn(const QString &file)
     TestBook copy(TestBook::NoFile);
     QFile::copy(file, copy.path());
     return copy.value("SELECT For_Razao FROM Fornecedores");
+}
+
+// The file's modes, as chmod writes them.
+int modeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
 }
 }
 
@@ -236,6 +244,28 @@ private slots:
         bookData->connection.close();
         QCOMPARE(QDir(book->folder()).entryList({QStringLiteral("*-wal"), QStringLiteral("*-shm")}, QDir::Files), QStringList());
         QCOMPARE(book->value("PRAGMA journal_mode"), QStringLiteral("delete"));
+    }
+
+    // The book, its folder, its backups and the books restores keep are the user's alone,
+    // whatever the umask lets others read.
+    void theBookAndItsCopiesAreTheUsersAlone()
+    {
+        const mode_t umaskBefore = ::umask(022);
+        const QString fresh = book->folder() + QStringLiteral("/home/Tillbook/tillbook.db");
+        Book::prepare(fresh);
+        const QString drive = book->folder() + QStringLiteral("/drive");
+        QVERIFY(QDir().mkpath(drive));
+        BookCopy::backup(*bookData, BookCopy::backupFileOf(drive, book->folder()));
+        BookCopy::restore(*bookData, BookCopy::backupFileOf(drive, book->folder()));
+        ::umask(umaskBefore);
+
+        QCOMPARE(modeOf(fresh), 0600);
+        QCOMPARE(modeOf(QFileInfo(fresh).absolutePath()), 0700);
+        QCOMPARE(modeOf(QFileInfo(fresh).absolutePath() + QStringLiteral("/..")), 0755); // the parents as usual
+        QCOMPARE(modeOf(drive + QStringLiteral("/Tillbook")), 0700);
+        QCOMPARE(modeOf(drive + QStringLiteral("/Tillbook/tillbook.bkk")), 0600);
+        QCOMPARE(modeOf(book->path()), 0600); // the restored book
+        QCOMPARE(modeOf(book->folder() + QStringLiteral("/tillbook-before-restore-2026-03-01-090000.db")), 0600);
     }
 
     void theNumberKeptIsASettingOfTheBook()
