@@ -308,6 +308,17 @@ const DatedFiles &replacedBooks()
     return files;
 }
 const int replacedBooksKept = 10;
+
+// How many backups there are at the place of a target: the latest and those kept before it.
+qsizetype backupsAtPlaceOf(const QString &target)
+{
+    return earlierBackups().earliestFirst(QFileInfo(target).absoluteDir()).size() + (QFileInfo::exists(target) ? 1 : 0);
+}
+}
+
+int BookCopy::backupsDroppedBy(const QString &target, int kept)
+{
+    return int(std::max<qsizetype>(0, backupsAtPlaceOf(target) - std::max(kept - 1, 0)));
 }
 
 void BookCopy::backup(BookData &data, const QString &target, const std::function<void(int, int)> &progress, int kept)

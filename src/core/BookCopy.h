@@ -29,6 +29,9 @@ QList<std::pair<QString, QString>> places(const QString &bookFolder, Places whic
 // (tillbook-yyyy-MM-dd-hhmmss.bkk), and the earliest are removed beyond the number kept (the latest
 // counted), before the copy where that makes room. progress(done, all) in pages.
 void backup(BookData &data, const QString &target, const std::function<void(int, int)> &progress = {}, int kept = 10);
+// How many backups at the place of target a backup there removes, the latest counted: one when
+// the place is full, more when it holds more than the number kept.
+int backupsDroppedBy(const QString &target, int kept);
 
 // A backup file and when it was made, or a book a restore replaced and when.
 struct Backup {

@@ -8,6 +8,7 @@
 #include "ui/controls/Messages.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +159,42 @@ private slots:
         Messages::scriptAnswers({true});
         QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("3000"));
+    }
+
+    // Lowering the number kept deletes earlier backups at the next Back Up only when the user
+    // says so, told how many; No deletes nothing and makes no backup.
+    void aLowerNumberKeptAsksFirst()
+    {
+        const QString latest = book->folder() + QStringLiteral("/tillbook.bkk");
+        BackupWindow window;
+        auto *kept = window.findChild<QSpinBox *>("keptBox");
+        kept->setValue(3);
+        for (int day = 1; day <= 4; ++day) { // the fourth turns the earliest out without a question
+            QTest::mouseClick(window.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
+            QFile made(latest);
+            QVERIFY(made.open(QIODevice::ReadWrite));
+            QVERIFY(made.setFileTime(QDateTime(QDate(2026, 3, day), QTime(18, 30)), QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(Messages::shown().size(), 4);
+        QVERIFY(Messages::shown().last().kind != Messages::Shown::Question);
+        const QStringList before = QDir(book->folder()).entryList({QStringLiteral("*.bkk")}, QDir::Files, QDir::Name);
+        QCOMPARE(before.size(), 3);
+
+        kept->setValue(1);
+        Messages::clearShown();
+        QTest::mouseClick(window.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().value(0).kind, Messages::Shown::Question);
+        QCOMPARE(Messages::shown().value(0).text,
+                 QStringLiteral("Only the new backup is kept at each place: this backup deletes the 3 earliest backups in %1.\n\n"
+                                "Back up and delete them?")
+                     .arg(book->folder()));
+        QCOMPARE(QDir(book->folder()).entryList({QStringLiteral("*.bkk")}, QDir::Files, QDir::Name), before);
+        QCOMPARE(QFileInfo(latest).lastModified(), QDateTime(QDate(2026, 3, 4), QTime(18, 30)));
+
+        Messages::scriptAnswers({true});
+        QTest::mouseClick(window.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
+        QCOMPARE(QDir(book->folder()).entryList({QStringLiteral("*.bkk")}, QDir::Files), QStringList{"tillbook.bkk"});
     }
 
     // The number kept is set in the backup window; Restore offers the backups by date, newest
