@@ -4,6 +4,7 @@
 #include "core/DataError.h"
 #include "core/Format.h"
 #include "core/Password.h"
+#include "core/SafeFile.h"
 #include "core/Schema.h"
 #include "core/Sqlite.h"
 
@@ -48,7 +49,7 @@ QString Book::prepare(const QString &path)
     checkAbsolute(path);
     const QFileInfo file(path);
     const QString dir = file.absolutePath();
-    if (!QDir().mkpath(dir))
+    if (!SafeFile::makePrivateFolder(dir))
         throw DataError(QStringLiteral("The folder %1 cannot be created, so the book %2 cannot be opened.").arg(dir, path));
     if (!file.exists()) {
         createFresh(path);
@@ -114,6 +115,7 @@ void Book::createFresh(const QString &path)
     try {
         {
             FreshFile book(temporary);
+            SafeFile::keepPrivate(temporary); // before the password hash is written
             book.exec(QStringLiteral("BEGIN"));
             for (const TableDef &t : Schema::tables())
                 book.exec(Schema::createStatement(t));

@@ -19,11 +19,31 @@
 #include <sqlite3.h>
 
 namespace {
+// A file in WAL mode without its -wal file holds everything in itself. Opened for reading as any
+// other, SQLite would leave new -wal and -shm files beside it, and could not open it at all where
+// they cannot be made (a write-protected drive): it is read as it stands instead.
+bool walModeWithoutLog(const QString &file)
+{
+    QFile header(file);
+    if (!header.open(QIODevice::ReadOnly) || QFileInfo::exists(file + QStringLiteral("-wal")))
+        return false;
+    const QByteArray versions = header.read(20).mid(18); // the file format's write and read versions
+    return versions == QByteArrayLiteral("\x02\x02");
+}
+
+int openForReading(const QString &file, sqlite3 **db)
+{
+    if (!walModeWithoutLog(file))
+        return SqliteFile::open(file, SqliteFile::Mode::ReadOnly, db);
+    const QString asItStands = SqliteFile::uri(file, SqliteFile::Mode::ReadOnly) + QStringLiteral("&immutable=1");
+    return sqlite3_open_v2(asItStands.toUtf8().constData(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
 // A database opened only for reading, closed with the object.
 class ReadOnlyDatabase {
 public:
     explicit ReadOnlyDatabase(const QString &file)
-        : m_ok(SqliteFile::open(file, SqliteFile::Mode::ReadOnly, &m_db) == SQLITE_OK)
+        : m_ok(openForReading(file, &m_db) == SQLITE_OK)
     {
     }
     ~ReadOnlyDatabase() { sqlite3_close(m_db); }
@@ -118,6 +138,23 @@ QString whyNotWritten(int rc, const QString &target, sqlite3 *copy)
     }
 }
 
+// A copy of a file in WAL mode is in WAL mode too: it would open as such, and every reader would
+// leave its -wal and -shm files beside it. The copy is made a plain file, with a rollback journal
+// as the program's own books have. SQLITE_DONE when it is.
+int makePlain(sqlite3 *copy)
+{
+    // the copy's header is read first: until then the connection takes the file for the plain one
+    // it made, and the pragma would change nothing
+    int rc = sqlite3_exec(copy, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    sqlite3_stmt *mode = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(copy, "PRAGMA journal_mode = DELETE", -1, &mode, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(mode)) == SQLITE_ROW)
+        rc = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(mode, 0)), "delete") == 0 ? SQLITE_DONE : SQLITE_ERROR;
+    sqlite3_finalize(mode);
+    return rc;
+}
+
 // A whole database copied through SQLite's online backup into a new file, which SQLite writes and
 // syncs itself; the file is renamed onto the target only when it is complete, so an earlier
 // target stays whole whatever happens. Empty when done, else why not.
@@ -127,6 +164,7 @@ QString copyInto(sqlite3 *source, const QString &target, const std::function<voi
     QFile::remove(part);
     sqlite3 *copy = nullptr;
     int rc = SqliteFile::open(part, SqliteFile::Mode::Create, &copy);
+    SafeFile::keepPrivate(part); // before a page is written; a drive without modes keeps none
     QString failure;
     if (rc == SQLITE_OK) {
         sqlite3_backup *step = sqlite3_backup_init(copy, "main", source, "main");
@@ -141,6 +179,8 @@ QString copyInto(sqlite3 *source, const QString &target, const std::function<voi
             if (rc == SQLITE_DONE)
                 rc = finished;
         }
+        if (rc == SQLITE_OK)
+            rc = makePlain(copy);
     }
     if (rc != SQLITE_OK && rc != SQLITE_DONE)
         failure = whyNotWritten(rc, target, copy);
@@ -150,7 +190,8 @@ QString copyInto(sqlite3 *source, const QString &target, const std::function<voi
         failure = QStringLiteral("%1 cannot be replaced").arg(target);
     if (!failure.isEmpty()) {
         QFile::remove(part);
-        QFile::remove(part + QStringLiteral("-journal")); // what SQLite kept of a write cut short
+        for (const char *kept : {"-journal", "-wal", "-shm"}) // what SQLite kept of a write cut short
+            QFile::remove(part + QLatin1String(kept));
     }
     return failure;
 }
@@ -196,37 +237,88 @@ QList<std::pair<QString, QString>> BookCopy::places(const QString &bookFolder, P
 }
 
 namespace {
-const QRegularExpression &datedBackup()
+// Files of a folder named by the time they were made, to the second, with a count after the time
+// for later ones of the same second (tillbook-2026-03-01-090007.bkk, then
+// tillbook-2026-03-01-090007-2.bkk): their names sort by when they were made.
+class DatedFiles {
+public:
+    DatedFiles(const QString &prefix, const QString &extension)
+        : m_prefix(prefix)
+        , m_extension(extension)
+        , m_name(QStringLiteral("^%1(\\d{4}-\\d{2}-\\d{2}-\\d{6})(-\\d+)?%2$")
+                     .arg(QRegularExpression::escape(prefix), QRegularExpression::escape(extension)))
+    {
+    }
+
+    // The files of the folder, earliest first.
+    QStringList earliestFirst(const QDir &folder) const
+    {
+        QStringList names = folder.entryList({m_prefix + QLatin1Char('*') + m_extension}, QDir::Files);
+        names.removeIf([this](const QString &name) { return !m_name.match(name).hasMatch(); });
+        std::sort(names.begin(), names.end(), [this](const QString &a, const QString &b) { return order(a) < order(b); });
+        return names;
+    }
+    // A name for a file made then, after every other of that second: one whose name went earlier
+    // is never reused for a later file, which would then sort before the others of its second.
+    QString nameFor(const QDir &folder, const QDateTime &made) const
+    {
+        const QString stamp = made.toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
+        int count = 0;
+        for (const QString &name : earliestFirst(folder))
+            if (const auto [time, n] = order(name); time == stamp)
+                count = std::max(count, n);
+        const QString counted = count == 0 ? stamp : QStringLiteral("%1-%2").arg(stamp).arg(count + 1);
+        return folder.filePath(m_prefix + counted + m_extension);
+    }
+    QDateTime madeOf(const QString &name) const
+    {
+        return QDateTime::fromString(m_name.match(name).captured(1), QStringLiteral("yyyy-MM-dd-hhmmss"));
+    }
+    // The earliest removed, so that at most keep are left.
+    void dropEarliest(const QDir &folder, int keep) const
+    {
+        const QStringList earlier = earliestFirst(folder);
+        for (qsizetype i = 0; i < earlier.size() - std::max(keep, 0); ++i)
+            QFile::remove(folder.filePath(earlier[i]));
+    }
+
+private:
+    std::pair<QString, int> order(const QString &name) const
+    {
+        const QRegularExpressionMatch m = m_name.match(name);
+        return {m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).mid(1).toInt()};
+    }
+
+    QString m_prefix, m_extension;
+    QRegularExpression m_name;
+};
+
+// The backups before the latest, at each place.
+const DatedFiles &earlierBackups()
 {
-    static const QRegularExpression name(QStringLiteral("^tillbook-(\\d{4}-\\d{2}-\\d{2}-\\d{6})(-\\d+)?\\.bkk$"));
-    return name;
+    static const DatedFiles files(QStringLiteral("tillbook-"), QStringLiteral(".bkk"));
+    return files;
 }
 
-// The earlier backups of a folder, earliest first (their names sort by date).
-QStringList earlierBackups(const QDir &folder)
+// The books that restores replaced, beside the book: each restore keeps one, dated when it was
+// replaced, so that restoring one backup after another never loses the book that was there.
+const DatedFiles &replacedBooks()
 {
-    QStringList names = folder.entryList({QStringLiteral("tillbook-*.bkk")}, QDir::Files);
-    names.removeIf([](const QString &name) { return !datedBackup().match(name).hasMatch(); });
-    // two of one second: tillbook-<time>.bkk before tillbook-<time>-2.bkk
-    const auto order = [](const QString &name) {
-        const QRegularExpressionMatch m = datedBackup().match(name);
-        return std::pair{m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).mid(1).toInt()};
-    };
-    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return order(a) < order(b); });
-    return names;
+    static const DatedFiles files(QStringLiteral("tillbook-before-restore-"), QStringLiteral(".db"));
+    return files;
+}
+const int replacedBooksKept = 10;
+
+// How many backups there are at the place of a target: the latest and those kept before it.
+qsizetype backupsAtPlaceOf(const QString &target)
+{
+    return earlierBackups().earliestFirst(QFileInfo(target).absoluteDir()).size() + (QFileInfo::exists(target) ? 1 : 0);
+}
 }
 
-// The name the backup there goes by once a later one takes its place: the time it was made.
-QString datedNameOf(const QString &latest)
+int BookCopy::backupsDroppedBy(const QString &target, int kept)
 {
-    const QDir folder = QFileInfo(latest).absoluteDir();
-    const QString stamp = QFileInfo(latest).lastModified().toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
-    QString name = folder.filePath(QStringLiteral("tillbook-%1.bkk").arg(stamp));
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = folder.filePath(QStringLiteral("tillbook-%1-%2.bkk").arg(stamp).arg(n));
-    return name;
-}
-
+    return int(std::max<qsizetype>(0, backupsAtPlaceOf(target) - std::max(kept - 1, 0)));
 }
 
 void BookCopy::backup(BookData &data, const QString &target, const std::function<void(int, int)> &progress, int kept)
@@ -234,26 +326,23 @@ void BookCopy::backup(BookData &data, const QString &target, const std::function
     // a drive's Tillbook folder is made on its first backup; a place that is not there is not
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(folder).isDir() && QFileInfo(QFileInfo(folder).absolutePath()).isDir())
-        QDir().mkdir(folder);
+        SafeFile::makePrivateFolder(folder);
     if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable())
         throw DataError(
             QStringLiteral("The backup cannot be written to %1: the folder %2 cannot be written.").arg(target, folder));
     // the earliest beyond the number kept go first, making room; never the latest
-    QDir place(folder);
-    const auto dropEarliest = [&](int keep) {
-        const QStringList earlier = earlierBackups(place);
-        for (qsizetype i = 0; i < earlier.size() - std::max(keep, 0); ++i)
-            place.remove(earlier[i]);
-    };
-    dropEarliest(kept - 2); // the latest becomes one of the earlier ones
+    const QDir place(folder);
+    earlierBackups().dropEarliest(place, kept - 2); // the latest becomes one of the earlier ones
     // written whole beside the latest, which then steps aside under its date
     const QString fresh = target + QStringLiteral(".new");
     if (QString failure = copyInto(data.connection.handle(), fresh, progress); !failure.isEmpty()) {
-        if (const qsizetype earlier = earlierBackups(place).size(); earlier > 0 && failure.contains(QLatin1String("full")))
+        if (const qsizetype earlier = earlierBackups().earliestFirst(place).size();
+            earlier > 0 && failure.contains(QLatin1String("full")))
             failure += QStringLiteral(" (it holds %1 earlier backups: a smaller number kept makes room)").arg(earlier);
         throw DataError(QStringLiteral("The backup cannot be written to %1: %2.").arg(target, failure));
     }
-    const QString dated = QFileInfo::exists(target) ? datedNameOf(target) : QString();
+    const QString dated =
+        QFileInfo::exists(target) ? earlierBackups().nameFor(place, QFileInfo(target).lastModified()) : QString();
     if (!dated.isEmpty() && !SafeFile::replace(target, dated)) {
         QFile::remove(fresh);
         throw DataError(
@@ -265,7 +354,7 @@ void BookCopy::backup(BookData &data, const QString &target, const std::function
             SafeFile::replace(dated, target);
         throw DataError(QStringLiteral("The backup cannot be written to %1: %1 cannot be replaced.").arg(target));
     }
-    dropEarliest(kept - 1);
+    earlierBackups().dropEarliest(place, kept - 1);
     // after the copy: a backup holds the date of the backup before it
     stampIfWritable(data, *data.company.backedUpOn);
 }
@@ -280,7 +369,7 @@ void BookCopy::restore(BookData &data, const QString &file)
     // the copy that goes in is the one checked, written and synced by SQLite, and the book as it
     // is now is kept beside it
     const QString incoming = book + QStringLiteral(".restoring");
-    const QString kept = QFileInfo(book).absoluteDir().filePath(QStringLiteral("tillbook.before-restore.db"));
+    const QString kept = replacedBooks().nameFor(QFileInfo(book).absoluteDir(), Clock::now());
     QString failure;
     {
         ReadOnlyDatabase source(file);
@@ -318,6 +407,7 @@ void BookCopy::restore(BookData &data, const QString &file)
     data.setOpenFailure(failure);
     if (!replaced)
         throw DataError(QStringLiteral("The book %1 could not be replaced; it is as it was.").arg(book));
+    replacedBooks().dropEarliest(QFileInfo(book).absoluteDir(), replacedBooksKept);
     stampIfWritable(data, *data.company.restoredOn); // written into the restored book
     if (lastBackup.isValid() && data.company.isActive() && data.company.backedUpOn->asDateTime() < lastBackup) {
         Table &settings = data.company;
@@ -330,17 +420,23 @@ void BookCopy::restore(BookData &data, const QString &file)
 QList<BookCopy::Backup> BookCopy::backupsAt(const QStringList &places, const QString &bookFolder)
 {
     QList<Backup> found;
+    // the latest first, then the earlier ones newest first, so that those of one second keep their order
+    const auto add = [&found](const DatedFiles &files, const QDir &folder, bool replacedBook) {
+        QStringList names = files.earliestFirst(folder);
+        std::reverse(names.begin(), names.end());
+        for (const QString &name : names)
+            found.append({folder.filePath(name), files.madeOf(name), replacedBook});
+    };
     for (const QString &place : places) {
         const QFileInfo latest(backupFileOf(place, bookFolder));
         if (latest.isFile())
             found.append({latest.absoluteFilePath(), latest.lastModified()});
-        const QDir folder = latest.absoluteDir();
-        for (const QString &name : earlierBackups(folder)) {
-            const QDateTime made =
-                QDateTime::fromString(datedBackup().match(name).captured(1), QStringLiteral("yyyy-MM-dd-hhmmss"));
-            found.append({folder.filePath(name), made});
-        }
+        add(earlierBackups(), latest.absoluteDir(), false);
     }
+    add(replacedBooks(), QDir(bookFolder), true);
+    // the one book that earlier versions kept, under a name of its own
+    if (const QFileInfo keptOnce(QDir(bookFolder).filePath(QStringLiteral("tillbook.before-restore.db"))); keptOnce.isFile())
+        found.append({keptOnce.absoluteFilePath(), keptOnce.lastModified(), true});
     std::stable_sort(found.begin(), found.end(), [](const Backup &a, const Backup &b) { return a.made > b.made; });
     return found;
 }

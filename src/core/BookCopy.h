@@ -10,8 +10,10 @@ class BookData;
 // Backups of the book and restores from them. A backup is written through SQLite's online
 // backup into a file beside the target and renamed onto it, so a failed backup never spoils the
 // one before. A restore first checks that the file is a book (an SQLite database with the tables
-// and declared columns of the program), keeps the current book once as
-// tillbook.before-restore.db, and puts the backup in its place by a rename.
+// and declared columns of the program), keeps the current book beside it under the time of the
+// restore (tillbook-before-restore-yyyy-MM-dd-hhmmss.db, the ten latest), and puts the backup in
+// its place by a rename. Every copy is a plain SQLite file (no WAL) that only its owner may read
+// or write.
 namespace BookCopy {
 // The backup file of a place: <place>/Tillbook/tillbook.bkk, or, for the book's own folder,
 // tillbook.bkk beside the book.
@@ -27,13 +29,18 @@ QList<std::pair<QString, QString>> places(const QString &bookFolder, Places whic
 // (tillbook-yyyy-MM-dd-hhmmss.bkk), and the earliest are removed beyond the number kept (the latest
 // counted), before the copy where that makes room. progress(done, all) in pages.
 void backup(BookData &data, const QString &target, const std::function<void(int, int)> &progress = {}, int kept = 10);
+// How many backups at the place of target a backup there removes, the latest counted: one when
+// the place is full, more when it holds more than the number kept.
+int backupsDroppedBy(const QString &target, int kept);
 
-// A backup file and when it was made.
+// A backup file and when it was made, or a book a restore replaced and when.
 struct Backup {
     QString file;
     QDateTime made;
+    bool replacedBook = false;
 };
-// The backups at the places, the latest of each and those kept before it, newest first.
+// The backups at the places, the latest of each and those kept before it, and the books kept by
+// restores beside the book, newest first.
 QList<Backup> backupsAt(const QStringList &places, const QString &bookFolder);
 // How many backups a place keeps, the latest counted: a setting beside the book (10 when unset).
 int keptBackups(const QString &bookFolder);

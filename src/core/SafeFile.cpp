@@ -1,5 +1,6 @@
 #include "core/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -48,4 +49,17 @@ bool SafeFile::replace(const QString &finished, const QString &target)
 {
     // rename() replaces the target in one step; QFile::rename would refuse an existing one
     return std::rename(QFile::encodeName(finished).constData(), QFile::encodeName(target).constData()) == 0;
+}
+
+bool SafeFile::keepPrivate(const QString &file)
+{
+    return QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+bool SafeFile::makePrivateFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString parent = QFileInfo(folder).absolutePath();
+    return QDir().mkpath(parent) && QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -13,4 +13,12 @@ namespace SafeFile {
 bool write(const QString &file, const std::function<bool(QIODevice &)> &write, QString *why = nullptr);
 // A finished file renamed onto its target at once, replacing what was there.
 bool replace(const QString &finished, const QString &target);
+
+// The book and its copies hold a household's money and the users' password hashes: the files
+// are the user's alone (0600), and so are the folders made for them (0700). False where the file
+// system keeps no such modes (a FAT drive), which is no failure of the copy.
+bool keepPrivate(const QString &file);
+// A folder made the user's alone, its missing parents as usual; one already there is left as it
+// is. True when the folder is there.
+bool makePrivateFolder(const QString &folder);
 }

@@ -8,6 +8,7 @@
 #include "ui/controls/Messages.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +120,81 @@ private slots:
         QVERIFY(!window.findChild<QLineEdit *>("backupFile")->isVisibleTo(&window));
         QCOMPARE(bookData->accounts.recordCount(), 9);
         QCOMPARE(book->value("SELECT Par_DataRestore FROM Parametros"), QStringLiteral("2026-03-20"));
+    }
+
+    // Two small backups restored one after the other: the 3,000-entry book and the first backup
+    // are both kept, and Restore lists them among the backups at once.
+    void twoRestoresKeepBothBooks()
+    {
+        const QString first = book->folder() + QStringLiteral("/first.bkk");
+        const QString second = book->folder() + QStringLiteral("/second.bkk");
+        for (const QString &file : {first, second}) {
+            book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (1, '2026-03-01', -1)")});
+            BookCopy::backup(*bookData, file);
+            book->sql({QStringLiteral("DELETE FROM Fluxo")});
+        }
+        book->sql({QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                  "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) SELECT i, '2026-02-01', -1 FROM n")});
+        RestoreWindow window;
+        for (const QString &file : {first, second}) {
+            Messages::scriptFile(file);
+            QTest::mouseClick(window.findChild<QPushButton *>("browseButton"), Qt::LeftButton);
+            Messages::clearShown();
+            Messages::scriptAnswers({true});
+            QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
+            QCOMPARE(Messages::shown().value(1).text, QStringLiteral("Restore Finished Successfully!"));
+        }
+        auto *list = window.findChild<QComboBox *>("backupsList");
+        QStringList kept;
+        for (int i = 1; i < list->count(); ++i) {
+            QVERIFY2(list->itemText(i).startsWith(QLatin1String("03/20/2026 09:00:00  the book a restore replaced  (")),
+                     qPrintable(list->itemText(i)));
+            kept << list->itemData(i).toString();
+        }
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(BookCopy::contentsOf(kept[0]).entries, 1); // the first backup, replaced last
+        QCOMPARE(BookCopy::contentsOf(kept[1]).entries, 3000);
+        // the one chosen comes back
+        list->setCurrentIndex(2);
+        Messages::scriptAnswers({true});
+        QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
+        QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("3000"));
+    }
+
+    // Lowering the number kept deletes earlier backups at the next Back Up only when the user
+    // says so, told how many; No deletes nothing and makes no backup.
+    void aLowerNumberKeptAsksFirst()
+    {
+        const QString latest = book->folder() + QStringLiteral("/tillbook.bkk");
+        BackupWindow window;
+        auto *kept = window.findChild<QSpinBox *>("keptBox");
+        kept->setValue(3);
+        for (int day = 1; day <= 4; ++day) { // the fourth turns the earliest out without a question
+            QTest::mouseClick(window.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
+            QFile made(latest);
+            QVERIFY(made.open(QIODevice::ReadWrite));
+            QVERIFY(made.setFileTime(QDateTime(QDate(2026, 3, day), QTime(18, 30)), QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(Messages::shown().size(), 4);
+        QVERIFY(Messages::shown().last().kind != Messages::Shown::Question);
+        const QStringList before = QDir(book->folder()).entryList({QStringLiteral("*.bkk")}, QDir::Files, QDir::Name);
+        QCOMPARE(before.size(), 3);
+
+        kept->setValue(1);
+        Messages::clearShown();
+        QTest::mouseClick(window.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().value(0).kind, Messages::Shown::Question);
+        QCOMPARE(Messages::shown().value(0).text,
+                 QStringLiteral("Only the new backup is kept at each place: this backup deletes the 3 earliest backups in %1.\n\n"
+                                "Back up and delete them?")
+                     .arg(book->folder()));
+        QCOMPARE(QDir(book->folder()).entryList({QStringLiteral("*.bkk")}, QDir::Files, QDir::Name), before);
+        QCOMPARE(QFileInfo(latest).lastModified(), QDateTime(QDate(2026, 3, 4), QTime(18, 30)));
+
+        Messages::scriptAnswers({true});
+        QTest::mouseClick(window.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
+        QCOMPARE(QDir(book->folder()).entryList({QStringLiteral("*.bkk")}, QDir::Files), QStringList{"tillbook.bkk"});
     }
 
     // The number kept is set in the backup window; Restore offers the backups by date, newest

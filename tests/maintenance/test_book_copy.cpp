@@ -7,6 +7,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 QByteArray digest(const QString &path)
@@ -22,6 +24,21 @@ void write(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+// The vendor's name a copy of the book holds.
+QString vendorIn(const QString &file)
+{
+    TestBook copy(TestBook::NoFile);
+    QFile::copy(file, copy.path());
+    return copy.value("SELECT For_Razao FROM Fornecedores");
+}
+
+// The file's modes, as chmod writes them.
+int modeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
 }
 }
 
@@ -62,9 +79,9 @@ private slots:
         QCOMPARE(book->value("SELECT Par_DataBackup, Par_DataRestore FROM Parametros"), QStringLiteral("2026-03-01|2026-03-09"));
         QVERIFY(bookData->vendors.isActive() && bookData->savings.isActive());
         QCOMPARE(bookData->vendors.recordCount(), 1);
-        // the book as it was before the restore is kept, whole
+        // the book as it was before the restore is kept, whole, under the time of the restore
         TestBook kept(TestBook::NoFile);
-        QVERIFY(QFile::copy(book->folder() + QStringLiteral("/tillbook.before-restore.db"), kept.path()));
+        QVERIFY(QFile::copy(book->folder() + QStringLiteral("/tillbook-before-restore-2026-03-09-090000.db"), kept.path()));
         QCOMPARE(kept.rows("SELECT For_Razao FROM Fornecedores ORDER BY For_Codigo"), (QStringList{"Kept", "Later"}));
         QVERIFY(!QFile::exists(book->path() + QStringLiteral(".restoring")));
     }
@@ -156,6 +173,99 @@ private slots:
         // one kept: no history
         BookCopy::backup(*bookData, target, {}, 1);
         QCOMPARE(QDir(drive + QStringLiteral("/Tillbook")).entryList(QDir::Files), QStringList{"tillbook.bkk"});
+    }
+
+    // Restores one after another, in one second: each keeps the book it replaced, listed newest
+    // first beside the backups with the one an earlier version kept, and the ten latest are kept.
+    void everyReplacedBookIsKept()
+    {
+        const QString keptOnce = book->folder() + QStringLiteral("/tillbook.before-restore.db");
+        QVERIFY(QFile::copy(book->path(), keptOnce)); // made now, after the test's clock
+        const QString first = book->folder() + QStringLiteral("/first.bkk");
+        const QString second = book->folder() + QStringLiteral("/second.bkk");
+        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'First backup'")});
+        BookCopy::backup(*bookData, first);
+        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'Second backup'")});
+        BookCopy::backup(*bookData, second);
+        book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'The book'")});
+
+        BookCopy::restore(*bookData, first);
+        BookCopy::restore(*bookData, second);
+        QCOMPARE(book->value("SELECT For_Razao FROM Fornecedores"), QStringLiteral("Second backup"));
+        QList<BookCopy::Backup> replaced = BookCopy::backupsAt({book->folder()}, book->folder());
+        replaced.removeIf([](const BookCopy::Backup &b) { return !b.replacedBook; });
+        QCOMPARE(replaced.size(), 3);
+        QCOMPARE(replaced[0].file, keptOnce);
+        QCOMPARE(vendorIn(replaced[1].file), QStringLiteral("First backup"));
+        QCOMPARE(vendorIn(replaced[2].file), QStringLiteral("The book"));
+        QCOMPARE(replaced[1].made, Clock::now());
+
+        for (int restore = 0; restore < 10; ++restore)
+            BookCopy::restore(*bookData, first);
+        const QStringList kept = QDir(book->folder()).entryList({QStringLiteral("tillbook-before-restore-*.db")});
+        QCOMPARE(kept.size(), 10);
+        QVERIFY(!kept.contains(QFileInfo(replaced[2].file).fileName())); // the earliest went
+        QVERIFY(QFile::exists(keptOnce));
+    }
+
+    // Backups made within one second never take a name that went before: the latest kept are the
+    // ones made last, listed newest first.
+    void backupsOfOneSecondKeepTheirOrder()
+    {
+        const QDateTime second(QDate(2026, 3, 1), QTime(9, 0, 7));
+        for (int made = 1; made <= 5; ++made) {
+            book->sql({QStringLiteral("UPDATE Fornecedores SET For_Razao = 'Backup %1'").arg(made)});
+            BookCopy::backup(*bookData, backup(), {}, 3);
+            QFile latest(backup());
+            QVERIFY(latest.open(QIODevice::ReadWrite));
+            QVERIFY(latest.setFileTime(second, QFileDevice::FileModificationTime));
+        }
+        const QList<BookCopy::Backup> found = BookCopy::backupsAt({book->folder()}, book->folder());
+        QCOMPARE(found.size(), 3);
+        QStringList held;
+        for (const BookCopy::Backup &b : found)
+            held << vendorIn(b.file);
+        QCOMPARE(held, (QStringList{"Backup 5", "Backup 4", "Backup 3"}));
+    }
+
+    // A backup another program left in WAL mode comes back as a plain book, and no -wal or -shm
+    // file is left beside the book or the backup.
+    void aWalModeBackupIsRestoredPlain()
+    {
+        BookCopy::backup(*bookData, backup());
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(backup()).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "UPDATE Fornecedores SET For_Razao = 'In WAL'", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        BookCopy::restore(*bookData, backup());
+        QCOMPARE(bookData->vendors.name->asString(), QStringLiteral("In WAL"));
+        bookData->connection.close();
+        QCOMPARE(QDir(book->folder()).entryList({QStringLiteral("*-wal"), QStringLiteral("*-shm")}, QDir::Files), QStringList());
+        QCOMPARE(book->value("PRAGMA journal_mode"), QStringLiteral("delete"));
+    }
+
+    // The book, its folder, its backups and the books restores keep are the user's alone,
+    // whatever the umask lets others read.
+    void theBookAndItsCopiesAreTheUsersAlone()
+    {
+        const mode_t umaskBefore = ::umask(022);
+        const QString fresh = book->folder() + QStringLiteral("/home/Tillbook/tillbook.db");
+        Book::prepare(fresh);
+        const QString drive = book->folder() + QStringLiteral("/drive");
+        QVERIFY(QDir().mkpath(drive));
+        BookCopy::backup(*bookData, BookCopy::backupFileOf(drive, book->folder()));
+        BookCopy::restore(*bookData, BookCopy::backupFileOf(drive, book->folder()));
+        ::umask(umaskBefore);
+
+        QCOMPARE(modeOf(fresh), 0600);
+        QCOMPARE(modeOf(QFileInfo(fresh).absolutePath()), 0700);
+        QCOMPARE(modeOf(QFileInfo(fresh).absolutePath() + QStringLiteral("/..")), 0755); // the parents as usual
+        QCOMPARE(modeOf(drive + QStringLiteral("/Tillbook")), 0700);
+        QCOMPARE(modeOf(drive + QStringLiteral("/Tillbook/tillbook.bkk")), 0600);
+        QCOMPARE(modeOf(book->path()), 0600); // the restored book
+        QCOMPARE(modeOf(book->folder() + QStringLiteral("/tillbook-before-restore-2026-03-01-090000.db")), 0600);
     }
 
     void theNumberKeptIsASettingOfTheBook()

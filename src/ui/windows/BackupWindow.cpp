@@ -8,6 +8,7 @@
 #include "print/Pictures.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -64,6 +65,8 @@ void BackupWindow::backUp()
 {
     const QString bookFolder = QFileInfo(bookData->connection.path()).absolutePath();
     const QString target = BookCopy::backupFileOf(placesList->currentData().toString(), bookFolder);
+    if (!dropConfirmed(target))
+        return;
     backupProgress->setValue(0);
     backupProgress->show();
     try {
@@ -85,6 +88,22 @@ void BackupWindow::backUp()
     backupProgress->hide();
     Messages::inform(QStringLiteral("Backup Finished Successfully!"), this);
     statusLabel->setText(QStringLiteral("Backup file saved on ") + target);
+}
+
+bool BackupWindow::dropConfirmed(const QString &target)
+{
+    // one backup going for the new one is the usual turn; more means the number kept was lowered
+    const int kept = keptBox->value();
+    const int dropped = BookCopy::backupsDroppedBy(target, kept);
+    if (dropped <= 1)
+        return true;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(target).absolutePath());
+    const QString rule = kept == 1 ? QStringLiteral("Only the new backup is kept at each place")
+                                   : QStringLiteral("Only %1 backups are kept at each place, the new one counted").arg(kept);
+    return Messages::ask(QStringLiteral("Backup Database"),
+                         QStringLiteral("%1: this backup deletes the %2 earliest backups in %3.\n\nBack up and delete them?")
+                             .arg(rule, QString::number(dropped), folder),
+                         this);
 }
 
 void BackupWindow::close11()

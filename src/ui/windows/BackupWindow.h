@@ -18,6 +18,9 @@ public:
 
 private:
     void backUp();
+    // True when the backup to target may go on: asked first when it would delete more than the
+    // earliest backup there.
+    bool dropConfirmed(const QString &target);
     void close11();
 
     QComboBox *placesList;

@@ -34,16 +34,7 @@ RestoreWindow::RestoreWindow(QWidget *parent)
     // the backups the places hold, newest first; Browse finds any other
     backupsList = Look::placed<QComboBox>(area, "backupsList", QRect(120, 30, 290, 24));
     backupsList->setAccessibleName(QStringLiteral("Backups found"));
-    backupsList->addItem(QStringLiteral("Backups found: choose one by its date"), QString());
-    QStringList folders;
-    const QString bookFolder = QFileInfo(bookData->connection.path()).absolutePath();
-    // a write-protected drive is a place to restore from
-    for (const auto &place : BookCopy::places(bookFolder, BookCopy::Places::Readable))
-        folders << place.second;
-    for (const BookCopy::Backup &found : BookCopy::backupsAt(folders, bookFolder))
-        backupsList->addItem(QStringLiteral("%1  (%2)").arg(madeText(found.made), QDir::toNativeSeparators(found.file)),
-                             found.file);
-    backupsList->setEnabled(backupsList->count() > 1);
+    listBackups();
     connect(backupsList, &QComboBox::currentIndexChanged, this, [this] {
         const QString file = backupsList->currentData().toString();
         backupFile->setText(file);
@@ -59,6 +50,24 @@ RestoreWindow::RestoreWindow(QWidget *parent)
     connect(browseButton, &QPushButton::clicked, this, [this] { browse(); });
     connect(restoreButton, &QPushButton::clicked, this, [this] { restore(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void RestoreWindow::listBackups()
+{
+    const QSignalBlocker quiet(backupsList);
+    backupsList->clear();
+    backupsList->addItem(QStringLiteral("Backups found: choose one by its date"), QString());
+    QStringList folders;
+    const QString bookFolder = QFileInfo(bookData->connection.path()).absolutePath();
+    // a write-protected drive is a place to restore from
+    for (const auto &place : BookCopy::places(bookFolder, BookCopy::Places::Readable))
+        folders << place.second;
+    for (const BookCopy::Backup &found : BookCopy::backupsAt(folders, bookFolder)) {
+        const QString what = found.replacedBook ? QStringLiteral("  the book a restore replaced") : QString();
+        backupsList->addItem(QStringLiteral("%1%2  (%3)").arg(madeText(found.made), what, QDir::toNativeSeparators(found.file)),
+                             found.file);
+    }
+    backupsList->setEnabled(backupsList->count() > 1);
 }
 
 void RestoreWindow::browse()
@@ -97,8 +106,8 @@ void RestoreWindow::restore()
     };
     const QString question =
         QStringLiteral("Replace the book with the backup of %1?\n%2\n\nThe backup holds %3.\n"
-                       "The book now holds %4.\n\nThe book as it is now is kept as "
-                       "tillbook.before-restore.db beside it.")
+                       "The book now holds %4.\n\nThe book as it is now is kept beside it as "
+                       "tillbook-before-restore-<date>-<time>.db, listed here with the backups.")
             .arg(madeText(QFileInfo(file).lastModified()), QDir::toNativeSeparators(file), described(BookCopy::contentsOf(file)),
                  described(BookCopy::contentsOf(bookData->connection.path())));
     if (!Messages::ask(QStringLiteral("Restore Database"), question, this))
@@ -111,7 +120,7 @@ void RestoreWindow::restore()
         return;
     }
     Messages::inform(QStringLiteral("Restore Finished Successfully!"), this);
-    backupsList->setCurrentIndex(0);
+    listBackups(); // the book just kept among them
     backupFile->clear();
     backupFile->hide();
 }
