@@ -1,6 +1,7 @@
 #include "core/BookCopy.h"
 
 #include "core/BookData.h"
+#include "core/BookSafety.h"
 #include "core/Clock.h"
 #include "core/DataError.h"
 #include "core/Sqlite.h"
@@ -90,6 +91,7 @@ void BookCopy::check(const QString &file)
                                                "the book was not changed.")
                                     .arg(table.name, file, f.name));
     }
+    BookSafety::checkBackup(backup.handle(), file);
     // damage is reported as rows: a sound file says "ok" and nothing else
     sqlite3_stmt *quick = nullptr;
     bool sound = sqlite3_prepare_v2(backup.handle(), "PRAGMA quick_check", -1, &quick, nullptr) == SQLITE_OK

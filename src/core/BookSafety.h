@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+class Connection;
+struct sqlite3;
+
+// What makes a book file safe to open and to restore. A Tillbook book holds tables and the
+// program's indexes, never triggers or views: a trigger runs on every write (it can delete, double
+// or zero what is saved behind the program's back) and a view named like a table stands in for it.
+namespace BookSafety {
+// The triggers and views a database holds, named for a message ("the trigger t, the view Fluxo");
+// empty when it holds none.
+QString codeIn(sqlite3 *db);
+// Throws DataError, saying what it holds, when a backup holds a trigger or a view.
+void checkBackup(sqlite3 *db, const QString &file);
+// A book that holds a trigger or a view is opened again, only for reading, saying why.
+void readOnlyWhenCoded(Connection &book);
+}
