@@ -275,7 +275,7 @@ void BookCopy::backup(BookData &data, const QString &target, const std::function
 void BookCopy::restore(BookData &data, const QString &file)
 {
     const QString book = data.connection.path();
-    data.connection.checkWritable(); // a book we may not change is not replaced either
+    data.connection.checkFileWritable(); // a book we may not change is not replaced either
     if (data.connection.inTransaction())
         throw DataError(QStringLiteral("A record is being changed; save or cancel it before a restore."));
     check(file);

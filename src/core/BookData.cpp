@@ -65,6 +65,7 @@ QString BookData::openTables()
     }
     try {
         if (whole == order.size()) { // a book that is not whole is left exactly as it is
+            BookSafety::mendCounters(connection);
             for (Table *t : order)
                 if (t != &ledger)
                     t->ensureIndex();

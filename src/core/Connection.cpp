@@ -128,8 +128,15 @@ void Connection::exec(const QString &sql)
 
 void Connection::checkWritable() const
 {
-    if (isReadOnly() && isOpen())
-        throw DataError(m_readOnlyReason.isEmpty() ? BookFailure::readOnly(m_path) : m_readOnlyReason);
+    if (!m_readOnlyReason.isEmpty() && isOpen())
+        throw DataError(m_readOnlyReason);
+    checkFileWritable();
+}
+
+void Connection::checkFileWritable() const
+{
+    if (m_readOnly && isOpen())
+        throw DataError(BookFailure::readOnly(m_path));
 }
 
 void Connection::startTransaction()

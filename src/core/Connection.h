@@ -28,6 +28,9 @@ public:
     // A book the user may not change opens for reading only: every change is refused.
     bool isReadOnly() const { return m_readOnly || !m_readOnlyReason.isEmpty(); }
     void checkWritable() const; // throws, naming the book, when it is read-only
+    // Throws, naming the book, when the file itself may not be written; a book only read for what
+    // it holds may still be replaced whole (by a restore).
+    void checkFileWritable() const;
     // Closes the book and opens it again only for reading, whatever the file allows, until it is
     // closed; every refused change says why.
     void reopenForReading(const QString &why);

@@ -1,14 +1,16 @@
-// Book files made to do harm: code inside (a trigger, a view in a table's place), whether they
-// come in through a restore or are opened at start.
+// Book files made to do harm: code inside (a trigger, a view in a table's place) and code counters
+// behind the codes in use, whether they come in through a restore or are opened at start.
 #include "BookFile.h"
 #include "TestBook.h"
 #include "app/Startup.h"
 #include "core/BookCopy.h"
 #include "core/DataError.h"
+#include "core/Sqlite.h"
 #include "ui/controls/Messages.h"
 #include "ui/windows/VendorsWindow.h"
 
 #include <QPushButton>
+#include <sqlite3.h>
 
 namespace {
 // Entries 1 to 5 (the odd ones paid), vendors 1 to 3 and a second user, code 2, with their
@@ -91,7 +93,8 @@ private slots:
     }
 
     // A book holding code opens only for reading: what it holds is said at start, every row is
-    // shown, every change is refused saying why, and the file is not written.
+    // shown, every change is refused saying why, and the file is not written. A backup restored
+    // over it makes a book to work in again.
     void aBookHoldingCodeOpensOnlyForReading_data()
     {
         QTest::addColumn<QStringList>("code");
@@ -106,7 +109,8 @@ private slots:
         QFETCH(QString, says);
         QFETCH(int, entries);
         TestBook book;
-        book.sql(workedIn() + code);
+        // counters behind as well: a book only read is not mended
+        book.sql(workedIn() + code + QStringList{"UPDATE Informativo SET Inf_Fluxo = 0"});
         const QByteArray before = digest(book.path());
         BookData data(book.path());
         bookData = &data;
@@ -136,9 +140,113 @@ private slots:
         } catch (const DataError &e) {
             QCOMPARE(e.message(), reason);
         }
+        QCOMPARE(digest(book.path()), before);
+
+        TestBook sound;
+        sound.sql(workedIn());
+        BookCopy::restore(data, sound.path());
+        QVERIFY(!data.connection.isReadOnly());
+        QCOMPARE(data.ledger.recordCount(), 5);
+        QCOMPARE(data.drawCode(*data.counters.entries), 6);
+        QCOMPARE(book.rows("SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view')"), QStringList());
         bookData = nullptr;
+    }
+
+    // Counters behind the codes in use, or their row or the setup row gone, in a restored backup
+    // or in a book opened at start: the next entry, vendor, account and user get codes above the
+    // highest, and each one-row table holds its row.
+    void countersBehindAreRaised_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("restored");      // else opened at start
+        QTest::addColumn<QString>("firstStart"); // the setup row's mark, "0" as in a fresh book
+        const QList<std::pair<const char *, QString>> damages{
+            {"counters behind", "UPDATE Informativo SET Inf_Fluxo = 2, Inf_Fornecedor = 0, Inf_Contas = 1, "
+                                "Inf_Representantes = NULL"},
+            {"no counters row", "DELETE FROM Informativo"},
+            {"no setup row", "DELETE FROM Parametros"}};
+        for (const auto &[name, damage] : damages) {
+            const QString firstStart = damage.contains(QLatin1String("Parametros")) ? "0" : "1";
+            QTest::newRow(qPrintable(QStringLiteral("%1, restored").arg(QLatin1String(name)))) << damage << true << firstStart;
+            QTest::newRow(qPrintable(QStringLiteral("%1, opened").arg(QLatin1String(name)))) << damage << false << firstStart;
+        }
+    }
+    void countersBehindAreRaised()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, restored);
+        QFETCH(QString, firstStart);
+        TestBook book;
+        TestBook damaged;
+        damaged.sql(workedIn() << damage);
+        std::unique_ptr<BookData> opened;
+        BookData *data = nullptr;
+        if (restored) {
+            data = &book.open();
+            BookCopy::restore(*data, damaged.path());
+        } else {
+            opened = std::make_unique<BookData>(damaged.path());
+            data = bookData = opened.get();
+            QVERIFY(openBook(*data));
+            QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        }
+        TestBook &file = restored ? book : damaged;
+        QCOMPARE(data->drawCode(*data->counters.entries), 6);
+        QCOMPARE(data->drawCode(*data->counters.vendors), 4);
+        QCOMPARE(data->drawCode(*data->counters.accounts), 10); // the nine starter accounts
+        QCOMPARE(data->drawCode(*data->counters.users), 3);
+        QCOMPARE(file.value("SELECT count(*) FROM Informativo"), QStringLiteral("1"));
+        QCOMPARE(file.rows("SELECT Par_FirstTime FROM Parametros"), QStringList{firstStart});
+        if (opened)
+            bookData = nullptr;
+    }
+
+    // A book that may not be written is only read, however far behind its counters are.
+    void aReadOnlyBookWithCountersBehindIsOnlyRead()
+    {
+        TestBook book;
+        book.sql(workedIn() << QStringLiteral("DELETE FROM Informativo"));
+        const QByteArray before = digest(book.path());
+        ReadOnlyFile readOnly(book.path());
+        if (!readOnly.works())
+            QSKIP("this machine lets the test write a read-only file");
+        BookData &data = book.open();
+        QVERIFY2(book.openError().isEmpty(), qPrintable(book.openError()));
+        QVERIFY(data.connection.isReadOnly());
+        QCOMPARE(data.ledger.recordCount(), 5);
         data.connection.close();
         QCOMPARE(digest(book.path()), before);
+    }
+
+    // Counters that cannot be raised just now (another program is writing the book) leave the
+    // book read, not changed: no new entry can take a code in use.
+    void aBookWhoseCountersCannotBeRaisedIsOnlyRead()
+    {
+        TestBook book;
+        book.sql(workedIn() << QStringLiteral("UPDATE Informativo SET Inf_Fluxo = 0"));
+        sqlite3 *other = nullptr;
+        QCOMPARE(SqliteFile::open(book.path(), SqliteFile::Mode::ReadWrite, &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        Connection::setBusyWait(0);
+        BookData data(book.path());
+        bookData = &data;
+        QVERIFY(openBook(data));
+        Connection::setBusyWait(3000);
+        sqlite3_close(other); // its transaction ends with it
+        QCOMPARE(Messages::shown().size(), 1);
+        const QString reason = Messages::shown().first().text;
+        QVERIFY2(reason.startsWith(QStringLiteral("The book %1 is open only for reading").arg(book.path())), qPrintable(reason));
+        QVERIFY2(reason.contains(QStringLiteral("in use by another program")), qPrintable(reason));
+        QVERIFY(data.connection.isReadOnly());
+        QCOMPARE(data.ledger.recordCount(), 5);
+        try {
+            data.drawCode(*data.counters.entries);
+            QFAIL("a code was drawn");
+        } catch (const DataError &e) {
+            QCOMPARE(e.message(), reason);
+        }
+        bookData = nullptr;
+        QCOMPARE(book.value("SELECT Inf_Fluxo FROM Informativo"), QStringLiteral("0"));
     }
 };
 
