@@ -32,5 +32,7 @@ bool openBook(BookData &data)
     const QString failure = data.openTables();
     if (!failure.isEmpty())
         Messages::error(failure);
+    if (const QString why = data.connection.readOnlyReason(); !why.isEmpty())
+        Messages::error(why); // what the book holds, found only on opening it
     return true;
 }

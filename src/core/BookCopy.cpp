@@ -1,6 +1,7 @@
 #include "core/BookCopy.h"
 
 #include "core/BookData.h"
+#include "core/BookSafety.h"
 #include "core/Clock.h"
 #include "core/DataError.h"
 #include "core/Sqlite.h"
@@ -110,6 +111,7 @@ void BookCopy::check(const QString &file)
                                                "the book was not changed.")
                                     .arg(table.name, file, f.name));
     }
+    BookSafety::checkBackup(backup.handle(), file);
     // damage is reported as rows: a sound file says "ok" and nothing else
     sqlite3_stmt *quick = nullptr;
     bool sound = sqlite3_prepare_v2(backup.handle(), "PRAGMA quick_check", -1, &quick, nullptr) == SQLITE_OK
@@ -362,7 +364,7 @@ void BookCopy::backup(BookData &data, const QString &target, const std::function
 void BookCopy::restore(BookData &data, const QString &file)
 {
     const QString book = data.connection.path();
-    data.connection.checkWritable(); // a book we may not change is not replaced either
+    data.connection.checkFileWritable(); // a book we may not change is not replaced either
     if (data.connection.inTransaction())
         throw DataError(QStringLiteral("A record is being changed; save or cancel it before a restore."));
     check(file);

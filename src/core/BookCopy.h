@@ -10,10 +10,10 @@ class BookData;
 // Backups of the book and restores from them. A backup is written through SQLite's online
 // backup into a file beside the target and renamed onto it, so a failed backup never spoils the
 // one before. A restore first checks that the file is a book (an SQLite database with the tables
-// and declared columns of the program), keeps the current book beside it under the time of the
-// restore (tillbook-before-restore-yyyy-MM-dd-hhmmss.db, the ten latest), and puts the backup in
-// its place by a rename. Every copy is a plain SQLite file (no WAL) that only its owner may read
-// or write.
+// and declared columns of the program, and no trigger or view), keeps the current book beside it
+// under the time of the restore (tillbook-before-restore-yyyy-MM-dd-hhmmss.db, the ten latest), and
+// puts the backup in its place by a rename. Every copy is a plain SQLite file (no WAL) that only its
+// owner may read or write.
 namespace BookCopy {
 // The backup file of a place: <place>/Tillbook/tillbook.bkk, or, for the book's own folder,
 // tillbook.bkk beside the book.

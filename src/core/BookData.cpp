@@ -1,5 +1,6 @@
 #include "core/BookData.h"
 
+#include "core/BookSafety.h"
 #include "core/Counter.h"
 #include "core/DataError.h"
 #include "core/DueSummary.h"
@@ -54,6 +55,7 @@ QString BookData::openTables()
             throw DataError(QStringLiteral("The book %1 is empty: it holds none of Tillbook's tables. Restore it from a "
                                            "backup, or move it away so that Tillbook makes a fresh book.")
                                 .arg(connection.path()));
+        BookSafety::readOnlyWhenCoded(connection);
         for (Table *t : order) {
             t->checkColumns();
             ++whole;
@@ -63,6 +65,7 @@ QString BookData::openTables()
     }
     try {
         if (whole == order.size()) { // a book that is not whole is left exactly as it is
+            BookSafety::mendCounters(connection);
             for (Table *t : order)
                 if (t != &ledger)
                     t->ensureIndex();

@@ -59,7 +59,7 @@ void Connection::open()
     // a book we may not change (or whose folder cannot take its journal) is opened for reading
     m_readOnly = !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
     // as a URI, so that opening never makes a new empty file where the book should be
-    m_db.setDatabaseName(SqliteFile::uri(m_path, m_readOnly ? SqliteFile::Mode::ReadOnly : SqliteFile::Mode::ReadWrite));
+    m_db.setDatabaseName(SqliteFile::uri(m_path, isReadOnly() ? SqliteFile::Mode::ReadOnly : SqliteFile::Mode::ReadWrite));
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     if (!m_db.open()) {
         const QSqlError why = m_db.lastError();
@@ -103,6 +103,14 @@ void Connection::close()
     m_depth = 0; // closing the file ends (and undoes) an open transaction
     m_written.clear();
     m_db.close();
+    m_readOnlyReason.clear(); // a book opened again is judged again
+}
+
+void Connection::reopenForReading(const QString &why)
+{
+    close();
+    m_readOnlyReason = why;
+    open();
 }
 
 sqlite3 *Connection::handle()
@@ -119,6 +127,13 @@ void Connection::exec(const QString &sql)
 }
 
 void Connection::checkWritable() const
+{
+    if (!m_readOnlyReason.isEmpty() && isOpen())
+        throw DataError(m_readOnlyReason);
+    checkFileWritable();
+}
+
+void Connection::checkFileWritable() const
 {
     if (m_readOnly && isOpen())
         throw DataError(BookFailure::readOnly(m_path));

@@ -26,8 +26,15 @@ public:
     void close(); // closes every dataset on the connection first
     bool isOpen() const { return m_db.isOpen(); }
     // A book the user may not change opens for reading only: every change is refused.
-    bool isReadOnly() const { return m_readOnly; }
+    bool isReadOnly() const { return m_readOnly || !m_readOnlyReason.isEmpty(); }
     void checkWritable() const; // throws, naming the book, when it is read-only
+    // Throws, naming the book, when the file itself may not be written; a book only read for what
+    // it holds may still be replaced whole (by a restore).
+    void checkFileWritable() const;
+    // Closes the book and opens it again only for reading, whatever the file allows, until it is
+    // closed; every refused change says why.
+    void reopenForReading(const QString &why);
+    const QString &readOnlyReason() const { return m_readOnlyReason; }
 
     void startTransaction();
     void commit(); // a commit that SQLite undid (a full disk) ends the transaction as a rollback does
@@ -78,6 +85,7 @@ private:
     QSqlDatabase m_db;
     int m_depth = 0;
     bool m_readOnly = false;
+    QString m_readOnlyReason;
     QSet<Dataset *> m_datasets;
     QSet<Dataset *> m_written;
 };

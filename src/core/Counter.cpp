@@ -10,6 +10,7 @@
 
 qint64 Counter::raise(Connection &db, const QString &counter, qint64 n)
 {
+    db.checkWritable(); // a book open only for reading says why before SQLite refuses the write
     SqliteStatement make(db.handle(), QStringLiteral("INSERT INTO Informativo (%1) SELECT NULL WHERE NOT EXISTS "
                                                      "(SELECT 1 FROM Informativo)")
                                           .arg(counter));

@@ -240,14 +240,14 @@ private slots:
     void editOnAnEmptyTableBeginsANewRow()
     {
         book->close();
-        book->sql({QStringLiteral("DELETE FROM Parametros")});
+        book->sql({QStringLiteral("DELETE FROM Contas")});
         book->open();
-        QVERIFY(bookData->company.isEmpty());
-        bookData->company.edit();
-        QCOMPARE(bookData->company.state(), Dataset::Inserting);
-        bookData->company.firstRunDone->setAsInteger(1);
-        bookData->company.post();
-        QCOMPARE(book->rows("SELECT Par_FirstTime FROM Parametros"), QStringList{"1"});
+        QVERIFY(bookData->accounts.isEmpty());
+        bookData->accounts.edit();
+        QCOMPARE(bookData->accounts.state(), Dataset::Inserting);
+        bookData->accounts.name->setAsString(QStringLiteral("Rent"));
+        bookData->accounts.post();
+        QCOMPARE(book->rows("SELECT Acc_Name FROM Contas"), QStringList{"Rent"});
     }
 
     void deleteMakesTheNextRowCurrent_data()

@@ -108,6 +108,7 @@ private slots:
         QCOMPARE(account("Kept").section('|', 0, 0), QStringLiteral("6"));
     }
 
+    // the counters' row is made on opening, above the codes the book holds
     void theFirstCodeOfABookWithoutCounters()
     {
         closeWindow();
@@ -118,8 +119,8 @@ private slots:
         click("addButton");
         typeText(description(), "First");
         click("saveButton");
-        QCOMPARE(account("First").section('|', 0, 0), QStringLiteral("1"));
-        QCOMPARE(book->rows("SELECT Inf_Contas, Inf_Fornecedor, Inf_Fluxo FROM Informativo"), QStringList{"1|<null>|<null>"});
+        QCOMPARE(account("First").section('|', 0, 0), QStringLiteral("5"));
+        QCOMPARE(book->rows("SELECT Inf_Contas FROM Informativo"), QStringList{"5"});
     }
 
     void editToReceivableKeepsCodeAndDate()

@@ -697,7 +697,7 @@ private slots:
             many << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor, Flx_Destinatario) "
                                    "VALUES (%1, '2026-03-10', 1, 'A vendor with a long name %1')")
                         .arg(i);
-        many << QStringLiteral("COMMIT");
+        many << QStringLiteral("UPDATE Informativo SET Inf_Fluxo = 399") << QStringLiteral("COMMIT");
         book->sql(many);
         const QString file = book->folder() + QStringLiteral("/report.") + format;
         QFile earlier(file);
