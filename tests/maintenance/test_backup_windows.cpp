@@ -122,6 +122,29 @@ private slots:
         QCOMPARE(book->value("SELECT Par_DataRestore FROM Parametros"), QStringLiteral("2026-03-20"));
     }
 
+    // A book opened only for reading because it holds a trigger is offered the way back: a sound
+    // backup restored over it from the window.
+    void aBookHoldingCodeIsRestoredOver()
+    {
+        {
+            BackupWindow backup;
+            QTest::mouseClick(backup.findChild<QPushButton *>("backUpButton"), Qt::LeftButton);
+        }
+        book->close();
+        book->sql({QStringLiteral("CREATE TRIGGER forget AFTER INSERT ON Fluxo BEGIN DELETE FROM Fluxo; END")});
+        book->open();
+        QVERIFY(bookData->connection.isReadOnly());
+        RestoreWindow window;
+        Messages::clearShown();
+        Messages::scriptFile(book->folder() + QStringLiteral("/tillbook.bkk"));
+        Messages::scriptAnswers({true});
+        QTest::mouseClick(window.findChild<QPushButton *>("browseButton"), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
+        QCOMPARE(Messages::shown().value(0).kind, Messages::Shown::Question);
+        QCOMPARE(Messages::shown().value(1).text, QStringLiteral("Restore Finished Successfully!"));
+        QCOMPARE(book->value("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"), QStringLiteral("0"));
+    }
+
     // Two small backups restored one after the other: the 3,000-entry book and the first backup
     // are both kept, and Restore lists them among the backups at once.
     void twoRestoresKeepBothBooks()

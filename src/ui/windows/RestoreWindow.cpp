@@ -92,8 +92,10 @@ void RestoreWindow::restore()
     }
     BusyCursor busy;
     try {
-        bookData->connection.checkWritable(); // no question whose Yes would be refused
-        BookCopy::check(backupFile->text());  // a file that is no backup is refused, saying why
+        // no question whose Yes would be refused; a book only read for the code it holds is
+        // replaced, as the way back to a sound book
+        bookData->connection.checkFileWritable();
+        BookCopy::check(backupFile->text()); // a file that is no backup is refused, saying why
     } catch (const DataError &e) {
         Messages::inform(e.message(), this);
         return;
