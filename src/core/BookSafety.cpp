@@ -77,7 +77,8 @@ void BookSafety::mendCounters(Connection &book)
         return;
     QStringList raised;
     for (const CountedCode &c : kCountedCodes)
-        raised << QStringLiteral("%1 = max(coalesce(%1, 0), %2)").arg(QLatin1String(c.counter), highestCode(c));
+        raised << QStringLiteral("%1 = CASE WHEN coalesce(%1, 0) < %2 THEN %2 ELSE %1 END") // only those behind
+                      .arg(QLatin1String(c.counter), highestCode(c));
     try {
         book.startTransaction();
         book.exec(QStringLiteral("INSERT INTO Informativo (Inf_Fluxo) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM Informativo)"));

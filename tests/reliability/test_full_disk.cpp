@@ -59,7 +59,7 @@ private slots:
                         .arg(code)
                         .arg(1 + code % 28, 2, 10, QLatin1Char('0'))
                         .arg(QString(100, QLatin1Char('n')));
-        many << QStringLiteral("COMMIT");
+        many << QStringLiteral("UPDATE Informativo SET Inf_Fluxo = 2000") << QStringLiteral("COMMIT"); // as the program keeps it
         book->sql(many);
     }
     void cleanup() { book.reset(); }
