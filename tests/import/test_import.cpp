@@ -435,8 +435,12 @@ private slots:
             QStringList names;
             for (QDirIterator it(temporary.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                                  QDirIterator::Subdirectories);
-                 it.hasNext();)
-                names << it.next().mid(temporary.path().size() + 1);
+                 it.hasNext();) {
+                const QString name = it.next().mid(temporary.path().size() + 1);
+                // what the import leaves, not what Qt makes there (its runtime folder, without XDG_RUNTIME_DIR)
+                if (name.startsWith(QLatin1String("tillbook-ofx")) || name.startsWith(QLatin1String("libofxtmp")))
+                    names << name;
+            }
             return names;
         };
         QProcess killed;
