@@ -3,6 +3,7 @@
 #include "core/Version.h"
 #include "core/BookData.h"
 #include "core/Book.h"
+#include "core/BookSafety.h"
 #include "core/Clock.h"
 #include "core/Connection.h"
 #include "core/DataError.h"
@@ -107,13 +108,16 @@ int fail(const QString &why)
     return 2;
 }
 
-// The entries whose stored amount (another program's) counts as none, named once each, so that
-// the figures are not taken for the whole story.
-void warnOfUnreadableAmounts(Connection &book)
+// What the figures printed may not show: why the book is only read (code it holds), and the
+// entries whose stored amount (another program's) counts as none, named once each.
+void warnOfTheBook(Connection &book, bool amountsCount)
 {
     std::fflush(stdout);
-    for (const UnreadableAmount &entry : UnreadableAmounts::of(book))
-        std::fprintf(stderr, "tillbook: entry %lld: %s; it counts as no amount\n", entry.code, qPrintable(entry.reason));
+    if (!book.readOnlyReason().isEmpty())
+        std::fprintf(stderr, "tillbook: %s\n", qPrintable(book.readOnlyReason()));
+    if (amountsCount)
+        for (const UnreadableAmount &entry : UnreadableAmounts::of(book))
+            std::fprintf(stderr, "tillbook: entry %lld: %s; it counts as no amount\n", entry.code, qPrintable(entry.reason));
 }
 
 // Parses a command's arguments, --help among them: the code to end with when that is all (help, or
@@ -224,8 +228,7 @@ int report(const QStringList &arguments)
             throw DataError(QStringLiteral("The report cannot be written to %1: %2. Nothing was written there.").arg(file, why));
         bookData = nullptr;
         std::printf("%s\n", qPrintable(file));
-        if (names[1] != QLatin1String("accounts") && names[1] != QLatin1String("vendors"))
-            warnOfUnreadableAmounts(data.connection);
+        warnOfTheBook(data.connection, names[1] != QLatin1String("accounts") && names[1] != QLatin1String("vendors"));
         return 0;
     } catch (const DataError &e) {
         bookData = nullptr;
@@ -290,6 +293,7 @@ int due(const QStringList &arguments)
         Connection book;
         book.setDatabase(path);
         book.open();
+        BookSafety::readOnlyWhenCoded(book); // a view in the ledger's place would give other figures
         DueSummary::ensureIndex(book);
         Table ledger(book, QStringLiteral("ledger"), QStringLiteral("Fluxo"), Schema::fieldsOf("Fluxo"),
                      Schema::table(QStringLiteral("Fluxo")).indexFieldNames);
@@ -323,7 +327,7 @@ int due(const QStringList &arguments)
                     csv, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); }, &why))
                 throw DataError(QStringLiteral("The list cannot be written to %1: %2. Nothing was written there.").arg(csv, why));
         }
-        warnOfUnreadableAmounts(book);
+        warnOfTheBook(book, true);
         return summary.anyOverdue() ? 1 : 0;
     } catch (const DataError &e) {
         return fail(e.message());

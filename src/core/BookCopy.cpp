@@ -325,6 +325,11 @@ int BookCopy::backupsDroppedBy(const QString &target, int kept)
 
 void BookCopy::backup(BookData &data, const QString &target, const std::function<void(int, int)> &progress, int kept)
 {
+    // a copy of a book holding code would take the place of a sound backup, the way back from it
+    if (const QString code = BookSafety::codeIn(data.connection.handle()); !code.isEmpty())
+        throw DataError(QStringLiteral("The book %1 holds %2, which Tillbook never makes: it is not backed up, so that the "
+                                       "backups made before it stay as they are.")
+                            .arg(data.connection.path(), code));
     // a drive's Tillbook folder is made on its first backup; a place that is not there is not
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(folder).isDir() && QFileInfo(QFileInfo(folder).absolutePath()).isDir())

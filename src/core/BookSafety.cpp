@@ -37,7 +37,7 @@ void BookSafety::readOnlyWhenCoded(Connection &book)
         book.reopenForReading(QStringLiteral("The book %1 holds %2, which Tillbook never makes: it could change or hide "
                                              "entries, so the book is open only for reading and changes cannot be saved. "
                                              "Restore a backup made before it (Maintenance > Restore Database) to work "
-                                             "again; this book is then kept beside it, listed in Restore.")
+                                             "again; this book is then kept beside it as it is.")
                                   .arg(book.path(), code));
 }
 

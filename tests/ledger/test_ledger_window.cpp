@@ -420,7 +420,8 @@ private slots:
     // An entry and the balances it changes are kept together or not at all: on a disk with
     // room for the entry but not for its balances, Save keeps nothing and says so, and the same
     // Save once there is room keeps both.
-    void aSaveOnAFullDiskKeepsTheEntryAndItsBalancesOrNeither()
+    // 3,000 entries of -1 on one day, the ledger open on a small disk with 64 KB free
+    std::unique_ptr<SmallDisk> aLedgerOnAFullDisk()
     {
         QStringList entries;
         for (int code = 1; code <= 3000; ++code)
@@ -428,12 +429,21 @@ private slots:
         ledger(entries);
         closeWindow();
         book->close();
-        SmallDisk disk(book->folder(), QStringLiteral("8m"));
-        if (!disk.ready())
-            return;
+        auto disk = std::make_unique<SmallDisk>(book->folder(), QStringLiteral("8m"));
+        if (!disk->ready())
+            return nullptr;
         book->open();
-        QVERIFY(showWindow());
-        disk.leaveFree(64 * 1024);
+        if (!showWindow())
+            return nullptr;
+        disk->leaveFree(64 * 1024);
+        return disk;
+    }
+
+    void aSaveOnAFullDiskKeepsTheEntryAndItsBalancesOrNeither()
+    {
+        const std::unique_ptr<SmallDisk> disk = aLedgerOnAFullDisk();
+        if (!disk)
+            return;
 
         // the earliest entry of all: every balance changes
         addEntry(QDate(2020, 1, 1), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("5"));
@@ -455,6 +465,35 @@ private slots:
         QCOMPARE(balances.size(), 3001);
         QCOMPARE(balances.first(), QStringLiteral("-5=-5"));
         QCOMPARE(balances.last(), QStringLiteral("-3005=-3005"));
+    }
+
+    // Delete is kept whole in the same way: the entry and the balances after it, or neither.
+    void aDeleteOnAFullDiskKeepsTheEntryAndItsBalancesOrNeither()
+    {
+        const std::unique_ptr<SmallDisk> disk = aLedgerOnAFullDisk();
+        if (!disk)
+            return;
+        const auto deleteFirst = [this] {
+            bookData->ledger.first(); // every balance after it changes
+            Messages::scriptAnswers({true});
+            press(Role::Delete);
+        };
+        deleteFirst();
+        QCOMPARE(Messages::shown().value(1).text,
+                 QStringLiteral("The disk that holds the book %1 is full: the change was not saved.").arg(book->path()));
+        QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM Fluxo WHERE Flx_ValorPrevisto = -Flx_Codigo")),
+                 QStringLiteral("3000"));
+        QCOMPARE(bookData->ledger.recordCount(), 3000);
+        QVERIFY(!bookData->connection.inTransaction());
+
+        QVERIFY(QFile::remove(book->folder() + QStringLiteral("/filler")));
+        Messages::clearShown();
+        deleteFirst();
+        QCOMPARE(Messages::shown().size(), 1); // the question alone
+        const QStringList balances = balancesAndWalk(*book);
+        QCOMPARE(balances.size(), 2999);
+        QCOMPARE(balances.first(), QStringLiteral("-1=-1"));
+        QCOMPARE(balances.last(), QStringLiteral("-2999=-2999"));
     }
 
     void aCreditComesBeforeADebitOfTheSameDay()

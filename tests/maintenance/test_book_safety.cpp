@@ -1,6 +1,7 @@
 // Book files made to do harm: code inside (a trigger, a view in a table's place) and code counters
 // behind the codes in use, whether they come in through a restore or are opened at start.
 #include "BookFile.h"
+#include "Command.h"
 #include "TestBook.h"
 #include "app/Startup.h"
 #include "core/BookCopy.h"
@@ -9,6 +10,8 @@
 #include "ui/controls/Messages.h"
 #include "ui/windows/VendorsWindow.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <sqlite3.h>
 
@@ -141,6 +144,18 @@ private slots:
             QCOMPARE(e.message(), reason);
         }
         QCOMPARE(digest(book.path()), before);
+
+        // no backup of it takes the place of an earlier one, the way back
+        const QString backup = book.folder() + QStringLiteral("/tillbook.bkk");
+        QVERIFY(QFile::copy(book.path(), backup));
+        const QByteArray earlier = digest(backup);
+        QVERIFY_THROWS_EXCEPTION(DataError, BookCopy::backup(data, backup, {}, 10));
+        QCOMPARE(digest(backup), earlier);
+        QCOMPARE(QDir(book.folder()).entryList({QStringLiteral("*.bkk")}, QDir::Files), QStringList{"tillbook.bkk"});
+
+        // the terminal commands read it too, saying why it is only read
+        const CommandRun due = runTillbook({"due"});
+        QVERIFY2(due.errors.contains(QStringLiteral("%1 %2").arg(book.path(), says)), qPrintable(due.output));
 
         TestBook sound;
         sound.sql(workedIn());

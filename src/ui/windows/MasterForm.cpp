@@ -236,10 +236,27 @@ void MasterForm::remove()
     bookData->connection.checkWritable(); // no question whose Yes would be refused
     if (!mayDelete())
         return;
-    const bool yes = Messages::ask(m_deleteCaption, m_deleteQuestion, this);
-    if (yes)
+    if (!Messages::ask(m_deleteCaption, m_deleteQuestion, this))
+        return afterDelete(false);
+    // the row and what the window works out from it (the ledger's balances) go together or not at
+    // all, as a Save does: a failure leaves the row and every figure as they were
+    Connection &db = bookData->connection;
+    db.startTransaction();
+    try {
         m_table.remove();
-    afterDelete(yes);
+        afterDelete(true);
+        db.commit();
+    } catch (...) {
+        if (db.inTransaction()) {
+            try {
+                db.rollback();
+            } catch (const DataError &) {
+                // the reason the delete failed is the one to tell
+            }
+        }
+        m_table.refresh(); // the row is back in the book: so it is in the window
+        throw;
+    }
 }
 
 bool MasterForm::recordChanged()
