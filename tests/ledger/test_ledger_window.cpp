@@ -467,6 +467,41 @@ private slots:
         QCOMPARE(balances.last(), QStringLiteral("-3005=-3005"));
     }
 
+    // Copies likewise: every copy and the balances after them, or none of them.
+    void copiesOnAFullDiskAreKeptWholeOrNotAtAll()
+    {
+        const std::unique_ptr<SmallDisk> disk = aLedgerOnAFullDisk();
+        if (!disk)
+            return;
+        const auto copy = [this] {
+            bookData->ledger.first();
+            QTimer::singleShot(0, this, [this] {
+                windowShown<CopyDialog>()->findChild<QLineEdit *>("timesBox")->setText(QStringLiteral("1500"));
+                windowShown<CopyDialog>()->findChild<QLineEdit *>("frequencyBox")->setText(QStringLiteral("1"));
+                QTest::mouseClick(windowShown<CopyDialog>()->findChild<QPushButton *>("applyButton"), Qt::LeftButton);
+                if (windowShown<CopyDialog>())
+                    windowShown<CopyDialog>()->reject();
+            });
+            press(Role::Copy);
+        };
+        copy();
+        QCOMPARE(Messages::shown().value(0).text,
+                 QStringLiteral("The disk that holds the book %1 is full: the change was not saved.").arg(book->path()));
+        QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM Fluxo")), QStringLiteral("3000"));
+        QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM Fluxo WHERE Flx_ValorPrevisto = -Flx_Codigo")),
+                 QStringLiteral("3000"));
+        QVERIFY(!bookData->connection.inTransaction());
+
+        QVERIFY(QFile::remove(book->folder() + QStringLiteral("/filler")));
+        Messages::clearShown();
+        copy();
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        const QStringList balances = balancesAndWalk(*book);
+        QCOMPARE(balances.size(), 4500);
+        for (const QString &stepped : balances)
+            QCOMPARE(stepped.section('=', 0, 0), stepped.section('=', 1));
+    }
+
     // Delete is kept whole in the same way: the entry and the balances after it, or neither.
     void aDeleteOnAFullDiskKeepsTheEntryAndItsBalancesOrNeither()
     {

@@ -2,6 +2,7 @@
 
 #include "ui/windows/HelpWindows.h"
 #include "core/BookData.h"
+#include "core/DataError.h"
 #include "core/Format.h"
 #include "ui/windows/LedgerWindow.h"
 #include "ui/controls/Guard.h"
@@ -112,17 +113,30 @@ void CopyDialog::apply()
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(500);
         BusyCursor busy;
+        // the copies and the balances they change are kept together or not at all, so that a
+        // message saying nothing was saved holds
+        Connection &db = bookData->connection;
+        db.startTransaction();
         try {
-            copies.make(bookData->connection, [&progress](int made) { progress.setValue(made); });
+            copies.make(db, [&progress](int made) { progress.setValue(made); });
+            m_flow.balanceRefresh(Format::storedDate(copies.earliest()));
+            db.commit();
         } catch (...) {
-            // copies of batches already committed stay; the tables show what the book holds
+            if (db.inTransaction()) {
+                try {
+                    db.rollback();
+                } catch (const DataError &) {
+                    // the reason the copies failed is the one to tell
+                }
+            }
             bookData->counters.refresh();
             bookData->ledger.refresh();
             throw;
         }
         bookData->counters.refresh();
         bookData->ledger.refresh();
+    } else {
+        m_flow.balanceRefresh(Format::storedDate(m_source.due));
     }
     accept();
-    m_flow.balanceRefresh(Format::storedDate(copies.count() > 0 ? copies.earliest() : m_source.due));
 }
