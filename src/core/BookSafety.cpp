@@ -80,19 +80,16 @@ void BookSafety::mendCounters(Connection &book)
         raised << QStringLiteral("%1 = CASE WHEN coalesce(%1, 0) < %2 THEN %2 ELSE %1 END") // only those behind
                       .arg(QLatin1String(c.counter), highestCode(c));
     try {
-        book.startTransaction();
-        book.exec(QStringLiteral("INSERT INTO Informativo (Inf_Fluxo) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM Informativo)"));
-        // as in a fresh book: a book with no setup row is at its first start
-        book.exec(QStringLiteral("INSERT INTO Parametros (Par_FirstTime) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM Parametros)"));
-        book.exec(QStringLiteral("UPDATE Informativo SET %1 WHERE rowid = (SELECT min(rowid) FROM Informativo)")
-                      .arg(raised.join(QStringLiteral(", "))));
-        book.commit();
+        book.inOneTransaction([&] {
+            book.exec(
+                QStringLiteral("INSERT INTO Informativo (Inf_Fluxo) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM Informativo)"));
+            // as in a fresh book: a book with no setup row is at its first start
+            book.exec(
+                QStringLiteral("INSERT INTO Parametros (Par_FirstTime) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM Parametros)"));
+            book.exec(QStringLiteral("UPDATE Informativo SET %1 WHERE rowid = (SELECT min(rowid) FROM Informativo)")
+                          .arg(raised.join(QStringLiteral(", "))));
+        });
     } catch (const DataError &e) {
-        try {
-            book.rollback();
-        } catch (const DataError &) {
-            // none was begun, or SQLite undid it itself (a full disk): nothing is left to undo
-        }
         // a book whose counters stay behind would give a code twice: it is still read, not changed
         book.reopenForReading(QStringLiteral("The book %1 is open only for reading and changes cannot be saved: its code "
                                              "counters are behind the codes it holds and could not be raised (%2), and "

@@ -199,6 +199,29 @@ void Connection::rollback()
         throw DataError(failure);
 }
 
+void Connection::rollbackAfterFailure()
+{
+    if (!inTransaction())
+        return;
+    try {
+        rollback();
+    } catch (const DataError &) {
+        // SQLite undid it itself (a full disk), or cannot: the earlier failure is the one to tell
+    }
+}
+
+void Connection::inOneTransaction(const std::function<void()> &work)
+{
+    startTransaction();
+    try {
+        work();
+        commit();
+    } catch (...) {
+        rollbackAfterFailure();
+        throw;
+    }
+}
+
 void Connection::endUndone()
 {
     m_depth = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QObject>
 #include <QSet>
 #include <QSqlDatabase>
@@ -39,6 +40,11 @@ public:
     void startTransaction();
     void commit(); // a commit that SQLite undid (a full disk) ends the transaction as a rollback does
     void rollback();
+    // Ends the open transaction, if any, after a failure; a failing ROLLBACK is not told, the
+    // failure that led here is the reason to give.
+    void rollbackAfterFailure();
+    // Runs work in one transaction: committed when it returns, rolled back when it throws.
+    void inOneTransaction(const std::function<void()> &work);
     bool inTransaction() const { return m_depth > 0; }
     // SQLite has undone the open transaction itself, as a write that fails on a full disk can
     // make it do: only a rollback is left.

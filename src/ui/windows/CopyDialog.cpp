@@ -2,7 +2,6 @@
 
 #include "ui/windows/HelpWindows.h"
 #include "core/BookData.h"
-#include "core/DataError.h"
 #include "core/Format.h"
 #include "ui/windows/LedgerWindow.h"
 #include "ui/controls/Guard.h"
@@ -115,20 +114,12 @@ void CopyDialog::apply()
         BusyCursor busy;
         // the copies and the balances they change are kept together or not at all, so that a
         // message saying nothing was saved holds
-        Connection &db = bookData->connection;
-        db.startTransaction();
         try {
-            copies.make(db, [&progress](int made) { progress.setValue(made); });
-            m_flow.balanceRefresh(Format::storedDate(copies.earliest()));
-            db.commit();
+            bookData->connection.inOneTransaction([&] {
+                copies.make(bookData->connection, [&progress](int made) { progress.setValue(made); });
+                m_flow.balanceRefresh(Format::storedDate(copies.earliest()));
+            });
         } catch (...) {
-            if (db.inTransaction()) {
-                try {
-                    db.rollback();
-                } catch (const DataError &) {
-                    // the reason the copies failed is the one to tell
-                }
-            }
             bookData->counters.refresh();
             bookData->ledger.refresh();
             throw;

@@ -208,13 +208,7 @@ void MasterForm::save()
 
 void MasterForm::abandonSave()
 {
-    if (bookData->connection.inTransaction()) {
-        try {
-            bookData->connection.rollback();
-        } catch (const DataError &) {
-            // the reason the Save failed is the one to tell
-        }
-    }
+    bookData->connection.rollbackAfterFailure();
     setEditing(false);
     focusFirstCommand();
 }
@@ -240,20 +234,12 @@ void MasterForm::remove()
         return afterDelete(false);
     // the row and what the window works out from it (the ledger's balances) go together or not at
     // all, as a Save does: a failure leaves the row and every figure as they were
-    Connection &db = bookData->connection;
-    db.startTransaction();
     try {
-        m_table.remove();
-        afterDelete(true);
-        db.commit();
+        bookData->connection.inOneTransaction([this] {
+            m_table.remove();
+            afterDelete(true);
+        });
     } catch (...) {
-        if (db.inTransaction()) {
-            try {
-                db.rollback();
-            } catch (const DataError &) {
-                // the reason the delete failed is the one to tell
-            }
-        }
         m_table.refresh(); // the row is back in the book: so it is in the window
         throw;
     }
