@@ -4,6 +4,7 @@
 #include "core/BookData.h"
 #include "core/Book.h"
 #include "core/BookSafety.h"
+#include "core/BookUpgrade.h"
 #include "core/Clock.h"
 #include "core/Connection.h"
 #include "core/DataError.h"
@@ -294,7 +295,7 @@ int due(const QStringList &arguments)
         book.setDatabase(path);
         book.open();
         BookSafety::readOnlyWhenCoded(book); // a view in the ledger's place would give other figures
-        DueSummary::ensureIndex(book);
+        BookUpgrade::atOpen(book);
         Table ledger(book, QStringLiteral("ledger"), QStringLiteral("Fluxo"), Schema::fieldsOf("Fluxo"),
                      Schema::table(QStringLiteral("Fluxo")).indexFieldNames);
         // the terminal shows ten lines a side; the CSV holds them all

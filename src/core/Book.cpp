@@ -1,6 +1,8 @@
 #include "core/Book.h"
 
+#include "core/BookUpgrade.h"
 #include "core/Clock.h"
+#include "core/Connection.h"
 #include "core/DataError.h"
 #include "core/Format.h"
 #include "core/Password.h"
@@ -135,6 +137,12 @@ void Book::createFresh(const QString &path)
                 {qint64(1), QStringLiteral("Administrator"), QStringLiteral("9"), Password::hash(initialPassword()), qint64(0)});
             book.insert(QStringLiteral("Informativo"), {CounterColumn::accounts, CounterColumn::users}, {code, qint64(1)});
             book.exec(QStringLiteral("COMMIT"));
+        }
+        {
+            // a fresh book has every step of the book's upgrade, its first money account among them
+            Connection fresh;
+            fresh.setDatabase(temporary);
+            BookUpgrade::run(fresh);
         }
         if (!QFile::rename(temporary, path))
             throw DataError(QStringLiteral("it cannot be written in its folder"));

@@ -1,6 +1,7 @@
 #include "core/BookData.h"
 
 #include "core/BookSafety.h"
+#include "core/BookUpgrade.h"
 #include "core/Counter.h"
 #include "core/DataError.h"
 #include "core/DueSummary.h"
@@ -66,12 +67,7 @@ QString BookData::openTables()
     try {
         if (whole == order.size()) { // a book that is not whole is left exactly as it is
             BookSafety::mendCounters(connection);
-            for (Table *t : order)
-                if (t != &ledger)
-                    t->ensureIndex();
-            // the running balance reads the amounts and balances of the whole ledger in its order
-            ledger.ensureIndex({LedgerColumn::amount, LedgerColumn::balance});
-            DueSummary::ensureIndex(connection);
+            BookUpgrade::atOpen(connection);
         }
         for (qsizetype i = 0; i < whole; ++i)
             order[i]->open();

@@ -50,7 +50,9 @@ struct CountedCode {
 constexpr CountedCode kCountedCodes[] = {{"Inf_Fluxo", "Fluxo", "Flx_Codigo"},
                                          {"Inf_Fornecedor", "Fornecedores", "For_Codigo"},
                                          {"Inf_Contas", "Contas", "Acc_Codigo"},
-                                         {"Inf_Representantes", "Representantes", "Repr_Code"}};
+                                         {"Inf_Representantes", "Representantes", "Repr_Code"},
+                                         {"Inf_Banco", "Savings", "Sav_Code"},
+                                         {"Inf_CodTransacao", "Fluxo", "Flx_CodTransacao"}};
 
 QString highestCode(const CountedCode &c)
 {

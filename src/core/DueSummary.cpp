@@ -101,23 +101,13 @@ void DueSummary::ensureIndex(Connection &db)
 {
     // Holds each entry's amount in cents as the totals work it out (SQLite then reads it rather
     // than work it out again, which halves the totals on a large ledger) and the paid date, so
-    // that the index alone answers. An index of an earlier form is made again.
-    const QString definition =
+    // that the index alone answers.
+    SqliteSchema::keepIndex(
+        db.handle(), QStringLiteral("tillbook_unpaid_Fluxo"),
         QStringLiteral(
             "CREATE INDEX tillbook_unpaid_Fluxo ON Fluxo(Flx_Data COLLATE NOCASE, Flx_Codigo, Flx_Valor, Flx_DataPagto, %1) "
             "WHERE %2")
-            .arg(cents(), unpaid());
-    SqliteStatement stored(
-        db.handle(), QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'tillbook_unpaid_Fluxo'"));
-    const bool present = stored.step();
-    if (present && SqliteValues::column(stored.get(), 0).toString() == definition)
-        return;
-    stored.reset();
-    // a book opened for reading goes without
-    const QString sql = (present ? QStringLiteral("BEGIN; DROP INDEX tillbook_unpaid_Fluxo; %1; COMMIT;") : QStringLiteral("%1;"))
-                            .arg(definition);
-    if (sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK && present)
-        sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            .arg(cents(), unpaid()));
 }
 
 DueSummary DueSummary::of(Table &ledger, const QDate &today, int days, int shown)

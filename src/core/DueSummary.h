@@ -44,7 +44,7 @@ struct DueSummary {
     // days ahead, at most shown lines on each side of each list.
     static DueSummary of(Table &ledger, const QDate &today, int days = 30, int shown = 10);
     // Makes the program's own index of the unpaid entries by due date, which keeps the lists
-    // quick on a large ledger (the book's tables are never changed); once, when a book opens.
+    // quick on a large ledger (the book's tables are never changed); a step of the book's upgrade.
     static void ensureIndex(Connection &db);
     bool anyOverdue() const { return lists[0].count() > 0; }
 };

@@ -47,6 +47,9 @@ LedgerEntry LedgerEntry::current(const BookData &data)
     entry.invoice = data.ledger.invoice->value();
     entry.notes = data.ledger.notes->value();
     entry.paid = dateOf(data.ledger.paidDate);
+    entry.moneyAccountNumber = data.ledger.savingsAccountNumber->asString();
+    entry.moneyAccountName = data.ledger.savingsAccountName->asString();
+    entry.transactionCode = data.ledger.transactionCode->value();
     return entry;
 }
 
@@ -83,7 +86,10 @@ QList<QPair<QLatin1String, QVariant>> LedgerEntry::columns() const
             {LedgerColumn::credit, signedAmount.credit},
             {LedgerColumn::invoice, invoice},
             {LedgerColumn::notes, notes},
-            {LedgerColumn::paidDate, stored(paid)}};
+            {LedgerColumn::paidDate, stored(paid)},
+            {LedgerColumn::savingsAccountNumber, moneyAccountNumber},
+            {LedgerColumn::savingsAccountName, moneyAccountName},
+            {LedgerColumn::transactionCode, transactionCode}};
 }
 
 LedgerWriter::LedgerWriter(Connection &db)

@@ -29,6 +29,9 @@ struct LedgerEntry {
     QVariant debit, credit;      // as stored: an account of neither kind leaves them so
     QVariant invoice, notes;
     QDate paid;
+    // the money account the entry belongs to, by its number (empty: the first account)
+    QString moneyAccountNumber, moneyAccountName;
+    QVariant transactionCode; // the code both legs of a transfer share; null for any other entry
 
     // The ledger's current entry as it is held now.
     static LedgerEntry current(const BookData &data);

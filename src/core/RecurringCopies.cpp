@@ -73,6 +73,7 @@ void RecurringCopies::make(Connection &db, const std::function<void(int)> &progr
                 copy.due = after(m_source.due, k);
                 copy.firstDue = m_source.firstDue.isValid() ? after(m_source.firstDue, k) : copy.due;
                 copy.paid = QDate();
+                copy.transactionCode = QVariant(); // a copy of one side of a transfer is no transfer
                 writer.insert(code, copy);
             }
             db.commit();

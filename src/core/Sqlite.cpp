@@ -204,3 +204,16 @@ int SqliteFile::open(const QString &path, Mode mode, sqlite3 **db)
                                                  : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     return sqlite3_open_v2(uri(path, mode).toUtf8().constData(), db, access | SQLITE_OPEN_URI, nullptr);
 }
+
+void SqliteSchema::keepIndex(sqlite3 *db, const QString &name, const QString &definition)
+{
+    SqliteStatement stored(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"));
+    stored.bind(1, name);
+    const bool present = stored.step();
+    if (present && SqliteValues::column(stored.get(), 0).toString() == definition)
+        return;
+    stored.reset();
+    if (present)
+        SqliteStatement(db, QStringLiteral("DROP INDEX \"%1\"").arg(name)).step();
+    SqliteStatement(db, definition).step();
+}

@@ -42,6 +42,13 @@ private:
 
 class DataError;
 
+// The program's own additions to a book's schema.
+namespace SqliteSchema {
+// Makes the index of that name as definition ("CREATE INDEX name ON ...", as SQLite keeps it) says,
+// made again when the book holds one of an earlier form. Throws DataError when it cannot.
+void keepIndex(sqlite3 *db, const QString &name, const QString &definition);
+}
+
 // What went wrong with the book, in the user's words and naming its path, from SQLite's result
 // code (a lock, a read-only or foreign file, a full disk) and SQLite's own text for the rest.
 namespace BookFailure {

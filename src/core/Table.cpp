@@ -101,10 +101,10 @@ void Table::ensureIndex(const QStringList &covering)
     // one index per table: a covering one takes the place of the plain one
     const QString plain = QStringLiteral("tillbook_order_") + m_table;
     const QString name = covering.isEmpty() ? plain : QStringLiteral("tillbook_covering_") + m_table;
-    QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3);").arg(quoted(name), quoted(m_table), keys);
+    SqliteSchema::keepIndex(m_connection.handle(), name,
+                            QStringLiteral("CREATE INDEX %1 ON %2(%3)").arg(quoted(name), quoted(m_table), keys));
     if (name != plain)
-        sql += QStringLiteral("DROP INDEX IF EXISTS %1;").arg(quoted(plain));
-    sqlite3_exec(m_connection.handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        m_connection.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(plain)));
 }
 
 void Table::loadOrder()

@@ -22,8 +22,8 @@ public:
     // Throws, naming the table or column, when the file lacks one that is declared.
     void checkColumns();
     // An index on the sort keys, followed by the columns a statement over the whole table in its
-    // order reads (so it never visits the rows); only speed depends on it, so a book we may not
-    // write still opens.
+    // order reads (so it never visits the rows), made again when the book holds an earlier form;
+    // throws DataError when it cannot be made.
     void ensureIndex(const QStringList &covering = {});
     void refresh() override;
     // The rows' values are read again (another statement has changed them); their order stays.

@@ -1,6 +1,7 @@
 #include "import/ImportPlan.h"
 
 #include "core/BookData.h"
+#include "core/BookUpgrade.h"
 #include "core/Clock.h"
 #include "core/Counter.h"
 #include "core/DataError.h"
@@ -15,7 +16,7 @@
 #include <QSet>
 #include <sqlite3.h>
 
-const char *const ImportPlan::kTable = "TillbookImported";
+const char *const ImportPlan::kTable = BookUpgrade::kImportedLines;
 
 namespace {
 constexpr int kBatch = 1000;
@@ -282,9 +283,6 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
 
     db.startTransaction();
     try {
-        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Imp_BankId TEXT PRIMARY KEY NOT NULL, "
-                               "Imp_Codigo INTEGER, Imp_ImportedOn TEXT)")
-                    .arg(table));
         // another program may have imported some of the lines since the plan was made
         QList<int> todo;
         {

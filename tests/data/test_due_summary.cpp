@@ -152,8 +152,8 @@ private slots:
     void theUnpaidEntriesAreReadFromTheIndexAlone()
     {
         QFETCH(QString, earlier);
-        if (!earlier.isEmpty())
-            book->sql({earlier});
+        if (!earlier.isEmpty()) // a book from before the book's versions
+            book->sql({QStringLiteral("DROP INDEX tillbook_unpaid_Fluxo"), earlier, QStringLiteral("PRAGMA user_version = 0")});
         book->open();
         book->close();
         const QString totals = QStringLiteral("SELECT count(*), sum(%1) FROM Fluxo WHERE (Flx_DataPagto IS NULL OR %2 = '') "

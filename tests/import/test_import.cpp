@@ -1016,15 +1016,15 @@ private slots:
     void theSevenTablesStayAsTheyAre()
     {
         TestBook book;
-        const QStringList before = book.rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        const char *theSeven = "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name IN ('Contas', "
+                               "'Representantes', 'Fornecedores', 'Informativo', 'Parametros', 'Fluxo', 'Savings') ORDER BY name";
+        const QStringList before = book.rows(theSeven);
+        QCOMPARE(before.size(), 7);
         Clock::setNow(QDateTime(QDate(2031, 2, 3), QTime(4, 5, 6))); // the moment of the import is the program's own
         BookData &data = book.open();
         ImportWriter::write(
             data, ImportPlan(data, StatementReader::readOfx(fixture("month.ofx")), code(data, "Grocery"), code(data, "Salary")));
-        QStringList after = book.rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
-        QCOMPARE(after.size(), before.size() + 1);
-        after.removeIf([](const QString &row) { return row.startsWith(QLatin1String("TillbookImported|")); });
-        QCOMPARE(after, before);
+        QCOMPARE(book.rows(theSeven), before);
         QCOMPARE(
             book.rows("SELECT Imp_BankId, Imp_Codigo, Imp_ImportedOn FROM TillbookImported ORDER BY Imp_Codigo"),
             QStringList({"ofx:123456789 00012345:T1|1|2031-02-03T04:05:06", "ofx:123456789 00012345:T2|2|2031-02-03T04:05:06",
@@ -1475,7 +1475,7 @@ private slots:
         QVERIFY(!imported);
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("0"));
         QCOMPARE(book.value("SELECT count(*) FROM Fornecedores"), QStringLiteral("0"));
-        QCOMPARE(book.value("SELECT count(*) FROM sqlite_master WHERE name = 'TillbookImported'"), QStringLiteral("0"));
+        QCOMPARE(book.value("SELECT count(*) FROM TillbookImported"), QStringLiteral("0"));
         QCOMPARE(book.value("SELECT coalesce(Inf_Fluxo, 0) || '|' || coalesce(Inf_Fornecedor, 0) FROM Informativo"),
                  QStringLiteral("0|0"));
     }

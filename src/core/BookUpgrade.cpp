@@ -1,0 +1,116 @@
+#include "core/BookUpgrade.h"
+
+#include "core/BookTables.h"
+#include "core/Connection.h"
+#include "core/DataError.h"
+#include "core/DueSummary.h"
+#include "core/MoneyAccounts.h"
+#include "core/Sqlite.h"
+
+#include <sqlite3.h>
+
+namespace {
+// Each table in the order of its sort keys, so that a table opens without sorting; the ledger's
+// index also holds what the running balances read, so that they are worked out from the index
+// alone.
+void orderIndexes(Connection &book)
+{
+    for (const TableDef &def : Schema::tables()) {
+        Table table(book, def.name, def.name, def.fields, def.indexFieldNames);
+        if (def.name == QLatin1String("Fluxo"))
+            table.ensureIndex(
+                {LedgerColumn::amount, LedgerColumn::balance, LedgerColumn::savingsAccountNumber, LedgerColumn::bankBalance});
+        else
+            table.ensureIndex();
+    }
+}
+
+void unpaidIndex(Connection &book)
+{
+    DueSummary::ensureIndex(book);
+}
+
+// The bank's own id of each line imported, so that a statement imported twice adds nothing twice.
+void importedLines(Connection &book)
+{
+    book.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Imp_BankId TEXT PRIMARY KEY NOT NULL, "
+                             "Imp_Codigo INTEGER, Imp_ImportedOn TEXT)")
+                  .arg(QLatin1String(BookUpgrade::kImportedLines)));
+}
+
+// What a money account has beyond its row of Savings, and the first account of a book without one.
+void moneyAccounts(Connection &book)
+{
+    book.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Sav_Code INTEGER PRIMARY KEY NOT NULL, "
+                             "Mac_Kind TEXT NOT NULL DEFAULT 'Bank', Mac_Closed INTEGER NOT NULL DEFAULT 0)")
+                  .arg(QLatin1String(MoneyAccounts::kOwnTable)));
+    // the two sides of a transfer find each other by their shared code
+    book.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tillbook_transfers_Fluxo ON Fluxo(Flx_CodTransacao) "
+                             "WHERE Flx_CodTransacao IS NOT NULL"));
+    SqliteStatement any(book.handle(), QStringLiteral("SELECT 1 FROM Savings LIMIT 1"));
+    if (!any.step())
+        MoneyAccounts::addFirst(book);
+}
+
+struct Step {
+    void (*run)(Connection &);
+};
+// Never reordered or changed once released: a new addition is a new step at the end.
+const Step kSteps[] = {{orderIndexes}, {unpaidIndex}, {importedLines}, {moneyAccounts}};
+}
+
+int BookUpgrade::latestVersion()
+{
+    return int(std::size(kSteps));
+}
+
+int BookUpgrade::versionOf(Connection &book)
+{
+    SqliteStatement version(book.handle(), QStringLiteral("PRAGMA user_version"));
+    return version.step() ? sqlite3_column_int(version.get(), 0) : 0;
+}
+
+QString BookUpgrade::tooNew(Connection &book)
+{
+    const int version = versionOf(book);
+    if (version <= latestVersion())
+        return QString();
+    return QStringLiteral("The book %1 was written by a newer Tillbook (book version %2; this one knows versions up to %3): "
+                          "it is open only for reading and changes cannot be saved. Use the newer Tillbook to work in it.")
+        .arg(book.path())
+        .arg(version)
+        .arg(latestVersion());
+}
+
+void BookUpgrade::run(Connection &book)
+{
+    if (const QString why = tooNew(book); !why.isEmpty())
+        throw DataError(why);
+    const int from = versionOf(book);
+    if (from == latestVersion())
+        return;
+    book.inOneTransaction([&] {
+        for (int step = from; step < latestVersion(); ++step)
+            kSteps[step].run(book);
+        book.exec(QStringLiteral("PRAGMA user_version = %1").arg(latestVersion()));
+    });
+}
+
+void BookUpgrade::atOpen(Connection &book)
+{
+    if (book.isReadOnly()) {
+        if (const QString why = tooNew(book); !why.isEmpty())
+            book.reopenForReading(why);
+        return; // a book only read is left as it is
+    }
+    try {
+        run(book);
+    } catch (const DataError &e) {
+        const QString why = tooNew(book);
+        book.reopenForReading(!why.isEmpty() ? why
+                                             : QStringLiteral("The book %1 could not be brought up to this version of "
+                                                              "Tillbook (%2): it is open only for reading and changes "
+                                                              "cannot be saved.")
+                                                   .arg(book.path(), e.message()));
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+class Connection;
+
+// The book's version (PRAGMA user_version): everything the program adds to a book (its indexes,
+// its own tables, the first money account) is a numbered step, and a book is taken forward through
+// the steps it has not had, in one transaction. The book's seven tables are never changed in shape,
+// so that other programs go on reading every row they know. A book of no version is one from before
+// versions (or another program's): it has every step.
+namespace BookUpgrade {
+// The program's table of the bank's own ids of the lines it imported.
+inline constexpr const char *kImportedLines = "TillbookImported";
+
+int latestVersion();
+int versionOf(Connection &book);
+
+// Why the book cannot be taken forward by this program (it is of a newer version); empty when it
+// can.
+QString tooNew(Connection &book);
+// Runs the steps the book has not had; throws DataError, the book as it was, when one fails or the
+// book is of a newer version.
+void run(Connection &book);
+// When a book opens: a book of a newer version, or one that cannot be taken forward (a full disk,
+// a read-only file), opens for reading only, saying why.
+void atOpen(Connection &book);
+}
