@@ -1,610 +1,51 @@
 #include "cli/CommandLine.h"
 
+#include "cli/CommandSupport.h"
+#include "cli/DueCommand.h"
+#include "cli/ImportCommand.h"
+#include "cli/ReportCommand.h"
 #include "core/Version.h"
-#include "core/BookData.h"
-#include "core/Book.h"
-#include "core/BookSafety.h"
-#include "core/BookUpgrade.h"
-#include "core/Clock.h"
-#include "core/Connection.h"
-#include "core/DataError.h"
-#include "core/DueSummary.h"
-#include "core/Format.h"
-#include "core/SafeFile.h"
-#include "core/Schema.h"
-#include "core/Table.h"
-#include "core/UnreadableAmounts.h"
-#include "import/CsvLayout.h"
-#include "import/ImportPlan.h"
-#include "import/Statement.h"
-#include "print/CashFlowReport.h"
-#include "print/TransactionsReport.h"
-#include "print/AccountsReport.h"
-#include "print/VendorsReport.h"
-#include "print/Painter.h"
-#include "print/Pictures.h"
 
-#include <QCommandLineParser>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QMap>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <limits>
-#include <optional>
 
 namespace {
-const char *const kUsage =
-    "Usage: tillbook [--help] [--version]\n"
-    "       tillbook report cashflow --from MM/dd/yyyy --to MM/dd/yyyy (--pdf FILE | --csv FILE)\n"
-    "       tillbook report account --from MM/dd/yyyy --to MM/dd/yyyy --account NAME (--pdf FILE | --csv FILE)\n"
-    "       tillbook report vendor --from MM/dd/yyyy --to MM/dd/yyyy --vendor NAME (--pdf FILE | --csv FILE)\n"
-    "       tillbook report (accounts | vendors) (--pdf FILE | --csv FILE)\n"
-    "       tillbook import FILE --debit-account NAME --credit-account NAME [--format ofx|qif|csv]\n"
-    "                            [--date-format FORMAT] [CSV OPTIONS] [--dry-run]\n"
-    "       tillbook due [--days N] [--csv FILE]\n"
-    "\n"
-    "Without arguments Tillbook opens its window on your book.\n"
-    "\n"
-    "report writes a report to a PDF or CSV file without opening a window (no display needed):\n"
-    "  cashflow   the entries due from --from to --to (both included), with their balances\n"
-    "  account    the entries of the account --account NAME from --from to --to\n"
-    "  vendor     the entries of the vendor --vendor NAME from --from to --to\n"
-    "  accounts   the chart of accounts\n"
-    "  vendors    the vendors\n"
-    "An account or vendor is given by its name, or by its code where several share the name.\n"
-    "It exits with 2, saying why, on a bad argument or a file that cannot be written.\n"
-    "\n"
-    "import adds the lines of a bank statement (OFX, QIF or CSV) to the ledger, each line once:\n"
-    "  --debit-account NAME   the account of money going out, for a vendor with no entry yet\n"
-    "  --credit-account NAME  the account of money coming in, for a vendor with no entry yet\n"
-    "                         (a known vendor's line takes the account of its latest entry)\n"
-    "  --format F             ofx, qif or csv; else from the file's name or its first lines\n"
-    "  --date-format F        the order of the file's dates: MM/dd/yyyy, dd/MM/yyyy or yyyy-MM-dd\n"
-    "                         (needed when the file's dates fit both of the first two, unless they\n"
-    "                         are written with dots: 03.02.2026 is read day first; dates with the\n"
-    "                         month's name, and with a time of day, are read as well). A file's own\n"
-    "                         dates decide where they can: a day above 12, or dots, is read so\n"
-    "  --dry-run              shows what would be done and writes nothing\n"
-    "A CSV file's first line names its columns: Date, Payee, Memo and Amount (or Debit and Credit),\n"
-    "in English or as banks name them in German, French, Spanish, Portuguese, Italian or Dutch\n"
-    "(Buchungstag, Betrag, Montant, Importe, Valor, Bedrag...); an Indicator column (debit/credit,\n"
-    "DR/CR, S/H, Af/Bij) gives the sign of an unsigned amount. The columns chosen in the window for\n"
-    "a file of the same columns are used here too. CSV OPTIONS say what the file does not:\n"
-    "  --date-column C, --payee-column C, --memo-column C, --amount-column C,\n"
-    "  --debit-column C, --credit-column C, --indicator-column C\n"
-    "                         which column holds what: its number (the first is 1) or its name\n"
-    "  --no-header            the first line is a transaction, not the columns' names\n"
-    "  --separator S          , or ; or tab or |; else the most frequent in the first line\n"
-    "  --decimal-mark M       . or ,; else as the amounts are written (also for a QIF file; needed\n"
-    "                         when they could be either, as 2.500, and the file's dates and column\n"
-    "                         names do not tell)\n"
-    "  --money-out-positive   amounts are charges: money out is positive, money in negative\n"
-    "                         (as card statements write them)\n"
-    "It prints the lines added, those skipped as already imported and those refused (with their\n"
-    "line numbers and why), and the vendors made. Amounts are kept in whole cents: one with more\n"
-    "decimals is rounded to the cent, and its line says so. Trades of an investment statement are\n"
-    "left out and counted. Where there is no book yet, a fresh one is made, as the window makes\n"
-    "it. It exits with 0 when the file was read, with 2 on a bad argument or a file of which no\n"
-    "line could be read.\n"
-    "\n"
-    "due prints the balance today and the unpaid entries (no paid date) that are overdue, due in\n"
-    "the next 7 days and due later within --days N days (30 if not given), money to pay and to\n"
-    "receive apart, with their totals; --csv FILE also writes every one of those entries to FILE.\n"
-    "It reads the book while Tillbook has it open (the first time, it may add Tillbook's own index\n"
-    "of unpaid entries to the book), and exits with 0 when nothing is overdue, 1 when\n"
-    "something is (for a reminder sent by cron), 2 on a bad argument or a book it cannot read.\n"
-    "\n"
-    "An amount another program stored in the book that is no amount (text such as 12,50, or a\n"
-    "value beyond 99,999,999,999.99) counts as none in every figure; a report's line prints\n"
-    "\"unreadable\" or \"out of range\" for it, and report and due name its entry on standard error.\n"
-    "\n"
-    "The book is tillbook.db in $TILLBOOK_HOME, or in $XDG_DATA_HOME/Tillbook (~/.local/share/Tillbook).\n";
+// A new command is a file of its own and a row here.
+const Command kCommands[] = {
+    {"report", ReportCommand::usage, ReportCommand::help, ReportCommand::run},
+    {"import", ImportCommand::usage, ImportCommand::help, ImportCommand::run},
+    {"due", DueCommand::usage, DueCommand::help, DueCommand::run},
+};
 
-int fail(const QString &why)
+const Command *commandNamed(const QString &name)
 {
-    std::fflush(stdout); // what was printed comes first
-    std::fprintf(stderr, "tillbook: %s\n", qPrintable(why));
-    return 2;
+    for (const Command &command : kCommands)
+        if (name == QLatin1String(command.name))
+            return &command;
+    return nullptr;
+}
 }
 
-// What the figures printed may not show: why the book is only read (code it holds), and the
-// entries whose stored amount (another program's) counts as none, named once each.
-void warnOfTheBook(Connection &book, bool amountsCount)
+std::span<const Command> commands()
 {
-    std::fflush(stdout);
-    if (!book.readOnlyReason().isEmpty())
-        std::fprintf(stderr, "tillbook: %s\n", qPrintable(book.readOnlyReason()));
-    if (amountsCount)
-        for (const UnreadableAmount &entry : UnreadableAmounts::of(book))
-            std::fprintf(stderr, "tillbook: entry %lld: %s; it counts as no amount\n", entry.code, qPrintable(entry.reason));
+    return kCommands;
 }
 
-// Parses a command's arguments, --help among them: the code to end with when that is all (help, or
-// arguments refused), none when the command goes on.
-std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments)
+QByteArray commandLineUsage()
 {
-    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QString()});
-    if (!parser.parse(arguments))
-        return fail(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    return std::nullopt;
-}
-
-QDate dateArgument(const QCommandLineParser &parser, const QString &name)
-{
-    const QString typed = parser.value(name);
-    if (!parser.isSet(name))
-        throw DataError(QStringLiteral("this report needs --%1 MM/dd/yyyy").arg(name));
-    const QDate day = QDate::fromString(typed, QString::fromLatin1(Format::kScreenDate));
-    if (!day.isValid())
-        throw DataError(QStringLiteral("'%1' is not a valid date (--%2 takes MM/dd/yyyy)").arg(typed, name));
-    return day;
-}
-
-// The report named, laid out a page at a time as it is written.
-std::unique_ptr<Report::Pagination> pagesOf(const QString &report, const QCommandLineParser &parser, BookData &data, Query &query)
-{
-    const QImage logo = Pictures::reportLogo();
-    const QDateTime now = QDateTime::currentDateTime();
-    if (report == QLatin1String("accounts"))
-        return std::make_unique<Report::Pagination>(AccountsReport::layout(logo).withLetterhead(data.letterhead()), data.accounts,
-                                                    now);
-    if (report == QLatin1String("vendors"))
-        return std::make_unique<Report::Pagination>(VendorsReport::layout(logo).withLetterhead(data.letterhead()), data.vendors,
-                                                    now);
-    const QDate from = dateArgument(parser, QStringLiteral("from"));
-    const QDate to = dateArgument(parser, QStringLiteral("to"));
-    query.setReadAsReached(true);
-    if (report == QLatin1String("cashflow")) {
-        CashFlowReport::select(query, data.ledger, from, to);
-        return std::make_unique<Report::Pagination>(
-            CashFlowReport::layout(Format::date(from), Format::date(to), logo).withLetterhead(data.letterhead()), query, now);
-    }
-    const bool account = report == QLatin1String("account");
-    const QString option = account ? QStringLiteral("account") : QStringLiteral("vendor");
-    if (!parser.isSet(option))
-        throw DataError(QStringLiteral("this report needs --%1 NAME").arg(option));
-    const QString name = parser.value(option);
-    Table &names = account ? static_cast<Table &>(data.accounts) : data.vendors;
-    const qint64 code = data.codeNamed(names, name);
-    names.locate(account ? AccountColumn::code : VendorColumn::code, code);
-    const QString heading = (account ? data.accounts.name : data.vendors.name)->asString();
-    const auto kind = account ? TransactionsReport::Kind::Account : TransactionsReport::Kind::Vendor;
-    TransactionsReport::select(query, kind, code, from, to);
-    return std::make_unique<Report::Pagination>(
-        TransactionsReport::layout(kind, Format::date(from), Format::date(to), heading, logo).withLetterhead(data.letterhead()),
-        query, now);
-}
-
-int report(const QStringList &arguments)
-{
-    QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("report"), QString());
-    for (const char *option : {"from", "to", "account", "vendor", "pdf", "csv"})
-        parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
-    if (const auto done = parse(parser, arguments))
-        return *done;
-    const QStringList names = parser.positionalArguments();
-    // what each report takes beside its file
-    const QMap<QString, QStringList> reports{{QStringLiteral("cashflow"), {"from", "to"}},
-                                             {QStringLiteral("account"), {"from", "to", "account"}},
-                                             {QStringLiteral("vendor"), {"from", "to", "vendor"}},
-                                             {QStringLiteral("accounts"), {}},
-                                             {QStringLiteral("vendors"), {}}};
-    if (names.size() < 2 || !reports.contains(names[1]))
-        return fail(QStringLiteral("unknown report '%1'; the reports are: %2")
-                        .arg(names.value(1), QStringList(reports.keys()).join(QStringLiteral(", "))));
-    if (names.size() > 2)
-        return fail(QStringLiteral("unexpected argument '%1'").arg(names[2]));
-    for (const QString &option : parser.optionNames())
-        if (option != QLatin1String("pdf") && option != QLatin1String("csv") && !reports[names[1]].contains(option))
-            return fail(QStringLiteral("the report %1 takes no --%2").arg(names[1], option));
-    const bool pdf = parser.isSet(QStringLiteral("pdf"));
-    if (pdf == parser.isSet(QStringLiteral("csv")))
-        return fail(QStringLiteral("say where the report goes: --pdf FILE or --csv FILE"));
-    const QString file = parser.value(pdf ? QStringLiteral("pdf") : QStringLiteral("csv"));
-    try {
-        const QString path = Book::path();
-        Book::checkAbsolute(path);
-        if (!QFileInfo::exists(path))
-            throw DataError(QStringLiteral("There is no book at %1.").arg(path));
-        // a report written there (or through a link to it) would take the book's place
-        if (QFileInfo(file).canonicalFilePath() == QFileInfo(path).canonicalFilePath())
-            throw DataError(QStringLiteral("%1 is the book itself: the report would be written over it. "
-                                           "Please name another file.")
-                                .arg(file));
-        BookData data(path);
-        bookData = &data;
-        if (const QString failure = data.openTables(); !failure.isEmpty())
-            throw DataError(failure);
-        Query query(data.connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
-        const std::unique_ptr<Report::Pagination> pages = pagesOf(names[1], parser, data, query);
-        QString why;
-        if (!(pdf ? Report::writePdf(*pages, file, &why) : Report::writeCsv(*pages, file, &why)))
-            throw DataError(QStringLiteral("The report cannot be written to %1: %2. Nothing was written there.").arg(file, why));
-        bookData = nullptr;
-        std::printf("%s\n", qPrintable(file));
-        warnOfTheBook(data.connection, names[1] != QLatin1String("accounts") && names[1] != QLatin1String("vendors"));
-        return 0;
-    } catch (const DataError &e) {
-        bookData = nullptr;
-        return fail(e.message());
-    }
-}
-
-void print(const QString &line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-}
-
-// One list of the due summary, as the terminal shows it: its first lines a side.
-void printList(const DueList &list, int shown)
-{
-    std::printf("\n%s: %lld to pay, %s; %lld to receive, %s%s\n", qPrintable(list.title), list.payCount,
-                qPrintable(list.payTotal.text()), list.receiveCount, qPrintable(list.receiveTotal.text()),
-                list.noAmountCount > 0 ? qPrintable(QStringLiteral("; %1 whose amount cannot be read").arg(list.noAmountCount))
-                                       : "");
-    qint64 left = list.count();
-    for (const QList<DueEntry> *side : {&list.toPay, &list.toReceive, &list.noAmount}) {
-        for (const DueEntry &e : side->mid(0, shown))
-            print(QStringLiteral("  %1  %2  %3  %4")
-                      .arg(Format::date(e.due), e.vendor.leftJustified(30, QLatin1Char(' '), true),
-                           e.account.leftJustified(20, QLatin1Char(' '), true), e.amountText().rightJustified(14)));
-        left -= std::min<qint64>(side->size(), shown);
-    }
-    if (left > 0)
-        std::printf("  and %lld more\n", left);
-}
-
-// What is overdue and what falls due soon, read beside a running Tillbook (no lock is taken).
-int due(const QStringList &arguments)
-{
-    QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("due"), QString());
-    for (const char *option : {"days", "csv"})
-        parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
-    if (const auto done = parse(parser, arguments))
-        return *done;
-    if (parser.positionalArguments().size() > 1)
-        return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[1]));
-    int days = 30;
-    if (parser.isSet(QStringLiteral("days"))) {
-        bool number = false;
-        days = parser.value(QStringLiteral("days")).toInt(&number);
-        if (!number || days < 0 || days > 366)
-            return fail(QStringLiteral("--days takes a number of days from 0 to 366, not '%1'")
-                            .arg(parser.value(QStringLiteral("days"))));
-    }
-    const QString csv = parser.value(QStringLiteral("csv"));
-    if (parser.isSet(QStringLiteral("csv")) && csv.isEmpty())
-        return fail(QStringLiteral("--csv takes a file"));
-    try {
-        const QString path = Book::path();
-        Book::checkAbsolute(path);
-        if (!QFileInfo::exists(path))
-            throw DataError(QStringLiteral("There is no book at %1.").arg(path));
-        if (!csv.isEmpty() && QFileInfo(csv).canonicalFilePath() == QFileInfo(path).canonicalFilePath())
-            throw DataError(
-                QStringLiteral("%1 is the book itself: the list would be written over it. Please name another file.").arg(csv));
-        Connection book;
-        book.setDatabase(path);
-        book.open();
-        BookSafety::readOnlyWhenCoded(book); // a view in the ledger's place would give other figures
-        BookUpgrade::atOpen(book);
-        Table ledger(book, QStringLiteral("ledger"), QStringLiteral("Fluxo"), Schema::fieldsOf("Fluxo"),
-                     Schema::table(QStringLiteral("Fluxo")).indexFieldNames);
-        // the terminal shows ten lines a side; the CSV holds them all
-        constexpr int kShown = 10;
-        const DueSummary summary =
-            DueSummary::of(ledger, Clock::today(), days, csv.isEmpty() ? kShown : std::numeric_limits<int>::max());
-        std::printf("Balance on %s: %s\n", qPrintable(Format::date(summary.today)),
-                    summary.balance ? qPrintable(summary.balance->text()) : "no entry yet");
-        std::printf("This month: in %s, out %s; last month: in %s, out %s\n", qPrintable(summary.inThisMonth.text()),
-                    qPrintable(summary.outThisMonth.text()), qPrintable(summary.inLastMonth.text()),
-                    qPrintable(summary.outLastMonth.text()));
-        for (const DueList &list : summary.lists)
-            printList(list, kShown);
-        if (!csv.isEmpty()) {
-            QString lines = QStringLiteral("List,Due Date,Vendor,Account,Invoice/Doc #,Amount\n");
-            for (const DueList &list : summary.lists)
-                for (const QList<DueEntry> *side : {&list.toPay, &list.toReceive, &list.noAmount})
-                    for (const DueEntry &e : *side)
-                        lines += QStringList{list.title,
-                                             Format::date(e.due),
-                                             Report::csvField(e.vendor),
-                                             Report::csvField(e.account),
-                                             Report::csvField(e.invoice),
-                                             e.amountText().remove(QLatin1Char(','))}
-                                     .join(QLatin1Char(','))
-                                 + QLatin1Char('\n');
-            const QByteArray bytes = lines.toUtf8();
-            QString why;
-            if (!SafeFile::write(
-                    csv, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); }, &why))
-                throw DataError(QStringLiteral("The list cannot be written to %1: %2. Nothing was written there.").arg(csv, why));
-        }
-        warnOfTheBook(book, true);
-        return summary.anyOverdue() ? 1 : 0;
-    } catch (const DataError &e) {
-        return fail(e.message());
-    }
-}
-
-QString lineNumber(const StatementLine &line)
-{
-    return line.lineNumber > 0 ? QStringLiteral("line %1").arg(line.lineNumber) : QStringLiteral("a line");
-}
-
-// One statement line as the listing shows it: its place, date, payee, amount and account.
-QString listed(const ImportPlan &plan, int i)
-{
-    const ImportPlan::Line &line = plan.lines()[i];
-    QString text = QStringLiteral("  %1  %2  %3  %4  %5")
-                       .arg(lineNumber(line.source), Format::date(line.source.date), line.vendor, plan.storedAmount(i).text(),
-                            plan.accountNames()[line.account]);
-    if (const QString note = plan.note(i); !note.isEmpty())
-        text += QStringLiteral("  (%1)").arg(note);
+    QByteArray text = "Usage: tillbook [--help] [--version]\n";
+    for (const Command &command : kCommands)
+        for (const QByteArray &line : QByteArray(command.usage).split('\n'))
+            text += "       " + line + '\n';
+    text += "\nWithout arguments Tillbook opens its window on your book.\n\n";
+    for (const Command &command : kCommands)
+        text += QByteArray(command.help) + '\n';
+    text += "An amount another program stored in the book that is no amount (text such as 12,50, or a\n"
+            "value beyond 99,999,999,999.99) counts as none in every figure; a report's line prints\n"
+            "\"unreadable\" or \"out of range\" for it, and report and due name its entry on standard error.\n"
+            "\n"
+            "The book is tillbook.db in $TILLBOOK_HOME, or in $XDG_DATA_HOME/Tillbook (~/.local/share/Tillbook).\n";
     return text;
-}
-
-const char *const kColumnOptions[kCsvColumns] = {"date-column",  "payee-column",  "memo-column",     "amount-column",
-                                                 "debit-column", "credit-column", "indicator-column"};
-const char *const kCsvOnly[] = {"no-header", "separator", "money-out-positive"};
-
-// A column given on the command line: its number from 1, or its name as the file's first line writes it.
-int columnOf(const QString &given, const QStringList &names, const QString &option)
-{
-    bool isNumber = false;
-    const int number = given.toInt(&isNumber);
-    if (isNumber) {
-        if (number < 1 || number > names.size())
-            throw DataError(QStringLiteral("--%1 %2: the file has %3 columns").arg(option, given).arg(names.size()));
-        return number - 1;
-    }
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(given.trimmed(), Qt::CaseInsensitive) == 0)
-            return i;
-    throw DataError(QStringLiteral("--%1: the file has no column '%2'; its columns are: %3")
-                        .arg(option, given, names.join(QStringLiteral(", "))));
-}
-
-// --decimal-mark: null when not given. Throws DataError on a mark that is none.
-QChar decimalMarkGiven(const QCommandLineParser &parser)
-{
-    if (!parser.isSet(QStringLiteral("decimal-mark")))
-        return QChar();
-    const QString given = parser.value(QStringLiteral("decimal-mark"));
-    if (given != QLatin1String(".") && given != QLatin1String(","))
-        throw DataError(QStringLiteral("'%1' is not a decimal mark; give . or ,").arg(given));
-    return given.front();
-}
-
-// How to read a CSV file: the options given, else the columns (and the order of dates that fit
-// both orders) the window chose for a file of the same columns, else the names of its first line.
-// Throws DataError on a bad option.
-CsvOptions csvOptionsOf(const QCommandLineParser &parser, const QString &file, DateOrder order, QStringList *notes)
-{
-    CsvOptions options;
-    options.dateOrder = order;
-    options.headerRow = !parser.isSet(QStringLiteral("no-header"));
-    if (parser.isSet(QStringLiteral("separator"))) {
-        const QString given = parser.value(QStringLiteral("separator"));
-        const QMap<QString, QChar> separators{{",", ','}, {";", ';'}, {"tab", '\t'}, {"\t", '\t'}, {"|", '|'}};
-        if (!separators.contains(given.toLower()))
-            throw DataError(QStringLiteral("'%1' is not a separator; give , or ; or tab or |").arg(given));
-        options.separator = separators.value(given.toLower());
-    }
-    options.decimalMark = decimalMarkGiven(parser);
-    const StatementReader::CsvTable table = StatementReader::csvTable(file, options, 200);
-    const QSettings layouts(CsvLayout::settingsPath(Book::path()), QSettings::IniFormat);
-    if (CsvLayout::recall(layouts, table.names, options))
-        *notes << QStringLiteral("The columns chosen in the window for a file of these columns are used.");
-    else if (options.headerRow)
-        options.columns = StatementReader::columnsNamed(table.header, table.rows);
-    if (const DateOrder said = CsvLayout::dateOrder(layouts, table.names); order == DateOrder::Automatic && said != order) {
-        options.dateOrder = said;
-        *notes << QStringLiteral("Dates that fit both orders are read %1, as said in the window for a file of these columns.")
-                      .arg(StatementText::formatOf(said));
-    }
-    // a column is named by its number up to the widest row
-    int width = int(table.names.size());
-    for (const QStringList &row : table.rows)
-        width = std::max(width, int(row.size()));
-    const QStringList names = StatementReader::columnNames(table.header, width);
-    bool given = false;
-    for (int c = 0; c < kCsvColumns; ++c) {
-        const QString option = QString::fromLatin1(kColumnOptions[c]);
-        if (!parser.isSet(option))
-            continue;
-        given = true;
-        options.columns[c] = columnOf(parser.value(option), names, option);
-    }
-    if (given || !options.headerRow)
-        options.columnsFromHeader = false;
-    if (parser.isSet(QStringLiteral("money-out-positive")))
-        options.moneyOutPositive = true;
-    return options;
-}
-
-int import(const QStringList &arguments)
-{
-    QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("import"), QString());
-    for (const char *option : {"debit-account", "credit-account", "format", "date-format", "separator", "decimal-mark"})
-        parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
-    for (const char *option : kColumnOptions)
-        parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
-    for (const char *option : {"dry-run", "no-header", "money-out-positive"})
-        parser.addOption({QString::fromLatin1(option), QString()});
-    if (const auto done = parse(parser, arguments))
-        return *done;
-    const QStringList names = parser.positionalArguments();
-    if (names.size() < 2)
-        return fail(QStringLiteral("say which statement to import: tillbook import FILE --debit-account NAME "
-                                   "--credit-account NAME"));
-    if (names.size() > 2)
-        return fail(QStringLiteral("unexpected argument '%1'").arg(names[2]));
-    for (const char *needed : {"debit-account", "credit-account"})
-        if (!parser.isSet(QString::fromLatin1(needed)))
-            return fail(QStringLiteral("import needs --%1 NAME").arg(QString::fromLatin1(needed)));
-    const QString file = names[1];
-    if (!QFileInfo(file).isFile())
-        return fail(QStringLiteral("there is no file %1").arg(file));
-    Statement::Kind kind = StatementReader::detect(file);
-    if (parser.isSet(QStringLiteral("format"))) {
-        const auto chosen = StatementReader::kindOfName(parser.value(QStringLiteral("format")));
-        if (!chosen)
-            return fail(QStringLiteral("unknown format '%1'; the formats are: ofx, qif, csv")
-                            .arg(parser.value(QStringLiteral("format"))));
-        kind = *chosen;
-    }
-    const auto order = StatementText::orderOfFormat(parser.value(QStringLiteral("date-format")));
-    if (!order)
-        return fail(QStringLiteral("'%1' is not a date format; give MM/dd/yyyy, dd/MM/yyyy or yyyy-MM-dd")
-                        .arg(parser.value(QStringLiteral("date-format"))));
-    if (kind == Statement::Kind::Ofx && parser.isSet(QStringLiteral("date-format")))
-        return fail(QStringLiteral("an OFX file writes its dates in one way: it takes no --date-format"));
-    if (kind == Statement::Kind::Ofx && parser.isSet(QStringLiteral("decimal-mark")))
-        return fail(QStringLiteral("an OFX file writes its amounts in one way: it takes no --decimal-mark"));
-    if (kind != Statement::Kind::Csv) {
-        QStringList csvOnly(std::begin(kCsvOnly), std::end(kCsvOnly));
-        for (const char *option : kColumnOptions)
-            csvOnly << QString::fromLatin1(option);
-        for (const QString &option : std::as_const(csvOnly))
-            if (parser.isSet(option))
-                return fail(QStringLiteral("--%1 is for CSV files; %2 is not one").arg(option, file));
-    }
-
-    Statement statement;
-    if (kind == Statement::Kind::Ofx) {
-        statement = StatementReader::readOfx(file);
-    } else {
-        QStringList notes;
-        try {
-            if (kind == Statement::Kind::Qif) {
-                statement = StatementReader::readQif(file, *order, decimalMarkGiven(parser));
-            } else {
-                statement = StatementReader::readCsv(file, csvOptionsOf(parser, file, *order, &notes));
-            }
-        } catch (const DataError &e) {
-            return fail(e.message());
-        }
-        statement.notes = notes + statement.notes;
-    }
-    // a guess could write every entry in the wrong month, and a second import in the right order
-    // would add them all again
-    if (statement.datesAmbiguous)
-        return fail(QStringLiteral("the dates of %1 can be read month first or day first. "
-                                   "Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy.")
-                        .arg(file));
-    // a guess could store every such amount a thousand times too large or too small
-    if (!statement.eitherWayAmount.isEmpty())
-        return fail(QStringLiteral("the amounts of %1 can be read with a decimal point or a decimal comma: %2. "
-                                   "Give --decimal-mark . or --decimal-mark ,")
-                        .arg(file, StatementText::bothReadings(statement.eitherWayAmount)));
-    if (!statement.failure.isEmpty())
-        return fail(statement.failure);
-    const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
-    try {
-        QString path = Book::path();
-        Book::checkAbsolute(path);
-        // no book yet: an import makes it as the window does; a dry run reads against a fresh one
-        // and leaves none behind
-        QTemporaryDir scratch;
-        if (!QFileInfo::exists(path)) {
-            if (dryRun) {
-                print(QStringLiteral("There is no book at %1 yet: the dry run reads against a fresh one.").arg(path));
-                path = scratch.filePath(QStringLiteral("tillbook.db"));
-                Book::createFresh(path);
-            } else {
-                Book::prepare(path);
-                print(QStringLiteral("Made a fresh book at %1, with the starter accounts.").arg(path));
-            }
-        }
-        BookData data(path);
-        bookData = &data;
-        if (!dryRun)
-            if (const QString held = data.lockBook(); !held.isEmpty())
-                throw DataError(held);
-        if (const QString failure = data.openTables(); !failure.isEmpty())
-            throw DataError(failure);
-        const ImportPlan plan(data, statement, data.codeNamed(data.accounts, parser.value(QStringLiteral("debit-account"))),
-                              data.codeNamed(data.accounts, parser.value(QStringLiteral("credit-account"))));
-        const char *const kinds[] = {"OFX", "QIF", "CSV"};
-        print(QStringLiteral("%1 (%2): %3 %4")
-                  .arg(file, QLatin1String(kinds[int(kind)]))
-                  .arg(statement.lines.size())
-                  .arg(statement.lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines")));
-        for (const QString &note : std::as_const(statement.notes))
-            print(QStringLiteral("Note: ") + note);
-        const ImportPlan::Totals totals = plan.totals();
-        ImportWriter::Result written;
-        if (!dryRun && totals.added > 0 && statement.readRight() > 0)
-            written = ImportWriter::write(data, plan);
-        bookData = nullptr;
-
-        const QList<ImportPlan::Line> &lines = plan.lines();
-        auto section = [&](ImportPlan::State state, const QString &title, auto line) {
-            bool any = false;
-            for (int i = 0; i < lines.size(); ++i) {
-                if (lines[i].state != state)
-                    continue;
-                if (!std::exchange(any, true))
-                    print(title);
-                print(line(i));
-            }
-        };
-        section(ImportPlan::State::New, dryRun ? QStringLiteral("Would add:") : QStringLiteral("Added:"),
-                [&](int i) { return listed(plan, i); });
-        section(ImportPlan::State::AlreadyImported, QStringLiteral("Skipped:"), [&](int i) {
-            return QStringLiteral("  %1  %2  %3  %4: %5")
-                .arg(lineNumber(lines[i].source), Format::date(lines[i].source.date), lines[i].vendor,
-                     lines[i].source.amount.text(), lines[i].reason);
-        });
-        section(ImportPlan::State::Refused, QStringLiteral("Refused:"),
-                [&](int i) { return QStringLiteral("  %1: %2").arg(lineNumber(lines[i].source), lines[i].reason); });
-        if (dryRun) {
-            if (!plan.newVendors().isEmpty()) {
-                print(QStringLiteral("Vendors to make:"));
-                for (const QString &name : plan.newVendors())
-                    print(QStringLiteral("  ") + name);
-            }
-        } else if (!written.vendorsMade.isEmpty()) {
-            print(QStringLiteral("Vendors made:"));
-            for (const auto &[name, code] : std::as_const(written.vendorsMade))
-                print(QStringLiteral("  %1 (code %2)").arg(name).arg(code));
-        }
-        const int added = dryRun ? totals.added : written.added;
-        const int vendors = dryRun ? totals.newVendors : int(written.vendorsMade.size());
-        QString summary = QStringLiteral("%1 %2, skipped %3, refused %4; %5 %6 %7.")
-                              .arg(dryRun ? QStringLiteral("Would add") : QStringLiteral("Added"))
-                              .arg(added)
-                              .arg(totals.already + written.skipped)
-                              .arg(totals.refused)
-                              .arg(vendors)
-                              .arg(vendors == 1 ? QStringLiteral("vendor") : QStringLiteral("vendors"),
-                                   dryRun ? QStringLiteral("to make") : QStringLiteral("made"));
-        if (statement.investmentLeftOut > 0)
-            summary +=
-                QStringLiteral(" Left out: %1 investment %2.")
-                    .arg(statement.investmentLeftOut)
-                    .arg(statement.investmentLeftOut == 1 ? QStringLiteral("transaction") : QStringLiteral("transactions"));
-        print(summary);
-        if (dryRun)
-            print(QStringLiteral("Dry run: nothing was written."));
-        if (statement.readRight() == 0)
-            return fail(QStringLiteral("no line of %1 could be read; nothing was written").arg(file));
-        return 0;
-    } catch (const DataError &e) {
-        bookData = nullptr;
-        return fail(e.message());
-    }
-}
 }
 
 int runCommandLine(int argc, char *argv[])
@@ -613,15 +54,16 @@ int runCommandLine(int argc, char *argv[])
         return -1;
     const QString first = QString::fromLocal8Bit(argv[1]);
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-        std::fputs(kUsage, stdout);
+        std::fputs(commandLineUsage().constData(), stdout);
         return 0;
     }
     if (first == QLatin1String("--version")) {
         std::printf("Tillbook %s\n", qPrintable(Version::text()));
         return 0;
     }
-    if (first != QLatin1String("report") && first != QLatin1String("import") && first != QLatin1String("due"))
-        return fail(QStringLiteral("unknown argument '%1'; see tillbook --help").arg(first));
+    const Command *command = commandNamed(first);
+    if (!command)
+        return CommandSupport::fail(QStringLiteral("unknown argument '%1'; see tillbook --help").arg(first));
     // no display is needed: the report is painted off the screen
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // a terminal command prints its own words only, not Qt's notes on the session it runs in
@@ -630,9 +72,5 @@ int runCommandLine(int argc, char *argv[])
             std::fprintf(stderr, "tillbook: %s\n", qPrintable(message));
     });
     QGuiApplication app(argc, argv);
-    if (first == QLatin1String("import"))
-        return import(QGuiApplication::arguments());
-    if (first == QLatin1String("due"))
-        return due(QGuiApplication::arguments());
-    return report(QGuiApplication::arguments());
+    return command->run(QGuiApplication::arguments());
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+// What the terminal commands share: their arguments, their words on the terminal, and the book
+// they read.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Connection;
+class QCommandLineParser;
+
+namespace CommandSupport {
+
+// Says why a command cannot go on, after what it printed, and gives its exit code (2).
+int fail(const QString &why);
+
+// One line on standard output.
+void print(const QString &line);
+
+// What the figures printed may not show: why the book is only read (code it holds), and the
+// entries whose stored amount (another program's) counts as none, named once each.
+void warnOfTheBook(Connection &book, bool amountsCount);
+
+// Parses a command's arguments, --help among them: the code to end with when that is all (help, or
+// arguments refused), none when the command goes on.
+std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments);
+
+// The date an option gives, MM/dd/yyyy. Throws DataError when it is missing or no date.
+QDate dateArgument(const QCommandLineParser &parser, const QString &name);
+
+// The path of the book a command reads. Throws DataError when it is not absolute or there is no
+// book there.
+QString existingBook();
+
+// Throws DataError when file is the book (or a link to it): what a command writes there would
+// take the book's place. what names it: "report", "list".
+void refuseTheBook(const QString &file, const QString &book, const QString &what);
+
+}
