@@ -8,7 +8,9 @@
 #include "core/Sqlite.h"
 #include "core/Table.h"
 
+#include <QHash>
 #include <sqlite3.h>
+#include <vector>
 
 RunningBalance::RunningBalance(Table &ledger)
     : m_ledger(ledger)
@@ -76,13 +78,25 @@ std::optional<Starts> startsBefore(Connection &db, const QString &fromDate, cons
 }
 }
 
+namespace {
+// A stored balance that already holds the figure (a number equal to it) is left as it is.
+bool holds(sqlite3_stmt *row, int column, qint64 cents)
+{
+    const int type = sqlite3_column_type(row, column);
+    return (type == SQLITE_FLOAT || type == SQLITE_INTEGER) && sqlite3_column_double(row, column) == double(cents) / 100.0;
+}
+
+struct Changed {
+    sqlite3_int64 id;
+    qint64 balance, bank;
+};
+}
+
 void RunningBalance::run(const QString &fromDate)
 {
     Connection &db = m_ledger.connection();
     if (db.isReadOnly())
         return; // a book we may not write shows the balances it holds
-    // the ledger's order over the entries as the pass reads them, each under its rowid as id
-    const QString order = m_ledger.orderClause().replace(QLatin1String("rowid"), QLatin1String("id"));
     const QList<MoneyAccount> accounts = MoneyAccounts::all(db.handle());
 
     db.inOneTransaction([&] {
@@ -95,38 +109,39 @@ void RunningBalance::run(const QString &fromDate)
             for (const MoneyAccount &a : accounts)
                 starts->accounts.append({a.code, a.opening.cents()});
         }
-        QStringList startRows;
-        for (const auto &[code, cents] : starts->accounts)
-            startRows << QStringLiteral("(%1, %2)").arg(code).arg(cents);
-        // The sums are of whole cents, as integers, so no binary leftover builds up (0.30 - 0.10 -
-        // 0.20 is 0, not -2.8e-17); each balance is stored as the double nearest to its cents. The
-        // whole ledger's sum runs in the index's order; each money account's is its own sum in the
-        // same order, from the account's starting row. Only balances that differ from the stored
-        // ones are written.
-        const QString sums =
-            QStringLiteral(
-                "SELECT id, old, oldBank, balance, sum(amount) OVER (PARTITION BY account ORDER BY place ROWS UNBOUNDED "
-                "PRECEDING) / 100.0 AS bank FROM ("
-                "SELECT id, old, oldBank, amount, account, row_number() OVER ledger AS place, "
-                "(?2 + sum(amount) OVER ledger) / 100.0 AS balance FROM ("
-                "SELECT rowid AS id, Flx_Data, Flx_Mes, Flx_DC, Flx_Codigo, Flx_ValorPrevisto AS old, Flx_BankBalance AS oldBank, "
-                "%2 AS amount, %3 AS account FROM Fluxo %4) "
-                "WINDOW ledger AS (ORDER BY %1 ROWS UNBOUNDED PRECEDING) "
-                "UNION ALL SELECT NULL, NULL, NULL, column2, column1, 0, NULL FROM (VALUES %5))")
-                .arg(order, Money::sqlCents(LedgerColumn::amount),
-                     MoneyAccounts::sqlAccountOf(accounts, LedgerColumn::savingsAccountNumber),
-                     fromFirst ? QString() : QStringLiteral("WHERE Flx_Data COLLATE NOCASE >= ?1"),
-                     startRows.join(QStringLiteral(", ")));
-        SqliteStatement update(db.handle(),
-                               QStringLiteral("UPDATE Fluxo SET Flx_ValorPrevisto = changed.balance, Flx_BankBalance = "
-                                              "changed.bank FROM (SELECT id, balance, bank FROM (%1) WHERE id IS NOT NULL AND "
-                                              "(old IS NOT balance OR oldBank IS NOT bank)) AS changed "
-                                              "WHERE Fluxo.rowid = changed.id")
-                                   .arg(sums));
+        // The entries are read in the ledger's order from the index alone and the sums kept in
+        // whole cents, as integers, so no binary leftover builds up (0.30 - 0.10 - 0.20 is 0, not
+        // -2.8e-17); each balance is stored as the double nearest to its cents. Only balances that
+        // differ from the stored ones are written, once the reading is done.
+        SqliteStatement entries(db.handle(),
+                                QStringLiteral("SELECT rowid, %2, %3, Flx_ValorPrevisto, Flx_BankBalance FROM Fluxo "
+                                               "%4 ORDER BY %1")
+                                    .arg(m_ledger.orderClause(), Money::sqlCents(LedgerColumn::amount),
+                                         MoneyAccounts::sqlAccountOf(accounts, LedgerColumn::savingsAccountNumber),
+                                         fromFirst ? QString() : QStringLiteral("WHERE Flx_Data COLLATE NOCASE >= ?1")));
         if (!fromFirst)
-            update.bind(1, fromDate);
-        update.bind(2, starts->total);
-        update.step();
+            entries.bind(1, fromDate);
+        qint64 total = starts->total;
+        QHash<qint64, qint64> banks(starts->accounts.begin(), starts->accounts.end());
+        std::vector<Changed> changed;
+        sqlite3_stmt *row = entries.get();
+        while (entries.step()) {
+            const qint64 amount = sqlite3_column_int64(row, 1);
+            total += amount;
+            qint64 &bank = banks[sqlite3_column_int64(row, 2)];
+            bank += amount;
+            if (!holds(row, 3, total) || !holds(row, 4, bank))
+                changed.push_back({sqlite3_column_int64(row, 0), total, bank});
+        }
+        SqliteStatement update(db.handle(),
+                               QStringLiteral("UPDATE Fluxo SET Flx_ValorPrevisto = ?1, Flx_BankBalance = ?2 WHERE rowid = ?3"));
+        for (const Changed &c : changed) {
+            update.reset();
+            sqlite3_bind_double(update.get(), 1, double(c.balance) / 100.0);
+            sqlite3_bind_double(update.get(), 2, double(c.bank) / 100.0);
+            sqlite3_bind_int64(update.get(), 3, c.id);
+            update.step();
+        }
     });
     m_lastPass = m_ledger.connection().writeStamp();
     m_ledger.refreshValues();

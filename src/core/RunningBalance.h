@@ -6,13 +6,14 @@
 
 class Table;
 
-// The running balance of the ledger: every entry's Flx_ValorPrevisto is the sum of Flx_Valor of
-// all entries from the first through that one, in ledger order, from 0, each amount taken at its
-// nearest whole cent and the sum added in cents.
+// The running balances of the ledger: every entry's Flx_ValorPrevisto is the sum of Flx_Valor of
+// all entries from the first through that one, in ledger order, from 0, and its Flx_BankBalance
+// the same sum over the entries of its own money account, from that account's opening balance;
+// each amount taken at its nearest whole cent and the sums added in cents.
 //
-// It is computed by SQL over the file, never by walking the ledger through the dataset, and
-// only balances that differ from the stored ones are written. Each pass is one transaction; the
-// ledger table then reads the values it shows again.
+// The entries are read from the file in the ledger's order (from its index alone), never through
+// the dataset, and only balances that differ from the stored ones are written. Each pass is one
+// transaction; the ledger table then reads the values it shows again.
 class RunningBalance {
 public:
     explicit RunningBalance(Table &ledger);
