@@ -1,0 +1,301 @@
+// Money accounts: each entry's balance within its account and each account's balance on a day,
+// against an independent walk over the file; transfers; books of no version, of a newer one, and
+// old backups.
+#include "BookFile.h"
+#include "LedgerWalk.h"
+#include "core/BookCopy.h"
+#include "core/BookUpgrade.h"
+#include "core/DataError.h"
+#include "core/MoneyAccounts.h"
+#include "core/RunningBalance.h"
+#include "core/Transfers.h"
+
+#include <QMap>
+
+namespace {
+QString entry(qint64 code, const char *date, double amount, const char *number)
+{
+    return QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, Flx_SavingsAccNr) "
+                          "VALUES (%1, '%2', '%3', '%4', %5, %6)")
+        .arg(code)
+        .arg(QString::fromLatin1(date), QString::fromLatin1(date).mid(5, 2), amount < 0 ? "D" : "C")
+        .arg(amount, 0, 'f', 2)
+        .arg(number ? QStringLiteral("'%1'").arg(QString::fromLatin1(number)) : QStringLiteral("NULL"));
+}
+
+// Three accounts: the first (no number), savings and a card, each with an opening balance.
+const QMap<QString, double> kOpenings{{"", 100.00}, {"SAV-1", 1000.00}, {"CARD-9", -50.00}};
+
+void threeAccounts(TestBook &book)
+{
+    book.sql({"UPDATE Savings SET Sav_SavingsAmount = 100.0",
+              "INSERT INTO Savings VALUES (7, 'Savings', 'SAV-1', 1000.0), (8, 'Card', 'CARD-9', -50.0)",
+              "UPDATE Informativo SET Inf_Banco = 8", entry(1, "2026-03-01", 2500.00, nullptr),
+              entry(2, "2026-03-01", -80.25, "CARD-9"), entry(3, "2026-03-02", -1200.00, ""),
+              entry(4, "2026-03-02", 12.34, "SAV-1"),
+              // a number that names no account belongs to the first
+              entry(5, "2026-03-03", -19.99, "GONE-1"), entry(6, "2026-03-04", -0.01, "CARD-9"),
+              entry(7, "2026-04-01", -500.00, "SAV-1")});
+}
+
+// The walk: every entry in ledger order, the number of its account as the test maps it, and each
+// account's sum from its opening balance, in cents.
+struct Walked {
+    QStringList stored, walked;      // per entry "code:balance:bank"
+    QMap<QString, qint64> onLastDay; // per account number, through the day asked
+};
+
+Walked walk(TestBook &book, const QString &through = QStringLiteral("9999"))
+{
+    Walked w;
+    QMap<QString, qint64> banks;
+    for (auto it = kOpenings.begin(); it != kOpenings.end(); ++it)
+        banks[it.key()] = qRound64(it.value() * 100);
+    w.onLastDay = banks;
+    qint64 total = 0;
+    for (const QString &row : book.rows("SELECT Flx_Codigo, Flx_Valor, coalesce(Flx_SavingsAccNr, ''), Flx_ValorPrevisto, "
+                                        "Flx_BankBalance, Flx_Data FROM Fluxo ORDER BY Flx_Data COLLATE NOCASE, "
+                                        "Flx_Mes COLLATE NOCASE, Flx_DC COLLATE NOCASE, Flx_Codigo, rowid")) {
+        const QStringList v = row.split('|');
+        QString number = v[2];
+        if (!kOpenings.contains(number))
+            number.clear();
+        const qint64 cents = qRound64(v[1].toDouble() * 100);
+        total += cents;
+        banks[number] += cents;
+        if (v[5] <= through)
+            w.onLastDay[number] = banks[number];
+        const auto figure = [](double value) { return QString::number(value, 'g', 17); };
+        w.stored << QStringLiteral("%1:%2:%3").arg(v[0], figure(v[3].toDouble()), figure(v[4].toDouble()));
+        w.walked << QStringLiteral("%1:%2:%3").arg(v[0], figure(double(total) / 100.0), figure(double(banks[number]) / 100.0));
+    }
+    return w;
+}
+
+// A book as another program makes it: the seven tables and nothing of this program's.
+void noVersionBook(TestBook &book, const QString &bankName, const QString &accountNumber)
+{
+    book.sql([&] {
+        QStringList sql;
+        for (const TableDef &t : Schema::tables())
+            sql << Schema::createStatement(t);
+        sql << QStringLiteral("INSERT INTO Parametros (Par_FirstTime, Par_NomedoBanco, Par_NumeroConta) VALUES (1, '%1', '%2')")
+                   .arg(bankName, accountNumber)
+            << "INSERT INTO Informativo (Inf_Fluxo) VALUES (3)"
+            << "INSERT INTO Representantes (Repr_Code, Repr_Name, Repr_nivel, Repr_Locked) VALUES (1, 'Administrator', '9', 0)"
+            // the balances as the other program keeps them
+            << "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, Flx_ValorPrevisto) VALUES "
+               "(1, '2026-01-05', '01', 'C', 1000.0, 1000.0), (2, '2026-01-06', '01', 'D', -250.5, 749.5), "
+               "(3, '2026-02-01', '02', 'D', -49.5, 700.0)";
+        return sql;
+    }());
+}
+}
+
+class TestMoneyAccounts : public QObject {
+    Q_OBJECT
+private slots:
+    void eachEntrysBalanceIsThatOfItsAccount()
+    {
+        TestBook book;
+        threeAccounts(book);
+        BookData &data = book.open();
+        RunningBalance balance(data.ledger);
+        balance.recomputeAll();
+        Walked w = walk(book);
+        QCOMPARE(w.stored, w.walked);
+
+        // an entry moved to another account and another's amount changed: the pass from that day on
+        book.sql({"UPDATE Fluxo SET Flx_SavingsAccNr = 'SAV-1' WHERE Flx_Codigo = 5",
+                  "UPDATE Fluxo SET Flx_Valor = -7.77 WHERE Flx_Codigo = 6"});
+        balance.recomputeFrom(QStringLiteral("2026-03-03"));
+        w = walk(book);
+        QCOMPARE(w.stored, w.walked);
+    }
+
+    void eachAccountsBalanceOnADay_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("before every entry") << QDate(2026, 2, 28);
+        QTest::newRow("a day with two entries") << QDate(2026, 3, 2);
+        QTest::newRow("after every entry") << QDate(2026, 12, 31);
+    }
+    void eachAccountsBalanceOnADay()
+    {
+        QFETCH(QDate, day);
+        TestBook book;
+        threeAccounts(book);
+        BookData &data = book.open();
+        const QMap<QString, qint64> expected = walk(book, day.toString(Qt::ISODate)).onLastDay;
+        const QList<MoneyAccountBalance> balances = MoneyAccounts::balancesOn(data.connection, day);
+        QCOMPARE(balances.size(), 3);
+        Money total;
+        for (const MoneyAccountBalance &b : balances) {
+            QCOMPARE(b.balance.cents(), expected.value(b.account.number));
+            total += b.balance;
+        }
+        qint64 walkedTotal = 0;
+        for (qint64 cents : expected)
+            walkedTotal += cents;
+        QCOMPARE(total.cents(), walkedTotal);
+    }
+
+    // A transfer moves money between two accounts and leaves their total as it was; each side
+    // finds the other.
+    void aTransferMovesMoneyBetweenAccounts()
+    {
+        TestBook book;
+        threeAccounts(book);
+        BookData &data = book.open();
+        const QList<MoneyAccount> accounts = MoneyAccounts::all(data.connection.handle());
+        const QDate day(2026, 3, 10);
+        const auto totalOn = [&] {
+            Money total;
+            for (const MoneyAccountBalance &b : MoneyAccounts::balancesOn(data.connection, day))
+                total += b.balance;
+            return total;
+        };
+        const Money before = totalOn();
+        const TransferLegs legs =
+            Transfers::make(data.connection, {accounts[0], accounts[1], day, Money::fromCents(30000), "rainy day"});
+        QCOMPARE(totalOn(), before);
+        QCOMPARE(book.rows(QStringLiteral("SELECT f.Flx_Valor, f.Flx_SavingsAccNr, f.Flx_Destinatario, f.Flx_DataPagto, "
+                                          "c.Acc_Name, c.Acc_Sistema, f.Flx_Obs FROM Fluxo f JOIN Contas c ON c.Acc_Codigo = "
+                                          "f.Flx_AccCodigo WHERE f.Flx_Codigo IN (%1, %2) ORDER BY f.Flx_Codigo")
+                               .arg(legs.out)
+                               .arg(legs.in)),
+                 (QStringList{"-300||To Savings|2026-03-10|Transfer out|T|rainy day",
+                              "300|SAV-1|From Main account|2026-03-10|Transfer in|T|rainy day"}));
+        const QString code = book.value(QStringLiteral("SELECT Flx_CodTransacao FROM Fluxo WHERE Flx_Codigo = %1").arg(legs.out));
+        QCOMPARE(book.value(QStringLiteral("SELECT Inf_CodTransacao FROM Informativo")), code);
+        QCOMPARE(Transfers::otherLeg(data.connection, legs.out, code), std::optional<qint64>(legs.in));
+        QCOMPARE(Transfers::otherLeg(data.connection, legs.in, code), std::optional<qint64>(legs.out));
+        QCOMPARE(Transfers::otherLeg(data.connection, 1, QVariant()), std::nullopt);
+
+        // a second transfer uses the same two accounts
+        Transfers::make(data.connection, {accounts[2], accounts[0], day, Money::fromCents(1), QString()});
+        QCOMPARE(book.value("SELECT count(*) FROM Contas WHERE Acc_Sistema = 'T'"), QStringLiteral("2"));
+        QCOMPARE(book.value(QStringLiteral("SELECT count(*) FROM Fluxo WHERE %1").arg(Transfers::sqlNoTransfer("Flx_AccCodigo"))),
+                 QStringLiteral("7"));
+    }
+
+    void aTransferThatCannotBeIsRefused_data()
+    {
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("one account twice") << 0 << QDate(2026, 3, 1) << qint64(100) << "choose two different accounts";
+        QTest::newRow("nothing moved") << 1 << QDate(2026, 3, 1) << qint64(0) << "Amount";
+        QTest::newRow("less than nothing") << 1 << QDate(2026, 3, 1) << qint64(-100) << "Amount";
+        QTest::newRow("no date") << 1 << QDate() << qint64(100) << "Date";
+        QTest::newRow("too much") << 1 << QDate(2026, 3, 1) << Money::kLargestCents + 1 << "too large";
+    }
+    void aTransferThatCannotBeIsRefused()
+    {
+        QFETCH(int, to);
+        QFETCH(QDate, date);
+        QFETCH(qint64, cents);
+        QFETCH(QString, says);
+        TestBook book;
+        threeAccounts(book);
+        BookData &data = book.open();
+        const QList<MoneyAccount> accounts = MoneyAccounts::all(data.connection.handle());
+        const QByteArray before = digest(book.path());
+        try {
+            Transfers::make(data.connection, {accounts[0], accounts[to], date, Money::fromCents(cents), QString()});
+            QFAIL("the transfer was made");
+        } catch (const DataError &e) {
+            QVERIFY2(e.message().contains(says), qPrintable(e.message()));
+        }
+        QCOMPARE(digest(book.path()), before);
+    }
+
+    // A book of no version (another program's, or one from before versions) is taken forward when
+    // it opens: it gets its first money account, and every balance it showed stays as it was.
+    void aBookOfNoVersionIsUpgraded_data()
+    {
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("account");
+        QTest::newRow("named after the bank") << "First Bank"
+                                              << "12-345"
+                                              << "First Bank|12-345|0|Bank|0";
+        QTest::newRow("no bank named") << ""
+                                       << ""
+                                       << "Main account||0|Bank|0";
+    }
+    void aBookOfNoVersionIsUpgraded()
+    {
+        QFETCH(QString, bank);
+        QFETCH(QString, number);
+        QFETCH(QString, account);
+        TestBook book(TestBook::NoFile);
+        noVersionBook(book, bank, number);
+        const QStringList balancesBefore = book.rows("SELECT Flx_Codigo, Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Codigo");
+        BookData &data = book.open();
+        QCOMPARE(book.openError(), QString());
+        QVERIFY(!data.connection.isReadOnly());
+        QCOMPARE(book.value("PRAGMA user_version"), QString::number(BookUpgrade::latestVersion()));
+        QCOMPARE(book.rows("SELECT Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount, Mac_Kind, Mac_Closed FROM Savings "
+                           "JOIN tillbook_money_accounts USING (Sav_Code)"),
+                 QStringList{account});
+        QCOMPARE(book.value("SELECT Inf_Banco FROM Informativo"), book.value("SELECT Sav_Code FROM Savings"));
+        QCOMPARE(book.value("SELECT count(*) FROM sqlite_master WHERE name IN ('tillbook_covering_Fluxo', "
+                            "'tillbook_unpaid_Fluxo', 'tillbook_transfers_Fluxo', 'TillbookImported')"),
+                 QStringLiteral("4"));
+        RunningBalance(data.ledger).recomputeAll();
+        QCOMPARE(book.rows("SELECT Flx_Codigo, Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Codigo"), balancesBefore);
+        QCOMPARE(book.rows("SELECT Flx_Codigo, Flx_BankBalance FROM Fluxo ORDER BY Flx_Codigo"), balancesBefore);
+
+        // opened again, nothing is added twice
+        book.close();
+        book.open();
+        QCOMPARE(book.value("SELECT count(*) FROM Savings"), QStringLiteral("1"));
+    }
+
+    // A book of a newer version opens for reading only, saying why, and is not written; a backup
+    // of one is not restored.
+    void aBookOfANewerVersionIsOnlyRead()
+    {
+        TestBook book;
+        book.sql({QStringLiteral("PRAGMA user_version = %1").arg(BookUpgrade::latestVersion() + 1)});
+        const QByteArray before = digest(book.path());
+        BookData &data = book.open();
+        QVERIFY(data.connection.isReadOnly());
+        QVERIFY2(data.connection.readOnlyReason().contains(QStringLiteral("newer Tillbook")),
+                 qPrintable(data.connection.readOnlyReason()));
+        QVERIFY(data.ledger.isActive());
+        book.close();
+        QCOMPARE(digest(book.path()), before);
+
+        TestBook current;
+        BookData &open = current.open();
+        try {
+            BookCopy::restore(open, book.path());
+            QFAIL("a newer book was restored");
+        } catch (const DataError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("newer Tillbook")), qPrintable(e.message()));
+        }
+        QCOMPARE(current.value("PRAGMA user_version"), QString::number(BookUpgrade::latestVersion()));
+    }
+
+    // A backup from before versions is restored as a book of this version.
+    void anOldBackupIsRestoredAndUpgraded()
+    {
+        TestBook current;
+        BookData &data = current.open();
+        TestBook old(TestBook::NoFile);
+        noVersionBook(old, QStringLiteral("Old Bank"), QStringLiteral("99"));
+        BookCopy::restore(data, old.path());
+        QCOMPARE(current.value("PRAGMA user_version"), QString::number(BookUpgrade::latestVersion()));
+        QCOMPARE(current.value("SELECT Sav_SavingsAccName || '|' || Sav_SavingsAccNr FROM Savings"),
+                 QStringLiteral("Old Bank|99"));
+        QCOMPARE(data.ledger.recordCount(), 3);
+        QVERIFY(!data.connection.isReadOnly());
+        QCOMPARE(old.value("PRAGMA user_version"), QStringLiteral("0")); // the backup itself is not changed
+    }
+};
+
+QTEST_MAIN(TestMoneyAccounts)
+#include "test_money_accounts.moc"
