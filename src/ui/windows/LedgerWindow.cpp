@@ -288,7 +288,7 @@ bool LedgerWindow::readyToSave()
     return true;
 }
 
-std::optional<Money> LedgerWindow::enteredAmount()
+std::optional<Money> LedgerWindow::enteredAmount(AccountKind kind)
 {
     // the amount as typed, before any sign rule made it a debit: the rule applies to the
     // account that is saved, not to one chosen on the way
@@ -299,8 +299,8 @@ std::optional<Money> LedgerWindow::enteredAmount()
     // untouched, the amount is the one saved; a payable entry moved to a receivable account: what
     // went out as a debit now comes in
     const std::optional<Money> saved = Money::fromStored(unchangedValues().value(bookData->ledger.amount->index()));
-    const bool toReceivable = unchangedValues().value(bookData->ledger.debitOrCredit->index()).toString() == QLatin1String("D")
-                              && bookData->accounts.debitOrCredit->asString() == QLatin1String("C");
+    const QString savedKind = unchangedValues().value(bookData->ledger.debitOrCredit->index()).toString();
+    const bool toReceivable = StoredKind::kindOf(savedKind) == AccountKind::Payable && kind == AccountKind::Receivable;
     return saved && toReceivable ? saved->abs() : saved;
 }
 
@@ -308,13 +308,15 @@ LedgerEntry LedgerWindow::entryToSave()
 {
     LedgerEntry entry = LedgerEntry::current(*bookData);
     // the current rows of the lists: the vendor and the account chosen, by code, as they are now
+    const QString storedKind = bookData->accounts.debitOrCredit->asString();
     entry.vendorCode = bookData->vendors.code->asLargeInt();
     entry.vendor = bookData->vendors.name->asString();
     entry.accountCode = bookData->accounts.code->asLargeInt();
     entry.account = bookData->accounts.name->asString();
-    entry.kind = bookData->accounts.debitOrCredit->asString();
+    entry.kind = StoredKind::kindOf(storedKind);
+    entry.otherKind = StoredKind::otherKindOf(storedKind);
     entry.pr = bookData->accounts.payOrReceive->asString();
-    entry.amount = enteredAmount();
+    entry.amount = enteredAmount(entry.kind);
     return entry;
 }
 
@@ -377,13 +379,13 @@ void LedgerWindow::applySignRule()
         return;
     if (accountList->currentIndex() < 0)
         return; // no account chosen yet gives no kind: the amount stays as typed
-    const std::optional<Money> amount = enteredAmount();
+    const AccountKind kind = StoredKind::kindOf(bookData->accounts.debitOrCredit->asString());
+    const std::optional<Money> amount = enteredAmount(kind);
     if (!amount)
         return; // nothing typed yet
     const SignedAmount stored{bookData->ledger.amount->value(), bookData->ledger.debit->value(),
                               bookData->ledger.credit->value()};
-    const SignedAmount signedAmount =
-        SignedAmount::of(bookData->accounts.debitOrCredit->asString(), {amount->toVariant(), stored.debit, stored.credit});
+    const SignedAmount signedAmount = SignedAmount::of(kind, {amount->toVariant(), stored.debit, stored.credit});
     if (signedAmount.amount != stored.amount)
         bookData->ledger.amount->setValue(signedAmount.amount); // the box shows the sign Save will store
 }

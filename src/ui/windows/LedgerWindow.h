@@ -51,9 +51,9 @@ private:
     void copy() override;
     void print() override;
 
-    // The amount as entered: an untouched amount of a payable entry moved to a receivable
-    // account loses its minus.
-    std::optional<Money> enteredAmount();
+    // The amount as entered, for an account of that kind: an untouched amount of a payable entry
+    // moved to a receivable account loses its minus.
+    std::optional<Money> enteredAmount(AccountKind kind);
     LedgerEntry entryToSave();
     // While editing: the amount shows the sign its account gives, as Save will store it.
     void applySignRule();
