@@ -168,20 +168,25 @@ void Dataset::remove()
 
 bool Dataset::locate(const QString &fieldName, const QVariant &value)
 {
-    Field *column = field(fieldName);
     checkBrowseMode();
-    QVariant stored;
-    try {
-        stored = column->toStored(value);
-    } catch (const DataError &) {
-        return false; // a value the field cannot hold matches no row
-    }
-    const int found = findFirst(column->index(), stored);
+    const int found = find(fieldName, value);
     if (found < 0)
         return false;
     moveTo(found);
     m_bof = m_eof = false;
     return true;
+}
+
+int Dataset::find(const QString &fieldName, const QVariant &value)
+{
+    const Field *column = field(fieldName);
+    QVariant stored;
+    try {
+        stored = column->toStored(value);
+    } catch (const DataError &) {
+        return -1; // a value the field cannot hold matches no row
+    }
+    return findFirst(column->index(), stored);
 }
 
 Dataset::Bookmark Dataset::bookmark() const

@@ -55,6 +55,9 @@ public:
     // Exact and case-sensitive; the first match in the current order. A pending edit is posted
     // first; without a match the position stays.
     bool locate(const QString &fieldName, const QVariant &value);
+    // The row locate moves to, found in the same way but without moving (nothing is posted);
+    // -1 when no row holds the value.
+    int find(const QString &fieldName, const QVariant &value);
 
     Bookmark bookmark() const;
     bool goToBookmark(Bookmark bookmark);

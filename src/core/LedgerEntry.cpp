@@ -36,7 +36,9 @@ LedgerEntry LedgerEntry::current(const BookData &data)
     entry.vendor = data.ledger.vendorName->asString();
     entry.accountCode = data.ledger.accountCode->asLargeInt();
     entry.account = data.ledger.accountName->asString();
-    entry.kind = data.ledger.debitOrCredit->asString();
+    const QString storedKind = data.ledger.debitOrCredit->asString();
+    entry.kind = StoredKind::kindOf(storedKind);
+    entry.otherKind = StoredKind::otherKindOf(storedKind);
     entry.pr = data.ledger.payOrReceive->asString();
     const StoredAmount stored = Money::readStored(data.ledger.amount->value());
     if (stored.isAmount())
@@ -79,7 +81,7 @@ QList<QPair<QLatin1String, QVariant>> LedgerEntry::columns() const
             {LedgerColumn::vendorName, vendor},
             {LedgerColumn::accountCode, accountCode},
             {LedgerColumn::accountName, account},
-            {LedgerColumn::debitOrCredit, kind},
+            {LedgerColumn::debitOrCredit, StoredKind::textOf(kind, otherKind)},
             {LedgerColumn::payOrReceive, pr.isEmpty() ? QVariant() : QVariant(pr)},
             {LedgerColumn::amount, signedAmount.amount},
             {LedgerColumn::debit, signedAmount.debit},

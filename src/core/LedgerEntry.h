@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Choices.h"
 #include "core/Money.h"
 
 #include <QDate>
@@ -22,7 +23,8 @@ struct LedgerEntry {
     QString vendor;
     qint64 accountCode = 0;
     QString account;
-    QString kind;                // the account's Acc_DC: "D" payable, "C" receivable
+    AccountKind kind = AccountKind::Neither;
+    QString otherKind;           // the Flx_DC of an account of neither kind, stored as it is
     QString pr;                  // the account's Acc_PR
     std::optional<Money> amount; // as entered; the sign rule gives what is stored
     QString unreadAmount;        // why the stored amount counts as none (another program wrote it); "" when it reads

@@ -2,14 +2,18 @@
 
 #include "core/Money.h"
 
-SignedAmount SignedAmount::of(const QString &kind, const SignedAmount &stored)
+SignedAmount SignedAmount::of(AccountKind kind, const SignedAmount &stored)
 {
     const Money entered = Money::fromStored(stored.amount).value_or(Money());
-    if (kind == QLatin1String("D")) {
+    switch (kind) {
+    case AccountKind::Payable: {
         const QVariant debit = (-entered.abs()).toVariant(); // whole cents, and no "-0"
         return {debit, debit, QVariant()};
     }
-    if (kind == QLatin1String("C"))
+    case AccountKind::Receivable:
         return {entered.toVariant(), QVariant(), entered.toVariant()};
+    case AccountKind::Neither:
+        break;
+    }
     return stored;
 }

@@ -1,5 +1,7 @@
 #include "core/ToldApart.h"
 
+#include "core/Choices.h"
+
 #include <QHash>
 
 namespace {
@@ -24,5 +26,13 @@ QStringList toldApart(QStringList names, const std::function<QString(int)> &diff
 
 QString accountKindName(const QString &dc)
 {
-    return dc == QLatin1String("D") ? QStringLiteral("Payable") : dc == QLatin1String("C") ? QStringLiteral("Receivable") : dc;
+    switch (StoredKind::kindOf(dc)) {
+    case AccountKind::Payable:
+        return QStringLiteral("Payable");
+    case AccountKind::Receivable:
+        return QStringLiteral("Receivable");
+    case AccountKind::Neither:
+        break;
+    }
+    return dc;
 }

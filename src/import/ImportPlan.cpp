@@ -53,13 +53,17 @@ ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaul
         SqliteStatement q(h, QStringLiteral("SELECT %1, %2, %3, %4 FROM Contas ORDER BY %5")
                                  .arg(AccountColumn::code, AccountColumn::name, AccountColumn::debitOrCredit,
                                       AccountColumn::payOrReceive, data.accounts.orderClause()));
-        while (q.step())
-            m_accounts << LedgerAccount{sqlite3_column_int64(q.get(), 0), text(q.get(), 1), text(q.get(), 2), text(q.get(), 3)};
+        while (q.step()) {
+            const QString kind = text(q.get(), 2);
+            m_accounts << AccountChoice{sqlite3_column_int64(q.get(), 0), text(q.get(), 1), StoredKind::kindOf(kind),
+                                        StoredKind::otherKindOf(kind), text(q.get(), 3)};
+        }
     }
-    for (const LedgerAccount &a : std::as_const(m_accounts))
+    for (const AccountChoice &a : std::as_const(m_accounts))
         m_accountNames << a.name;
     m_accountNames = toldApart(
-        m_accountNames, [this](int i) { return accountKindName(m_accounts[i].dc); },
+        m_accountNames,
+        [this](int i) { return accountKindName(StoredKind::textOf(m_accounts[i].kind, m_accounts[i].otherKind)); },
         [this](int i) { return QString::number(m_accounts[i].code); });
     const int debit = accountIndex(defaultDebit);
     const int credit = accountIndex(defaultCredit);
@@ -198,7 +202,7 @@ void ImportPlan::setAccount(int line, int account)
 SignedAmount ImportPlan::stored(int line) const
 {
     const Line &l = m_lines[line];
-    return SignedAmount::of(accountOf(l).dc, {l.source.amount.toVariant(), QVariant(), QVariant()});
+    return SignedAmount::of(accountOf(l).kind, {l.source.amount.toVariant(), QVariant(), QVariant()});
 }
 
 Money ImportPlan::storedAmount(int line) const
@@ -211,10 +215,10 @@ QString ImportPlan::signNote(int line) const
     const Line &l = m_lines[line];
     if (l.state == State::Refused)
         return QString();
-    const QString kind = accountOf(l).dc;
-    if (l.source.amount > Money() && kind == QLatin1String("D"))
+    const AccountKind kind = accountOf(l).kind;
+    if (l.source.amount > Money() && kind == AccountKind::Payable)
         return QStringLiteral("money in on a payable account: it is stored as %1").arg(storedAmount(line).text());
-    if (l.source.amount.isNegative() && kind == QLatin1String("C"))
+    if (l.source.amount.isNegative() && kind == AccountKind::Receivable)
         return QStringLiteral("money out on a receivable account");
     return QString();
 }
@@ -331,15 +335,16 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
             for (int k = 0; k < todo.size(); ++k) {
                 const int i = todo[k];
                 const ImportPlan::Line &line = lines[i];
-                const LedgerAccount &account = plan.accounts()[line.account];
+                const AccountChoice &account = plan.accounts()[line.account];
                 LedgerEntry entry;
                 entry.due = line.source.date;
                 entry.vendorCode = line.newVendor ? madeCodes.value(line.vendor) : line.vendorCode;
                 entry.vendor = line.vendor;
                 entry.accountCode = account.code;
                 entry.account = account.name;
-                entry.kind = account.dc;
-                entry.pr = account.pr;
+                entry.kind = account.kind;
+                entry.otherKind = account.otherKind;
+                entry.pr = account.payOrReceive;
                 entry.amount = line.source.amount;
                 if (!line.source.memo.isEmpty())
                     entry.notes = Format::clipText(line.source.memo, data.ledger.notes->size());

@@ -1,19 +1,12 @@
 #pragma once
 #include "import/Statement.h"
+#include "core/Choices.h"
 #include "core/SignRule.h"
 
 #include <QHash>
 #include <functional>
 
 class BookData;
-
-// An account an imported line can go to: a category, a payable or a receivable.
-struct LedgerAccount {
-    qint64 code = 0;
-    QString name;
-    QString dc; // Acc_DC: "D" payable, "C" receivable
-    QString pr;
-};
 
 // What an import would do with each line of a statement, before anything is written: the
 // account and vendor of each line, whether the book holds it already, and the totals. The
@@ -41,7 +34,7 @@ public:
     ImportPlan(BookData &data, const Statement &statement, qint64 defaultDebit, qint64 defaultCredit);
 
     const Statement &statement() const { return m_statement; }
-    const QList<LedgerAccount> &accounts() const { return m_accounts; }
+    const QList<AccountChoice> &accounts() const { return m_accounts; }
     int accountIndex(qint64 code) const;                               // -1 when none
     const QStringList &accountNames() const { return m_accountNames; } // shared names told apart
     const QList<Line> &lines() const { return m_lines; }
@@ -62,10 +55,10 @@ public:
     static const char *const kTable;
 
 private:
-    const LedgerAccount &accountOf(const Line &line) const { return m_accounts[line.account]; }
+    const AccountChoice &accountOf(const Line &line) const { return m_accounts[line.account]; }
 
     Statement m_statement;
-    QList<LedgerAccount> m_accounts;
+    QList<AccountChoice> m_accounts;
     QStringList m_accountNames;
     QList<Line> m_lines;
 };

@@ -1,5 +1,6 @@
 // The dataset layer on a real book: what every window relies on.
 #include "TestBook.h"
+#include "core/Choices.h"
 #include "core/Clock.h"
 #include "core/DataError.h"
 #include "core/Schema.h"
@@ -304,6 +305,41 @@ private slots:
         bookData->accounts.goTo(1);
         QCOMPARE(bookData->accounts.locate(field, value), found);
         QCOMPARE(bookData->accounts.currentRow(), recNo);
+    }
+
+    // A list's choice is read by its code, from the row Locate would move to, and the current row
+    // stays where it is: code|name|kind|other kind|Acc_PR, or nothing.
+    void anAccountIsReadByItsCode_data()
+    {
+        QTest::addColumn<QVariant>("code");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("a payable") << QVariant(1) << "1|Rent|payable||P";
+        QTest::newRow("a receivable") << QVariant(2) << "2|alpha|receivable||R";
+        QTest::newRow("a code two rows share") << QVariant(4) << "4|Aaron|payable||P";
+        QTest::newRow("an account of neither kind") << QVariant(5) << "5|Odd|neither|X|Q";
+        QTest::newRow("no row of that code") << QVariant(9) << "";
+        QTest::newRow("no code chosen") << QVariant() << "";
+    }
+    void anAccountIsReadByItsCode()
+    {
+        QFETCH(QVariant, code);
+        QFETCH(QString, read);
+        // another program's rows: a code repeated (later in the file, first by name), none, and
+        // one of neither kind; Beta stays current
+        book->sql({QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_PR) VALUES "
+                                  "(4, 'Aaron', 'D', 'P'), (NULL, 'Nameless', 'D', 'P'), (5, 'Odd', 'X', 'Q')")});
+        bookData->accounts.refresh();
+        bookData->accounts.goTo(2);
+        const std::optional<AccountChoice> account = AccountChoice::read(bookData->accounts, code);
+        const auto kindName = [](AccountKind kind) {
+            return kind == AccountKind::Payable ? "payable" : kind == AccountKind::Receivable ? "receivable" : "neither";
+        };
+        QCOMPARE(account ? QStringLiteral("%1|%2|%3|%4|%5")
+                               .arg(account->code)
+                               .arg(account->name, kindName(account->kind), account->otherKind, account->payOrReceive)
+                         : QString(),
+                 read);
+        QCOMPARE(bookData->accounts.name->asString(), QStringLiteral("Beta"));
     }
 
     void nestedTransactionsEndAtTheOutermost()

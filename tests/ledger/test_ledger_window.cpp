@@ -46,15 +46,26 @@ class TestFlow : public QObject, WindowTest<LedgerWindow> {
         box->selectAll();
         QTest::keyClicks(box, text);
     }
-    // An entry through the window, as a person makes it.
-    void addEntry(const QDate &due, const QString &vendor, const QString &account, const QString &amount)
+    // An entry through the window, as a person makes it, up to Save.
+    void fillEntry(const QDate &due, const QString &vendor, const QString &account, const QString &amount)
     {
         press(Role::Add);
         dueDateBox()->setDate(due);
         chooseVendor(vendor);
         chooseAccount(account);
         type(amountBox(), amount);
+    }
+    void addEntry(const QDate &due, const QString &vendor, const QString &account, const QString &amount)
+    {
+        fillEntry(due, vendor, account, amount);
         press(Role::Save);
+    }
+    // What another window or a search may do while an entry is edited: the accounts' and the
+    // vendors' current rows are moved off those chosen in the lists.
+    void moveCurrentRows(const QString &account)
+    {
+        QVERIFY(bookData->accounts.locate(AccountColumn::name, account));
+        bookData->vendors.first();
     }
     void ledger(const QStringList &entries) // code, date, month, kind, amount
     {
@@ -88,34 +99,57 @@ private slots:
     void cleanup() { closeAll(); }
 
     // The sign follows the account: a debit is never stored positive, a credit as typed, and the
-    // column of the other kind is emptied.
+    // column of the other kind is emptied. The vendor and the account are those the lists show,
+    // wherever the vendors' and accounts' current rows have been moved since.
     void theSignFollowsTheAccount_data()
     {
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored"); // Flx_Valor|Flx_Debito|Flx_Credito|Flx_DC|Flx_PR
+        QTest::addColumn<QString>("elsewhere"); // the account made current before Save; empty: none
+        QTest::addColumn<QString>("stored");    // Flx_Valor|Flx_Debito|Flx_Credito|Flx_DC|Flx_PR
         QTest::newRow("debit of 50") << "Grocery"
                                      << "50"
+                                     << ""
                                      << "-50|-50|<null>|D|P";
         QTest::newRow("debit of -50") << "Grocery"
                                       << "-50"
+                                      << ""
                                       << "-50|-50|<null>|D|P";
         QTest::newRow("credit of 50") << "Salary"
                                       << "50"
+                                      << ""
                                       << "50|<null>|50|C|R";
         QTest::newRow("credit of -50") << "Salary"
                                        << "-50"
+                                       << ""
                                        << "-50|<null>|-50|C|R";
         QTest::newRow("another kind") << "Odd"
                                       << "1,234.56"
+                                      << ""
                                       << "1234.56|<null>|<null>|X|Q";
+        QTest::newRow("debit, a receivable current") << "Grocery"
+                                                     << "50"
+                                                     << "Salary"
+                                                     << "-50|-50|<null>|D|P";
+        QTest::newRow("credit, a payable current") << "Salary"
+                                                   << "50"
+                                                   << "Grocery"
+                                                   << "50|<null>|50|C|R";
+        QTest::newRow("another kind, a payable current") << "Odd"
+                                                         << "-7"
+                                                         << "Grocery"
+                                                         << "-7|<null>|<null>|X|Q";
     }
     void theSignFollowsTheAccount()
     {
         QFETCH(QString, account);
         QFETCH(QString, typed);
+        QFETCH(QString, elsewhere);
         QFETCH(QString, stored);
-        addEntry(QDate(2026, 3, 2), QStringLiteral("Acme Tools"), account, typed);
+        fillEntry(QDate(2026, 3, 2), QStringLiteral("Acme Tools"), account, typed);
+        if (!elsewhere.isEmpty())
+            moveCurrentRows(elsewhere);
+        press(Role::Save);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_PR", 1), stored);
         QCOMPARE(entry("Flx_Destinatario, Flx_DestinatarioCodigo, Flx_AccName, Flx_Mes, Flx_Data, Flx_DataOriginal", 1),
@@ -165,33 +199,45 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("to");
-        QTest::addColumn<QString>("retyped"); // empty: the amount is not touched
-        QTest::addColumn<bool>("typedFirst"); // retyped and left before the account is switched
-        QTest::addColumn<QString>("stored");  // Flx_Valor|Flx_Debito|Flx_Credito|Flx_DC|Flx_PR
+        QTest::addColumn<QString>("retyped");   // empty: the amount is not touched
+        QTest::addColumn<bool>("typedFirst");   // retyped and left before the account is switched
+        QTest::addColumn<QString>("elsewhere"); // the account made current before Save; empty: none
+        QTest::addColumn<QString>("stored");    // Flx_Valor|Flx_Debito|Flx_Credito|Flx_DC|Flx_PR
         QTest::newRow("expense to receivable") << "Grocery"
                                                << "55"
                                                << "Salary"
-                                               << "" << false << "55|<null>|55|C|R";
+                                               << "" << false << ""
+                                               << "55|<null>|55|C|R";
         QTest::newRow("receipt to payable") << "Salary"
                                             << "55"
                                             << "Grocery"
-                                            << "" << false << "-55|-55|<null>|D|P";
+                                            << "" << false << ""
+                                            << "-55|-55|<null>|D|P";
         QTest::newRow("refund to payable") << "Salary"
                                            << "-55"
                                            << "Grocery"
-                                           << "" << false << "-55|-55|<null>|D|P";
+                                           << "" << false << ""
+                                           << "-55|-55|<null>|D|P";
         QTest::newRow("expense to receivable, retyped as a refund") << "Grocery"
                                                                     << "55"
                                                                     << "Salary"
-                                                                    << "-55" << false << "-55|<null>|-55|C|R";
+                                                                    << "-55" << false << ""
+                                                                    << "-55|<null>|-55|C|R";
         QTest::newRow("retyped on the payable, then receivable") << "Grocery"
                                                                  << "10"
                                                                  << "Salary"
-                                                                 << "55" << true << "55|<null>|55|C|R";
+                                                                 << "55" << true << ""
+                                                                 << "55|<null>|55|C|R";
         QTest::newRow("new entry typed on a payable, then receivable") << ""
                                                                        << ""
                                                                        << "Salary"
-                                                                       << "55" << true << "55|<null>|55|C|R";
+                                                                       << "55" << true << ""
+                                                                       << "55|<null>|55|C|R";
+        QTest::newRow("expense to receivable, a payable current") << "Grocery"
+                                                                  << "55"
+                                                                  << "Salary"
+                                                                  << "" << false << "Grocery"
+                                                                  << "55|<null>|55|C|R";
     }
     void movingAnEntryToAnAccountOfTheOtherKind()
     {
@@ -200,6 +246,7 @@ private slots:
         QFETCH(QString, to);
         QFETCH(QString, retyped);
         QFETCH(bool, typedFirst);
+        QFETCH(QString, elsewhere);
         QFETCH(QString, stored);
         auto *amount = amountBox();
         if (from.isEmpty()) {
@@ -219,6 +266,8 @@ private slots:
         chooseAccount(to);
         if (!retyped.isEmpty() && !typedFirst)
             type(amount, retyped);
+        if (!elsewhere.isEmpty())
+            moveCurrentRows(elsewhere);
         press(Role::Save);
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
         QCOMPARE(entry("Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_PR", 1), stored);

@@ -22,6 +22,8 @@ public:
     // is the same too.
     void setTellApart(const QString &field, const std::function<QString(const QString &)> &wording = {});
     void setDataField(DataSource &source, const QString &fieldName);
+    // The key shown. What it stands for is read by it (AccountChoice::read and the like), never
+    // from the list dataset's current row, which other windows and searches move too.
     QVariant keyValue() const { return m_key; }
     void setKeyValue(const QVariant &key);
 

@@ -2,6 +2,7 @@
 
 #include "ui/windows/HelpWindows.h"
 #include "core/BookData.h"
+#include "core/Choices.h"
 #include "core/Clock.h"
 #include "ui/controls/DBChoice.h"
 #include "ui/controls/DBEdit.h"
@@ -29,7 +30,7 @@ AccountsWindow::AccountsWindow(QWidget *parent)
     nameBox->setDataField(bookData->accountsSource, AccountColumn::name);
 
     kindChoice = new DBRadioGroup(QStringLiteral("P/R"), {QStringLiteral("Payable"), QStringLiteral("Receivable")},
-                                  {QStringLiteral("D"), QStringLiteral("C")}, area);
+                                  {StoredKind::textOf(AccountKind::Payable), StoredKind::textOf(AccountKind::Receivable)}, area);
     kindChoice->setObjectName(QStringLiteral("kindChoice"));
     kindChoice->setGeometry(380, 14, 150, 76);
     kindChoice->setFont(Look::labelFont());

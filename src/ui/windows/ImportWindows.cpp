@@ -391,12 +391,13 @@ bool ImportStatementWindow::preview()
     if (!statement.eitherWayAmount.isEmpty()) {
         // a guess would store every such amount a thousand times too large or too small
         reading.reset();
-        const bool comma = Messages::ask(QStringLiteral("Decimal mark"),
-                                         QStringLiteral("The amounts of %1 can be read with a decimal point or a decimal "
-                                                        "comma: %2.\n\nIs the comma their decimal mark?\n"
-                                                        "Yes: decimal comma. No: decimal point.")
-                                             .arg(QFileInfo(path).fileName(), StatementText::bothReadings(statement.eitherWayAmount)),
-                                         this);
+        const bool comma =
+            Messages::ask(QStringLiteral("Decimal mark"),
+                          QStringLiteral("The amounts of %1 can be read with a decimal point or a decimal "
+                                         "comma: %2.\n\nIs the comma their decimal mark?\n"
+                                         "Yes: decimal comma. No: decimal point.")
+                              .arg(QFileInfo(path).fileName(), StatementText::bothReadings(statement.eitherWayAmount)),
+                          this);
         decimalMark = comma ? QLatin1Char(',') : QLatin1Char('.');
         statement = read();
     }
@@ -594,7 +595,7 @@ ImportPreviewWindow::ImportPreviewWindow(ImportPlan &plan, QWidget *parent)
     connect(m_model, &ImportPlanModel::accountChanged, this, &ImportPreviewWindow::showNote);
 
     QStringList names;
-    for (const LedgerAccount &a : plan.accounts())
+    for (const AccountChoice &a : plan.accounts())
         names << a.name;
     accountChoice = combo(area, "accountChoice", QRect(12, 478, 300, 24), QStringLiteral("&Account of the chosen lines"), names);
     auto *set = new QPushButton(QStringLiteral("&Set"), area);

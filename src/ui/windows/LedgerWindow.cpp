@@ -27,6 +27,7 @@
 
 namespace {
 const QColor kAlternateRow(235, 238, 200);
+const QString kChooseVendorAndAccount = QStringLiteral("Please, inform Vendor name and Account name!");
 
 QFont pixelFont(const QString &family, int pixels, bool bold)
 {
@@ -267,11 +268,21 @@ void LedgerWindow::focusForEdit()
     dueDateBox->setFocus();
 }
 
+std::optional<VendorChoice> LedgerWindow::chosenVendor() const
+{
+    return VendorChoice::read(bookData->vendors, vendorList->keyValue());
+}
+
+std::optional<AccountChoice> LedgerWindow::chosenAccount() const
+{
+    return AccountChoice::read(bookData->accounts, accountList->keyValue());
+}
+
 bool LedgerWindow::readyToSave()
 {
     // a code that matches no vendor or account (one deleted since) shows nothing
-    if (vendorList->currentIndex() < 0 || accountList->currentIndex() < 0) {
-        Messages::inform(QStringLiteral("Please, inform Vendor name and Account name!"), this);
+    if (!chosenVendor() || !chosenAccount()) {
+        Messages::inform(kChooseVendorAndAccount, this);
         vendorList->setFocus();
         return false;
     }
@@ -288,7 +299,7 @@ bool LedgerWindow::readyToSave()
     return true;
 }
 
-std::optional<Money> LedgerWindow::enteredAmount()
+std::optional<Money> LedgerWindow::enteredAmount(AccountKind kind)
 {
     // the amount as typed, before any sign rule made it a debit: the rule applies to the
     // account that is saved, not to one chosen on the way
@@ -299,22 +310,28 @@ std::optional<Money> LedgerWindow::enteredAmount()
     // untouched, the amount is the one saved; a payable entry moved to a receivable account: what
     // went out as a debit now comes in
     const std::optional<Money> saved = Money::fromStored(unchangedValues().value(bookData->ledger.amount->index()));
-    const bool toReceivable = unchangedValues().value(bookData->ledger.debitOrCredit->index()).toString() == QLatin1String("D")
-                              && bookData->accounts.debitOrCredit->asString() == QLatin1String("C");
+    const QString savedKind = unchangedValues().value(bookData->ledger.debitOrCredit->index()).toString();
+    const bool toReceivable = StoredKind::kindOf(savedKind) == AccountKind::Payable && kind == AccountKind::Receivable;
     return saved && toReceivable ? saved->abs() : saved;
 }
 
 LedgerEntry LedgerWindow::entryToSave()
 {
+    // the vendor and the account chosen, by code, as they are now; one that another program
+    // deleted after readyToSave looked leaves nothing to save
+    const std::optional<VendorChoice> vendor = chosenVendor();
+    const std::optional<AccountChoice> account = chosenAccount();
+    if (!vendor || !account)
+        throw DataError(kChooseVendorAndAccount);
     LedgerEntry entry = LedgerEntry::current(*bookData);
-    // the current rows of the lists: the vendor and the account chosen, by code, as they are now
-    entry.vendorCode = bookData->vendors.code->asLargeInt();
-    entry.vendor = bookData->vendors.name->asString();
-    entry.accountCode = bookData->accounts.code->asLargeInt();
-    entry.account = bookData->accounts.name->asString();
-    entry.kind = bookData->accounts.debitOrCredit->asString();
-    entry.pr = bookData->accounts.payOrReceive->asString();
-    entry.amount = enteredAmount();
+    entry.vendorCode = vendor->code;
+    entry.vendor = vendor->name;
+    entry.accountCode = account->code;
+    entry.account = account->name;
+    entry.kind = account->kind;
+    entry.otherKind = account->otherKind;
+    entry.pr = account->payOrReceive;
+    entry.amount = enteredAmount(account->kind);
     return entry;
 }
 
@@ -375,15 +392,15 @@ void LedgerWindow::applySignRule()
     // browsing writes nothing: a saved entry changes only through Edit and Save
     if (!isEditing() || !table().editing())
         return;
-    if (accountList->currentIndex() < 0)
+    const std::optional<AccountChoice> account = chosenAccount();
+    if (!account)
         return; // no account chosen yet gives no kind: the amount stays as typed
-    const std::optional<Money> amount = enteredAmount();
+    const std::optional<Money> amount = enteredAmount(account->kind);
     if (!amount)
         return; // nothing typed yet
     const SignedAmount stored{bookData->ledger.amount->value(), bookData->ledger.debit->value(),
                               bookData->ledger.credit->value()};
-    const SignedAmount signedAmount =
-        SignedAmount::of(bookData->accounts.debitOrCredit->asString(), {amount->toVariant(), stored.debit, stored.credit});
+    const SignedAmount signedAmount = SignedAmount::of(account->kind, {amount->toVariant(), stored.debit, stored.credit});
     if (signedAmount.amount != stored.amount)
         bookData->ledger.amount->setValue(signedAmount.amount); // the box shows the sign Save will store
 }

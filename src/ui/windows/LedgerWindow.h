@@ -51,9 +51,14 @@ private:
     void copy() override;
     void print() override;
 
-    // The amount as entered: an untouched amount of a payable entry moved to a receivable
-    // account loses its minus.
-    std::optional<Money> enteredAmount();
+    // The vendor and the account the lists show, read by their codes from their tables' rows
+    // (not from the tables' current rows, which other windows move); none for a code that matches
+    // no row.
+    std::optional<VendorChoice> chosenVendor() const;
+    std::optional<AccountChoice> chosenAccount() const;
+    // The amount as entered, for an account of that kind: an untouched amount of a payable entry
+    // moved to a receivable account loses its minus.
+    std::optional<Money> enteredAmount(AccountKind kind);
     LedgerEntry entryToSave();
     // While editing: the amount shows the sign its account gives, as Save will store it.
     void applySignRule();
