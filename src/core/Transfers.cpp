@@ -13,19 +13,21 @@
 namespace {
 struct TransferAccount {
     qint64 code = 0;
-    QString name, kind;
+    QString name;
+    AccountKind kind;
 };
 
-// The transfer account of that kind ("D" for money out, "C" for money in), made when there is none.
-TransferAccount transferAccount(Connection &db, const QString &kind)
+// The transfer account of that kind (payable for money out, receivable for money in), made when
+// there is none.
+TransferAccount transferAccount(Connection &db, AccountKind kind)
 {
     SqliteStatement find(db.handle(), QStringLiteral("SELECT Acc_Codigo, Acc_Name FROM Contas WHERE Acc_Sistema = ?1 AND "
                                                      "Acc_DC = ?2 ORDER BY Acc_Codigo LIMIT 1"));
     find.bind(1, QString::fromLatin1(Transfers::kMark));
-    find.bind(2, kind);
+    find.bind(2, StoredKind::textOf(kind));
     if (find.step())
         return {sqlite3_column_int64(find.get(), 0), SqliteValues::column(find.get(), 1).toString(), kind};
-    const bool out = kind == QLatin1String("D");
+    const bool out = kind == AccountKind::Payable;
     const TransferAccount made{Counter::raise(db, CounterColumn::accounts, 1),
                                out ? QStringLiteral("Transfer out") : QStringLiteral("Transfer in"), kind};
     SqliteStatement add(db.handle(), QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DataInclusao, Acc_DC, "
@@ -33,7 +35,7 @@ TransferAccount transferAccount(Connection &db, const QString &kind)
     add.bind(1, made.code);
     add.bind(2, made.name);
     add.bind(3, Format::storedDate(Clock::today()));
-    add.bind(4, kind);
+    add.bind(4, StoredKind::textOf(kind));
     add.bind(5, QString::fromLatin1(Transfers::kMark));
     add.bind(6, out ? QStringLiteral("P") : QStringLiteral("R"));
     add.step();
@@ -49,7 +51,7 @@ LedgerEntry leg(const Transfer &transfer, const TransferAccount &account, const 
     entry.accountCode = account.code;
     entry.account = account.name;
     entry.kind = account.kind;
-    entry.pr = entry.kind == QLatin1String("D") ? QStringLiteral("P") : QStringLiteral("R");
+    entry.pr = account.kind == AccountKind::Payable ? QStringLiteral("P") : QStringLiteral("R");
     entry.amount = transfer.amount; // the sign rule makes the money out a debit
     entry.notes = transfer.notes.isEmpty() ? QVariant() : QVariant(transfer.notes);
     entry.paid = transfer.date; // moved when it is made: nothing is left due
@@ -78,8 +80,8 @@ TransferLegs Transfers::make(Connection &db, const Transfer &transfer)
     check(transfer);
     TransferLegs legs;
     db.inOneTransaction([&] {
-        const TransferAccount out = transferAccount(db, QStringLiteral("D"));
-        const TransferAccount in = transferAccount(db, QStringLiteral("C"));
+        const TransferAccount out = transferAccount(db, AccountKind::Payable);
+        const TransferAccount in = transferAccount(db, AccountKind::Receivable);
         const qint64 transaction = Counter::raise(db, CounterColumn::transactions, 1);
         legs.out = Counter::raise(db, CounterColumn::entries, 2);
         legs.in = legs.out + 1;
