@@ -45,21 +45,31 @@ QList<MoneyAccountKind> MoneyAccounts::kinds()
     return {MoneyAccountKind::Bank, MoneyAccountKind::Savings, MoneyAccountKind::Cash, MoneyAccountKind::Card};
 }
 
-QList<MoneyAccount> MoneyAccounts::all(sqlite3 *db)
+namespace {
+QList<MoneyAccount> read(sqlite3 *db, bool own)
 {
-    const bool own = tableExists(db, kOwnTable);
     SqliteStatement read(
-        db, QStringLiteral("SELECT Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount, %1 "
-                           "FROM Savings %2 ORDER BY Sav_Code, Savings.rowid")
-                .arg(own ? QStringLiteral("Mac_Kind, Mac_Closed") : QStringLiteral("NULL, NULL"),
-                     own ? QStringLiteral("LEFT JOIN %1 USING (Sav_Code)").arg(QLatin1String(kOwnTable)) : QString()));
+        db,
+        QStringLiteral("SELECT Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount, %1 "
+                       "FROM Savings %2 ORDER BY Sav_Code, Savings.rowid")
+            .arg(own ? QStringLiteral("Mac_Kind, Mac_Closed") : QStringLiteral("NULL, NULL"),
+                 own ? QStringLiteral("LEFT JOIN %1 USING (Sav_Code)").arg(QLatin1String(MoneyAccounts::kOwnTable)) : QString()));
     QList<MoneyAccount> accounts;
     while (read.step()) {
         const auto value = [&read](int column) { return SqliteValues::column(read.get(), column); };
         accounts.append({value(0).toLongLong(), value(1).toString(), value(2).toString(),
-                         Money::fromStored(value(3)).value_or(Money()), kindNamed(value(4).toString()),
+                         Money::fromStored(value(3)).value_or(Money()), MoneyAccounts::kindNamed(value(4).toString()),
                          value(5).toLongLong() != 0});
     }
+    return accounts;
+}
+}
+
+QList<MoneyAccount> MoneyAccounts::all(sqlite3 *db)
+{
+    QList<MoneyAccount> accounts;
+    if (tableExists(db, "Savings"))
+        accounts = read(db, tableExists(db, kOwnTable));
     if (accounts.isEmpty())
         accounts.append({0, QStringLiteral("Main account"), QString(), Money(), MoneyAccountKind::Bank, false});
     return accounts;

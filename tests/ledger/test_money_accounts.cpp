@@ -254,6 +254,20 @@ private slots:
         QCOMPARE(book.value("SELECT count(*) FROM Savings"), QStringLiteral("1"));
     }
 
+    // A book whose Savings table is missing opens its other tables, as before: its entries are of
+    // one account, and their balances are still kept.
+    void aBookWithoutSavingsKeepsOneAccount()
+    {
+        TestBook book;
+        book.sql({"DROP TABLE Savings", entry(1, "2026-03-01", 10.0, nullptr), entry(2, "2026-03-02", -2.5, "X")});
+        BookData &data = book.open();
+        QVERIFY(!book.openError().isEmpty());
+        QCOMPARE(MoneyAccounts::all(data.connection.handle()).size(), 1);
+        RunningBalance(data.ledger).recomputeAll();
+        QCOMPARE(book.rows("SELECT Flx_ValorPrevisto, Flx_BankBalance FROM Fluxo ORDER BY Flx_Codigo"),
+                 (QStringList{"10|10", "7.5|7.5"}));
+    }
+
     // A book of a newer version opens for reading only, saying why, and is not written; a backup
     // of one is not restored.
     void aBookOfANewerVersionIsOnlyRead()
