@@ -5,6 +5,7 @@
 #include "core/Schema.h"
 #include "core/Sqlite.h"
 #include "core/Table.h"
+#include "core/Transfers.h"
 
 #include <sqlite3.h>
 #include <tuple>
@@ -84,12 +85,14 @@ DueList listOf(Connection &db, const QString &title, const QDate &from, const QD
     return list;
 }
 
-// The money in and out of the entries due from `from` to before `until`, paid or not.
+// The money in and out of the entries due from `from` to before `until`, paid or not; money moved
+// between two money accounts is neither.
 std::pair<Money, Money> inAndOut(Connection &db, const QDate &from, const QDate &until)
 {
-    SqliteStatement sums(db.handle(), QStringLiteral("SELECT sum(max(%1, 0)), sum(min(%1, 0)) FROM Fluxo "
-                                                     "WHERE Flx_Data COLLATE NOCASE >= ?1 AND Flx_Data COLLATE NOCASE < ?2")
-                                          .arg(cents()));
+    SqliteStatement sums(db.handle(),
+                         QStringLiteral("SELECT sum(max(%1, 0)), sum(min(%1, 0)) FROM Fluxo WHERE Flx_Data COLLATE NOCASE >= ?1 "
+                                        "AND Flx_Data COLLATE NOCASE < ?2 AND %2")
+                             .arg(cents(), Transfers::sqlNoTransfer(LedgerColumn::accountCode)));
     sums.bind(1, day(from));
     sums.bind(2, day(until));
     sums.step();

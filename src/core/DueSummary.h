@@ -11,8 +11,8 @@ class Connection;
 class Table;
 
 // Where the money stands on a day and what falls due: the balance of each money account, the
-// month's money in and out, and the unpaid entries that are overdue or due soon, split into money
-// to pay and to receive.
+// month's money in and out (a transfer between money accounts is neither), and the unpaid entries
+// that are overdue or due soon, split into money to pay and to receive.
 // An entry is unpaid while it has no paid date; an amount below zero is money to pay. An entry
 // whose stored amount counts as none (another program's text, or beyond the largest) is still due,
 // and listed apart.

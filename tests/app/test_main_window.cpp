@@ -100,7 +100,8 @@ private slots:
     }
 
     // With several money accounts the balance is that of them all, each account's beneath it (a
-    // closed one with nothing in it left out); with one, its balance alone.
+    // closed one with nothing in it left out); with one, its balance alone. A transfer between them
+    // is no money in or out.
     void theSummaryShowsEachMoneyAccount_data()
     {
         QTest::addColumn<bool>("several");
@@ -136,6 +137,8 @@ private slots:
             lines << QStringList{tree->topLevelItem(i)->text(0), tree->topLevelItem(i)->text(1), tree->topLevelItem(i)->text(2)}
                          .join(QLatin1Char('|'));
         QCOMPARE(lines, accounts);
+        const QString month = window->findChild<QLabel *>(QStringLiteral("monthLabel"))->text();
+        QVERIFY2(month.startsWith(QStringLiteral("This month: in 0.00,")), qPrintable(month)); // nothing came in
     }
 
     // Mark Paid asks first; a yes gives the entry today's paid date and takes it off the lists.

@@ -217,6 +217,32 @@ private slots:
         QCOMPARE(summary.balance->cents(), entriesByToday); // the ledger's running balance: no opening in it
     }
 
+    // A transfer moves money between the money accounts: it is neither money in nor money out,
+    // this month or the last.
+    void aTransferIsNeitherMoneyInNorOut_data()
+    {
+        QTest::addColumn<QDate>("transfersOn");
+        QTest::newRow("this month") << today;
+        QTest::newRow("last month") << QDate(today.year(), today.month(), 1).addMonths(-1);
+    }
+    void aTransferIsNeitherMoneyInNorOut()
+    {
+        QFETCH(QDate, transfersOn);
+        BookData &data = book->open();
+        addMoneyAccounts(data, transfersOn);
+        const DueSummary summary = DueSummary::of(data.ledger, today);
+        const QDate month(today.year(), today.month(), 1);
+        for (const QDate &from : {month, month.addMonths(-1)}) {
+            const auto within = entries(from, from.addMonths(1), false);
+            qint64 in = sum(within, false), out = sum(within, true);
+            for (const MoneyAccountEntry &e : kMoneyAccountEntries)
+                if (const QDate due = today.addDays(e.days); due >= from && due < from.addMonths(1))
+                    (e.cents > 0 ? in : out) += e.cents;
+            QCOMPARE((from == month ? summary.inThisMonth : summary.inLastMonth).cents(), in);
+            QCOMPARE((from == month ? summary.outThisMonth : summary.outLastMonth).cents(), out);
+        }
+    }
+
     // The money accounts' balances are summed from the program's own index alone, each amount's
     // cents read from it rather than worked out again: a million entries in a fraction of the time.
     void theBalancesAreReadFromTheIndexAlone()
