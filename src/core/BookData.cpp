@@ -7,6 +7,7 @@
 #include "core/DueSummary.h"
 #include "core/Money.h"
 #include "core/Sqlite.h"
+#include "core/Transfers.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -32,10 +33,11 @@ BookData::BookData(const QString &bookPath, QObject *parent)
     : QObject(parent)
 {
     connection.setDatabase(bookPath);
-    // the totals are sums of whole cents
+    // the totals are sums of whole cents; money moved between money accounts is no expense
     const QString total = QStringLiteral("sum(%1) / 100.0 as totalamount").arg(Money::sqlCents(LedgerColumn::amount));
     for (const QString &line :
          {QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, %1 from Fluxo").arg(total), QStringLiteral("Where Flx_DC='D'"),
+          QStringLiteral("And %1").arg(Transfers::sqlNoTransfer(LedgerColumn::accountCode)),
           QStringLiteral("Group By Flx_AccCodigo, Flx_AccName"), QStringLiteral("Order By Flx_AccName")})
         accountTotals.sql().add(line);
 }

@@ -52,11 +52,17 @@ void moneyAccounts(Connection &book)
         MoneyAccounts::addFirst(book);
 }
 
+// The money accounts' balances, summed from an index of their own.
+void moneyAccountIndex(Connection &book)
+{
+    MoneyAccounts::ensureIndex(book);
+}
+
 struct Step {
     void (*run)(Connection &);
 };
 // Never reordered or changed once released: a new addition is a new step at the end.
-const Step kSteps[] = {{orderIndexes}, {unpaidIndex}, {importedLines}, {moneyAccounts}};
+const Step kSteps[] = {{orderIndexes}, {unpaidIndex}, {importedLines}, {moneyAccounts}, {moneyAccountIndex}};
 }
 
 int BookUpgrade::latestVersion()

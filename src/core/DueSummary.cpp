@@ -5,6 +5,7 @@
 #include "core/Schema.h"
 #include "core/Sqlite.h"
 #include "core/Table.h"
+#include "core/Transfers.h"
 
 #include <sqlite3.h>
 #include <tuple>
@@ -84,16 +85,37 @@ DueList listOf(Connection &db, const QString &title, const QDate &from, const QD
     return list;
 }
 
-// The money in and out of the entries due from `from` to before `until`, paid or not.
+// The money in and out of the entries due from `from` to before `until`, paid or not; money moved
+// between two money accounts is neither.
 std::pair<Money, Money> inAndOut(Connection &db, const QDate &from, const QDate &until)
 {
-    SqliteStatement sums(db.handle(), QStringLiteral("SELECT sum(max(%1, 0)), sum(min(%1, 0)) FROM Fluxo "
-                                                     "WHERE Flx_Data COLLATE NOCASE >= ?1 AND Flx_Data COLLATE NOCASE < ?2")
-                                          .arg(cents()));
+    SqliteStatement sums(db.handle(),
+                         QStringLiteral("SELECT sum(max(%1, 0)), sum(min(%1, 0)) FROM Fluxo WHERE Flx_Data COLLATE NOCASE >= ?1 "
+                                        "AND Flx_Data COLLATE NOCASE < ?2 AND %2")
+                             .arg(cents(), Transfers::sqlNoTransfer(LedgerColumn::accountCode)));
     sums.bind(1, day(from));
     sums.bind(2, day(until));
     sums.step();
     return {Money::fromCents(sqlite3_column_int64(sums.get(), 0)), Money::fromCents(sqlite3_column_int64(sums.get(), 1))};
+}
+
+// Each money account's balance and their total, and from the same sums the running balance after
+// the last entry due today or before (entries without a date come first): the sum of the entries'
+// amounts, as the report sums them, whatever balances the book holds.
+void readBalances(Connection &db, DueSummary &summary)
+{
+    Money openings;
+    for (const MoneyAccountBalance &b : MoneyAccounts::balancesOn(db, summary.today)) {
+        summary.total += b.balance;
+        openings += b.account.opening;
+        if (!b.account.closed || !b.balance.isZero())
+            summary.accounts.append(b);
+    }
+    SqliteStatement any(db.handle(),
+                        QStringLiteral("SELECT 1 FROM Fluxo WHERE Flx_Data IS NULL OR Flx_Data COLLATE NOCASE < ?1 LIMIT 1"));
+    any.bind(1, day(summary.today.addDays(1)));
+    if (any.step())
+        summary.balance = summary.total - openings;
 }
 }
 
@@ -115,15 +137,7 @@ DueSummary DueSummary::of(Table &ledger, const QDate &today, int days, int shown
     Connection &db = ledger.connection();
     DueSummary summary;
     summary.today = today;
-    // the running balance after the last entry due today or before (entries without a date come
-    // first): the sum of their amounts, as the report sums them, whatever balances the book holds
-    SqliteStatement balance(db.handle(), QStringLiteral("SELECT count(*), sum(%1) FROM Fluxo "
-                                                        "WHERE Flx_Data IS NULL OR Flx_Data COLLATE NOCASE < ?1")
-                                             .arg(cents()));
-    balance.bind(1, day(today.addDays(1)));
-    balance.step();
-    if (sqlite3_column_int64(balance.get(), 0) > 0)
-        summary.balance = Money::fromCents(sqlite3_column_int64(balance.get(), 1));
+    readBalances(db, summary);
     const QDate month(today.year(), today.month(), 1);
     std::tie(summary.inThisMonth, summary.outThisMonth) = inAndOut(db, month, month.addMonths(1));
     std::tie(summary.inLastMonth, summary.outLastMonth) = inAndOut(db, month.addMonths(-1), month);

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Money.h"
+#include "core/MoneyAccounts.h"
 
 #include <QDate>
 #include <QList>
@@ -9,8 +10,9 @@
 class Connection;
 class Table;
 
-// Where the money stands on a day and what falls due: the balance, the month's money in and out,
-// and the unpaid entries that are overdue or due soon, split into money to pay and to receive.
+// Where the money stands on a day and what falls due: the balance of each money account, the
+// month's money in and out (a transfer between money accounts is neither), and the unpaid entries
+// that are overdue or due soon, split into money to pay and to receive.
 // An entry is unpaid while it has no paid date; an amount below zero is money to pay. An entry
 // whose stored amount counts as none (another program's text, or beyond the largest) is still due,
 // and listed apart.
@@ -37,6 +39,10 @@ struct DueList {
 struct DueSummary {
     QDate today;
     std::optional<Money> balance; // the running balance after the last entry due today or before
+    // each money account's balance at the end of today, opening balance included, in the order of
+    // the accounts; a closed account with nothing in it is left out
+    QList<MoneyAccountBalance> accounts;
+    Money total; // of every money account
     Money inThisMonth, outThisMonth, inLastMonth, outLastMonth;
     QList<DueList> lists; // overdue; due within 7 days; due after that within the days asked for
 

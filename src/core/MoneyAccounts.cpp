@@ -103,16 +103,21 @@ QString MoneyAccounts::sqlBelongsTo(const QList<MoneyAccount> &accounts, qint64 
 QList<MoneyAccountBalance> MoneyAccounts::balancesOn(Connection &db, const QDate &day)
 {
     const QList<MoneyAccount> accounts = all(db.handle());
-    SqliteStatement sums(
-        db.handle(), QStringLiteral("SELECT %1, sum(%2) FROM Fluxo WHERE Flx_Data IS NULL OR "
-                                    "Flx_Data COLLATE NOCASE <= ?1 GROUP BY 1")
-                         .arg(sqlAccountOf(accounts, LedgerColumn::savingsAccountNumber), Money::sqlCents(LedgerColumn::amount)));
-    sums.bind(1, Format::storedDate(day));
+    // summed by the number as the entries hold it, which the program's index answers alone (a
+    // million entries in a fraction of the time of summing them by account), and each number then
+    // given its account as sqlAccountOf gives it; "before the next day" also takes a due date
+    // stored with a time of day
+    SqliteStatement sums(db.handle(), QStringLiteral("SELECT %1, sum(%2) FROM Fluxo WHERE Flx_Data IS NULL OR "
+                                                     "Flx_Data COLLATE NOCASE < ?1 GROUP BY 1")
+                                          .arg(LedgerColumn::savingsAccountNumber, Money::sqlCents(LedgerColumn::amount)));
+    sums.bind(1, Format::storedDate(day.addDays(1)));
     QList<MoneyAccountBalance> balances;
     for (const MoneyAccount &a : accounts)
         balances.append({a, a.opening});
     while (sums.step()) {
-        const qint64 code = sqlite3_column_int64(sums.get(), 0);
+        const QString number = SqliteValues::column(sums.get(), 0).toString();
+        const std::optional<MoneyAccount> named = number.isEmpty() ? std::nullopt : withNumber(accounts, number);
+        const qint64 code = named ? named->code : accounts.first().code;
         for (MoneyAccountBalance &b : balances)
             if (b.account.code == code) {
                 b.balance += Money::fromCents(sqlite3_column_int64(sums.get(), 1));
@@ -120,6 +125,13 @@ QList<MoneyAccountBalance> MoneyAccounts::balancesOn(Connection &db, const QDate
             }
     }
     return balances;
+}
+
+void MoneyAccounts::ensureIndex(Connection &db)
+{
+    SqliteSchema::keepIndex(db.handle(), QStringLiteral("tillbook_money_Fluxo"),
+                            QStringLiteral("CREATE INDEX tillbook_money_Fluxo ON Fluxo(%1, Flx_Data COLLATE NOCASE, %2)")
+                                .arg(LedgerColumn::savingsAccountNumber, Money::sqlCents(LedgerColumn::amount)));
 }
 
 void MoneyAccounts::addFirst(Connection &db)

@@ -53,6 +53,10 @@ QString sqlBelongsTo(const QList<MoneyAccount> &accounts, qint64 code, const QSt
 // Each account's balance at the end of the day (its opening balance and every entry due on or
 // before it, entries without a due date among them), in the order of all().
 QList<MoneyAccountBalance> balancesOn(Connection &db, const QDate &day);
+// Makes the program's own index of the entries by money account number and due date, holding each
+// amount in cents, from which balancesOn reads alone (the book's tables are never changed); a step
+// of the book's upgrade.
+void ensureIndex(Connection &db);
 
 // For a book without money accounts: the first one, named after the bank of Company Setup
 // ("Main account" when it names none), with its account number, opening balance 0, so that every

@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/DataError.h"
 #include "core/RunningBalance.h"
+#include "core/Transfers.h"
 #include "ui/windows/QuickGuideWindow.h"
 #include "ui/windows/BackupWindow.h"
 #include "ui/windows/HomeSummary.h"
@@ -96,6 +97,48 @@ private slots:
             QVERIFY(!lineOf(3)); // paid
             QVERIFY(window->findChild<QLabel *>(QStringLiteral("balanceLabel"))->text().endsWith(QStringLiteral("-47.50")));
         }
+    }
+
+    // With several money accounts the balance is that of them all, each account's beneath it (a
+    // closed one with nothing in it left out); with one, its balance alone. A transfer between them
+    // is no money in or out.
+    void theSummaryShowsEachMoneyAccount_data()
+    {
+        QTest::addColumn<bool>("several");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QStringList>("accounts");
+        QTest::newRow("one account") << false << QStringLiteral(": -47.50") << QStringList{};
+        // -47.50 due by today, 100.00 moved from the first account to Savings, openings 1,000.00 and 20.00
+        QTest::newRow("three accounts") << true << QStringLiteral(", all money accounts: 972.50")
+                                        << QStringList{"Main account||-147.50", "Savings|222|1,100.00", "Cash|333|20.00"};
+    }
+    void theSummaryShowsEachMoneyAccount()
+    {
+        QFETCH(bool, several);
+        QFETCH(QString, balance);
+        QFETCH(QStringList, accounts);
+        dueEntries();
+        if (several) {
+            book->sql({QStringLiteral("INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount) "
+                                      "VALUES (2, 'Savings', '222', 1000), (3, 'Cash', '333', 20), (4, 'Old card', '444', 0)"),
+                       QStringLiteral("INSERT INTO tillbook_money_accounts VALUES (4, 'Card', 1)")});
+            const QList<MoneyAccount> all = MoneyAccounts::all(bookData->connection.handle());
+            Transfers::make(bookData->connection, {all[0], all[1], Clock::today(), Money::fromCents(10000), {}});
+        }
+        window->show();
+        window->applyAccessLevel(9);
+        QCOMPARE(window->findChild<QLabel *>(QStringLiteral("balanceLabel"))->text(),
+                 QStringLiteral("Balance on %1%2").arg(Clock::today().toString(QStringLiteral("MM/dd/yyyy")), balance));
+        auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("moneyAccountTree"));
+        QVERIFY(tree);
+        QCOMPARE(tree->isVisible(), several);
+        QStringList lines;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            lines << QStringList{tree->topLevelItem(i)->text(0), tree->topLevelItem(i)->text(1), tree->topLevelItem(i)->text(2)}
+                         .join(QLatin1Char('|'));
+        QCOMPARE(lines, accounts);
+        const QString month = window->findChild<QLabel *>(QStringLiteral("monthLabel"))->text();
+        QVERIFY2(month.startsWith(QStringLiteral("This month: in 0.00,")), qPrintable(month)); // nothing came in
     }
 
     // Mark Paid asks first; a yes gives the entry today's paid date and takes it off the lists.

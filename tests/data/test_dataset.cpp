@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/DataError.h"
 #include "core/Schema.h"
+#include "core/Transfers.h"
 
 #include <QSignalSpy>
 
@@ -517,14 +518,20 @@ private slots:
         QCOMPARE(names(t), (QStringList{"rent", "Beta", "alpha", "Rent"}));
     }
 
+    // The money paid out per account, for the graph; money moved between two money accounts is
+    // no expense.
     void accountTotalsSumsTheDebitsPerAccount()
     {
         book->close();
         book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_AccCodigo, Flx_AccName, Flx_DC, Flx_Valor) VALUES "
                                   "(1, 1, 'Rent', 'D', -100), (2, 1, 'Rent', 'D', -50.5), (3, 2, 'Salary', 'C', 900), "
                                   "(4, 3, 'Food', 'D', -20), (5, 3, 'Food', 'D', -0.1), (6, 3, 'Food', 'D', -0.2), "
-                                  "(7, 1, 'Rent', 'D', '-1,000.00'), (8, 1, 'Rent', 'D', '')")});
+                                  "(7, 1, 'Rent', 'D', '-1,000.00'), (8, 1, 'Rent', 'D', '')"),
+                   QStringLiteral("INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount) "
+                                  "VALUES (9, 'Savings', '222', 0)")});
         book->open();
+        const QList<MoneyAccount> accounts = MoneyAccounts::all(bookData->connection.handle());
+        Transfers::make(bookData->connection, {accounts.first(), accounts.last(), Clock::today(), Money::fromCents(25000), {}});
         Query &q = bookData->accountTotals;
         q.open();
         QStringList rows;

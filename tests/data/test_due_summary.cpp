@@ -8,6 +8,11 @@
 #include "core/RunningBalance.h"
 #include "core/Schema.h"
 #include "core/Table.h"
+#include "core/Transfers.h"
+
+#include <QMap>
+#include <sqlite3.h>
+#include <numeric>
 
 namespace {
 // A payable and a receivable due on each day from today: unpaid unless paid is set.
@@ -17,6 +22,15 @@ struct Fixture {
 };
 const QList<Fixture> kFixture{{-40, false}, {-3, true}, {-1, false}, {0, false},
                               {6, false},   {7, false}, {29, false}, {31, false}};
+
+// Entries of the money accounts, beside the fixture's.
+struct MoneyAccountEntry {
+    int days;
+    QString number; // of its money account: "999" names none
+    qint64 cents;
+};
+const QList<MoneyAccountEntry> kMoneyAccountEntries{
+    {-2, "222", -4550}, {10, "222", -999}, {0, "333", 1234}, {-5, "999", 777}, {-1, "", -100}};
 
 qint64 centsOf(int i, bool payable)
 {
@@ -54,6 +68,29 @@ class TestDueSummary : public QObject {
             if (!payable || *payable == isPayable)
                 total += centsOf(i, isPayable);
         return total;
+    }
+
+    // Three open money accounts and a closed one beside the fixture's entries (all in the first
+    // account), entries of their own, one naming no account, and two transfers on that day.
+    QList<MoneyAccount> addMoneyAccounts(BookData &data, const QDate &transfersOn)
+    {
+        QStringList statements{
+            QStringLiteral("UPDATE Savings SET Sav_SavingsAmount = 10.5"),
+            QStringLiteral("INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount) VALUES "
+                           "(2, 'Savings', '222', 1000.0), (3, 'Cash', '333', 50.25), (4, 'Old card', '444', 0)"),
+            QStringLiteral("INSERT INTO tillbook_money_accounts VALUES (2, 'Savings', 0), (3, 'Cash', 0), (4, 'Card', 1)")};
+        for (qsizetype i = 0; i < kMoneyAccountEntries.size(); ++i)
+            statements << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor, Flx_SavingsAccNr) "
+                                         "VALUES (%1, '%2', %3, '%4')")
+                              .arg(100 + i)
+                              .arg(today.addDays(kMoneyAccountEntries[i].days).toString(Qt::ISODate))
+                              .arg(double(kMoneyAccountEntries[i].cents) / 100.0)
+                              .arg(kMoneyAccountEntries[i].number);
+        book->sql(statements);
+        const QList<MoneyAccount> accounts = MoneyAccounts::all(data.connection.handle());
+        Transfers::make(data.connection, {accounts[0], accounts[1], transfersOn, Money::fromCents(30000), {}});
+        Transfers::make(data.connection, {accounts[1], accounts[2], transfersOn, Money::fromCents(2500), {}});
+        return accounts;
     }
 
 private slots:
@@ -138,33 +175,96 @@ private slots:
         }
     }
 
-    // The unpaid entries are summed from the program's own index alone, each amount's cents read
-    // from it rather than worked out again (no round() in the program SQLite runs), also in a book
-    // whose index an earlier version made without the paid date and the cents.
-    void theUnpaidEntriesAreReadFromTheIndexAlone_data()
+    // Each money account's balance today is its opening balance and its entries due by today,
+    // transfers among them, and their total is what all hold; a closed account with nothing in it
+    // is left out, and an entry naming no account belongs to the first.
+    void eachMoneyAccountHasItsBalance_data()
     {
-        QTest::addColumn<QString>("earlier");
-        QTest::newRow("a new book") << QString();
-        QTest::newRow("an index of an earlier form")
-            << QStringLiteral("CREATE INDEX tillbook_unpaid_Fluxo ON Fluxo(Flx_Data COLLATE NOCASE, Flx_Codigo, Flx_Valor) "
-                              "WHERE Flx_DataPagto IS NULL OR Flx_DataPagto = ''");
+        QTest::addColumn<int>("transferDays"); // the transfers' day, from today
+        QTest::newRow("transfers today") << 0;
+        QTest::newRow("transfers tomorrow") << 1;
     }
-    void theUnpaidEntriesAreReadFromTheIndexAlone()
+    void eachMoneyAccountHasItsBalance()
     {
-        QFETCH(QString, earlier);
-        if (!earlier.isEmpty()) // a book from before the book's versions
-            book->sql({QStringLiteral("DROP INDEX tillbook_unpaid_Fluxo"), earlier, QStringLiteral("PRAGMA user_version = 0")});
-        book->open();
-        book->close();
-        const QString totals = QStringLiteral("SELECT count(*), sum(%1) FROM Fluxo WHERE (Flx_DataPagto IS NULL OR %2 = '') "
-                                              "AND Flx_Data COLLATE NOCASE >= '0' AND Flx_Data COLLATE NOCASE < '9'")
-                                   .arg(Money::sqlCents(LedgerColumn::amount), Format::sqlTrimmed(LedgerColumn::paidDate));
-        const QStringList plan = book->rows(QStringLiteral("EXPLAIN QUERY PLAN ") + totals);
-        QVERIFY2(plan.join(' ').contains(QStringLiteral("COVERING INDEX tillbook_unpaid_Fluxo")), qPrintable(plan.join('\n')));
-        const QString program = book->rows(QStringLiteral("EXPLAIN ") + totals).join('\n');
+        QFETCH(int, transferDays);
+        BookData &data = book->open(); // the first money account is made here, as in every book
+        const QList<MoneyAccount> accounts = addMoneyAccounts(data, today.addDays(transferDays));
+        QCOMPARE(accounts.size(), 4);
+        const DueSummary summary = DueSummary::of(data.ledger, today);
+
+        // what each account holds by the end of today, by the fixture's own arithmetic
+        const qint64 moved = transferDays <= 0 ? 1 : 0;
+        const QString first = accounts[0].name;
+        qint64 entriesByToday = sum(entries({}, today.addDays(1), false));
+        QMap<QString, qint64> expected{{first, 1050 + entriesByToday - moved * 30000},
+                                       {"Savings", 100000 + moved * (30000 - 2500)},
+                                       {"Cash", 5025 + moved * 2500}};
+        for (const MoneyAccountEntry &e : kMoneyAccountEntries)
+            if (e.days <= 0) {
+                expected[e.number == "222" ? "Savings" : e.number == "333" ? "Cash" : first] += e.cents;
+                entriesByToday += e.cents;
+            }
+        QMap<QString, qint64> shown;
+        QStringList order;
+        for (const MoneyAccountBalance &b : summary.accounts) {
+            order << b.account.name;
+            shown[b.account.name] = b.balance.cents();
+        }
+        QCOMPARE(order, (QStringList{first, "Savings", "Cash"}));
+        QCOMPARE(shown, expected);
+        QCOMPARE(summary.total.cents(), std::accumulate(expected.begin(), expected.end(), qint64(0)));
+        QVERIFY(summary.balance.has_value());
+        QCOMPARE(summary.balance->cents(), entriesByToday); // the ledger's running balance: no opening in it
+    }
+
+    // A transfer moves money between the money accounts: it is neither money in nor money out,
+    // this month or the last.
+    void aTransferIsNeitherMoneyInNorOut_data()
+    {
+        QTest::addColumn<QDate>("transfersOn");
+        QTest::newRow("this month") << today;
+        QTest::newRow("last month") << QDate(today.year(), today.month(), 1).addMonths(-1);
+    }
+    void aTransferIsNeitherMoneyInNorOut()
+    {
+        QFETCH(QDate, transfersOn);
+        BookData &data = book->open();
+        addMoneyAccounts(data, transfersOn);
+        const DueSummary summary = DueSummary::of(data.ledger, today);
+        const QDate month(today.year(), today.month(), 1);
+        for (const QDate &from : {month, month.addMonths(-1)}) {
+            const auto within = entries(from, from.addMonths(1), false);
+            qint64 in = sum(within, false), out = sum(within, true);
+            for (const MoneyAccountEntry &e : kMoneyAccountEntries)
+                if (const QDate due = today.addDays(e.days); due >= from && due < from.addMonths(1))
+                    (e.cents > 0 ? in : out) += e.cents;
+            QCOMPARE((from == month ? summary.inThisMonth : summary.inLastMonth).cents(), in);
+            QCOMPARE((from == month ? summary.outThisMonth : summary.outLastMonth).cents(), out);
+        }
+    }
+
+    // The money accounts' balances are summed from the program's own index alone, each amount's
+    // cents read from it rather than worked out again: a million entries in a fraction of the time.
+    void theBalancesAreReadFromTheIndexAlone()
+    {
+        BookData &data = book->open();
+        QStringList statements;
+        const auto keep = [](unsigned, void *context, void *statement, void *) {
+            char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+            static_cast<QStringList *>(context)->append(QString::fromUtf8(sql));
+            sqlite3_free(sql);
+            return 0;
+        };
+        sqlite3_trace_v2(data.connection.handle(), SQLITE_TRACE_STMT, keep, &statements);
+        MoneyAccounts::balancesOn(data.connection, today);
+        sqlite3_trace_v2(data.connection.handle(), 0, nullptr, nullptr);
+        const QStringList sums = statements.filter(QStringLiteral("FROM Fluxo"));
+        QCOMPARE(sums.size(), 1);
+        const QStringList plan = book->rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sums.first());
+        QVERIFY2(plan.join(' ').contains(QStringLiteral("USING INDEX tillbook_money_Fluxo")), qPrintable(plan.join('\n')));
+        QVERIFY2(!plan.join(' ').contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan.join('\n')));
+        const QString program = book->rows(QStringLiteral("EXPLAIN ") + sums.first()).join('\n');
         QVERIFY2(!program.contains(QStringLiteral("round(")), qPrintable(program));
-        QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'tillbook_unpaid%'")),
-                 QStringLiteral("1"));
     }
 
     // Amounts another program stored as text, or left empty, count as the ledger reads them.

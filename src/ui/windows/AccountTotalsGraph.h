@@ -8,7 +8,8 @@ class QLabel;
 class QPieSeries;
 
 // The expenses per account as a pie: a slice per account with debit entries, sized by the
-// magnitude of its total, read again every time the window is shown.
+// magnitude of its total, read again every time the window is shown. Money moved between two
+// money accounts is no expense: the transfer accounts have no slice.
 class AccountTotalsGraph : public FormWindow {
     Q_OBJECT
 public:

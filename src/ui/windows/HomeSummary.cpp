@@ -42,6 +42,24 @@ HomeSummary::HomeSummary(QWidget *parent)
     balanceLabel = new QLabel(this);
     balanceLabel->setObjectName(QStringLiteral("balanceLabel"));
     balanceLabel->setFont(Look::labelFont());
+    // a line an account, as a statement lists them: no header, no frame
+    moneyAccountTree = new QTreeWidget(this);
+    moneyAccountTree->setObjectName(QStringLiteral("moneyAccountTree"));
+    moneyAccountTree->setAccessibleName(QStringLiteral("Balance of each money account"));
+    moneyAccountTree->setColumnCount(3);
+    moneyAccountTree->setHeaderHidden(true);
+    moneyAccountTree->setRootIsDecorated(false);
+    moneyAccountTree->setIndentation(0);
+    moneyAccountTree->setUniformRowHeights(true);
+    moneyAccountTree->setFrameShape(QFrame::NoFrame);
+    moneyAccountTree->setSelectionMode(QAbstractItemView::NoSelection);
+    moneyAccountTree->setFocusPolicy(Qt::NoFocus);
+    // the number just after the name, the balance under the amounts of the lists below
+    moneyAccountTree->header()->setStretchLastSection(false);
+    moneyAccountTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    moneyAccountTree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    moneyAccountTree->setColumnWidth(2, 120);
+    moneyAccountTree->hide();
     monthLabel = new QLabel(this);
     monthLabel->setObjectName(QStringLiteral("monthLabel"));
     dueTree = new QTreeWidget(this);
@@ -66,6 +84,7 @@ HomeSummary::HomeSummary(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 6, 8, 6);
     column->addWidget(balanceLabel);
+    column->addWidget(moneyAccountTree);
     column->addWidget(monthLabel);
     column->addWidget(dueTree, 1);
     column->addWidget(markPaidButton, 0, Qt::AlignRight);
@@ -90,9 +109,7 @@ void HomeSummary::refresh()
     m_readAt = stamp;
     m_readOn = today;
 
-    balanceLabel->setText(
-        QStringLiteral("Balance on %1: %2")
-            .arg(Format::date(today), summary.balance ? summary.balance->text() : QStringLiteral("no entry yet")));
+    showBalances(summary);
     monthLabel->setText(QStringLiteral("This month: in %1, out %2      Last month: in %3, out %4")
                             .arg(summary.inThisMonth.text(), summary.outThisMonth.text(), summary.inLastMonth.text(),
                                  summary.outLastMonth.text()));
@@ -124,6 +141,28 @@ void HomeSummary::refresh()
     }
     dueTree->expandAll();
     markPaidButton->setEnabled(currentCode() != 0);
+}
+
+void HomeSummary::showBalances(const DueSummary &summary)
+{
+    // one account: its balance is the balance, said once
+    const bool several = summary.accounts.size() > 1;
+    const QString total = summary.balance || !summary.total.isZero() ? summary.total.text() : QStringLiteral("no entry yet");
+    balanceLabel->setText(several
+                              ? QStringLiteral("Balance on %1, all money accounts: %2").arg(Format::date(summary.today), total)
+                              : QStringLiteral("Balance on %1: %2").arg(Format::date(summary.today), total));
+    moneyAccountTree->clear();
+    moneyAccountTree->setVisible(several);
+    if (!several)
+        return;
+    for (const MoneyAccountBalance &b : summary.accounts) {
+        auto *line = new QTreeWidgetItem(moneyAccountTree, {b.account.name, b.account.number, b.balance.text()});
+        line->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    // as tall as its lines, up to five of them; more scroll
+    constexpr int kLines = 5;
+    const int lines = std::min<int>(int(summary.accounts.size()), kLines);
+    moneyAccountTree->setFixedHeight(lines * moneyAccountTree->sizeHintForRow(0) + 2 * moneyAccountTree->frameWidth());
 }
 
 bool HomeSummary::eventFilter(QObject *watched, QEvent *event)

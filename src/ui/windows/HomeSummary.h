@@ -7,11 +7,13 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+struct DueSummary;
 
-// What a person who may see the ledger finds on the main window: the balance today, this month's
-// money in and out beside last month's, and the unpaid entries that are overdue or due within 30
-// days, money to pay and to receive apart. Enter or a double-click on an entry asks for the ledger
-// on it; Mark Paid gives it today's paid date, asking first.
+// What a person who may see the ledger finds on the main window: the balance today, that of each
+// money account beneath it when there are several, this month's money in and out beside last
+// month's, and the unpaid entries that are overdue or due within 30 days, money to pay and to
+// receive apart. Enter or a double-click on an entry asks for the ledger on it; Mark Paid gives it
+// today's paid date, asking first.
 class HomeSummary : public QFrame {
     Q_OBJECT
 public:
@@ -28,8 +30,10 @@ protected:
 private:
     qint64 currentCode() const; // 0: the current line is no entry
     void markPaid();
+    void showBalances(const DueSummary &summary);
 
     QLabel *balanceLabel;
+    QTreeWidget *moneyAccountTree;
     QLabel *monthLabel;
     QTreeWidget *dueTree;
     QPushButton *markPaidButton;
