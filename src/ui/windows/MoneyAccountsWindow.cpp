@@ -149,9 +149,10 @@ void MoneyAccountsWindow::beforePost()
 void MoneyAccountsWindow::beforeCommit()
 {
     MoneyAccountRules::keepOwn(bookData->connection, shown());
-    if (m_balancesChange)
+    if (m_balancesChange) {
+        BusyCursor busy;                                 // every entry of a long ledger is read again
         RunningBalance(bookData->ledger).recomputeAll(); // so that no balance lags behind the account
-    else if (bookData->ledger.isActive())
+    } else if (bookData->ledger.isActive())
         bookData->ledger.refreshValues(); // the names carried
 }
 
