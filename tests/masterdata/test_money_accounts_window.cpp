@@ -140,7 +140,10 @@ private slots:
         press(Role::Save);
         noMessage();
         QCOMPARE(entries(), expected);
-        QCOMPARE(bookData->ledger.savingsAccountNumber->asString(), expected.first().section('|', 2, 2)); // the ledger read again
+        // the ledger's current entry is read again
+        const QStringList current = expected.value(int(bookData->ledger.code->asInteger()) - 1).split('|');
+        QCOMPARE(bookData->ledger.savingsAccountName->asString(), current[1] == "<null>" ? QString() : current[1]);
+        QCOMPARE(bookData->ledger.savingsAccountNumber->asString(), current[2]);
     }
 
     // A new opening balance moves every balance of the account's own entries, and no other.

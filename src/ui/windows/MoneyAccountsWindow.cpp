@@ -150,10 +150,12 @@ void MoneyAccountsWindow::beforeCommit()
 {
     MoneyAccountRules::keepOwn(bookData->connection, shown());
     if (m_balancesChange) {
-        BusyCursor busy;                                 // every entry of a long ledger is read again
-        RunningBalance(bookData->ledger).recomputeAll(); // so that no balance lags behind the account
-    } else if (bookData->ledger.isActive())
+        // so that no balance lags behind the account; on a long ledger this takes a moment
+        BusyCursor busy;
+        RunningBalance(bookData->ledger).recomputeAll();
+    } else if (bookData->ledger.isActive()) {
         bookData->ledger.refreshValues(); // the names carried
+    }
 }
 
 void MoneyAccountsWindow::afterSave()
