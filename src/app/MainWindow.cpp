@@ -15,6 +15,7 @@
 #include "ui/windows/BackupWindow.h"
 #include "ui/windows/RestoreWindow.h"
 #include "ui/windows/AccountsWindow.h"
+#include "ui/windows/MoneyAccountsWindow.h"
 #include "ui/windows/VendorsWindow.h"
 #include "ui/windows/CompanySetupWindow.h"
 #include "ui/windows/UsersWindow.h"
@@ -59,6 +60,7 @@ const Access kAccessTable[] = {
     {"profilesMenu", true},
     {"accountsCommand", true},
     {"companySetupCommand", false},
+    {"moneyAccountsCommand", true},
     {"usersCommand", false},
     {"vendorsCommand", true},
     {"financialMenu", true},
@@ -128,6 +130,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_windows.insert(QStringLiteral("loginCommand"), [this](QWidget *) { return new LoginDialog(*this); });
     m_windows.insert(QStringLiteral("accountsCommand"), [](QWidget *parent) { return new AccountsWindow(parent); });
     m_windows.insert(QStringLiteral("vendorsCommand"), [](QWidget *parent) { return new VendorsWindow(parent); });
+    m_windows.insert(QStringLiteral("moneyAccountsCommand"), [](QWidget *parent) { return new MoneyAccountsWindow(parent); });
     m_windows.insert(QStringLiteral("companySetupCommand"), [](QWidget *parent) { return new CompanySetupWindow(parent); });
     m_windows.insert(QStringLiteral("usersCommand"), [](QWidget *parent) { return new UsersWindow(parent); });
     m_windows.insert(QStringLiteral("cashFlowReportCommand"), [](QWidget *parent) { return new CashFlowDatesDialog(parent); });
@@ -192,6 +195,7 @@ void MainWindow::buildMenus()
     QMenu *profiles = addMenu(nullptr, QStringLiteral("profilesMenu"), QStringLiteral("&Profiles"));
     addCommand(profiles, QStringLiteral("accountsCommand"), QStringLiteral("&Accounts"));
     addCommand(profiles, QStringLiteral("companySetupCommand"), QStringLiteral("&Company Setup"));
+    addCommand(profiles, QStringLiteral("moneyAccountsCommand"), QStringLiteral("&Money Accounts"));
     addCommand(profiles, QStringLiteral("usersCommand"), QStringLiteral("System &Users"));
     addCommand(profiles, QStringLiteral("vendorsCommand"), QStringLiteral("&Vendors"));
 

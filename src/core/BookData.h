@@ -69,6 +69,7 @@ public:
     DataSource vendorsSource{vendors};
     DataSource companySource{company};
     DataSource ledgerSource{ledger};
+    DataSource savingsSource{savings};
 
 private:
     QString m_openFailure;

@@ -17,6 +17,7 @@
 #include "ui/windows/BackupWindow.h"
 #include "ui/windows/RestoreWindow.h"
 #include "ui/windows/AccountsWindow.h"
+#include "ui/windows/MoneyAccountsWindow.h"
 #include "ui/windows/VendorsWindow.h"
 #include "ui/windows/CompanySetupWindow.h"
 #include "ui/windows/VendorSearch.h"
@@ -128,6 +129,7 @@ private slots:
         using Make = std::function<QDialog *()>;
         QTest::newRow("Accounts") << Make([] { return new AccountsWindow; });
         QTest::newRow("Vendors") << Make([] { return new VendorsWindow; });
+        QTest::newRow("Money Accounts") << Make([] { return new MoneyAccountsWindow; });
         QTest::newRow("Company Setup") << Make([] { return new CompanySetupWindow; });
         QTest::newRow("System Users") << Make([] { return new UsersWindow; });
         QTest::newRow("Vendor search") << Make([] { return new VendorSearch; });

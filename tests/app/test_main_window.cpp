@@ -501,6 +501,8 @@ private slots:
                                << "loginDialog";
         QTest::newRow("Profiles > Accounts") << "accountsCommand"
                                              << "accountsWindow";
+        QTest::newRow("Profiles > Money Accounts") << "moneyAccountsCommand"
+                                                   << "moneyAccountsWindow";
         QTest::newRow("Profiles > Vendors") << "vendorsCommand"
                                             << "vendorsWindow";
         QTest::newRow("toolbar Vendors") << "vendorsButton"

@@ -68,6 +68,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         const auto value = stored(index.row(), field.index());
         if (!value)
             return {};
+        if (const auto &shownAs = m_columns[index.column()].shownAs)
+            return shownAs(*value);
         return role == Qt::DisplayRole ? field.displayTextOf(*value) : field.textOf(*value);
     }
     case Qt::ForegroundRole: {

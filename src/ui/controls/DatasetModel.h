@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QColor>
+#include <functional>
 #include <optional>
 
 class Dataset;
@@ -18,6 +19,9 @@ public:
         QString title;
         Qt::Alignment alignment = {}; // none: numbers to the right, text to the left
         bool redBelowZero = false;    // amounts: red text when below 0
+        // what the cell shows for the stored value, where the grid shows more than the row holds
+        // (the name of a kind kept in another table); none: the field's own text
+        std::function<QString(const QVariant &stored)> shownAs = {};
     };
     DatasetModel(Dataset &dataset, const QList<Column> &columns, QObject *parent = nullptr);
     ~DatasetModel() override;
