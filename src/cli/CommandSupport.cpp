@@ -7,6 +7,7 @@
 #include "core/Connection.h"
 #include "core/DataError.h"
 #include "core/Format.h"
+#include "core/MoneyAccounts.h"
 #include "core/SafeFile.h"
 #include "core/UnreadableAmounts.h"
 
@@ -98,6 +99,18 @@ void refuseTheBook(const QString &file, const QString &book, const QString &what
     if (QFileInfo(file).canonicalFilePath() == QFileInfo(book).canonicalFilePath())
         throw DataError(
             QStringLiteral("%1 is the book itself: the %2 would be written over it. Please name another file.").arg(file, what));
+}
+
+MoneyAccount moneyAccountNumbered(Connection &book, const QString &number)
+{
+    const QList<MoneyAccount> accounts = MoneyAccounts::all(book.handle());
+    if (const std::optional<MoneyAccount> account = MoneyAccounts::withNumber(accounts, number))
+        return *account;
+    QStringList numbers;
+    for (const MoneyAccount &a : accounts)
+        numbers << QStringLiteral("%1 (%2)").arg(a.number.isEmpty() ? QStringLiteral("no number") : a.number, a.name);
+    throw DataError(QStringLiteral("there is no money account numbered '%1'; the book's money accounts are numbered: %2")
+                        .arg(number, numbers.join(QStringLiteral(", "))));
 }
 
 void writeCsv(const QString &file, const QString &lines)

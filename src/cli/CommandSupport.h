@@ -9,6 +9,7 @@
 
 class Connection;
 class QCommandLineParser;
+struct MoneyAccount;
 
 namespace CommandSupport {
 
@@ -45,6 +46,10 @@ QString existingBook();
 // Throws DataError when file is the book (or a link to it): what a command writes there would
 // take the book's place. what names it: "report", "list".
 void refuseTheBook(const QString &file, const QString &book, const QString &what);
+
+// The money account of that number (--money-account). Throws DataError, naming the numbers the
+// book has, when none has it.
+MoneyAccount moneyAccountNumbered(Connection &book, const QString &number);
 
 // Puts the lines in file whole, or throws DataError saying that the list was not written there.
 void writeCsv(const QString &file, const QString &lines);

@@ -73,6 +73,11 @@ std::optional<MoneyAccount> MoneyAccounts::withNumber(const QList<MoneyAccount> 
     return std::nullopt;
 }
 
+QString MoneyAccounts::title(const MoneyAccount &account)
+{
+    return account.number.isEmpty() ? account.name : QStringLiteral("%1 (%2)").arg(account.name, account.number);
+}
+
 QString MoneyAccounts::sqlAccountOf(const QList<MoneyAccount> &accounts, const QString &numberColumn)
 {
     // the first account takes every number that names no other, and the empty one; where two

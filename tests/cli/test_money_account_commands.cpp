@@ -1,6 +1,6 @@
 // The terminal commands over a book of three money accounts with opening balances and a transfer:
-// tillbook balances. Every figure expected is summed here from the fixture's own list, not read
-// from the program.
+// tillbook balances and the cash-flow report of one money account. Every
+// figure expected is summed here from the fixture's own list, not read from the program.
 #include "Command.h"
 #include "TestBook.h"
 
@@ -26,6 +26,7 @@ struct Entry {
     const char *number;
     qint64 cents;
     const char *vendor;
+    const char *paid = nullptr;
 };
 const Entry kEntries[] = {
     {"2026-02-10", "111", -10000, "Rent"},  {"2026-02-20", "222", 2500, "Interest"}, {"2026-03-02", "111", -4550, "Grocery"},
@@ -51,8 +52,8 @@ QList<Entry> ledger()
 {
     QList<Entry> all(std::begin(kEntries), std::end(kEntries));
     // the ledger puts a day's money in before its money out
-    all << Entry{kTransferDay, "222", kTransferCents, "From Checking"}
-        << Entry{kTransferDay, "111", -kTransferCents, "To Savings"};
+    all << Entry{kTransferDay, "222", kTransferCents, "From Checking", kTransferDay}
+        << Entry{kTransferDay, "111", -kTransferCents, "To Savings", kTransferDay};
     std::stable_sort(all.begin(), all.end(), [](const Entry &a, const Entry &b) {
         return QString::fromLatin1(a.due ? a.due : "") < QString::fromLatin1(b.due ? b.due : "");
     });
@@ -92,6 +93,16 @@ class TestMoneyAccountCommands : public QObject {
     std::unique_ptr<TestBook> book;
 
     QString file(const char *name) const { return book->folder() + QLatin1Char('/') + QLatin1String(name); }
+    int entryCount() { return book->value(QStringLiteral("SELECT count(*) FROM Fluxo")).toInt(); }
+    // A CSV statement of these lines beside the book.
+    QString statement(const QByteArray &lines)
+    {
+        const QString path = file("statement.csv");
+        QFile csv(path);
+        if (!csv.open(QIODevice::WriteOnly) || csv.write("Date,Payee,Amount\n" + lines) < 0)
+            qFatal("the statement cannot be written");
+        return path;
+    }
 
 private slots:
     void init()
@@ -200,6 +211,81 @@ private slots:
         const CommandRun run = runTillbook({"balances"});
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.errors.contains(book->path()), qPrintable(run.errors));
+    }
+
+    // One money account's entries with that account's balance (its opening balance and its
+    // entries before the range counted, as the book keeps it in each entry); every account's, the
+    // balance counting every opening balance.
+    void cashFlowOfOneMoneyAccount_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("checking, with the entry of an unknown number and the transfer out") << "111";
+        QTest::newRow("savings, with the transfer in") << "222";
+        QTest::newRow("cash") << "333";
+        QTest::newRow("every money account") << "";
+    }
+    void cashFlowOfOneMoneyAccount()
+    {
+        QFETCH(QString, number);
+        const QString csv = file("cashflow.csv");
+        QStringList arguments{"report", "cashflow", "--from", "03/01/2026", "--to", "03/31/2026", "--csv", csv};
+        if (!number.isEmpty())
+            arguments << QStringLiteral("--money-account") << number;
+        const CommandRun run = runTillbook(arguments);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+
+        QStringList expected;
+        qint64 balance = balanceOf(number, QDate(2026, 2, 28));
+        for (const Entry &e : ledger()) {
+            const QDate due = QDate::fromString(QLatin1String(e.due ? e.due : ""), Qt::ISODate);
+            if (!due.isValid() || due < QDate(2026, 3, 1) || due > QDate(2026, 3, 31)
+                || (!number.isEmpty() && accountOf(QLatin1String(e.number)) != number))
+                continue;
+            balance += e.cents;
+            // as the report prints them: figures grouped in thousands, quoted when they hold a comma
+            expected << QStringList{due.toString("MM/dd/yyyy"),
+                                    QLatin1String(e.vendor),
+                                    plain(e.cents),
+                                    Report::csvField(Money::fromCents(balance).text()),
+                                    e.paid ? due.toString("MM/dd/yyyy") : QString(),
+                                    QString()}
+                            .join(QLatin1Char(','));
+        }
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(fileText(csv).split(QLatin1Char('\n')).mid(1, expected.size()), expected);
+        QVERIFY2(fileText(csv).split(QLatin1Char('\n')).value(expected.size() + 1).startsWith(QLatin1String("Expenses")),
+                 qPrintable(fileText(csv)));
+        if (!number.isEmpty()) // the balance the book keeps in the account's last entry of the range
+            QCOMPARE(
+                book->value(QStringLiteral("SELECT Flx_BankBalance FROM Fluxo WHERE Flx_Data <= '2026-03-31' AND %1 "
+                                           "ORDER BY Flx_Data DESC, Flx_Codigo DESC LIMIT 1")
+                                .arg(number == QLatin1String("111") ? QStringLiteral("Flx_SavingsAccNr NOT IN ('222', '333')")
+                                                                    : QStringLiteral("Flx_SavingsAccNr = '%1'").arg(number)))
+                    .toDouble(),
+                balance / 100.0);
+    }
+
+    // A number no money account has is refused, naming the numbers there are, and nothing is
+    // written.
+    void anUnknownMoneyAccountIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("report") << QStringList{"report", "cashflow",   "--from", "03/01/2026",
+                                               "--to",   "03/31/2026", "--csv",  "%OUT%"};
+    }
+    void anUnknownMoneyAccountIsRefused()
+    {
+        QFETCH(QStringList, arguments);
+        const QString csv = statement("03/20/2026,Corner Grocery,-12.50\n");
+        arguments.replaceInStrings(QStringLiteral("%OUT%"), file("out.csv")).replaceInStrings(QStringLiteral("%CSV%"), csv);
+        const int before = entryCount();
+        const CommandRun run = runTillbook(arguments + QStringList{"--money-account", "999"});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.errors.contains(QLatin1String("there is no money account numbered '999'; the book's money accounts are "
+                                                   "numbered: 111 (Checking), 222 (Savings), 333 (Cash, petty)")),
+                 qPrintable(run.errors));
+        QCOMPARE(entryCount(), before);
+        QVERIFY(!QFile::exists(file("out.csv")));
     }
 };
 
