@@ -1,5 +1,5 @@
 // The terminal commands over a book of three money accounts with opening balances and a transfer:
-// tillbook balances and the cash-flow report of one money account. Every
+// tillbook balances, the cash-flow report of one money account, and an import into one. Every
 // figure expected is summed here from the fixture's own list, not read from the program.
 #include "Command.h"
 #include "TestBook.h"
@@ -272,6 +272,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("report") << QStringList{"report", "cashflow",   "--from", "03/01/2026",
                                                "--to",   "03/31/2026", "--csv",  "%OUT%"};
+        QTest::newRow("import") << QStringList{"import", "%CSV%", "--debit-account", "Grocery", "--credit-account", "Salary"};
     }
     void anUnknownMoneyAccountIsRefused()
     {
@@ -286,6 +287,45 @@ private slots:
                  qPrintable(run.errors));
         QCOMPARE(entryCount(), before);
         QVERIFY(!QFile::exists(file("out.csv")));
+    }
+
+    // The entries an import writes name the money account given, else the first; that account's
+    // balance alone grows by what was imported.
+    void anImportGoesIntoTheMoneyAccountGiven_data()
+    {
+        QTest::addColumn<QStringList>("option");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("given") << QStringList{"--money-account", "222"} << "222"
+                               << "Savings";
+        QTest::newRow("the first when none is given") << QStringList() << "111"
+                                                      << "Checking";
+    }
+    void anImportGoesIntoTheMoneyAccountGiven()
+    {
+        QFETCH(QStringList, option);
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        const QString csv = statement("03/20/2026,Corner Grocery,-12.50\n03/21/2026,ACME Payroll,100.00\n");
+        const int before = entryCount();
+        const CommandRun run =
+            runTillbook(QStringList{"import", csv, "--debit-account", "Grocery", "--credit-account", "Salary"} + option);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("Money account: %1 (%2)\n").arg(name, number)), qPrintable(run.output));
+        QCOMPARE(entryCount(), before + 2);
+        QCOMPARE(
+            book->rows(QStringLiteral(
+                "SELECT Flx_SavingsAccNr, Flx_SavingsAccName FROM Fluxo WHERE Flx_Data BETWEEN '2026-03-20' AND '2026-03-21' "
+                "ORDER BY Flx_Data")),
+            (QStringList{number + '|' + name, number + '|' + name}));
+
+        const QString balances = file("balances.csv");
+        QCOMPARE(runTillbook({"balances", "--csv", balances}).exitCode, 0);
+        for (const Account &a : kAccounts) {
+            const qint64 cents = balanceOf(QLatin1String(a.number), QDate()) + (number == QLatin1String(a.number) ? 8750 : 0);
+            QVERIFY2(fileText(balances).contains(QStringLiteral(",%1,%2\n").arg(QLatin1String(a.number), plain(cents))),
+                     qPrintable(fileText(balances)));
+        }
     }
 };
 
