@@ -98,22 +98,21 @@ QString MoneyAccounts::sqlBelongsTo(const QList<MoneyAccount> &accounts, qint64 
 QList<MoneyAccountBalance> MoneyAccounts::balancesOn(Connection &db, const QDate &day)
 {
     const QList<MoneyAccount> accounts = all(db.handle());
-    SqliteStatement sums(
-        db.handle(), QStringLiteral("SELECT %1, sum(%2) FROM Fluxo WHERE Flx_Data IS NULL OR "
-                                    "Flx_Data COLLATE NOCASE <= ?1 GROUP BY 1")
-                         .arg(sqlAccountOf(accounts, LedgerColumn::savingsAccountNumber), Money::sqlCents(LedgerColumn::amount)));
-    sums.bind(1, Format::storedDate(day));
-    QList<MoneyAccountBalance> balances;
+    // one pass over the entries with a sum for each account: a GROUP BY would sort every entry
+    // first, which costs as much again on a large ledger
+    QStringList sums;
     for (const MoneyAccount &a : accounts)
-        balances.append({a, a.opening});
-    while (sums.step()) {
-        const qint64 code = sqlite3_column_int64(sums.get(), 0);
-        for (MoneyAccountBalance &b : balances)
-            if (b.account.code == code) {
-                b.balance += Money::fromCents(sqlite3_column_int64(sums.get(), 1));
-                break;
-            }
-    }
+        sums << QStringLiteral("sum(cents) FILTER (WHERE account = %1)").arg(a.code);
+    SqliteStatement read(db.handle(),
+                         QStringLiteral("SELECT %1 FROM (SELECT %2 AS account, %3 AS cents FROM Fluxo WHERE Flx_Data IS NULL OR "
+                                        "Flx_Data COLLATE NOCASE <= ?1)")
+                             .arg(sums.join(QStringLiteral(", ")), sqlAccountOf(accounts, LedgerColumn::savingsAccountNumber),
+                                  Money::sqlCents(LedgerColumn::amount)));
+    read.bind(1, Format::storedDate(day));
+    read.step();
+    QList<MoneyAccountBalance> balances;
+    for (int i = 0; i < accounts.size(); ++i) // an account without entries sums to NULL, read as 0
+        balances.append({accounts[i], accounts[i].opening + Money::fromCents(sqlite3_column_int64(read.get(), i))});
     return balances;
 }
 
