@@ -1474,6 +1474,7 @@ private slots:
         {
             ImportStatementWindow dialog;
             auto *list = dialog.findChild<QComboBox *>(QStringLiteral("moneyAccountList"));
+            QVERIFY(list);
             QCOMPARE(list->currentText(), QStringLiteral("Main account"));
             dialog.setFile(fixture("amount.csv"));
             list->setCurrentText(QStringLiteral("Card (4111)"));

@@ -202,6 +202,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         auto *list = dialog.findChild<QComboBox *>("moneyAccountList");
+        QVERIFY(list);
         QCOMPARE(list->currentText(), QStringLiteral("All money accounts"));
         list->setCurrentText(account);
         QCOMPARE(list->currentText(), account);
