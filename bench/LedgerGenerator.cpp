@@ -1,6 +1,8 @@
 #include "LedgerGenerator.h"
 
 #include "core/Book.h"
+#include "core/Connection.h"
+#include "core/Sqlite.h"
 
 #include <QDate>
 #include <QFile>
@@ -107,4 +109,24 @@ void generateLedgerBook(const QString &path, int entries)
     sqlite3_finalize(counter);
     check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
     sqlite3_close(db);
+}
+
+void spreadOverMoneyAccounts(Connection &book, int accounts)
+{
+    SqliteStatement count(book.handle(), QStringLiteral("SELECT count(*) FROM Savings"));
+    if (!count.step() || sqlite3_column_int(count.get(), 0) >= accounts)
+        return;
+    book.inOneTransaction([&] {
+        book.exec(QStringLiteral("UPDATE Savings SET Sav_SavingsAccName = 'Money account 1', Sav_SavingsAccNr = '1001', "
+                                 "Sav_SavingsAmount = 1000.0 WHERE Sav_Code = (SELECT min(Sav_Code) FROM Savings)"));
+        for (int a = 2; a <= accounts; ++a)
+            book.exec(QStringLiteral("INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount) "
+                                     "SELECT max(Sav_Code) + 1, 'Money account %1', '100%1', %2 FROM Savings")
+                          .arg(a)
+                          .arg(a * 1000.0, 0, 'f', 1));
+        book.exec(QStringLiteral("UPDATE Informativo SET Inf_Banco = (SELECT max(Sav_Code) FROM Savings)"));
+        book.exec(QStringLiteral("UPDATE Fluxo SET Flx_SavingsAccNr = '100' || (Flx_Codigo % %1 + 1), "
+                                 "Flx_SavingsAccName = 'Money account ' || (Flx_Codigo % %1 + 1)")
+                      .arg(accounts));
+    });
 }

@@ -1,14 +1,18 @@
-// The running balance on a large ledger, beside the sqlite3 shell doing the same on the same file.
-//   bench_balance [entries=1000000] [runs=5] [book path]
+// The running balance on a large ledger, beside the sqlite3 shell doing the same on the same file,
+// with the entries spread over some money accounts (each entry's balance within its account kept
+// in the same pass), and "tillbook balances" on that book.
+//   bench_balance [entries=1000000] [runs=5] [book path] [money accounts=1]
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
 #include "core/BookData.h"
+#include "core/MoneyAccounts.h"
 #include "core/RunningBalance.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -49,6 +53,9 @@ int main(int argc, char *argv[])
     BookData data(path);
     const double open = timed([&] { data.openTables(); });
     std::printf("open bookData (first open builds the indexes): %.3f s\n", open);
+    const int moneyAccounts = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
+    std::printf("spread over %d money accounts: %.3f s\n", moneyAccounts,
+                timed([&] { spreadOverMoneyAccounts(data.connection, moneyAccounts); }));
     RunningBalance balance(data.ledger);
     std::printf("first pass over the ledger: %.3f s\n", timed([&] { balance.recomputeAll(); }));
 
@@ -73,7 +80,21 @@ int main(int argc, char *argv[])
         sql(data, QStringLiteral("UPDATE Fluxo SET Flx_Valor = Flx_Valor + 1 WHERE rowid = %1").arg(oldest));
         oldestRuns.push_back(timed([&] { balance.recomputeFrom(QString()); }));
     }
+    std::vector<double> balancesOn, balancesCommand;
+    for (int run = 0; run < runs; ++run)
+        balancesOn.push_back(timed([&] { MoneyAccounts::balancesOn(data.connection, QDate(2025, 12, 31)); }));
     data.connection.close();
+    // the whole command, as a terminal runs it; it reads a book named tillbook.db
+    const QString home = QFileInfo(path).fileName() == QLatin1String("tillbook.db") ? QFileInfo(path).absolutePath() : QString();
+    for (int run = 0; run < runs && !home.isEmpty(); ++run)
+        balancesCommand.push_back(timed([&] {
+            QProcess balances;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("TILLBOOK_HOME"), home);
+            balances.setProcessEnvironment(environment);
+            balances.start(QStringLiteral(TILLBOOK_EXECUTABLE), {QStringLiteral("balances")});
+            balances.waitForFinished(-1);
+        }));
 
     // the shell on the same file: the running sums alone, and the best single UPDATE for a change
     // of the oldest entry on a copy
@@ -91,7 +112,7 @@ int main(int argc, char *argv[])
                                                          "Fluxo) WHERE old IS NOT b) c WHERE Fluxo.rowid = c.id")
                                               .arg(kOrder)));
     }
-    std::printf("medians over %d runs, %d entries:\n", runs, entries);
+    std::printf("medians over %d runs, %d entries, %d money accounts:\n", runs, entries, moneyAccounts);
     std::printf("  pass with nothing to write:              %.3f s\n", median(again));
     std::printf("  check that nothing was written:          %.4f s\n", median(check));
     std::printf("  refresh after an entry of the last month: %.3f s\n", median(recent));
@@ -99,5 +120,8 @@ int main(int argc, char *argv[])
     std::printf("  refresh after the oldest entry changed:   %.3f s\n", median(oldestRuns));
     std::printf("  sqlite3 shell, running sums:              %.3f s\n", median(shellSums));
     std::printf("  sqlite3 shell, best UPDATE (oldest):      %.3f s\n", median(shellUpdate));
+    std::printf("  each money account's balance:             %.3f s\n", median(balancesOn));
+    if (!balancesCommand.empty())
+        std::printf("  tillbook balances, the whole command:     %.3f s\n", median(balancesCommand));
     return 0;
 }

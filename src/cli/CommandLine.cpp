@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/BalancesCommand.h"
 #include "cli/CommandSupport.h"
 #include "cli/DueCommand.h"
 #include "cli/ImportCommand.h"
@@ -15,6 +16,7 @@ const Command kCommands[] = {
     {"report", ReportCommand::usage, ReportCommand::help, ReportCommand::run},
     {"import", ImportCommand::usage, ImportCommand::help, ImportCommand::run},
     {"due", DueCommand::usage, DueCommand::help, DueCommand::run},
+    {"balances", BalancesCommand::usage, BalancesCommand::help, BalancesCommand::run},
 };
 
 const Command *commandNamed(const QString &name)

@@ -9,6 +9,7 @@
 
 class Connection;
 class QCommandLineParser;
+struct MoneyAccount;
 
 namespace CommandSupport {
 
@@ -26,6 +27,15 @@ void warnOfTheBook(Connection &book, bool amountsCount);
 // arguments refused), none when the command goes on.
 std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments);
 
+// Parses the arguments of a command that reads the book and may write a list to --csv FILE: as
+// parse(), and refused when a word follows the command's name or --csv names no file.
+std::optional<int> parseListCommand(QCommandLineParser &parser, const QStringList &arguments);
+
+// Opens the book for a command that reads it beside a running Tillbook (no lock is taken), only
+// for reading when it holds code, taken forward to this program's version. Throws DataError when
+// there is no book, or when listFile (the --csv file, empty when none) is the book.
+void openToRead(Connection &book, const QString &listFile);
+
 // The date an option gives, MM/dd/yyyy. Throws DataError when it is missing or no date.
 QDate dateArgument(const QCommandLineParser &parser, const QString &name);
 
@@ -36,5 +46,12 @@ QString existingBook();
 // Throws DataError when file is the book (or a link to it): what a command writes there would
 // take the book's place. what names it: "report", "list".
 void refuseTheBook(const QString &file, const QString &book, const QString &what);
+
+// The money account of that number (--money-account). Throws DataError, naming the numbers the
+// book has, when none has it.
+MoneyAccount moneyAccountNumbered(Connection &book, const QString &number);
+
+// Puts the lines in file whole, or throws DataError saying that the list was not written there.
+void writeCsv(const QString &file, const QString &lines);
 
 }

@@ -1,20 +1,16 @@
 #include "cli/DueCommand.h"
 
 #include "cli/CommandSupport.h"
-#include "core/BookSafety.h"
-#include "core/BookUpgrade.h"
 #include "core/Clock.h"
 #include "core/Connection.h"
 #include "core/DataError.h"
 #include "core/DueSummary.h"
 #include "core/Format.h"
-#include "core/SafeFile.h"
 #include "core/Schema.h"
 #include "core/Table.h"
 #include "print/Report.h"
 
 #include <QCommandLineParser>
-#include <QIODevice>
 #include <cstdio>
 #include <limits>
 
@@ -57,10 +53,8 @@ int DueCommand::run(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("due"), QString());
     for (const char *option : {"days", "csv"})
         parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
-    if (const auto done = parse(parser, arguments))
+    if (const auto done = parseListCommand(parser, arguments))
         return *done;
-    if (parser.positionalArguments().size() > 1)
-        return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[1]));
     int days = 30;
     if (parser.isSet(QStringLiteral("days"))) {
         bool number = false;
@@ -70,17 +64,9 @@ int DueCommand::run(const QStringList &arguments)
                             .arg(parser.value(QStringLiteral("days"))));
     }
     const QString csv = parser.value(QStringLiteral("csv"));
-    if (parser.isSet(QStringLiteral("csv")) && csv.isEmpty())
-        return fail(QStringLiteral("--csv takes a file"));
     try {
-        const QString path = existingBook();
-        if (!csv.isEmpty())
-            refuseTheBook(csv, path, QStringLiteral("list"));
         Connection book;
-        book.setDatabase(path);
-        book.open();
-        BookSafety::readOnlyWhenCoded(book); // a view in the ledger's place would give other figures
-        BookUpgrade::atOpen(book);
+        openToRead(book, csv);
         Table ledger(book, QStringLiteral("ledger"), QStringLiteral("Fluxo"), Schema::fieldsOf("Fluxo"),
                      Schema::table(QStringLiteral("Fluxo")).indexFieldNames);
         // the terminal shows ten lines a side; the CSV holds them all
@@ -107,11 +93,7 @@ int DueCommand::run(const QStringList &arguments)
                                              e.amountText().remove(QLatin1Char(','))}
                                      .join(QLatin1Char(','))
                                  + QLatin1Char('\n');
-            const QByteArray bytes = lines.toUtf8();
-            QString why;
-            if (!SafeFile::write(
-                    csv, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); }, &why))
-                throw DataError(QStringLiteral("The list cannot be written to %1: %2. Nothing was written there.").arg(csv, why));
+            writeCsv(csv, lines);
         }
         warnOfTheBook(book, true);
         return summary.anyOverdue() ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "core/BookData.h"
 #include "core/DataError.h"
 #include "core/Format.h"
+#include "core/MoneyAccounts.h"
 #include "import/CsvLayout.h"
 #include "import/ImportPlan.h"
 #include "import/Statement.h"
@@ -17,8 +18,9 @@
 
 using namespace CommandSupport;
 
-const char ImportCommand::usage[] = "tillbook import FILE --debit-account NAME --credit-account NAME [--format ofx|qif|csv]\n"
-                                    "                     [--date-format FORMAT] [CSV OPTIONS] [--dry-run]";
+const char ImportCommand::usage[] =
+    "tillbook import FILE --debit-account NAME --credit-account NAME [--format ofx|qif|csv]\n"
+    "                     [--money-account NUMBER] [--date-format FORMAT] [CSV OPTIONS] [--dry-run]";
 
 const char ImportCommand::help[] =
     "import adds the lines of a bank statement (OFX, QIF or CSV) to the ledger, each line once:\n"
@@ -26,6 +28,8 @@ const char ImportCommand::help[] =
     "  --credit-account NAME  the account of money coming in, for a vendor with no entry yet\n"
     "                         (a known vendor's line takes the account of its latest entry)\n"
     "  --format F             ofx, qif or csv; else from the file's name or its first lines\n"
+    "  --money-account NUMBER the money account the entries go into, by its number (else the\n"
+    "                         book's first)\n"
     "  --date-format F        the order of the file's dates: MM/dd/yyyy, dd/MM/yyyy or yyyy-MM-dd\n"
     "                         (needed when the file's dates fit both of the first two, unless they\n"
     "                         are written with dots: 03.02.2026 is read day first; dates with the\n"
@@ -156,7 +160,8 @@ int ImportCommand::run(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("import"), QString());
-    for (const char *option : {"debit-account", "credit-account", "format", "date-format", "separator", "decimal-mark"})
+    for (const char *option :
+         {"debit-account", "credit-account", "money-account", "format", "date-format", "separator", "decimal-mark"})
         parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
     for (const char *option : kColumnOptions)
         parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
@@ -254,8 +259,10 @@ int ImportCommand::run(const QStringList &arguments)
                 throw DataError(held);
         if (const QString failure = data.openTables(); !failure.isEmpty())
             throw DataError(failure);
-        const ImportPlan plan(data, statement, data.codeNamed(data.accounts, parser.value(QStringLiteral("debit-account"))),
-                              data.codeNamed(data.accounts, parser.value(QStringLiteral("credit-account"))));
+        ImportPlan plan(data, statement, data.codeNamed(data.accounts, parser.value(QStringLiteral("debit-account"))),
+                        data.codeNamed(data.accounts, parser.value(QStringLiteral("credit-account"))));
+        if (parser.isSet(QStringLiteral("money-account")))
+            plan.setMoneyAccount(moneyAccountNumbered(data.connection, parser.value(QStringLiteral("money-account"))));
         const char *const kinds[] = {"OFX", "QIF", "CSV"};
         print(QStringLiteral("%1 (%2): %3 %4")
                   .arg(file, QLatin1String(kinds[int(kind)]))
@@ -263,6 +270,7 @@ int ImportCommand::run(const QStringList &arguments)
                   .arg(statement.lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines")));
         for (const QString &note : std::as_const(statement.notes))
             print(QStringLiteral("Note: ") + note);
+        print(QStringLiteral("Money account: %1").arg(MoneyAccounts::title(plan.moneyAccount())));
         const ImportPlan::Totals totals = plan.totals();
         ImportWriter::Result written;
         if (!dryRun && totals.added > 0 && statement.readRight() > 0)

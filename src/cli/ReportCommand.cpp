@@ -4,6 +4,7 @@
 #include "core/BookData.h"
 #include "core/DataError.h"
 #include "core/Format.h"
+#include "core/MoneyAccounts.h"
 #include "core/Schema.h"
 #include "print/AccountsReport.h"
 #include "print/CashFlowReport.h"
@@ -19,13 +20,15 @@
 using namespace CommandSupport;
 
 const char ReportCommand::usage[] =
-    "tillbook report cashflow --from MM/dd/yyyy --to MM/dd/yyyy (--pdf FILE | --csv FILE)\n"
+    "tillbook report cashflow --from MM/dd/yyyy --to MM/dd/yyyy [--money-account NUMBER]\n"
+    "                         (--pdf FILE | --csv FILE)\n"
     "tillbook report account --from MM/dd/yyyy --to MM/dd/yyyy --account NAME (--pdf FILE | --csv FILE)\n"
     "tillbook report vendor --from MM/dd/yyyy --to MM/dd/yyyy --vendor NAME (--pdf FILE | --csv FILE)\n"
     "tillbook report (accounts | vendors) (--pdf FILE | --csv FILE)";
 
 const char ReportCommand::help[] = "report writes a report to a PDF or CSV file without opening a window (no display needed):\n"
-                                   "  cashflow   the entries due from --from to --to (both included), with their balances\n"
+                                   "  cashflow   the entries due from --from to --to (both included), with their balances; with\n"
+                                   "             --money-account NUMBER only that money account's, with its balance\n"
                                    "  account    the entries of the account --account NAME from --from to --to\n"
                                    "  vendor     the entries of the vendor --vendor NAME from --from to --to\n"
                                    "  accounts   the chart of accounts\n"
@@ -34,6 +37,15 @@ const char ReportCommand::help[] = "report writes a report to a PDF or CSV file 
                                    "It exits with 2, saying why, on a bad argument or a file that cannot be written.\n";
 
 namespace {
+// The money account --money-account gives by its number, none when the option is not given.
+// Throws DataError naming the numbers the book has when no account has that number.
+std::optional<MoneyAccount> moneyAccountArgument(const QCommandLineParser &parser, BookData &data)
+{
+    if (!parser.isSet(QStringLiteral("money-account")))
+        return std::nullopt;
+    return moneyAccountNumbered(data.connection, parser.value(QStringLiteral("money-account")));
+}
+
 // The report named, laid out a page at a time as it is written.
 std::unique_ptr<Report::Pagination> pagesOf(const QString &report, const QCommandLineParser &parser, BookData &data, Query &query)
 {
@@ -49,9 +61,12 @@ std::unique_ptr<Report::Pagination> pagesOf(const QString &report, const QComman
     const QDate to = dateArgument(parser, QStringLiteral("to"));
     query.setReadAsReached(true);
     if (report == QLatin1String("cashflow")) {
-        CashFlowReport::select(query, data.ledger, from, to);
-        return std::make_unique<Report::Pagination>(
-            CashFlowReport::layout(Format::date(from), Format::date(to), logo).withLetterhead(data.letterhead()), query, now);
+        const std::optional<MoneyAccount> account = moneyAccountArgument(parser, data);
+        CashFlowReport::select(query, data.ledger, from, to, account ? std::optional(account->code) : std::nullopt);
+        return std::make_unique<Report::Pagination>(CashFlowReport::layout(Format::date(from), Format::date(to), logo,
+                                                                           account ? MoneyAccounts::title(*account) : QString())
+                                                        .withLetterhead(data.letterhead()),
+                                                    query, now);
     }
     const bool account = report == QLatin1String("account");
     const QString option = account ? QStringLiteral("account") : QStringLiteral("vendor");
@@ -74,13 +89,13 @@ int ReportCommand::run(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("report"), QString());
-    for (const char *option : {"from", "to", "account", "vendor", "pdf", "csv"})
+    for (const char *option : {"from", "to", "account", "vendor", "money-account", "pdf", "csv"})
         parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
     if (const auto done = parse(parser, arguments))
         return *done;
     const QStringList names = parser.positionalArguments();
     // what each report takes beside its file
-    const QMap<QString, QStringList> reports{{QStringLiteral("cashflow"), {"from", "to"}},
+    const QMap<QString, QStringList> reports{{QStringLiteral("cashflow"), {"from", "to", "money-account"}},
                                              {QStringLiteral("account"), {"from", "to", "account"}},
                                              {QStringLiteral("vendor"), {"from", "to", "vendor"}},
                                              {QStringLiteral("accounts"), {}},

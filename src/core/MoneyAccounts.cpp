@@ -75,6 +75,11 @@ QList<MoneyAccount> MoneyAccounts::all(sqlite3 *db)
     return accounts;
 }
 
+QString MoneyAccounts::title(const MoneyAccount &account)
+{
+    return account.number.isEmpty() ? account.name : QStringLiteral("%1 (%2)").arg(account.name, account.number);
+}
+
 std::optional<MoneyAccount> MoneyAccounts::withNumber(const QList<MoneyAccount> &accounts, const QString &number)
 {
     for (const MoneyAccount &a : accounts)

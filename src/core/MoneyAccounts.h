@@ -43,6 +43,8 @@ QList<MoneyAccountKind> kinds();
 // still has its account.
 QList<MoneyAccount> all(sqlite3 *db);
 std::optional<MoneyAccount> withNumber(const QList<MoneyAccount> &accounts, const QString &number);
+// The account as a list or a report's heading names it: its name, and its number when it has one.
+QString title(const MoneyAccount &account);
 
 // The SQL expression of the code of the money account that an entry belongs to, from the
 // accounts as read by all(); numberColumn is the entry's Flx_SavingsAccNr.

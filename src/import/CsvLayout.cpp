@@ -12,6 +12,7 @@ QString layoutKey(const QStringList &names)
 }
 const QString kMoneyOutPositive = QStringLiteral("moneyOutPositive");
 const QString kDateFormat = QStringLiteral("dateFormat");
+const QString kMoneyAccount = QStringLiteral("moneyAccount");
 }
 
 QString CsvLayout::settingsPath(const QString &bookPath)
@@ -41,11 +42,22 @@ void CsvLayout::remember(QSettings &settings, const QStringList &names, const Cs
 
 DateOrder CsvLayout::dateOrder(const QSettings &settings, const QStringList &names)
 {
-    return StatementText::orderOfFormat(settings.value(layoutKey(names) + kDateFormat).toString())
-        .value_or(DateOrder::Automatic);
+    return StatementText::orderOfFormat(settings.value(layoutKey(names) + kDateFormat).toString()).value_or(DateOrder::Automatic);
 }
 
 void CsvLayout::rememberDateOrder(QSettings &settings, const QStringList &names, DateOrder order)
 {
     settings.setValue(layoutKey(names) + kDateFormat, StatementText::formatOf(order));
+}
+
+std::optional<qint64> CsvLayout::moneyAccount(const QSettings &settings, const QStringList &names)
+{
+    bool isCode = false;
+    const qint64 code = settings.value(layoutKey(names) + kMoneyAccount).toLongLong(&isCode);
+    return isCode ? std::optional(code) : std::nullopt;
+}
+
+void CsvLayout::rememberMoneyAccount(QSettings &settings, const QStringList &names, qint64 code)
+{
+    settings.setValue(layoutKey(names) + kMoneyAccount, code);
 }

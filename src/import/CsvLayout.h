@@ -1,6 +1,8 @@
 #pragma once
 #include "import/Statement.h"
 
+#include <optional>
+
 class QSettings;
 
 // The columns a user chose for a kind of CSV file, remembered beside the book (import.ini) under
@@ -16,4 +18,8 @@ void remember(QSettings &settings, const QStringList &names, const CsvOptions &o
 // both month-first and day-first; Automatic when none was said.
 DateOrder dateOrder(const QSettings &settings, const QStringList &names);
 void rememberDateOrder(QSettings &settings, const QStringList &names, DateOrder order);
+// The code of the money account the last file with these columns went into; none when none was
+// chosen.
+std::optional<qint64> moneyAccount(const QSettings &settings, const QStringList &names);
+void rememberMoneyAccount(QSettings &settings, const QStringList &names, qint64 code);
 }

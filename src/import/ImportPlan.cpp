@@ -47,6 +47,7 @@ ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaul
     Connection &db = data.connection;
     db.open();
     sqlite3 *h = db.handle();
+    m_moneyAccount = MoneyAccounts::all(h).first();
 
     // the accounts and the vendors in their tables' order: the first of a name is the one used
     {
@@ -346,6 +347,8 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
                 entry.otherKind = account.otherKind;
                 entry.pr = account.payOrReceive;
                 entry.amount = line.source.amount;
+                entry.moneyAccountNumber = plan.moneyAccount().number;
+                entry.moneyAccountName = plan.moneyAccount().name;
                 if (!line.source.memo.isEmpty())
                     entry.notes = Format::clipText(line.source.memo, data.ledger.notes->size());
                 writer.insert(code, entry);

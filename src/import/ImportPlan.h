@@ -1,6 +1,7 @@
 #pragma once
 #include "import/Statement.h"
 #include "core/Choices.h"
+#include "core/MoneyAccounts.h"
 #include "core/SignRule.h"
 
 #include <QHash>
@@ -39,6 +40,9 @@ public:
     const QStringList &accountNames() const { return m_accountNames; } // shared names told apart
     const QList<Line> &lines() const { return m_lines; }
     void setAccount(int line, int account);
+    // The money account the entries go into: the book's first unless another is set.
+    const MoneyAccount &moneyAccount() const { return m_moneyAccount; }
+    void setMoneyAccount(const MoneyAccount &account) { m_moneyAccount = account; }
 
     // The amount, debit and credit the entry of a line stores under the sign rule.
     SignedAmount stored(int line) const;
@@ -61,6 +65,7 @@ private:
     QList<AccountChoice> m_accounts;
     QStringList m_accountNames;
     QList<Line> m_lines;
+    MoneyAccount m_moneyAccount;
 };
 
 namespace ImportWriter {

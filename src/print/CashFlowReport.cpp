@@ -1,7 +1,9 @@
 #include "print/CashFlowReport.h"
 
+#include "core/Connection.h"
 #include "core/Format.h"
 #include "core/Money.h"
+#include "core/MoneyAccounts.h"
 #include "core/Query.h"
 #include "core/Schema.h"
 #include "core/Table.h"
@@ -21,28 +23,42 @@ const Report::Font kEquals{QStringLiteral("Arial"), 10, false};
 const Report::Font kSystem{QStringLiteral("Arial"), 8, false};
 
 // An entry's balance as the ledger's running sum, whatever the book's stored balances hold (a
-// balance update cut short, or a book another program wrote): the sum, in whole cents, of every
-// amount before the range (entries without a date come first), then of the range's own amounts
-// up to the entry, in ledger order.
-QString balanceOf(const QString &ledgerOrder)
+// balance update cut short, or a book another program wrote): the opening balances of the money
+// accounts counted, then the sum, in whole cents, of every amount of theirs before the range
+// (entries without a date come first), then of the range's own amounts up to the entry, in ledger
+// order.
+QString balanceOf(const QString &ledgerOrder, const QString &belongs, qint64 openingCents)
 {
     const QString cents = Money::sqlCents(LedgerColumn::amount);
-    return QStringLiteral("((SELECT coalesce(sum(%1), 0) FROM Fluxo WHERE %3 IS NULL OR %3 COLLATE NOCASE < :pDataIni)"
-                          " + sum(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING)) / 100.0")
-        .arg(cents, ledgerOrder, LedgerColumn::dueDate);
+    return QStringLiteral("(%4 + (SELECT coalesce(sum(%1), 0) FROM Fluxo WHERE (%3 IS NULL OR %3 COLLATE NOCASE < :pDataIni)"
+                          " AND %5) + sum(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING)) / 100.0")
+        .arg(cents, ledgerOrder, LedgerColumn::dueDate)
+        .arg(openingCents)
+        .arg(belongs);
 }
 }
 
-void CashFlowReport::select(Query &query, const Table &ledger, const QDate &from, const QDate &to)
+void CashFlowReport::select(Query &query, const Table &ledger, const QDate &from, const QDate &to,
+                            std::optional<qint64> moneyAccount)
 {
+    const QList<MoneyAccount> accounts = MoneyAccounts::all(ledger.connection().handle());
+    QString belongs = QStringLiteral("1");
+    qint64 opening = 0;
+    for (const MoneyAccount &a : accounts)
+        if (!moneyAccount || a.code == *moneyAccount)
+            opening += a.opening.cents();
+    if (moneyAccount)
+        belongs = MoneyAccounts::sqlBelongsTo(accounts, *moneyAccount, LedgerColumn::savingsAccountNumber);
     QStringList columns;
     for (const FieldDef &column : Schema::fieldsOf("Fluxo"))
-        columns << (column.name == LedgerColumn::balance ? balanceOf(ledger.orderClause()) + QStringLiteral(" AS ") + column.name
-                                                         : column.name);
+        columns << (column.name == LedgerColumn::balance
+                        ? balanceOf(ledger.orderClause(), belongs, opening) + QStringLiteral(" AS ") + column.name
+                        : column.name);
     query.close();
     query.sql().clear();
     query.sql().add(QStringLiteral("Select %1 from Fluxo").arg(columns.join(QStringLiteral(", "))));
-    query.sql().add(QStringLiteral("WHERE %1 COLLATE NOCASE BETWEEN :pDataIni AND :pDataFin").arg(LedgerColumn::dueDate));
+    query.sql().add(
+        QStringLiteral("WHERE %1 COLLATE NOCASE BETWEEN :pDataIni AND :pDataFin AND %2").arg(LedgerColumn::dueDate, belongs));
     query.sql().add(QStringLiteral("order by %1").arg(ledger.orderClause()));
     // both days belong to the range: the book keeps days as "yyyy-mm-dd", which sorts before the
     // same day with a time
@@ -51,7 +67,8 @@ void CashFlowReport::select(Query &query, const Table &ledger, const QDate &from
     query.open();
 }
 
-Report::Layout CashFlowReport::layout(const QString &fromText, const QString &toText, const QImage &logo)
+Report::Layout CashFlowReport::layout(const QString &fromText, const QString &toText, const QImage &logo,
+                                      const QString &moneyAccountText)
 {
     using namespace Report;
     Layout report;
@@ -67,6 +84,12 @@ Report::Layout CashFlowReport::layout(const QString &fromText, const QString &to
                  << label("balanceHeading", "$ Balance", 102.1, 19.8, 19.6, kHeading, Align::Centre)
                  << label("paidDateHeading", "Paid Date", 124.4, 19.8, 34.9, kHeading, Align::Centre)
                  << label("invoiceHeading", "Invoice/Doc #", 159.8, 19.8, 25.9, kHeading, Align::Centre);
+    // a report of one money account says which, between the dates and the letterhead
+    if (!moneyAccountText.isEmpty()) {
+        Item account = label("moneyAccount", "", 60.0, 10.6, 58.0, kHeading, Align::Left);
+        account.text = moneyAccountText;
+        header.items << account;
+    }
 
     Band row{Band::Row, 3.7, false, false, {}};
     row.items << field(LedgerColumn::dueDate, 0.0, 0, 15.1, kRow, Align::Centre, {}, "Date")

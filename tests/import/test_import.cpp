@@ -1462,6 +1462,47 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
+    // The entries go into the money account chosen in the list, the first at first (a first import
+    // asks nothing of it); the choice is kept with the file's columns, so that each bank's file
+    // goes back to its own account.
+    void theMoneyAccountChosenIsWrittenAndKeptWithTheColumns()
+    {
+        TestBook book;
+        book.sql({QStringLiteral("INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount) "
+                                 "VALUES (1001, 'Savings', '222', 0), (1002, 'Card', '4111', 0)")});
+        book.open();
+        {
+            ImportStatementWindow dialog;
+            auto *list = dialog.findChild<QComboBox *>(QStringLiteral("moneyAccountList"));
+            QVERIFY(list);
+            QCOMPARE(list->currentText(), QStringLiteral("Main account"));
+            dialog.setFile(fixture("amount.csv"));
+            list->setCurrentText(QStringLiteral("Card (4111)"));
+            QVERIFY(previewOf(dialog, [&](ImportPreviewWindow &preview) {
+                QVERIFY2(preview.findChild<QLabel *>(QStringLiteral("totalsLabel"))
+                             ->text()
+                             .contains(QLatin1String("Into the money account Card (4111).")),
+                         qPrintable(preview.findChild<QLabel *>(QStringLiteral("totalsLabel"))->text()));
+                QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
+            }));
+            QCOMPARE(Messages::shown().size(), 1); // what was added, and nothing asked
+        }
+        QCOMPARE(book.rows("SELECT DISTINCT Flx_SavingsAccNr, Flx_SavingsAccName FROM Fluxo"), QStringList{"4111|Card"});
+        {
+            ImportStatementWindow dialog;
+            QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("moneyAccountList"))->currentText(),
+                     QStringLiteral("Card (4111)"));
+            dialog.setFile(fixture("debit-credit.csv"));
+            dialog.findChild<QComboBox *>(QStringLiteral("moneyAccountList"))->setCurrentText(QStringLiteral("Savings (222)"));
+        }
+        ImportStatementWindow again;
+        auto *list = again.findChild<QComboBox *>(QStringLiteral("moneyAccountList"));
+        again.setFile(fixture("amount.csv"));
+        QCOMPARE(list->currentText(), QStringLiteral("Card (4111)"));
+        again.setFile(fixture("debit-credit.csv"));
+        QCOMPARE(list->currentText(), QStringLiteral("Savings (222)"));
+    }
+
     void cancelWritesNothing()
     {
         TestBook book;

@@ -25,6 +25,7 @@
 #include <QGraphicsTextItem>
 #include <QPrinter>
 #include <QPieSeries>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -177,6 +178,40 @@ private slots:
     void bothEndsOfTheDefaultRangeArePrinted()
     {
         QCOMPARE(printedByTheDialog("Flx_Destinatario"), (QStringList{"Acme", "Zeta"}));
+    }
+
+    // One money account's entries with that account's balance (its opening balance counted), and
+    // the heading says which; every account's with every opening balance counted.
+    void theDialogReportsTheMoneyAccountChosen_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("all") << "All money accounts" << QStringList{"Acme", "-40.00", "70.00", "Zeta", "-2.00", "68.00"};
+        QTest::newRow("the first") << "Main account" << QStringList{"Main account", "Acme", "-40.00", "-30.00"};
+        QTest::newRow("another") << "Savings (222)" << QStringList{"Savings (222)", "Zeta", "-2.00", "98.00"};
+    }
+    void theDialogReportsTheMoneyAccountChosen()
+    {
+        QFETCH(QString, account);
+        QFETCH(QStringList, printed);
+        book->sql({QStringLiteral("UPDATE Savings SET Sav_SavingsAmount = 10"),
+                   QStringLiteral("INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount) "
+                                  "VALUES (1001, 'Savings', '222', 100)"),
+                   QStringLiteral("UPDATE Fluxo SET Flx_SavingsAccNr = '222' WHERE Flx_Codigo = 2")});
+        CashFlowDatesDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *list = dialog.findChild<QComboBox *>("moneyAccountList");
+        QVERIFY(list);
+        QCOMPARE(list->currentText(), QStringLiteral("All money accounts"));
+        list->setCurrentText(account);
+        QCOMPARE(list->currentText(), account);
+        QStringList texts;
+        for (auto pages = dialog.run(); !pages->done();)
+            for (const Report::Placed &p : pages->next().placed)
+                if (QStringList{"moneyAccount", "Flx_Destinatario", "Flx_Valor", "Flx_ValorPrevisto"}.contains(p.name))
+                    texts << p.text;
+        QCOMPARE(texts, printed);
     }
 
     void thePreviewSavesAPdf()

@@ -4,17 +4,19 @@
 #include "core/Clock.h"
 #include "core/DataError.h"
 #include "core/Format.h"
+#include "core/MoneyAccounts.h"
 #include "ui/windows/ReportPreview.h"
 #include "print/CashFlowReport.h"
 #include "ui/controls/DBDateEdit.h"
 #include "ui/controls/Guard.h"
 #include "print/Pictures.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QPushButton>
 
 CashFlowDatesDialog::CashFlowDatesDialog(QWidget *parent)
-    : FormWindow(QStringLiteral("Select Dates"), Pictures::picture(Pictures::Reports), QSize(250, 219), parent,
+    : FormWindow(QStringLiteral("Select Dates"), Pictures::picture(Pictures::Reports), QSize(250, 267), parent,
                  FrameStyle{.titlePixels = 21})
     , reportRows(bookData->connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"), this)
 {
@@ -23,13 +25,20 @@ CashFlowDatesDialog::CashFlowDatesDialog(QWidget *parent)
     QWidget *area = body();
     fromDate = Look::placed<DBDateEdit>(area, "fromDate", QRect(40, 28, 130, 24), QStringLiteral("Starting"));
     toDate = Look::placed<DBDateEdit>(area, "toDate", QRect(40, 76, 130, 24), QStringLiteral("Ending"));
+    moneyAccountList =
+        Look::placed<QComboBox>(area, "moneyAccountList", QRect(40, 124, 190, 24), QStringLiteral("&Money account"));
+    moneyAccountList->setAccessibleName(QStringLiteral("Money account"));
+    moneyAccountList->addItem(QStringLiteral("All money accounts"));
+    for (const MoneyAccount &account : MoneyAccounts::all(bookData->connection.handle()))
+        moneyAccountList->addItem(MoneyAccounts::title(account), account.code);
     QPushButton *printButton = buttons()->addButton(QStringLiteral("printButton"), QStringLiteral("Print"), QSize(75, 25));
     QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
     buttons()->addStretch();
     connect(printButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { print(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(fromDate, toDate);
-    setTabOrder(toDate, printButton);
+    setTabOrder(toDate, moneyAccountList);
+    setTabOrder(moneyAccountList, printButton);
     fromDate->setFocus();
 }
 
@@ -62,8 +71,11 @@ std::unique_ptr<Report::Pagination> CashFlowDatesDialog::run()
     const QDate from = dateOf(fromDate);
     const QDate to = dateOf(toDate);
     BusyCursor busy;
-    CashFlowReport::select(reportRows, bookData->ledger, from, to);
-    Report::Layout layout = CashFlowReport::layout(fromDate->text(), toDate->text(), Pictures::reportLogo());
+    const QVariant account = moneyAccountList->currentData(); // none: every money account
+    CashFlowReport::select(reportRows, bookData->ledger, from, to,
+                           account.isValid() ? std::optional(account.toLongLong()) : std::nullopt);
+    Report::Layout layout = CashFlowReport::layout(fromDate->text(), toDate->text(), Pictures::reportLogo(),
+                                                   account.isValid() ? moneyAccountList->currentText() : QString());
     layout.withLetterhead(bookData->letterhead());
     return std::make_unique<Report::Pagination>(std::move(layout), reportRows, Clock::now());
 }

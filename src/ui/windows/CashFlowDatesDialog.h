@@ -5,10 +5,11 @@
 #include "ui/controls/Look.h"
 
 class DBDateEdit;
+class QComboBox;
 
-// The date range of the cash-flow report: it first offers the last seven days, then keeps what the
-// user typed; Print shows the report of the range in the preview, and the dialog stays for another
-// run.
+// The date range of the cash-flow report and its money account (all of them, or one): it first
+// offers the last seven days of every account, then keeps what the user chose; Print shows the report of the range in the
+// preview, and the dialog stays for another run.
 class CashFlowDatesDialog : public FormWindow {
     Q_OBJECT
 public:
@@ -28,5 +29,6 @@ private:
     Query reportRows;
     DBDateEdit *fromDate;
     DBDateEdit *toDate;
-    bool m_offered = false; // the last seven days, at the first showing
+    QComboBox *moneyAccountList; // "All money accounts", then each account, its code as its data
+    bool m_offered = false;      // the last seven days, at the first showing
 };

@@ -3,6 +3,7 @@
 #include "core/BookData.h"
 #include "core/DataError.h"
 #include "core/Format.h"
+#include "core/MoneyAccounts.h"
 #include "import/CsvLayout.h"
 #include "ui/controls/DBLookupComboBox.h"
 #include "ui/controls/Guard.h"
@@ -90,6 +91,10 @@ ImportStatementWindow::ImportStatementWindow(QWidget *parent)
     dateFormatChoice = combo(
         area, "dateFormatChoice", QRect(180, 72, 150, 24), QStringLiteral("Date forma&t"),
         {QStringLiteral("Automatic"), QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd/MM/yyyy"), QStringLiteral("yyyy-MM-dd")});
+    moneyAccountList = combo(area, "moneyAccountList", QRect(388, 72, 360, 24), QStringLiteral("Money &account"), {});
+    m_moneyAccounts = MoneyAccounts::all(bookData->connection.handle());
+    for (const MoneyAccount &account : std::as_const(m_moneyAccounts))
+        moneyAccountList->addItem(MoneyAccounts::title(account), account.code);
     debitAccountList =
         accountList(area, "debitAccountList", QRect(12, 118, 360, 24), QStringLiteral("Account for money going &out"));
     creditAccountList =
@@ -159,13 +164,14 @@ ImportStatementWindow::ImportStatementWindow(QWidget *parent)
         connect(box, &QComboBox::currentIndexChanged, this, &ImportStatementWindow::csvChoicesChanged);
     connect(headerCheck, &QCheckBox::toggled, this, &ImportStatementWindow::csvChoicesChanged);
     // the date format is not remembered: it is for the file chosen, whose own dates may tell
-    for (QComboBox *box : std::initializer_list<QComboBox *>{debitAccountList, creditAccountList})
+    for (QComboBox *box : std::initializer_list<QComboBox *>{moneyAccountList, debitAccountList, creditAccountList})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { remember(); });
 
     setTabOrder(fileBox, browse);
     setTabOrder(browse, formatChoice);
     setTabOrder(formatChoice, dateFormatChoice);
-    setTabOrder(dateFormatChoice, debitAccountList);
+    setTabOrder(dateFormatChoice, moneyAccountList);
+    setTabOrder(moneyAccountList, debitAccountList);
     setTabOrder(debitAccountList, creditAccountList);
     setTabOrder(creditAccountList, separatorChoice);
     setTabOrder(separatorChoice, decimalChoice);
@@ -281,6 +287,8 @@ void ImportStatementWindow::showCsvRows()
         box->setCurrentIndex(chosen.columns[i] + 1);
     }
     moneyOutPositiveCheck->setChecked(chosen.moneyOutPositive);
+    if (const std::optional<qint64> account = CsvLayout::moneyAccount(*m_settings, names))
+        chooseMoneyAccount(*account);
     m_filling = false;
 }
 
@@ -308,11 +316,14 @@ void ImportStatementWindow::remember() const
     s.setValue(QStringLiteral("format"), formatChoice->currentIndex());
     s.setValue(QStringLiteral("debitAccount"), debitAccountList->keyValue());
     s.setValue(QStringLiteral("creditAccount"), creditAccountList->keyValue());
+    s.setValue(QStringLiteral("moneyAccount"), moneyAccountList->currentData());
     s.setValue(QStringLiteral("csv/separator"), separatorChoice->currentIndex());
     s.setValue(QStringLiteral("csv/decimalMark"), decimalChoice->currentIndex());
     s.setValue(QStringLiteral("csv/header"), headerCheck->isChecked());
-    if (firstRowsTable->columnCount() > 0)
+    if (firstRowsTable->columnCount() > 0) {
         CsvLayout::remember(s, shownColumnNames(), csvOptions());
+        CsvLayout::rememberMoneyAccount(s, shownColumnNames(), moneyAccountList->currentData().toLongLong());
+    }
     s.sync();
 }
 
@@ -323,10 +334,19 @@ void ImportStatementWindow::recall()
     formatChoice->setCurrentIndex(s.value(QStringLiteral("format"), 0).toInt());
     chooseAccount(debitAccountList, s.value(QStringLiteral("debitAccount")));
     chooseAccount(creditAccountList, s.value(QStringLiteral("creditAccount")));
+    chooseMoneyAccount(s.value(QStringLiteral("moneyAccount")));
     separatorChoice->setCurrentIndex(s.value(QStringLiteral("csv/separator"), 0).toInt());
     decimalChoice->setCurrentIndex(s.value(QStringLiteral("csv/decimalMark"), 0).toInt());
     headerCheck->setChecked(s.value(QStringLiteral("csv/header"), true).toBool());
     m_filling = false;
+}
+
+void ImportStatementWindow::chooseMoneyAccount(const QVariant &remembered)
+{
+    bool isCode = false;
+    const qint64 code = remembered.toLongLong(&isCode);
+    if (const int i = isCode ? moneyAccountList->findData(code) : -1; i >= 0)
+        moneyAccountList->setCurrentIndex(i);
 }
 
 bool ImportStatementWindow::preview()
@@ -413,6 +433,7 @@ bool ImportStatementWindow::preview()
         BusyCursor busy;
         plan = std::make_unique<ImportPlan>(*bookData, statement, debitAccountList->keyValue().toLongLong(),
                                             creditAccountList->keyValue().toLongLong());
+        plan->setMoneyAccount(m_moneyAccounts.value(moneyAccountList->currentIndex(), m_moneyAccounts.first()));
     }
     ImportPreviewWindow window(*plan, this);
     if (window.exec() != QDialog::Accepted)
@@ -648,6 +669,7 @@ void ImportPreviewWindow::showTotals()
     if (flagged > 0)
         text += flagged == 1 ? QStringLiteral(" 1 line has a sign that disagrees with its account.")
                              : QStringLiteral(" %1 lines have a sign that disagrees with their account.").arg(count(flagged));
+    text += QStringLiteral(" Into the money account %1.").arg(MoneyAccounts::title(m_plan.moneyAccount()));
     for (const QString &said : m_plan.statement().said())
         text += QLatin1Char(' ') + said;
     totalsLabel->setText(text);

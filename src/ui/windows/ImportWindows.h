@@ -17,8 +17,9 @@ class QSettings;
 class QTableView;
 class QTableWidget;
 
-// Financial > Import Statement...: the statement file, its format, the default accounts for
-// money going out and coming in, and for a CSV file how its columns are read, with its first
+// Financial > Import Statement...: the statement file, its format, the money account the entries
+// go into (the one last chosen for a CSV file of the same columns, else the last chosen, else the
+// first), the default accounts for money going out and coming in, and for a CSV file how its columns are read, with its first
 // rows. The choices are remembered beside the book for the next import. Preview reads the file
 // and shows what the import would do (ImportPreviewWindow); nothing is written before that
 // window's Import.
@@ -44,6 +45,7 @@ private:
     DateOrder dateOrder() const;
     void remember() const;
     void recall();
+    void chooseMoneyAccount(const QVariant &remembered); // its code; no change for an account that is gone
 
     std::unique_ptr<QSettings> m_settings;
     QString m_shownPath;  // the file whose first rows and columns the window shows
@@ -53,6 +55,8 @@ private:
     QLineEdit *fileBox;
     QComboBox *formatChoice;
     QComboBox *dateFormatChoice;
+    QComboBox *moneyAccountList; // in the order of m_moneyAccounts, each its code as its data
+    QList<MoneyAccount> m_moneyAccounts;
     DBLookupComboBox *debitAccountList;
     DBLookupComboBox *creditAccountList;
     QGroupBox *csvGroup;
