@@ -273,7 +273,9 @@ private slots:
     void aBookOfANewerVersionIsOnlyRead()
     {
         TestBook book;
-        book.sql({QStringLiteral("PRAGMA user_version = %1").arg(BookUpgrade::latestVersion() + 1)});
+        // its counters behind its codes, as the newer program may keep them
+        book.sql({QStringLiteral("PRAGMA user_version = %1").arg(BookUpgrade::latestVersion() + 1),
+                  entry(1, "2026-03-01", 10.0, nullptr), "UPDATE Informativo SET Inf_Fluxo = 0"});
         const QByteArray before = digest(book.path());
         BookData &data = book.open();
         QVERIFY(data.connection.isReadOnly());
