@@ -113,6 +113,34 @@ private slots:
         QCOMPARE(w.stored, w.walked);
     }
 
+    // An account's number is the user's text: whatever it holds, it only ever names its account.
+    void aNumberIsOnlyAValue_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("a quote") << "O'Neil's 1";
+        QTest::newRow("a placeholder") << "%1";
+        QTest::newRow("the placeholder after it") << "X%2";
+    }
+    void aNumberIsOnlyAValue()
+    {
+        QFETCH(QString, number);
+        TestBook book;
+        const QString stored = QString(number).replace('\'', "''");
+        book.sql({QStringLiteral("INSERT INTO Savings VALUES (7, 'Odd', '%1', 10.0)").arg(stored),
+                  QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, Flx_SavingsAccNr) "
+                                 "VALUES (1, '2026-03-01', '03', 'C', 5.0, '%1')")
+                      .arg(stored),
+                  entry(2, "2026-03-02", -2.0, nullptr)});
+        BookData &data = book.open();
+        QStringList balances;
+        for (const MoneyAccountBalance &b : MoneyAccounts::balancesOn(data.connection, QDate(2026, 12, 31)))
+            balances << b.balance.text();
+        QCOMPARE(balances, (QStringList{"-2.00", "15.00"}));
+        RunningBalance(data.ledger).recomputeAll();
+        QCOMPARE(book.rows("SELECT Flx_ValorPrevisto, Flx_BankBalance FROM Fluxo ORDER BY Flx_Codigo"),
+                 (QStringList{"5|15", "3|-2"}));
+    }
+
     void eachAccountsBalanceOnADay_data()
     {
         QTest::addColumn<QDate>("day");
