@@ -246,20 +246,27 @@ private slots:
         QTest::addColumn<QString>("bank");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("account");
+        QTest::addColumn<int>("version");
         QTest::newRow("named after the bank") << "First Bank"
                                               << "12-345"
-                                              << "First Bank|12-345|0|Bank|0";
+                                              << "First Bank|12-345|0|Bank|0" << 0;
         QTest::newRow("no bank named") << ""
                                        << ""
-                                       << "Main account||0|Bank|0";
+                                       << "Main account||0|Bank|0" << 0;
+        // another program's mark, below any version this program gives
+        QTest::newRow("a version below any") << ""
+                                             << ""
+                                             << "Main account||0|Bank|0" << -1;
     }
     void aBookOfNoVersionIsUpgraded()
     {
         QFETCH(QString, bank);
         QFETCH(QString, number);
         QFETCH(QString, account);
+        QFETCH(int, version);
         TestBook book(TestBook::NoFile);
         noVersionBook(book, bank, number);
+        book.sql({QStringLiteral("PRAGMA user_version = %1").arg(version)});
         const QStringList balancesBefore = book.rows("SELECT Flx_Codigo, Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Codigo");
         BookData &data = book.open();
         QCOMPARE(book.openError(), QString());
