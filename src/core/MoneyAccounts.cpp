@@ -12,12 +12,14 @@
 namespace {
 const char *const kKindNames[] = {"Bank", "Savings", "Cash", "Card"};
 
-// a text as an SQL literal: the number is the user's, it can only ever be a value (and, as a "%1"
-// in it would be taken for a place to fill, it goes into a text with the rest in one arg())
+// a text as an SQL value: the number is the user's, it can only ever be a value (and, as a "%1"
+// in it would be taken for a place to fill, it goes into a text with the rest in one arg()); a NUL,
+// which would end the statement's text, is written as char(0)
 QString literal(const QString &text)
 {
     QString quoted = text;
-    return QLatin1Char('\'') + quoted.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''")).replace(QChar(0), QStringLiteral("' || char(0) || '"));
+    return QStringLiteral("('%1')").arg(quoted);
 }
 
 bool tableExists(sqlite3 *db, const char *name)

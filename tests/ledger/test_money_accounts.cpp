@@ -120,12 +120,13 @@ private slots:
         QTest::newRow("a quote") << "O'Neil's 1";
         QTest::newRow("a placeholder") << "%1";
         QTest::newRow("the placeholder after it") << "X%2";
+        QTest::newRow("a NUL, as another program may write") << QStringLiteral("A") + QChar(0) + QStringLiteral("B");
     }
     void aNumberIsOnlyAValue()
     {
         QFETCH(QString, number);
         TestBook book;
-        const QString stored = QString(number).replace('\'', "''");
+        const QString stored = QString(number).replace('\'', "''").replace(QChar(0), "' || char(0) || '");
         book.sql({QStringLiteral("INSERT INTO Savings VALUES (7, 'Odd', '%1', 10.0)").arg(stored),
                   QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, Flx_SavingsAccNr) "
                                  "VALUES (1, '2026-03-01', '03', 'C', 5.0, '%1')")
