@@ -68,8 +68,9 @@ QString BookData::openTables()
     }
     try {
         if (whole == order.size()) { // a book that is not whole is left exactly as it is
-            BookSafety::mendCounters(connection);
+            // a book of a newer version is found out first: it is not written at all
             BookUpgrade::atOpen(connection);
+            BookSafety::mendCounters(connection);
         }
         for (qsizetype i = 0; i < whole; ++i)
             order[i]->open();

@@ -7,6 +7,7 @@
 #include "core/MoneyAccounts.h"
 #include "core/Sqlite.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -73,7 +74,8 @@ int BookUpgrade::latestVersion()
 int BookUpgrade::versionOf(Connection &book)
 {
     SqliteStatement version(book.handle(), QStringLiteral("PRAGMA user_version"));
-    return version.step() ? sqlite3_column_int(version.get(), 0) : 0;
+    // one below any this program gives is another program's mark: the book has had no step
+    return version.step() ? std::max(sqlite3_column_int(version.get(), 0), 0) : 0;
 }
 
 QString BookUpgrade::tooNew(Connection &book)

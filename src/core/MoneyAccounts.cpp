@@ -12,11 +12,14 @@
 namespace {
 const char *const kKindNames[] = {"Bank", "Savings", "Cash", "Card"};
 
-// a text as an SQL literal: the number is the user's, it can only ever be a value
+// a text as an SQL value: the number is the user's, it can only ever be a value (and, as a "%1"
+// in it would be taken for a place to fill, it goes into a text with the rest in one arg()); a NUL,
+// which would end the statement's text, is written as char(0)
 QString literal(const QString &text)
 {
     QString quoted = text;
-    return QLatin1Char('\'') + quoted.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''")).replace(QChar(0), QStringLiteral("' || char(0) || '"));
+    return QStringLiteral("('%1')").arg(quoted);
 }
 
 bool tableExists(sqlite3 *db, const char *name)
@@ -95,14 +98,14 @@ QString MoneyAccounts::sqlAccountOf(const QList<MoneyAccount> &accounts, const Q
     QString cases;
     for (qsizetype i = 1; i < accounts.size(); ++i)
         if (!accounts[i].number.isEmpty() && accounts[i].number != accounts.first().number)
-            cases += QStringLiteral(" WHEN %1 THEN %2").arg(literal(accounts[i].number)).arg(accounts[i].code);
+            cases += QStringLiteral(" WHEN %1 THEN %2").arg(literal(accounts[i].number), QString::number(accounts[i].code));
     const QString first = QString::number(accounts.first().code);
     return cases.isEmpty() ? first : QStringLiteral("(CASE %1%2 ELSE %3 END)").arg(numberColumn, cases, first);
 }
 
 QString MoneyAccounts::sqlBelongsTo(const QList<MoneyAccount> &accounts, qint64 code, const QString &numberColumn)
 {
-    return QStringLiteral("%1 = %2").arg(sqlAccountOf(accounts, numberColumn)).arg(code);
+    return QStringLiteral("%1 = %2").arg(sqlAccountOf(accounts, numberColumn), QString::number(code));
 }
 
 QList<MoneyAccountBalance> MoneyAccounts::balancesOn(Connection &db, const QDate &day)

@@ -113,6 +113,35 @@ private slots:
         QCOMPARE(w.stored, w.walked);
     }
 
+    // An account's number is the user's text: whatever it holds, it only ever names its account.
+    void aNumberIsOnlyAValue_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("a quote") << "O'Neil's 1";
+        QTest::newRow("a placeholder") << "%1";
+        QTest::newRow("the placeholder after it") << "X%2";
+        QTest::newRow("a NUL, as another program may write") << QStringLiteral("A") + QChar(0) + QStringLiteral("B");
+    }
+    void aNumberIsOnlyAValue()
+    {
+        QFETCH(QString, number);
+        TestBook book;
+        const QString stored = QString(number).replace('\'', "''").replace(QChar(0), "' || char(0) || '");
+        book.sql({QStringLiteral("INSERT INTO Savings VALUES (7, 'Odd', '%1', 10.0)").arg(stored),
+                  QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, Flx_SavingsAccNr) "
+                                 "VALUES (1, '2026-03-01', '03', 'C', 5.0, '%1')")
+                      .arg(stored),
+                  entry(2, "2026-03-02", -2.0, nullptr)});
+        BookData &data = book.open();
+        QStringList balances;
+        for (const MoneyAccountBalance &b : MoneyAccounts::balancesOn(data.connection, QDate(2026, 12, 31)))
+            balances << b.balance.text();
+        QCOMPARE(balances, (QStringList{"-2.00", "15.00"}));
+        RunningBalance(data.ledger).recomputeAll();
+        QCOMPARE(book.rows("SELECT Flx_ValorPrevisto, Flx_BankBalance FROM Fluxo ORDER BY Flx_Codigo"),
+                 (QStringList{"5|15", "3|-2"}));
+    }
+
     void eachAccountsBalanceOnADay_data()
     {
         QTest::addColumn<QDate>("day");
@@ -218,20 +247,27 @@ private slots:
         QTest::addColumn<QString>("bank");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("account");
+        QTest::addColumn<int>("version");
         QTest::newRow("named after the bank") << "First Bank"
                                               << "12-345"
-                                              << "First Bank|12-345|0|Bank|0";
+                                              << "First Bank|12-345|0|Bank|0" << 0;
         QTest::newRow("no bank named") << ""
                                        << ""
-                                       << "Main account||0|Bank|0";
+                                       << "Main account||0|Bank|0" << 0;
+        // another program's mark, below any version this program gives
+        QTest::newRow("a version below any") << ""
+                                             << ""
+                                             << "Main account||0|Bank|0" << -1;
     }
     void aBookOfNoVersionIsUpgraded()
     {
         QFETCH(QString, bank);
         QFETCH(QString, number);
         QFETCH(QString, account);
+        QFETCH(int, version);
         TestBook book(TestBook::NoFile);
         noVersionBook(book, bank, number);
+        book.sql({QStringLiteral("PRAGMA user_version = %1").arg(version)});
         const QStringList balancesBefore = book.rows("SELECT Flx_Codigo, Flx_ValorPrevisto FROM Fluxo ORDER BY Flx_Codigo");
         BookData &data = book.open();
         QCOMPARE(book.openError(), QString());
@@ -273,7 +309,9 @@ private slots:
     void aBookOfANewerVersionIsOnlyRead()
     {
         TestBook book;
-        book.sql({QStringLiteral("PRAGMA user_version = %1").arg(BookUpgrade::latestVersion() + 1)});
+        // its counters behind its codes, as the newer program may keep them
+        book.sql({QStringLiteral("PRAGMA user_version = %1").arg(BookUpgrade::latestVersion() + 1),
+                  entry(1, "2026-03-01", 10.0, nullptr), "UPDATE Informativo SET Inf_Fluxo = 0"});
         const QByteArray before = digest(book.path());
         BookData &data = book.open();
         QVERIFY(data.connection.isReadOnly());
