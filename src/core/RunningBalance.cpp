@@ -51,6 +51,15 @@ std::optional<QVariant> lastBefore(Connection &db, const QString &balance, const
     return std::nullopt;
 }
 
+bool anyBefore(Connection &db, const QString &number, const QString &fromDate)
+{
+    SqliteStatement any(db.handle(), QStringLiteral("SELECT 1 FROM Fluxo WHERE Flx_SavingsAccNr = ?1 AND "
+                                                    "(Flx_Data COLLATE NOCASE < ?2 OR Flx_Data IS NULL) LIMIT 1"));
+    any.bind(1, number);
+    any.bind(2, fromDate);
+    return any.step();
+}
+
 qint64 centsOf(const QVariant &stored)
 {
     return Money::fromStored(stored).value_or(Money()).cents();
@@ -67,6 +76,13 @@ std::optional<Starts> startsBefore(Connection &db, const QString &fromDate, cons
         return std::nullopt; // nothing before it, or an entry never through a pass: all of them
     starts.total = centsOf(*total);
     for (const MoneyAccount &a : accounts) {
+        // an account that holds no earlier entry starts from its opening balance: the money
+        // accounts' index says so at once, where a search in the ledger's order would read back to
+        // the first entry
+        if (&a != &accounts.first() && !a.number.isEmpty() && !anyBefore(db, a.number, fromDate)) {
+            starts.accounts.append({a.code, a.opening.cents()});
+            continue;
+        }
         const std::optional<QVariant> bank =
             lastBefore(db, LedgerColumn::bankBalance,
                        MoneyAccounts::sqlBelongsTo(accounts, a.code, LedgerColumn::savingsAccountNumber), fromDate, descending);

@@ -111,6 +111,12 @@ private slots:
         balance.recomputeFrom(QStringLiteral("2026-03-03"));
         w = walk(book);
         QCOMPARE(w.stored, w.walked);
+
+        // from a day before which savings holds nothing: it starts from its opening balance
+        book.sql({"UPDATE Fluxo SET Flx_Valor = 99.99 WHERE Flx_Codigo = 4"});
+        balance.recomputeFrom(QStringLiteral("2026-03-01"));
+        w = walk(book);
+        QCOMPARE(w.stored, w.walked);
     }
 
     // An account's number is the user's text: whatever it holds, it only ever names its account.
