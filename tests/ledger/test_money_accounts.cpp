@@ -112,9 +112,9 @@ private slots:
         w = walk(book);
         QCOMPARE(w.stored, w.walked);
 
-        // from a day before which savings holds nothing: it starts from its opening balance
+        // from a day before which savings holds nothing (the others do): it starts from its opening balance
         book.sql({"UPDATE Fluxo SET Flx_Valor = 99.99 WHERE Flx_Codigo = 4"});
-        balance.recomputeFrom(QStringLiteral("2026-03-01"));
+        balance.recomputeFrom(QStringLiteral("2026-03-02"));
         w = walk(book);
         QCOMPARE(w.stored, w.walked);
     }
