@@ -72,17 +72,6 @@ QSet<QString> columnsOf(sqlite3 *db, const QString &table, bool &readable)
 }
 
 namespace {
-int versionOf(sqlite3 *db)
-{
-    sqlite3_stmt *version = nullptr;
-    const int found =
-        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr) == SQLITE_OK && sqlite3_step(version) == SQLITE_ROW
-            ? sqlite3_column_int(version, 0)
-            : 0;
-    sqlite3_finalize(version);
-    return found;
-}
-
 // Takes a copy forward to this version of the book: empty when done, else why not.
 QString upgraded(const QString &copy)
 {
@@ -137,12 +126,10 @@ void BookCopy::check(const QString &file)
                                     .arg(table.name, file, f.name));
     }
     BookSafety::checkBackup(backup.handle(), file);
-    if (const int version = versionOf(backup.handle()); version > BookUpgrade::latestVersion())
+    if (const int version = BookUpgrade::versionOf(backup.handle()); version > BookUpgrade::latestVersion())
         throw DataError(QStringLiteral("The file %1 was written by a newer Tillbook (book version %2; this one knows versions "
                                        "up to %3), so it was not restored; the book was not changed.")
-                            .arg(file)
-                            .arg(version)
-                            .arg(BookUpgrade::latestVersion()));
+                            .arg(file, QString::number(version), QString::number(BookUpgrade::latestVersion())));
     // damage is reported as rows: a sound file says "ok" and nothing else
     sqlite3_stmt *quick = nullptr;
     bool sound = sqlite3_prepare_v2(backup.handle(), "PRAGMA quick_check", -1, &quick, nullptr) == SQLITE_OK

@@ -71,6 +71,8 @@ QString BookData::openTables()
             // a book of a newer version is found out first: it is not written at all
             BookUpgrade::atOpen(connection);
             BookSafety::mendCounters(connection);
+        } else if (const QString why = BookUpgrade::tooNew(connection); !why.isEmpty()) {
+            connection.reopenForReading(why);
         }
         for (qsizetype i = 0; i < whole; ++i)
             order[i]->open();

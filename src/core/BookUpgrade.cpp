@@ -71,30 +71,28 @@ int BookUpgrade::latestVersion()
     return int(std::size(kSteps));
 }
 
-int BookUpgrade::versionOf(Connection &book)
+int BookUpgrade::versionOf(sqlite3 *book)
 {
-    SqliteStatement version(book.handle(), QStringLiteral("PRAGMA user_version"));
+    SqliteStatement version(book, QStringLiteral("PRAGMA user_version"));
     // one below any this program gives is another program's mark: the book has had no step
     return version.step() ? std::max(sqlite3_column_int(version.get(), 0), 0) : 0;
 }
 
 QString BookUpgrade::tooNew(Connection &book)
 {
-    const int version = versionOf(book);
+    const int version = versionOf(book.handle());
     if (version <= latestVersion())
         return QString();
     return QStringLiteral("The book %1 was written by a newer Tillbook (book version %2; this one knows versions up to %3): "
                           "it is open only for reading and changes cannot be saved. Use the newer Tillbook to work in it.")
-        .arg(book.path())
-        .arg(version)
-        .arg(latestVersion());
+        .arg(book.path(), QString::number(version), QString::number(latestVersion()));
 }
 
 void BookUpgrade::run(Connection &book)
 {
     if (const QString why = tooNew(book); !why.isEmpty())
         throw DataError(why);
-    const int from = versionOf(book);
+    const int from = versionOf(book.handle());
     if (from == latestVersion())
         return;
     book.inOneTransaction([&] {

@@ -2,6 +2,7 @@
 #include <QString>
 
 class Connection;
+struct sqlite3;
 
 // The book's version (PRAGMA user_version): everything the program adds to a book (its indexes,
 // its own tables, the first money account) is a numbered step, and a book is taken forward through
@@ -13,7 +14,7 @@ namespace BookUpgrade {
 inline constexpr const char *kImportedLines = "TillbookImported";
 
 int latestVersion();
-int versionOf(Connection &book);
+int versionOf(sqlite3 *book);
 
 // Why the book cannot be taken forward by this program (it is of a newer version); empty when it
 // can.

@@ -312,20 +312,32 @@ private slots:
 
     // A book of a newer version opens for reading only, saying why, and is not written; a backup
     // of one is not restored.
+    void aBookOfANewerVersionIsOnlyRead_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("whole") << true;
+        QTest::newRow("without its Savings table") << false;
+    }
     void aBookOfANewerVersionIsOnlyRead()
     {
+        QFETCH(bool, whole);
         TestBook book;
         // its counters behind its codes, as the newer program may keep them
         book.sql({QStringLiteral("PRAGMA user_version = %1").arg(BookUpgrade::latestVersion() + 1),
                   entry(1, "2026-03-01", 10.0, nullptr), "UPDATE Informativo SET Inf_Fluxo = 0"});
+        if (!whole)
+            book.sql({"DROP TABLE Savings"});
         const QByteArray before = digest(book.path());
         BookData &data = book.open();
         QVERIFY(data.connection.isReadOnly());
         QVERIFY2(data.connection.readOnlyReason().contains(QStringLiteral("newer Tillbook")),
                  qPrintable(data.connection.readOnlyReason()));
         QVERIFY(data.ledger.isActive());
+        RunningBalance(data.ledger).recomputeAll(); // the ledger's first showing: nothing is written
         book.close();
         QCOMPARE(digest(book.path()), before);
+        if (!whole)
+            return; // a file without its tables is no backup at all
 
         TestBook current;
         BookData &open = current.open();
