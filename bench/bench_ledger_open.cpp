@@ -1,9 +1,11 @@
-// Opening the data module on a large ledger and walking the ledger in its order.
-//   bench_ledger_open [entries=1000000] [runs=5] [book path]
+// Opening the data module on a large ledger and walking the ledger in its order; then keeping only
+// one money account's entries.
+//   bench_ledger_open [entries=1000000] [runs=5] [book path] [money account code]
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
 #include "core/BookData.h"
+#include "core/MoneyAccounts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,7 +29,8 @@ int main(int argc, char *argv[])
         std::printf("generated %d entries in %.2f s\n", entries, timer.elapsed() / 1000.0);
     }
 
-    std::vector<double> opens, walks;
+    const qint64 account = argc > 4 ? std::atoll(argv[4]) : 0;
+    std::vector<double> opens, walks, filters;
     for (int run = 0; run <= runs; ++run) {
         BookData data(path);
         timer.start();
@@ -45,6 +48,11 @@ int main(int argc, char *argv[])
             ++rows;
         }
         const double walk = timer.nsecsElapsed() / 1e9;
+        timer.start();
+        if (account != 0)
+            data.ledger.setFilter(MoneyAccounts::sqlBelongsTo(MoneyAccounts::all(data.connection.handle()), account,
+                                                              LedgerColumn::savingsAccountNumber));
+        const double filter = timer.nsecsElapsed() / 1e9;
         if (run == 0) {
             // the first open of a book builds the order indexes once
             std::printf("first open: %.3f s (%d rows, sum %.2f)\n", open, rows, sum);
@@ -52,9 +60,12 @@ int main(int argc, char *argv[])
         }
         opens.push_back(open);
         walks.push_back(walk);
+        filters.push_back(filter);
     }
     std::printf("open bookData (7 tables): median %.3f s over %d runs\n", median(opens), runs);
     std::printf("walk the ledger in order: median %.3f s over %d runs\n", median(walks), runs);
+    if (account != 0)
+        std::printf("only money account %lld's entries: median %.3f s over %d runs\n", account, median(filters), runs);
     std::printf("peak memory: %.0f MB\n", peakMegabytes());
     return 0;
 }

@@ -148,7 +148,7 @@ focus_top
 keys alt+f c
 wait_windows 2 "the ledger"
 focus_top
-# due date, vendor and account picked by their first letters, amount
+# due date, vendor and account picked by their first letters, the money account as offered, amount
 saved=0
 for entry in "12012026 North Groc 150.25" "12052026 North Cons 1200" "12102026 North Groc 49.75"; do
   read -r due vendor account amount <<<"$entry"
@@ -158,7 +158,7 @@ for entry in "12012026 North Groc 150.25" "12052026 North Cons 1200" "12102026 N
   typed "$vendor"
   keys Tab
   typed "$account"
-  keys Tab
+  keys Tab Tab
   typed "$amount"
   keys alt+s
   saved=$((saved + 1))

@@ -91,6 +91,28 @@ std::optional<MoneyAccount> MoneyAccounts::withNumber(const QList<MoneyAccount> 
     return std::nullopt;
 }
 
+std::optional<MoneyAccount> MoneyAccounts::withCode(const QList<MoneyAccount> &accounts, qint64 code)
+{
+    for (const MoneyAccount &a : accounts)
+        if (a.code == code)
+            return a;
+    return std::nullopt;
+}
+
+MoneyAccount MoneyAccounts::ofEntry(const QList<MoneyAccount> &accounts, const QString &number)
+{
+    // an empty number names the first account, even where another account has none either
+    return number.isEmpty() ? accounts.first() : withNumber(accounts, number).value_or(accounts.first());
+}
+
+Money MoneyAccounts::openings(const QList<MoneyAccount> &accounts)
+{
+    Money total;
+    for (const MoneyAccount &a : accounts)
+        total += a.opening;
+    return total;
+}
+
 QString MoneyAccounts::sqlAccountOf(const QList<MoneyAccount> &accounts, const QString &numberColumn)
 {
     // the first account takes every number that names no other, and the empty one; where two

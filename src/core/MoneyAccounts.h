@@ -45,6 +45,11 @@ QList<MoneyAccount> all(sqlite3 *db);
 std::optional<MoneyAccount> withNumber(const QList<MoneyAccount> &accounts, const QString &number);
 // The account as a list or a report's heading names it: its name, and its number when it has one.
 QString title(const MoneyAccount &account);
+std::optional<MoneyAccount> withCode(const QList<MoneyAccount> &accounts, qint64 code);
+// The account an entry of that number belongs to, as sqlAccountOf says.
+MoneyAccount ofEntry(const QList<MoneyAccount> &accounts, const QString &number);
+// The opening balances of every account together: what the whole ledger's running sum starts from.
+Money openings(const QList<MoneyAccount> &accounts);
 
 // The SQL expression of the code of the money account that an entry belongs to, from the
 // accounts as read by all(); numberColumn is the entry's Flx_SavingsAccNr.

@@ -107,12 +107,32 @@ void Table::ensureIndex(const QStringList &covering)
         m_connection.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(plain)));
 }
 
+void Table::setFilter(const QString &condition)
+{
+    if (condition == m_filter)
+        return;
+    m_filter = condition;
+    if (isActive())
+        refresh();
+}
+
+QString Table::whereFilter() const
+{
+    return m_filter.isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(m_filter);
+}
+
+QString Table::andFilter() const
+{
+    return m_filter.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_filter);
+}
+
 void Table::loadOrder()
 {
     m_order.clear();
     m_cache.clear();
-    SqliteStatement order(m_connection.handle(),
-                          QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(quoted(m_table), orderClause()));
+    SqliteStatement order(
+        m_connection.handle(),
+        QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(quoted(m_table), whereFilter(), orderClause()));
     while (order.step())
         m_order.push_back(sqlite3_column_int64(order.get(), 0));
 }
@@ -408,8 +428,8 @@ bool Table::locateFirstBetween(const QString &fieldName, const QVariant &low, co
         return false; // bounds the field cannot hold take in no row
     }
     SqliteStatement match(m_connection.handle(),
-                          QStringLiteral("SELECT rowid FROM %1 WHERE %2 BETWEEN ?1 AND ?2 ORDER BY %3 LIMIT 1")
-                              .arg(quoted(m_table), quoted(f.name()), orderClause()));
+                          QStringLiteral("SELECT rowid FROM %1 WHERE %2 BETWEEN ?1 AND ?2%3 ORDER BY %4 LIMIT 1")
+                              .arg(quoted(m_table), quoted(f.name()), andFilter(), orderClause()));
     match.bind(1, from);
     match.bind(2, to);
     return match.step() && goToBookmark(sqlite3_column_int64(match.get(), 0));
@@ -420,9 +440,9 @@ int Table::findFirst(int field, const QVariant &stored)
     // the first match in the table's own order: the order index leads to it without reading
     // every match
     const Field &f = *fields()[size_t(field)];
-    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2 IS ?%3 ORDER BY %4 LIMIT 1")
+    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2 IS ?%3%4 ORDER BY %5 LIMIT 1")
                             .arg(quoted(m_table), quoted(f.name()),
-                                 isTextual(f.kind()) ? QStringLiteral(" COLLATE BINARY") : QString(), orderClause());
+                                 isTextual(f.kind()) ? QStringLiteral(" COLLATE BINARY") : QString(), andFilter(), orderClause());
     SqliteStatement match(m_connection.handle(), sql);
     match.bind(1, stored);
     return match.step() ? indexOfBookmark(sqlite3_column_int64(match.get(), 0)) : -1;

@@ -40,6 +40,13 @@ public:
     // included); without one the position stays.
     bool locateFirstBetween(const QString &fieldName, const QVariant &low, const QVariant &high);
 
+    // Only the rows that meet an SQL condition over the table's columns are its rows: walking,
+    // Locate and Refresh see no other. A row posted that no longer meets it stays until the next
+    // Refresh. An empty condition keeps every row; an open table is read again (a pending edit
+    // is posted first).
+    void setFilter(const QString &condition);
+    QString filter() const { return m_filter; }
+
     QString indexFieldNames() const { return m_indexFieldNames; }
     // The ORDER BY terms of the table's order (text keys without regard to letter case, then
     // rowid): a statement that must see the rows as the program does uses exactly these.
@@ -62,6 +69,9 @@ private:
     };
 
     void loadOrder();
+    // " WHERE <the filter>", " AND <the filter>" or nothing: the filter in a statement over the table.
+    QString whereFilter() const;
+    QString andFilter() const;
     QString columnList() const;
     void fetchBlock(int index) const;
     QVector<QVariant> sortValuesOf(qint64 rowid) const;
@@ -73,6 +83,7 @@ private:
     Connection &m_connection;
     QString m_table;
     QString m_indexFieldNames;
+    QString m_filter;
     QList<SortKey> m_sort;
     std::vector<qint64> m_order;
     mutable QHash<qint64, QVector<QVariant>> m_cache;

@@ -92,8 +92,9 @@ QStringList openControls(FormWindow *window)
 {
     QStringList open;
     for (QWidget *w : window->body()->findChildren<QWidget *>()) {
+        // the navigator and the ledger's choice of the money account shown serve browsing itself
         if (!w->isVisibleTo(window) || !w->isEnabled() || qobject_cast<DBNavigator *>(w->parentWidget())
-            || qobject_cast<QAbstractItemView *>(w->parentWidget()))
+            || qobject_cast<QAbstractItemView *>(w->parentWidget()) || w->objectName() == QLatin1String("moneyAccountView"))
             continue;
         const auto *line = qobject_cast<QLineEdit *>(w);
         const auto *text = qobject_cast<QPlainTextEdit *>(w);

@@ -518,6 +518,58 @@ private slots:
         QCOMPARE(names(t), (QStringList{"rent", "Beta", "alpha", "Rent"}));
     }
 
+    // A filter keeps only the rows that meet it, in the table's order; Locate and the first row
+    // within bounds look among them alone, and the current row stays wherever it still is.
+    void aFilterKeepsOnlyTheRowsThatMeetIt_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("current"); // made current before the filter is set
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("currentAfter");
+        QTest::newRow("payables, a payable current") << "Acc_DC = 'D'"
+                                                     << "Rent" << QStringList{"Beta", "Rent"} << "Rent";
+        QTest::newRow("receivables, a receivable current") << "Acc_DC = 'C'"
+                                                           << "rent" << QStringList{"alpha", "rent"} << "rent";
+        QTest::newRow("none meets it") << "Acc_DC = 'X'"
+                                       << "Beta" << QStringList{} << "";
+        QTest::newRow("every row") << ""
+                                   << "Beta" << QStringList{"alpha", "Beta", "Rent", "rent"} << "Beta";
+    }
+    void aFilterKeepsOnlyTheRowsThatMeetIt()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, current);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, currentAfter);
+        Table &t = bookData->accounts;
+        QVERIFY(t.locate(AccountColumn::name, current));
+        t.setFilter(filter);
+        QCOMPARE(names(t), rows);
+        QCOMPARE(t.recordCount(), int(rows.size()));
+        QCOMPARE(t.isEmpty() ? QString() : t.field(AccountColumn::name)->asString(), currentAfter);
+        t.refresh();
+        QCOMPARE(names(t), rows);
+    }
+
+    void locateLooksOnlyAmongTheFilteredRows()
+    {
+        Table &t = bookData->accounts;
+        t.setFilter(QStringLiteral("Acc_DC = 'D'"));
+        t.last();
+        QVERIFY(!t.locate(AccountColumn::name, QStringLiteral("alpha")));
+        QVERIFY(!t.locateFirstBetween(AccountColumn::code, 2, 2));
+        QCOMPARE(t.field(AccountColumn::name)->asString(), QStringLiteral("Rent"));
+        QVERIFY(t.locateFirstBetween(AccountColumn::code, 2, 4));
+        QCOMPARE(t.field(AccountColumn::name)->asString(), QStringLiteral("Beta"));
+        t.setFilter(QString());
+        QCOMPARE(t.field(AccountColumn::name)->asString(), QStringLiteral("Beta"));
+        QVERIFY(t.locate(AccountColumn::name, QStringLiteral("alpha")));
+        // the first match in order is left out: the first among the rows kept is found
+        t.setFilter(QStringLiteral("Acc_Codigo <> 3"));
+        QVERIFY(t.locate(AccountColumn::debitOrCredit, QStringLiteral("D")));
+        QCOMPARE(t.field(AccountColumn::name)->asString(), QStringLiteral("Rent"));
+    }
+
     // The money paid out per account, for the graph; money moved between two money accounts is
     // no expense.
     void accountTotalsSumsTheDebitsPerAccount()

@@ -14,6 +14,8 @@
 #include "ui/controls/Messages.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
 #include <QCalendarWidget>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +25,39 @@
 #include <QRadioButton>
 #include <QTimer>
 
+namespace {
+// The entries of the book of three money accounts: code, due day in March 2026, amount, the
+// number stored, and the account they belong to.
+struct AccountEntry {
+    qint64 code;
+    int day;
+    double amount;
+    const char *number; // nullptr: none stored
+    QString account;
+};
+const QList<AccountEntry> kAccountEntries{{1, 1, 2500.00, nullptr, "Main"},   {2, 2, -80.25, "CARD-9", "Card"},
+                                          {3, 3, -1200.00, "", "Main"},       {4, 4, 12.34, "SAV-1", "Savings"},
+                                          {5, 5, -19.99, "GONE-1", "Main"},   {6, 6, -0.01, "CARD-9", "Card"},
+                                          {7, 7, -500.00, "SAV-1", "Savings"}};
+const QMap<QString, qint64> kOpenings{{"Main", 10000}, {"Savings", 100000}, {"Card", -5000}}; // cents
+
+// "code:cents" of each entry on one of those accounts, in ledger order, summed from their openings
+// as a person would add them up.
+QStringList walked(const QList<AccountEntry> &entries, const QStringList &accounts)
+{
+    qint64 cents = 0;
+    for (const QString &a : accounts)
+        cents += kOpenings.value(a);
+    QStringList out;
+    for (const AccountEntry &e : entries)
+        if (accounts.contains(e.account)) {
+            cents += qRound64(e.amount * 100);
+            out << QStringLiteral("%1:%2").arg(e.code).arg(cents);
+        }
+    return out;
+}
+}
+
 class TestFlow : public QObject, WindowTest<LedgerWindow> {
     Q_OBJECT
 
@@ -31,7 +66,7 @@ class TestFlow : public QObject, WindowTest<LedgerWindow> {
     DBLookupComboBox *vendorList() { return control<DBLookupComboBox>("vendorList"); }
     DBLookupComboBox *accountList() { return control<DBLookupComboBox>("accountList"); }
     DBEdit *amountBox() { return control<DBEdit>("amountBox"); }
-    DBEdit *balanceBox() { return control<DBEdit>("balanceBox"); }
+    QLineEdit *balanceBox() { return control<QLineEdit>("balanceBox"); }
     DBGrid *ledgerGrid() { return control<DBGrid>("ledgerGrid"); }
     void chooseVendor(const QString &name) { vendorList()->setCurrentIndex(vendorList()->findText(name)); }
     void chooseAccount(const QString &name) { accountList()->setCurrentIndex(accountList()->findText(name)); }
@@ -82,6 +117,82 @@ class TestFlow : public QObject, WindowTest<LedgerWindow> {
         book->open();
         QVERIFY(showWindow());
     }
+    QComboBox *moneyAccountView() { return control<QComboBox>("moneyAccountView"); }
+    QComboBox *moneyAccountList() { return control<QComboBox>("moneyAccountList"); }
+    void chooseIn(QComboBox *list, const QString &caption)
+    {
+        const int at = list->findText(caption);
+        QVERIFY2(at >= 0, qPrintable(caption));
+        list->setCurrentIndex(at);
+    }
+    static QStringList captions(const QComboBox *list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->itemText(i);
+        return out;
+    }
+    // Main (the first account, no number) opening at 100.00, Savings (SAV-1) at 1,000.00 and
+    // Card (CARD-9) at -50.00, with the entries above; the statements run after them.
+    void threeMoneyAccounts(const QStringList &more = {})
+    {
+        closeWindow();
+        book->close();
+        QStringList statements{"UPDATE Savings SET Sav_SavingsAmount = 100.0, Sav_SavingsAccName = 'Main'",
+                               "INSERT INTO Savings VALUES (7, 'Savings', 'SAV-1', 1000.0), (8, 'Card', 'CARD-9', -50.0)",
+                               "INSERT INTO tillbook_money_accounts VALUES (7, 'Savings', 0), (8, 'Card', 0)",
+                               "UPDATE Informativo SET Inf_Banco = 8, Inf_Fluxo = 7"};
+        for (const AccountEntry &e : kAccountEntries)
+            statements << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, Flx_Destinatario, "
+                                         "Flx_DestinatarioCodigo, Flx_AccName, Flx_AccCodigo, Flx_SavingsAccNr) VALUES "
+                                         "(%1, '2026-03-%2', '03', '%3', %4, 'Acme', 1, '%5', "
+                                         "(SELECT Acc_Codigo FROM Contas WHERE Acc_Name = '%5'), %6)")
+                              .arg(e.code)
+                              .arg(e.day, 2, 10, QLatin1Char('0'))
+                              .arg(e.amount < 0 ? "D" : "C")
+                              .arg(e.amount, 0, 'f', 2)
+                              .arg(e.amount < 0 ? "Grocery" : "Salary")
+                              .arg(e.number ? QStringLiteral("'%1'").arg(QLatin1String(e.number)) : QStringLiteral("NULL"));
+        book->sql(statements + more);
+        book->open();
+        QVERIFY(showWindow());
+    }
+    // What a screen reader names a list by (on Linux a list's own name is its current line).
+    static QString labelOf(QWidget *list)
+    {
+        const auto labels = QAccessible::queryAccessibleInterface(list)->relations(QAccessible::Label);
+        return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+    }
+    // "code:cents" of each entry the grid shows, with its Balance column's figure.
+    QStringList shownBalances()
+    {
+        QStringList out;
+        const auto &ledger = bookData->ledger;
+        for (int row = 0; row < ledger.recordCount(); ++row) {
+            const QString figure = ledgerGrid()->model()->index(row, 4).data().toString();
+            out << QStringLiteral("%1:%2")
+                       .arg(ledger.valueAt(row, ledger.code->index()).toLongLong())
+                       .arg(Money::typed(figure).cents());
+        }
+        return out;
+    }
+    // "code:cents" of every entry's balance within its money account, as the file holds it.
+    QStringList storedBankBalances()
+    {
+        QStringList out;
+        for (const QString &row : book->rows("SELECT Flx_Codigo, Flx_BankBalance FROM Fluxo ORDER BY Flx_Data"))
+            out << QStringLiteral("%1:%2").arg(row.section('|', 0, 0)).arg(qRound64(row.section('|', 1).toDouble() * 100));
+        return out;
+    }
+    static QStringList everyAccountWalked(const QList<AccountEntry> &entries)
+    {
+        QMap<qint64, QString> byCode;
+        for (const QString &account : kOpenings.keys())
+            for (const QString &e : walked(entries, {account}))
+                byCode.insert(e.section(':', 0, 0).toLongLong(), e);
+        return byCode.values();
+    }
+
     QString entry(const QString &columns, qint64 code)
     {
         return book->value(QStringLiteral("SELECT %1 FROM Fluxo WHERE Flx_Codigo = %2").arg(columns).arg(code));
@@ -357,6 +468,153 @@ private slots:
             const QModelIndex last = ledgerGrid()->model()->index(balances.size() - 1, 4);
             QCOMPARE(last.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
         }
+    }
+
+    // One money account shown: only its entries, each with its balance within the account from its
+    // opening; all of them: every entry, with the total of every account, openings included. The
+    // balance box shows the current entry's figure, and the current entry stays where it is shown.
+    void theAccountShownGivesTheEntriesAndBalances_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QStringList>("accounts");
+        QTest::newRow("all of them") << "All money accounts" << QStringList{"Main", "Savings", "Card"};
+        QTest::newRow("the first, also for no or an unknown number") << "Main" << QStringList{"Main"};
+        QTest::newRow("savings") << "Savings" << QStringList{"Savings"};
+        QTest::newRow("a card below zero") << "Card" << QStringList{"Card"};
+    }
+    void theAccountShownGivesTheEntriesAndBalances()
+    {
+        QFETCH(QString, view);
+        QFETCH(QStringList, accounts);
+        threeMoneyAccounts();
+        chooseIn(moneyAccountView(), QStringLiteral("Card"));
+        QVERIFY(bookData->ledger.locate(LedgerColumn::code, 6));
+        chooseIn(moneyAccountView(), view);
+        const QStringList expected = walked(kAccountEntries, accounts);
+        QCOMPARE(shownBalances(), expected);
+        if (accounts.contains("Card"))
+            QCOMPARE(bookData->ledger.code->asLargeInt(), 6);
+        for (int row : {0, bookData->ledger.recordCount() - 1}) {
+            bookData->ledger.goTo(row);
+            const qint64 cents = expected[row].section(':', 1).toLongLong();
+            QCOMPARE(balanceBox()->text(), Money::fromCents(cents).text());
+            QCOMPARE(balanceBox()->palette().color(QPalette::Text), QColor(cents < 0 ? Qt::red : Qt::black));
+            QCOMPARE(ledgerGrid()->model()->index(row, 4).data(Qt::ForegroundRole).value<QColor>(),
+                     QColor(cents < 0 ? Qt::red : Qt::black));
+        }
+    }
+
+    // A new entry goes to the account shown above the grid, else to the one last saved with; its
+    // number and name are the account's.
+    void aNewEntryTakesTheAccountShownElseTheLastOneUsed()
+    {
+        threeMoneyAccounts();
+        chooseIn(moneyAccountView(), QStringLiteral("Savings"));
+        fillEntry(QDate(2026, 3, 10), QStringLiteral("Acme"), QStringLiteral("Salary"), QStringLiteral("7.66"));
+        QCOMPARE(moneyAccountList()->currentText(), QStringLiteral("Savings"));
+        press(Role::Save);
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(entry("Flx_SavingsAccNr, Flx_SavingsAccName", 8), QStringLiteral("SAV-1|Savings"));
+        QCOMPARE(bookData->ledger.code->asLargeInt(), 8);
+        QCOMPARE(balanceBox()->text(), QStringLiteral("520.00")); // 1,000.00 + 12.34 - 500.00 + 7.66
+        chooseIn(moneyAccountView(), QStringLiteral("All money accounts"));
+        press(Role::Add);
+        QCOMPARE(moneyAccountList()->currentText(), QStringLiteral("Savings"));
+        press(Role::Cancel);
+    }
+
+    // An entry moved to another money account: both accounts' balances from its day on are put
+    // right, and it leaves the view of the account it left.
+    void anEntryMovedToAnotherAccountMendsBothBalances()
+    {
+        threeMoneyAccounts();
+        chooseIn(moneyAccountView(), QStringLiteral("Savings"));
+        QVERIFY(bookData->ledger.locate(LedgerColumn::code, 4));
+        QCOMPARE(moneyAccountList()->currentText(), QStringLiteral("Savings"));
+        press(Role::Edit);
+        chooseIn(moneyAccountList(), QStringLiteral("Card"));
+        press(Role::Save);
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(entry("Flx_SavingsAccNr, Flx_SavingsAccName", 4), QStringLiteral("CARD-9|Card"));
+        QList<AccountEntry> moved = kAccountEntries;
+        moved[3].account = QStringLiteral("Card");
+        QCOMPARE(storedBankBalances(), everyAccountWalked(moved));
+        QCOMPARE(shownBalances(), walked(moved, {"Savings"}));
+        chooseIn(moneyAccountView(), QStringLiteral("Card"));
+        QCOMPARE(shownBalances(), walked(moved, {"Card"}));
+    }
+
+    // A closed account is shown, marked, and keeps its entries, but a new entry is not put on it,
+    // not even while it is the one shown.
+    void aClosedAccountTakesNoNewEntry()
+    {
+        threeMoneyAccounts({"UPDATE tillbook_money_accounts SET Mac_Closed = 1 WHERE Sav_Code = 8"});
+        QCOMPARE(captions(moneyAccountView()), (QStringList{"All money accounts", "Main", "Savings", "Card (closed)"}));
+        QVERIFY(bookData->ledger.locate(LedgerColumn::code, 2));
+        QCOMPARE(moneyAccountList()->currentText(), QStringLiteral("Card (closed)"));
+        press(Role::Edit);
+        type(amountBox(), QStringLiteral("81"));
+        press(Role::Save);
+        QCOMPARE(entry("Flx_Valor, Flx_SavingsAccNr", 2), QStringLiteral("-81|CARD-9"));
+        for (const QString &view : {QStringLiteral("All money accounts"), QStringLiteral("Card (closed)")}) {
+            chooseIn(moneyAccountView(), view);
+            press(Role::Add);
+            QCOMPARE(captions(moneyAccountList()), (QStringList{"Main", "Savings"}));
+            QVERIFY(moneyAccountList()->currentIndex() >= 0);
+            press(Role::Cancel);
+        }
+    }
+
+    // Two accounts of one name are told apart by their numbers, and the one chosen is saved,
+    // wherever the money accounts' table stands.
+    void twoAccountsOfOneNameAreSavedByTheirKey()
+    {
+        threeMoneyAccounts({"UPDATE Savings SET Sav_SavingsAccName = 'Checking' WHERE Sav_Code IN (7, 8)"});
+        QCOMPARE(captions(moneyAccountView()),
+                 (QStringList{"All money accounts", "Main", "Checking (SAV-1)", "Checking (CARD-9)"}));
+        chooseIn(moneyAccountView(), QStringLiteral("Checking (SAV-1)"));
+        QCOMPARE(shownBalances(), walked(kAccountEntries, {"Savings"}));
+        fillEntry(QDate(2026, 3, 10), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("5"));
+        chooseIn(moneyAccountList(), QStringLiteral("Checking (CARD-9)"));
+        QVERIFY(bookData->savings.locate(SavingsColumn::number, QStringLiteral("SAV-1")));
+        press(Role::Save);
+        QCOMPARE(entry("Flx_SavingsAccNr, Flx_SavingsAccName", 8), QStringLiteral("CARD-9|Checking"));
+    }
+
+    // An account whose number another account has first would have its entries counted there:
+    // Save says so and stores nothing.
+    void anAccountOfAnotherOnesNumberTakesNoEntry()
+    {
+        threeMoneyAccounts(
+            {"INSERT INTO Savings VALUES (9, 'Cash', '', 0.0)", "INSERT INTO tillbook_money_accounts VALUES (9, 'Cash', 0)"});
+        fillEntry(QDate(2026, 3, 10), QStringLiteral("Acme"), QStringLiteral("Grocery"), QStringLiteral("5"));
+        chooseIn(moneyAccountList(), QStringLiteral("Cash"));
+        press(Role::Save);
+        QCOMPARE(Messages::shown().value(0).text,
+                 QStringLiteral("An entry on the money account Cash would be counted in Main: neither has an account "
+                                "number. Give Cash a number of its own in Profiles > Money Accounts. The entry is not "
+                                "saved yet."));
+        QVERIFY(window->isEditing());
+        press(Role::Cancel);
+        QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("7"));
+    }
+
+    // The entry's money account is reached by Tab after the account and by Alt+M, and named by its
+    // label; the view above the grid by Alt+V.
+    void theMoneyAccountListIsReachedByTheKeys()
+    {
+        press(Role::Add);
+        accountList()->setFocus();
+        QTest::keyClick(accountList(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), moneyAccountList());
+        QCOMPARE(labelOf(moneyAccountList()), QStringLiteral("Money Account"));
+        dueDateBox()->setFocus();
+        QTest::keyClick(window, Qt::Key_M, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), moneyAccountList());
+        press(Role::Cancel);
+        QTest::keyClick(window, Qt::Key_V, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), moneyAccountView());
+        QCOMPARE(labelOf(moneyAccountView()), QStringLiteral("View"));
     }
 
     // Save stores no entry without a real due date: it would sort before every other entry and

@@ -148,6 +148,36 @@ private slots:
                  (QStringList{"5|15", "3|-2"}));
     }
 
+    // The account the program names for an entry is the one the SQL counts it in, for every
+    // number an entry may hold: the first account's empty one, another's, one that names no
+    // account, and an empty one where a later account has no number either.
+    void anEntrysAccountIsTheOneItIsCountedIn_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("none") << "";
+        QTest::newRow("savings") << "SAV-1";
+        QTest::newRow("card") << "CARD-9";
+        QTest::newRow("names no account") << "GONE-1";
+        QTest::newRow("the first account's, another's too") << "1001";
+    }
+    void anEntrysAccountIsTheOneItIsCountedIn()
+    {
+        QFETCH(QString, number);
+        TestBook book;
+        threeAccounts(book);
+        book.sql({"INSERT INTO Savings VALUES (9, 'Cash', '', 0.0), (10, 'Main again', '1001', 0.0)",
+                  "UPDATE Savings SET Sav_SavingsAccNr = '1001' WHERE Sav_Code < 7"});
+        BookData &data = book.open();
+        const QList<MoneyAccount> accounts = MoneyAccounts::all(data.connection.handle());
+        QVERIFY(!MoneyAccounts::withCode(accounts, 11));
+        const QString counted = book.value(QStringLiteral("SELECT %1 FROM (SELECT '%2' AS number)")
+                                               .arg(MoneyAccounts::sqlAccountOf(accounts, "number"), number));
+        const qint64 first = accounts.first().code;
+        QCOMPARE(QString::number(MoneyAccounts::ofEntry(accounts, number).code), counted);
+        QCOMPARE(MoneyAccounts::withCode(accounts, counted.toLongLong())->code, counted.toLongLong());
+        QCOMPARE(counted == QString::number(first), number != "SAV-1" && number != "CARD-9");
+    }
+
     void eachAccountsBalanceOnADay_data()
     {
         QTest::addColumn<QDate>("day");

@@ -1,7 +1,5 @@
 #include "ui/controls/DatasetModel.h"
 
-#include "core/Money.h"
-
 #include "core/DataError.h"
 #include "core/Dataset.h"
 #include "ui/controls/Guard.h"
@@ -30,6 +28,25 @@ DatasetModel::DatasetModel(Dataset &dataset, const QList<Column> &columns, QObje
     connect(&dataset, &Dataset::fieldChanged, this, &DatasetModel::currentRowChanged);
     connect(&dataset, &Dataset::stateChanged, this, &DatasetModel::currentRowChanged);
     connect(&dataset, &Dataset::scrolled, this, &DatasetModel::currentRowChanged);
+}
+
+void DatasetModel::setColumn(int column, const Column &shown)
+{
+    m_fields[column] = m_dataset.field(shown.field)->index();
+    m_columns[column] = shown;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+std::optional<QVariant> DatasetModel::shown(int row, int column) const
+{
+    const Field &field = *m_dataset.fields()[size_t(m_fields[column])];
+    std::optional<QVariant> value = stored(row, field.index());
+    const Money offset = m_columns[column].offset;
+    if (!value || field.kind() != FieldKind::Money || offset.cents() == 0)
+        return value;
+    const std::optional<Money> amount = Money::fromStored(*value);
+    return amount ? (*amount + offset).toVariant() : value;
 }
 
 void DatasetModel::currentRowChanged()
@@ -65,7 +82,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const auto value = stored(index.row(), field.index());
+        const auto value = shown(index.row(), index.column());
         if (!value)
             return {};
         if (const auto &shownAs = m_columns[index.column()].shownAs)
@@ -77,7 +94,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
             return QVariant(kUnreadableText);
         if (!m_columns[index.column()].redBelowZero)
             return {};
-        const auto value = stored(index.row(), field.index());
+        const auto value = shown(index.row(), index.column());
         // by the amount in cents: a leftover of binary arithmetic is no overdraft
         const bool negative = value && Money::fromStored(*value).value_or(Money()).isNegative();
         return QVariant(QColor(negative ? Qt::red : Qt::black));

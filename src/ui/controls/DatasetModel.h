@@ -1,5 +1,7 @@
 #pragma once
 #include <QAbstractTableModel>
+#include "core/Money.h"
+
 #include <QColor>
 #include <functional>
 #include <optional>
@@ -19,6 +21,9 @@ public:
         QString title;
         Qt::Alignment alignment = {}; // none: numbers to the right, text to the left
         bool redBelowZero = false;    // amounts: red text when below 0
+        // Amounts: shown with this added, a running sum that starts from an opening balance (an
+        // amount that counts as none is shown as stored).
+        Money offset = Money();
         // what the cell shows for the stored value, where the grid shows more than the row holds
         // (the name of a kind kept in another table); none: the field's own text
         std::function<QString(const QVariant &stored)> shownAs = {};
@@ -31,6 +36,11 @@ public:
     // Rows alternate white and this colour, the first row white.
     void setAlternateBackground(const QColor &colour) { m_alternate = colour; }
     int fieldOf(int column) const { return m_fields[column]; }
+    // Another field or offset for a column; the grid paints it again.
+    void setColumn(int column, const Column &shown);
+    // What a cell shows, as its field stores it: the stored value, an amount with the column's
+    // offset added. Nothing when the book cannot be read just now.
+    std::optional<QVariant> shown(int row, int column) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -6,6 +6,7 @@
 #include "core/DataError.h"
 #include "core/Format.h"
 #include "core/Money.h"
+#include "core/ToldApart.h"
 #include "ui/windows/TransactionSearch.h"
 #include "ui/windows/CopyDialog.h"
 #include "core/SignRule.h"
@@ -19,6 +20,7 @@
 #include "ui/controls/Messages.h"
 #include "print/Pictures.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -28,6 +30,60 @@
 namespace {
 const QColor kAlternateRow(235, 238, 200);
 const QString kChooseVendorAndAccount = QStringLiteral("Please, inform Vendor name and Account name!");
+const QString kChooseMoneyAccount = QStringLiteral("Please, inform the Money Account!");
+constexpr int kBalanceColumn = 4;
+
+// The money account a new entry is given when no account is shown above the grid: the one last
+// saved with in this run of the program.
+std::optional<qint64> lastUsedMoneyAccount;
+
+// The code of the money account a list shows; none for "All money accounts" or an empty list.
+std::optional<qint64> codeShown(const QComboBox *list)
+{
+    const QVariant code = list->currentData();
+    return code.isValid() ? std::optional<qint64>(code.toLongLong()) : std::nullopt;
+}
+
+// The grid's Balance column. The balance within one account is kept with each entry; the total
+// over all of them is the whole ledger's running sum, which starts from 0, with every account's
+// opening added.
+DatasetModel::Column balanceColumn(std::optional<qint64> shown, const QList<MoneyAccount> &accounts)
+{
+    return {shown ? LedgerColumn::bankBalance : LedgerColumn::balance,
+            QStringLiteral("Balance"),
+            {},
+            true,
+            shown ? Money() : MoneyAccounts::openings(accounts)};
+}
+
+// An entry names its money account by number: on an account whose number another account has
+// first, it would be counted in that one. Why the account takes no entry; empty when it does.
+QString countedElsewhere(const MoneyAccount &chosen, const QList<MoneyAccount> &accounts)
+{
+    const MoneyAccount countedIn = MoneyAccounts::ofEntry(accounts, chosen.number);
+    if (countedIn.code == chosen.code)
+        return QString();
+    return QStringLiteral("An entry on the money account %1 would be counted in %2: %3. Give %1 a number of its own in "
+                          "Profiles > Money Accounts. The entry is not saved yet.")
+        .arg(chosen.name, countedIn.name,
+             chosen.number.isEmpty() ? QStringLiteral("neither has an account number")
+                                     : QStringLiteral("both have the account number %1").arg(chosen.number));
+}
+
+// Each account as the lists show it: accounts of one name told apart by their numbers, a closed
+// one marked.
+QStringList captionsOf(const QList<MoneyAccount> &accounts)
+{
+    QStringList names;
+    for (const MoneyAccount &a : accounts)
+        names << a.name;
+    names = toldApart(
+        names, [&](int line) { return accounts[line].number; }, [&](int line) { return QString::number(accounts[line].code); });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (accounts[i].closed)
+            names[i] += QStringLiteral(" (closed)");
+    return names;
+}
 
 QFont pixelFont(const QString &family, int pixels, bool bold)
 {
@@ -95,25 +151,29 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     accountList = Look::placed<DBLookupComboBox>(area, "accountList", QRect(12, 118, 313, 24), QStringLiteral("Account"));
     LookupLists::accounts(accountList);
     accountList->setDataField(bookData->ledgerSource, LedgerColumn::accountCode);
-    amountBox = Look::placed<DBEdit>(area, "amountBox", QRect(12, 164, 130, 24), QStringLiteral("$ Amount"));
+    // the entry's money account stands for its code, read from the book at Save: the entry
+    // stores the account's number and name
+    moneyAccountList =
+        Look::placed<QComboBox>(area, "moneyAccountList", QRect(12, 164, 313, 24), QStringLiteral("&Money Account"));
+    amountBox = Look::placed<DBEdit>(area, "amountBox", QRect(12, 210, 130, 24), QStringLiteral("$ Amount"));
     amountBox->setDataField(bookData->ledgerSource, LedgerColumn::amount);
     amountBox->setAlignment(Qt::AlignRight);
     const int amountPixels = QFontInfo(amountBox->font()).pixelSize();
     connect(amountBox, &QLineEdit::textChanged, this, [this, amountPixels] { fitFigure(amountBox, amountPixels); });
-    invoiceBox = Look::placed<DBEdit>(area, "invoiceBox", QRect(160, 164, 165, 24), QStringLiteral("Invoice #"));
+    invoiceBox = Look::placed<DBEdit>(area, "invoiceBox", QRect(160, 210, 165, 24), QStringLiteral("Invoice #"));
     invoiceBox->setDataField(bookData->ledgerSource, LedgerColumn::invoice);
-    notesBox = Look::placed<DBMemo>(area, "notesBox", QRect(12, 210, 313, 49), QStringLiteral("Notes"));
+    notesBox = Look::placed<DBMemo>(area, "notesBox", QRect(12, 256, 313, 49), QStringLiteral("Notes"));
     notesBox->setDataField(bookData->ledgerSource, LedgerColumn::notes);
     // skipped by Tab, reached with Alt+D
-    paidDateBox = Look::placed<DBDateEdit>(area, "paidDateBox", QRect(12, 284, 130, 24), QStringLiteral("Pai&d Date"));
+    paidDateBox = Look::placed<DBDateEdit>(area, "paidDateBox", QRect(12, 330, 130, 24), QStringLiteral("Pai&d Date"));
     paidDateBox->setDataField(bookData->ledgerSource, LedgerColumn::paidDate);
     paidDateBox->setFocusPolicy(Qt::ClickFocus);
 
     auto *balanceLabel = new QLabel(QStringLiteral("$ Balance"), area);
     balanceLabel->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 19, true));
-    balanceLabel->setGeometry(12, 326, 313, 26);
-    balanceBox = Look::placed<DBEdit>(area, "balanceBox", QRect(12, 354, 313, 44));
-    balanceBox->setDataField(bookData->ledgerSource, LedgerColumn::balance);
+    balanceLabel->setGeometry(12, 366, 313, 26);
+    // the figure of the grid's Balance column: within the account shown, or over all of them
+    balanceBox = Look::placed<QLineEdit>(area, "balanceBox", QRect(12, 392, 313, 44));
     balanceBox->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 32, true));
     connect(balanceBox, &QLineEdit::textChanged, this, [this] { fitFigure(balanceBox, 32); });
     balanceBox->setFrame(false);
@@ -123,7 +183,7 @@ LedgerWindow::LedgerWindow(QWidget *parent)
 
     balanceProgress = new QProgressBar(area);
     balanceProgress->setObjectName(QStringLiteral("balanceProgress"));
-    balanceProgress->setGeometry(12, 410, 313, 17);
+    balanceProgress->setGeometry(12, 446, 313, 17);
     balanceProgress->setRange(0, 100);
     balanceProgress->setTextVisible(true);
     balanceProgress->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12, false));
@@ -134,18 +194,23 @@ LedgerWindow::LedgerWindow(QWidget *parent)
         "stop:1 rgb(204, 212, 117)); }"));
     balanceProgress->hide();
 
-    navigator = Look::placed<DBNavigator>(area, "navigator", QRect(12, 440, 120, 25));
+    navigator = Look::placed<DBNavigator>(area, "navigator", QRect(12, 472, 120, 25));
     navigator->setDataSource(bookData->ledgerSource);
     for (QWidget *step : navigator->findChildren<QWidget *>())
         step->installEventFilter(this);
 
-    ledgerGrid = Look::placed<DBGrid>(area, "ledgerGrid", QRect(340, 10, 548, 494));
+    auto *viewLabel = new QLabel(QStringLiteral("&View"), area);
+    viewLabel->setGeometry(340, 13, 40, 20);
+    moneyAccountView = Look::placed<QComboBox>(area, "moneyAccountView", QRect(384, 10, 300, 24));
+    viewLabel->setBuddy(moneyAccountView);
+
+    ledgerGrid = Look::placed<DBGrid>(area, "ledgerGrid", QRect(340, 42, 548, 462));
     ledgerGrid->setFont(pixelFont(QStringLiteral("Liberation Sans"), 15, false));
     ledgerGrid->setDataSource(bookData->ledgerSource, {{LedgerColumn::dueDate, QStringLiteral("Date")},
                                                        {LedgerColumn::vendorName, QStringLiteral("Vendor")},
                                                        {LedgerColumn::accountName, QStringLiteral("Account")},
                                                        {LedgerColumn::amount, QStringLiteral("Amount"), {}, true},
-                                                       {LedgerColumn::balance, QStringLiteral("Balance"), {}, true}});
+                                                       balanceColumn(std::nullopt, {})});
     ledgerGrid->datasetModel()->setAlternateBackground(kAlternateRow);
     ledgerGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12, true));
     ledgerGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive); // each column can be widened
@@ -178,17 +243,44 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     connect(amountBox, &QLineEdit::textEdited, this, [this] { m_amountEdited = true; });
     connect(amountBox, &DBEdit::left, this, [this] { guarded(this, [this] { applySignRule(); }); });
     connect(accountList, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { applySignRule(); }); });
+    connect(moneyAccountView, &QComboBox::currentIndexChanged, this,
+            [this] { guarded(this, [this] { showChosenMoneyAccount(); }); });
     Dataset &ledger = bookData->ledger;
-    for (auto signal : {&Dataset::scrolled, &Dataset::stateChanged, &Dataset::rowsChanged})
+    for (auto signal : {&Dataset::scrolled, &Dataset::stateChanged, &Dataset::rowsChanged}) {
         connect(&ledger, signal, this, &LedgerWindow::colourAmounts);
+        connect(&ledger, signal, this, &LedgerWindow::showBalance);
+    }
     connect(&ledger, &Dataset::fieldChanged, this, &LedgerWindow::colourAmounts);
+    // while an entry is edited its money account is the user's choice
+    connect(&ledger, &Dataset::stateChanged, this, &LedgerWindow::showEntryMoneyAccount);
+    for (auto signal : {&Dataset::scrolled, &Dataset::rowsChanged})
+        connect(&ledger, signal, this, [this] {
+            if (!bookData->ledger.editing())
+                showEntryMoneyAccount();
+        });
 
     // browsing, the amount stays enabled, so that its value can be read and selected
-    disableWhileBrowsing({dueDateBox, vendorList, accountList, invoiceBox, notesBox, paidDateBox});
+    disableWhileBrowsing({dueDateBox, vendorList, accountList, moneyAccountList, invoiceBox, notesBox, paidDateBox});
     unlockWhileEditing({dueDateBox, paidDateBox, amountBox, invoiceBox, notesBox});
     enableOnlyWhileBrowsing(navigator);
+    enableOnlyWhileBrowsing(moneyAccountView);
+    guarded(this, [this] {
+        readMoneyAccounts();
+        showChosenMoneyAccount();
+    });
     setEditing(false);
     button(Role::Add)->setFocus();
+}
+
+LedgerWindow::~LedgerWindow()
+{
+    // the ledger's table outlives the window: the next user of it sees every entry again
+    try {
+        if (bookData && !bookData->ledger.editing())
+            bookData->ledger.setFilter(QString());
+    } catch (const DataError &) {
+        // the next ledger window sets the filter of its own choice when it opens
+    }
 }
 
 void LedgerWindow::showEvent(QShowEvent *event)
@@ -217,6 +309,8 @@ void LedgerWindow::activationPass()
         if (!m_balance.unchangedSinceLastPass())
             m_balance.recomputeAll();
     }
+    readMoneyAccounts(); // a dialog may have changed them
+    showChosenMoneyAccount();
     if (ledger.isEmpty())
         return;
     if (std::exchange(m_positioned, true)) {
@@ -278,12 +372,95 @@ std::optional<AccountChoice> LedgerWindow::chosenAccount() const
     return AccountChoice::read(bookData->accounts, accountList->keyValue());
 }
 
+void LedgerWindow::readMoneyAccounts()
+{
+    const std::optional<qint64> shown = shownMoneyAccount();
+    m_moneyAccounts = MoneyAccounts::all(bookData->connection.handle());
+    const QSignalBlocker quiet(moneyAccountView);
+    moneyAccountView->clear();
+    moneyAccountView->addItem(QStringLiteral("All money accounts"));
+    const QStringList captions = captionsOf(m_moneyAccounts);
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        moneyAccountView->addItem(captions[i], m_moneyAccounts[i].code);
+    moneyAccountView->setCurrentIndex(shown ? std::max(0, moneyAccountView->findData(*shown)) : 0);
+    showEntryMoneyAccount();
+}
+
+std::optional<qint64> LedgerWindow::shownMoneyAccount() const
+{
+    return codeShown(moneyAccountView);
+}
+
+void LedgerWindow::showChosenMoneyAccount()
+{
+    const std::optional<qint64> shown = shownMoneyAccount();
+    ledgerGrid->datasetModel()->setColumn(kBalanceColumn, balanceColumn(shown, m_moneyAccounts));
+    bookData->ledger.setFilter(shown ? MoneyAccounts::sqlBelongsTo(m_moneyAccounts, *shown, LedgerColumn::savingsAccountNumber)
+                                     : QString());
+    showBalance();
+}
+
+void LedgerWindow::showEntryMoneyAccount()
+{
+    const Table &ledger = bookData->ledger;
+    const bool adding = ledger.state() == Dataset::Inserting;
+    std::optional<qint64> entryAccount;
+    if (!adding && !ledger.isEmpty() && !m_moneyAccounts.isEmpty())
+        entryAccount = MoneyAccounts::ofEntry(m_moneyAccounts, bookData->ledger.savingsAccountNumber->asString()).code;
+    const QStringList captions = captionsOf(m_moneyAccounts);
+    const QSignalBlocker quiet(moneyAccountList);
+    moneyAccountList->clear();
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        if (!m_moneyAccounts[i].closed || entryAccount == m_moneyAccounts[i].code)
+            moneyAccountList->addItem(captions[i], m_moneyAccounts[i].code);
+    if (!adding)
+        return moneyAccountList->setCurrentIndex(entryAccount ? moneyAccountList->findData(*entryAccount) : -1);
+    // a new entry: the first of these that is open, else the first open account
+    int at = 0;
+    for (const std::optional<qint64> &candidate : {shownMoneyAccount(), lastUsedMoneyAccount})
+        if (const int found = candidate ? moneyAccountList->findData(*candidate) : -1; found >= 0) {
+            at = found;
+            break;
+        }
+    moneyAccountList->setCurrentIndex(at);
+}
+
+std::optional<MoneyAccount> LedgerWindow::chosenMoneyAccount() const
+{
+    const std::optional<qint64> code = codeShown(moneyAccountList);
+    if (!code)
+        return std::nullopt;
+    return MoneyAccounts::withCode(MoneyAccounts::all(bookData->connection.handle()), *code);
+}
+
+void LedgerWindow::showBalance()
+{
+    const Table &ledger = bookData->ledger;
+    const DatasetModel &grid = *ledgerGrid->datasetModel();
+    std::optional<QVariant> figure;
+    if (ledger.isActive() && ledger.currentRow() >= 0 && ledger.state() != Dataset::Inserting)
+        figure = grid.shown(ledger.currentRow(), kBalanceColumn);
+    balanceBox->setText(figure ? ledger.fields()[size_t(grid.fieldOf(kBalanceColumn))]->displayTextOf(*figure) : QString());
+    colour(balanceBox, figure && Money::fromStored(*figure).value_or(Money()).isNegative());
+}
+
 bool LedgerWindow::readyToSave()
 {
     // a code that matches no vendor or account (one deleted since) shows nothing
     if (!chosenVendor() || !chosenAccount()) {
         Messages::inform(kChooseVendorAndAccount, this);
         vendorList->setFocus();
+        return false;
+    }
+    const std::optional<MoneyAccount> moneyAccount = chosenMoneyAccount();
+    if (!moneyAccount) {
+        Messages::inform(kChooseMoneyAccount, this);
+        moneyAccountList->setFocus();
+        return false;
+    }
+    if (const QString why = countedElsewhere(*moneyAccount, MoneyAccounts::all(bookData->connection.handle())); !why.isEmpty()) {
+        Messages::error(why, this);
+        moneyAccountList->setFocus();
         return false;
     }
     table().updateRecord(); // what is typed in the boxes counts
@@ -323,6 +500,9 @@ LedgerEntry LedgerWindow::entryToSave()
     const std::optional<AccountChoice> account = chosenAccount();
     if (!vendor || !account)
         throw DataError(kChooseVendorAndAccount);
+    const std::optional<MoneyAccount> moneyAccount = chosenMoneyAccount();
+    if (!moneyAccount)
+        throw DataError(kChooseMoneyAccount);
     LedgerEntry entry = LedgerEntry::current(*bookData);
     entry.vendorCode = vendor->code;
     entry.vendor = vendor->name;
@@ -332,6 +512,8 @@ LedgerEntry LedgerWindow::entryToSave()
     entry.otherKind = account->otherKind;
     entry.pr = account->payOrReceive;
     entry.amount = enteredAmount(account->kind);
+    entry.moneyAccountNumber = moneyAccount->number;
+    entry.moneyAccountName = moneyAccount->name;
     return entry;
 }
 
@@ -356,6 +538,15 @@ void LedgerWindow::beforeCommit()
         hideProgress();
         throw;
     }
+}
+
+void LedgerWindow::afterSave()
+{
+    const std::optional<qint64> saved = codeShown(moneyAccountList);
+    lastUsedMoneyAccount = saved;
+    // an entry moved to another account than the one shown leaves the view
+    if (shownMoneyAccount() && saved != shownMoneyAccount())
+        table().refresh();
 }
 
 void LedgerWindow::afterCancel()
@@ -414,7 +605,6 @@ void LedgerWindow::colourAmounts()
         return active && Money::fromStored(field->value()).value_or(Money()).isNegative();
     };
     colour(amountBox, negative(bookData->ledger.amount));
-    colour(balanceBox, negative(bookData->ledger.balance));
 }
 
 void LedgerWindow::hideProgress(bool clearCaption)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/LedgerEntry.h"
+#include "core/MoneyAccounts.h"
 #include "core/RunningBalance.h"
 #include "ui/windows/MasterForm.h"
 
@@ -9,16 +10,20 @@ class DBGrid;
 class DBLookupComboBox;
 class DBMemo;
 class DBNavigator;
+class QComboBox;
+class QLineEdit;
 class QProgressBar;
 
 // The ledger: every entry in a grid beside the entry form, with the running balance. The sign
 // of an amount follows its account's kind; every change is followed by the balance refresh, and
 // the window recomputes the balances whenever it comes back from a dialog it opened, keeping the
-// entry that dialog left current.
+// entry that dialog left current. Above the grid the user chooses to see every money account's
+// entries or one account's, with the balances of what is shown.
 class LedgerWindow : public MasterForm {
     Q_OBJECT
 public:
     explicit LedgerWindow(QWidget *parent = nullptr);
+    ~LedgerWindow() override;
 
     // The balances of every entry; at the first showing, the current entry is today's first,
     // else the first of this month (of this year), else the last; later the current entry stays.
@@ -44,6 +49,7 @@ private:
     bool readyToSave() override;
     void beforePost() override;
     void beforeCommit() override;
+    void afterSave() override;
     void afterCancel() override;
     void afterDelete(bool deleted) override;
     void beforeCommand(Role role) override;
@@ -60,6 +66,24 @@ private:
     // moved to a receivable account loses its minus.
     std::optional<Money> enteredAmount(AccountKind kind);
     LedgerEntry entryToSave();
+
+    // The money accounts as the book holds them now, in both lists; the choice above the grid
+    // stays on its account while that account is there.
+    void readMoneyAccounts();
+    // The account chosen above the grid; none for all of them.
+    std::optional<qint64> shownMoneyAccount() const;
+    // The entries of the account chosen above the grid, or every entry, and the balances that go
+    // with them: within that account, or the total of every account with their openings.
+    void showChosenMoneyAccount();
+    // The entry's money account in its list: the one it belongs to, or for a new entry the
+    // account shown above the grid, else the last one used; a closed account only for an entry
+    // already on it.
+    void showEntryMoneyAccount();
+    // The account the entry's list shows, read by its code from the book's accounts as they are
+    // now; none when it is no longer there.
+    std::optional<MoneyAccount> chosenMoneyAccount() const;
+    // The balance box: the current entry's figure as the grid's Balance column shows it.
+    void showBalance();
     // While editing: the amount shows the sign its account gives, as Save will store it.
     void applySignRule();
     void colourAmounts();
@@ -73,15 +97,18 @@ private:
     QString m_refreshFrom;                             // the earliest day the change being saved touches
     bool m_amountEdited = false;                       // typed into since it was last taken
     std::optional<std::optional<Money>> m_typedAmount; // what was typed in this edit, once typed
+    QList<MoneyAccount> m_moneyAccounts;               // as last read from the book
 
     DBDateEdit *dueDateBox;
     DBLookupComboBox *vendorList;
     DBLookupComboBox *accountList;
+    QComboBox *moneyAccountList;
     DBEdit *amountBox;
     DBEdit *invoiceBox;
     DBMemo *notesBox;
     DBDateEdit *paidDateBox;
-    DBEdit *balanceBox;
+    QLineEdit *balanceBox;
+    QComboBox *moneyAccountView;
     DBGrid *ledgerGrid;
     DBNavigator *navigator;
     QProgressBar *balanceProgress;

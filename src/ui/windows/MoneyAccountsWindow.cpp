@@ -53,7 +53,7 @@ MoneyAccountsWindow::MoneyAccountsWindow(QWidget *parent)
     accountsGrid->setDataSource(
         source, {{SavingsColumn::name, QStringLiteral("Name")},
                  {SavingsColumn::number, QStringLiteral("Number")},
-                 {SavingsColumn::code, QStringLiteral("Kind"), Qt::AlignLeft | Qt::AlignVCenter, false, kindShown},
+                 {SavingsColumn::code, QStringLiteral("Kind"), Qt::AlignLeft | Qt::AlignVCenter, false, {}, kindShown},
                  {SavingsColumn::amount, QStringLiteral("Opening balance"), {}, true}});
     accountsGrid->setColumnWidth(0, 145);
     accountsGrid->setColumnWidth(1, 198);
