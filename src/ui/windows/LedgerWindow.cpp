@@ -8,6 +8,7 @@
 #include "core/Money.h"
 #include "ui/windows/TransactionSearch.h"
 #include "ui/windows/CopyDialog.h"
+#include "ui/windows/TransferDialog.h"
 #include "core/SignRule.h"
 #include "ui/windows/CashFlowDatesDialog.h"
 #include "ui/controls/DBDateEdit.h"
@@ -76,8 +77,8 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     : MasterForm(QStringLiteral("Tillbook"), Pictures::picture(Pictures::CashFlow), QSize(900, 617), parent, bookData->ledger,
                  {bookData->counters.entries, bookData->ledger.code, CounterPosting::BeforeTransaction},
                  QStringLiteral("Delete this register?"),
-                 {Role::Add, Role::Edit, Role::Delete, Role::Copy, Role::Print, Role::Search, Role::Save, Role::Cancel,
-                  Role::Help, Role::Close})
+                 {Role::Add, Role::Edit, Role::Delete, Role::Copy, Role::Transfer, Role::Print, Role::Search, Role::Save,
+                  Role::Cancel, Role::Help, Role::Close})
     , m_balance(bookData->ledger)
 {
     setObjectName(QStringLiteral("ledgerWindow"));
@@ -166,10 +167,10 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     for (QWidget *w : std::initializer_list<QWidget *>{dueDateBox, invoiceBox, notesBox, paidDateBox})
         Look::readableWhenDisabled(w);
 
-    // the band's tab order: Add, Edit, Delete, Print, Copy, Save, Cancel, Help, Close, Search
+    // the band's tab order: Add, Edit, Delete, Print, Copy, Transfer, Save, Cancel, Help, Close, Search
     QWidget *previous = button(Role::Add);
-    for (Role r :
-         {Role::Edit, Role::Delete, Role::Print, Role::Copy, Role::Save, Role::Cancel, Role::Help, Role::Close, Role::Search}) {
+    for (Role r : {Role::Edit, Role::Delete, Role::Print, Role::Copy, Role::Transfer, Role::Save, Role::Cancel, Role::Help,
+                   Role::Close, Role::Search}) {
         setTabOrder(previous, button(r));
         previous = button(r);
     }
@@ -376,6 +377,7 @@ void LedgerWindow::beforeCommand(Role role)
     case Role::Edit:
     case Role::Delete:
     case Role::Copy:
+    case Role::Transfer:
     case Role::Print:
     case Role::Help:
     case Role::Close:
@@ -442,6 +444,18 @@ void LedgerWindow::copy()
     if (table().isEmpty())
         return; // nothing to copy
     openDialog(new CopyDialog(*this));
+}
+
+void LedgerWindow::transfer()
+{
+    bookData->connection.checkWritable(); // no dialog whose OK would be refused
+    if (TransferDialog::openAccounts().size() < 2) {
+        Messages::inform(QStringLiteral("A transfer moves money from one money account to another: add a second money "
+                                        "account first (Profiles > Money Accounts)."),
+                         this);
+        return;
+    }
+    openDialog(new TransferDialog(*this));
 }
 
 void LedgerWindow::setReportsAllowed(bool allowed)

@@ -49,6 +49,7 @@ private:
     void beforeCommand(Role role) override;
     void search() override;
     void copy() override;
+    void transfer() override;
     void print() override;
 
     // The vendor and the account the lists show, read by their codes from their tables' rows

@@ -20,7 +20,7 @@ class QPushButton;
 class MasterForm : public FormWindow {
     Q_OBJECT
 public:
-    enum class Role { Add, Edit, Delete, Copy, Print, Search, Save, Cancel, Help, Close };
+    enum class Role { Add, Edit, Delete, Copy, Transfer, Print, Search, Save, Cancel, Help, Close };
     // A command button's object name: addButton, saveButton, ...
     static QString objectNameOf(Role role);
     // Where Add raises the code counter: posted before the transaction begins (a cancelled Add
@@ -67,6 +67,7 @@ protected:
     virtual void search() {}
     virtual void help() {}
     virtual void copy() {}
+    virtual void transfer() {}
     virtual void print() {}
 
     Table &table() const { return m_table; }
