@@ -1,9 +1,13 @@
-// Transfers in the ledger window: the Transfer dialog, on a real book read back from the file.
+// Transfers in the ledger window: the Transfer dialog, and a transfer's two sides changed and
+// deleted together, on a real book read back from the file.
 #include "BookFile.h"
 #include "WindowShown.h"
 #include "WindowTest.h"
 #include "core/Transfers.h"
 #include "ui/controls/DBDateEdit.h"
+#include "ui/controls/DBEdit.h"
+#include "ui/controls/DBLookupComboBox.h"
+#include "ui/windows/CopyDialog.h"
 #include "ui/windows/LedgerWindow.h"
 #include "ui/windows/TransferDialog.h"
 
@@ -14,6 +18,12 @@
 #include <QTimer>
 
 namespace {
+const QString kBetween = QStringLiteral("This entry is one side of a transfer between Main account and Savings. ");
+// another program moved the money in of the transfer earlier, before an entry whose balances count it
+const QStringList kMoneyInDatedApart{"UPDATE Fluxo SET Flx_Data = '2026-03-05' WHERE Flx_Codigo = 4",
+                                     "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Mes, Flx_DC, Flx_Valor, Flx_SavingsAccNr) "
+                                     "VALUES (5, '2026-03-07', '03', 'D', -1.0, 'SAV-1')"};
+
 // Each entry's stored balances beside a walk over the file: the whole ledger's sum from 0, and its
 // money account's (by number; the first account's for any other) from that account's opening.
 QStringList balancesAndWalks(TestBook &book)
@@ -88,6 +98,30 @@ class TestTransfersWindow : public QObject, WindowTest<LedgerWindow> {
         });
         press(Role::Transfer);
         return left;
+    }
+    // A transfer of 300.00 on 03/10/2026 from the first account to Savings, made as the dialog
+    // makes it (then the statements run on the file), shown in the window.
+    TransferLegs madeTransfer(const QStringList &then = {})
+    {
+        const QList<MoneyAccount> accounts = MoneyAccounts::all(bookData->connection.handle());
+        const TransferLegs legs =
+            Transfers::make(bookData->connection, {accounts[0], accounts[1], QDate(2026, 3, 10), Money::fromCents(30000), {}});
+        if (!then.isEmpty())
+            book->sql(then);
+        for (Table *table : std::initializer_list<Table *>{&bookData->ledger, &bookData->accounts, &bookData->counters})
+            table->refresh();
+        [&] { QVERIFY(showWindow()); }();
+        [&] { QVERIFY(bookData->ledger.locate(LedgerColumn::code, legs.out)); }();
+        return legs;
+    }
+    QString sides(const TransferLegs &legs)
+    {
+        return book
+            ->rows(QStringLiteral("SELECT Flx_Data, Flx_Valor, Flx_Obs, Flx_Destinatario FROM Fluxo WHERE Flx_Codigo IN (%1, %2) "
+                                  "ORDER BY Flx_Codigo")
+                       .arg(legs.out)
+                       .arg(legs.in))
+            .join(QLatin1Char(' '));
     }
 
 private slots:
@@ -207,6 +241,121 @@ private slots:
         QCOMPARE(Messages::shown().value(0).text,
                  QStringLiteral("A transfer moves money from one money account to another: add a second money account first "
                                 "(Profiles > Money Accounts)."));
+    }
+
+    // Save of one side asks, and on Yes the other side takes the same dates, notes and amount in
+    // the same transaction, balances and all; on No nothing is saved and the editing goes on.
+    void bothSidesChangeTogether_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("then"); // run on the file after the transfer is made
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes") << true << QStringList()
+                             << "2026-03-22|-450|moved|To Savings 2026-03-22|450|moved|From Main account";
+        QTest::newRow("yes, the money in dated apart")
+            << true << kMoneyInDatedApart << "2026-03-22|-450|moved|To Savings 2026-03-22|450|moved|From Main account";
+        QTest::newRow("no") << false << QStringList()
+                            << "2026-03-10|-300|<null>|To Savings 2026-03-10|300|<null>|From Main account";
+    }
+    void bothSidesChangeTogether()
+    {
+        QFETCH(bool, yes);
+        QFETCH(QStringList, then);
+        QFETCH(QString, stored);
+        const TransferLegs legs = madeTransfer(then);
+        press(Role::Edit);
+        control<DBDateEdit>("dueDateBox")->setDate(QDate(2026, 3, 22));
+        auto *amount = control<DBEdit>("amountBox");
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("450"));
+        control<QPlainTextEdit>("notesBox")->setFocus();
+        QTest::keyClicks(control<QPlainTextEdit>("notesBox"), QStringLiteral("moved"));
+        Messages::scriptAnswers({yes});
+        press(Role::Save);
+        QCOMPARE(Messages::shown().value(0).text, kBetween + QStringLiteral("Change both sides?"));
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(sides(legs), stored);
+        QCOMPARE(window->isEditing(), !yes);
+        if (!yes)
+            press(Role::Cancel);
+        QVERIFY(!bookData->connection.inTransaction());
+        checkBalances(*book);
+    }
+
+    // A side moved to an ordinary account would leave the other alone: it is refused, saying
+    // so, before any question, and the editing goes on.
+    void aSideMovedToAnOrdinaryAccountIsRefused()
+    {
+        const TransferLegs legs = madeTransfer();
+        const QString before = sides(legs);
+        press(Role::Edit);
+        auto *accounts = control<DBLookupComboBox>("accountList");
+        accounts->setCurrentIndex(accounts->findText(QStringLiteral("Grocery")));
+        press(Role::Save);
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().kind, Messages::Shown::Error);
+        QVERIFY2(Messages::shown().first().text.contains(QStringLiteral("stays on its account")),
+                 qPrintable(Messages::shown().first().text));
+        QVERIFY(window->isEditing());
+        press(Role::Cancel);
+        QCOMPARE(sides(legs), before);
+    }
+
+    // Delete of one side asks, and on Yes both go in one transaction, with the balances after
+    // them; on No nothing is deleted.
+    void bothSidesAreDeletedTogether_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("deleteOut"); // the side deleted is the money out (else the money in)
+        QTest::addColumn<QStringList>("then");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("yes") << true << false << QStringList() << "1 2";
+        QTest::newRow("yes, the money in dated apart") << true << true << kMoneyInDatedApart << "1 2 5";
+        QTest::newRow("no") << false << false << QStringList() << "1 2 3 4";
+    }
+    void bothSidesAreDeletedTogether()
+    {
+        QFETCH(bool, yes);
+        QFETCH(bool, deleteOut);
+        QFETCH(QStringList, then);
+        QFETCH(QString, left);
+        const TransferLegs legs = madeTransfer(then);
+        bookData->ledger.locate(LedgerColumn::code, deleteOut ? legs.out : legs.in);
+        Messages::scriptAnswers({yes});
+        press(Role::Delete);
+        QCOMPARE(Messages::shown().value(0).title, QStringLiteral("Delete"));
+        QCOMPARE(Messages::shown().value(0).text, kBetween + QStringLiteral("Delete both sides?"));
+        QCOMPARE(book->rows("SELECT Flx_Codigo FROM Fluxo ORDER BY Flx_Codigo").join(' '), left);
+        QCOMPARE(bookData->ledger.recordCount(), left.count(' ') + 1);
+        checkBalances(*book);
+
+        // an ordinary entry is asked about as ever
+        bookData->ledger.locate(LedgerColumn::code, 1);
+        Messages::scriptAnswers({false});
+        press(Role::Delete);
+        QCOMPARE(Messages::shown().last().text, QStringLiteral("Delete this register?"));
+    }
+
+    // A copy of one side alone would take money out of one account into none: refused, saying so.
+    void aCopyOfOneSideIsRefused()
+    {
+        madeTransfer();
+        bool opened = false;
+        QTimer::singleShot(0, this, [&] {
+            if (auto *dialog = windowShown<CopyDialog>()) {
+                opened = true;
+                dialog->reject();
+            }
+        });
+        press(Role::Copy);
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
+        QCOMPARE(Messages::shown().value(0).text,
+                 kBetween
+                     + QStringLiteral("A copy of one side alone would take money out of one account without putting it into "
+                                      "the other: to move money again, use Transfer."));
+        QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("4"));
     }
 };
 

@@ -72,6 +72,8 @@ protected:
 
     Table &table() const { return m_table; }
     void setDeleteCaption(const QString &caption) { m_deleteCaption = caption; }
+    // What Delete asks; a window whose rows differ sets it in mayDelete().
+    void setDeleteQuestion(const QString &question) { m_deleteQuestion = question; }
     // The record as it stood when the edit state began.
     const QVector<QVariant> &unchangedValues() const { return m_unchanged; }
     // Buttons and controls of the browse or the edit state; a window starts browsing.
