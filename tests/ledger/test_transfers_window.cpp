@@ -51,9 +51,8 @@ QStringList balancesAndWalks(TestBook &book)
     return out;
 }
 
-void checkBalances(TestBook &book)
+void checkBalances(const QStringList &balances)
 {
-    const QStringList balances = balancesAndWalks(book);
     QVERIFY(!balances.isEmpty());
     for (const QString &b : balances)
         QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
@@ -69,10 +68,11 @@ class TestTransfersWindow : public QObject, WindowTest<LedgerWindow> {
         QString amount, notes;
     };
     // What the dialog shows after OK: nothing once it has closed, else the amount it kept and the
-    // box with the focus.
+    // box with the focus; and the balances in the file then, before the ledger's own pass.
     struct Left {
         bool open = false;
         QString amount, focus;
+        QStringList balances;
     };
 
     // The Transfer command, its dialog filled in as given and OK pressed; a dialog still open is
@@ -91,8 +91,9 @@ class TestTransfersWindow : public QObject, WindowTest<LedgerWindow> {
             QTest::keyClicks(amount, typed.amount);
             dialog->findChild<QPlainTextEdit *>("notesBox")->setPlainText(typed.notes);
             QTest::mouseClick(dialog->findChild<QPushButton *>("okButton"), Qt::LeftButton);
+            left.balances = balancesAndWalks(*book);
             if (dialog->isVisible()) {
-                left = {true, amount->text(), dialog->focusWidget()->objectName()};
+                left = {true, amount->text(), dialog->focusWidget()->objectName(), {}};
                 dialog->reject();
             }
         });
@@ -172,7 +173,7 @@ private slots:
                             "Flx_DataPagto, Flx_Obs, Flx_AccName FROM Fluxo WHERE Flx_Codigo > 2 ORDER BY Flx_Codigo"),
                  (QStringList{"3|-1234.56||To Savings|2026-03-10|2026-03-10|rainy day|Transfer out",
                               "4|1234.56|SAV-1|From Main account|2026-03-10|2026-03-10|rainy day|Transfer in"}));
-        checkBalances(*book);
+        checkBalances(left.balances);
         QCOMPARE(bookData->ledger.code->asLargeInt(), 3);
         QVERIFY(Messages::shown().isEmpty());
 
@@ -280,7 +281,7 @@ private slots:
         if (!yes)
             press(Role::Cancel);
         QVERIFY(!bookData->connection.inTransaction());
-        checkBalances(*book);
+        checkBalances(balancesAndWalks(*book));
     }
 
     // A side moved to an ordinary account would leave the other alone: it is refused, saying
@@ -328,7 +329,7 @@ private slots:
         QCOMPARE(Messages::shown().value(0).text, kBetween + QStringLiteral("Delete both sides?"));
         QCOMPARE(book->rows("SELECT Flx_Codigo FROM Fluxo ORDER BY Flx_Codigo").join(' '), left);
         QCOMPARE(bookData->ledger.recordCount(), left.count(' ') + 1);
-        checkBalances(*book);
+        checkBalances(balancesAndWalks(*book));
 
         // an ordinary entry is asked about as ever
         bookData->ledger.locate(LedgerColumn::code, 1);
