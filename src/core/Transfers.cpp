@@ -42,12 +42,24 @@ TransferAccount transferAccount(Connection &db, AccountKind kind)
     return made;
 }
 
-LedgerEntry leg(const Transfer &transfer, const TransferAccount &account, const MoneyAccount &moneyAccount, const QString &vendor,
-                qint64 transactionCode)
+// What a side says in the place of a vendor: where the money goes to, or comes from.
+QString sideText(AccountKind kind, const MoneyAccount &otherAccount)
+{
+    return (kind == AccountKind::Payable ? QStringLiteral("To %1") : QStringLiteral("From %1")).arg(otherAccount.name);
+}
+
+// The money account an entry belongs to by its number, as MoneyAccounts::sqlAccountOf reads it.
+MoneyAccount accountOf(const QList<MoneyAccount> &accounts, const QString &number)
+{
+    return number.isEmpty() ? accounts.first() : MoneyAccounts::withNumber(accounts, number).value_or(accounts.first());
+}
+
+LedgerEntry leg(const Transfer &transfer, const TransferAccount &account, const MoneyAccount &moneyAccount,
+                const MoneyAccount &otherAccount, qint64 transactionCode)
 {
     LedgerEntry entry;
     entry.due = transfer.date;
-    entry.vendor = vendor;
+    entry.vendor = sideText(account.kind, otherAccount);
     entry.accountCode = account.code;
     entry.account = account.name;
     entry.kind = account.kind;
@@ -86,8 +98,8 @@ TransferLegs Transfers::make(Connection &db, const Transfer &transfer)
         legs.out = Counter::raise(db, CounterColumn::entries, 2);
         legs.in = legs.out + 1;
         LedgerWriter writer(db);
-        writer.insert(legs.out, leg(transfer, out, transfer.from, QStringLiteral("To %1").arg(transfer.to.name), transaction));
-        writer.insert(legs.in, leg(transfer, in, transfer.to, QStringLiteral("From %1").arg(transfer.from.name), transaction));
+        writer.insert(legs.out, leg(transfer, out, transfer.from, transfer.to, transaction));
+        writer.insert(legs.in, leg(transfer, in, transfer.to, transfer.from, transaction));
     });
     return legs;
 }
@@ -107,6 +119,93 @@ std::optional<qint64> Transfers::otherLeg(Connection &db, qint64 entryCode, cons
     if (other.step())
         return sqlite3_column_int64(other.get(), 0);
     return std::nullopt;
+}
+
+std::optional<TransferSides> Transfers::sidesOf(Connection &db, qint64 entryCode, const QVariant &transactionCode)
+{
+    const std::optional<qint64> other = otherLeg(db, entryCode, transactionCode);
+    if (!other)
+        return std::nullopt;
+    const QList<MoneyAccount> accounts = MoneyAccounts::all(db.handle());
+    SqliteStatement read(db.handle(), QStringLiteral("SELECT Flx_Codigo = ?2, Flx_DC, Flx_SavingsAccNr, Flx_AccCodigo, Flx_Data "
+                                                     "FROM Fluxo WHERE Flx_Codigo IN (?1, ?2) AND Flx_CodTransacao = ?3"));
+    read.bind(1, entryCode);
+    read.bind(2, *other);
+    read.bind(3, transactionCode);
+    TransferSides sides;
+    sides.other = *other;
+    sides.transactionCode = transactionCode;
+    MoneyAccount own, others;
+    while (read.step()) {
+        const auto value = [&read](int column) { return SqliteValues::column(read.get(), column); };
+        const MoneyAccount account = accountOf(accounts, value(2).toString());
+        if (value(0).toBool()) {
+            sides.otherIsOut = StoredKind::kindOf(value(1).toString()) == AccountKind::Payable;
+            sides.otherDue = value(4).toString();
+            others = account;
+        } else {
+            sides.accountCode = value(3).toLongLong();
+            own = account;
+        }
+    }
+    sides.from = sides.otherIsOut ? others : own;
+    sides.to = sides.otherIsOut ? own : others;
+    return sides;
+}
+
+Transfer Transfers::changed(const QList<MoneyAccount> &accounts, const TransferSides &sides, const LedgerEntry &side)
+{
+    if (side.accountCode != sides.accountCode)
+        throw DataError(QStringLiteral("This entry is one side of a transfer, so it stays on its account. To make it an "
+                                       "ordinary entry, delete the transfer (both sides) and add the entry again."));
+    const MoneyAccount own = accountOf(accounts, side.moneyAccountNumber);
+    // the money out is stored negative; what comes in must come in as typed, above nothing
+    const Money typed = side.amount.value_or(Money());
+    const Transfer transfer{sides.otherIsOut ? sides.from : own, sides.otherIsOut ? own : sides.to, side.due,
+                            sides.otherIsOut ? typed : typed.abs(), side.notes.toString()};
+    check(transfer);
+    return transfer;
+}
+
+void Transfers::follow(Connection &db, const TransferSides &sides, const LedgerEntry &side)
+{
+    const Transfer moved = changed(MoneyAccounts::all(db.handle()), sides, side);
+    LedgerEntry other;
+    other.due = moved.date;
+    other.kind = sides.otherIsOut ? AccountKind::Payable : AccountKind::Receivable;
+    other.amount = moved.amount; // the sign rule makes the money out a debit
+    other.paid = side.paid;
+    other.notes = side.notes;
+    const QList<QLatin1String> followed{LedgerColumn::dueDate, LedgerColumn::month, LedgerColumn::paidDate, LedgerColumn::notes,
+                                        LedgerColumn::amount,  LedgerColumn::debit, LedgerColumn::credit};
+    QStringList sets;
+    QVariantList values;
+    for (const auto &[column, value] : other.columns()) {
+        if (!followed.contains(column))
+            continue;
+        values << value;
+        sets << QStringLiteral("%1 = ?%2").arg(column).arg(values.size());
+    }
+    // a vendor the user gave the other side stays; the program's text names the side's account
+    values << sideText(other.kind, sides.otherIsOut ? moved.to : moved.from) << sides.other << sides.transactionCode;
+    SqliteStatement update(db.handle(), QStringLiteral("UPDATE Fluxo SET %1, Flx_Destinatario = CASE WHEN "
+                                                       "coalesce(Flx_DestinatarioCodigo, 0) = 0 THEN ?%2 ELSE Flx_Destinatario "
+                                                       "END WHERE Flx_Codigo = ?%3 AND Flx_CodTransacao = ?%4")
+                                            .arg(sets.join(QStringLiteral(", ")))
+                                            .arg(values.size() - 2)
+                                            .arg(values.size() - 1)
+                                            .arg(values.size()));
+    for (int i = 0; i < values.size(); ++i)
+        update.bind(i + 1, values[i]);
+    update.step();
+}
+
+void Transfers::removeOther(Connection &db, const TransferSides &sides)
+{
+    SqliteStatement remove(db.handle(), QStringLiteral("DELETE FROM Fluxo WHERE Flx_Codigo = ?1 AND Flx_CodTransacao = ?2"));
+    remove.bind(1, sides.other);
+    remove.bind(2, sides.transactionCode);
+    remove.step();
 }
 
 QString Transfers::sqlNoTransfer(const QString &accountCodeColumn)

@@ -72,6 +72,26 @@ Walked walk(TestBook &book, const QString &through = QStringLiteral("9999"))
     return w;
 }
 
+// A transfer of 300.00 on 03/10/2026 from the first account to Savings, and one of its sides (the
+// money out, or in) as the ledger holds it.
+struct OneSide {
+    TransferLegs legs;
+    std::optional<TransferSides> sides;
+    LedgerEntry entry;
+};
+
+OneSide transferSide(BookData &data, bool out)
+{
+    const QList<MoneyAccount> accounts = MoneyAccounts::all(data.connection.handle());
+    OneSide side;
+    side.legs = Transfers::make(data.connection, {accounts[0], accounts[1], QDate(2026, 3, 10), Money::fromCents(30000), "a"});
+    data.ledger.refresh();
+    data.ledger.locate(LedgerColumn::code, out ? side.legs.out : side.legs.in);
+    side.sides = Transfers::sidesOf(data.connection, data.ledger.code->asLargeInt(), data.ledger.transactionCode->value());
+    side.entry = LedgerEntry::current(data);
+    return side;
+}
+
 // A book as another program makes it: the seven tables and nothing of this program's.
 void noVersionBook(TestBook &book, const QString &bankName, const QString &accountNumber)
 {
@@ -274,6 +294,139 @@ private slots:
             QVERIFY2(e.message().contains(says), qPrintable(e.message()));
         }
         QCOMPARE(digest(book.path()), before);
+    }
+
+    // One side of a transfer changed (as the ledger's Save passes it): the other side takes the
+    // same dates and notes and the amount moved with its own sign, and names the account the
+    // changed side is now in; the changed side itself is the caller's to write.
+    void oneSideChangedTheOtherFollows_data()
+    {
+        QTest::addColumn<bool>("changeOut"); // the side changed is the money out (else the money in)
+        QTest::addColumn<QString>("number"); // the money account the side is in then
+        QTest::addColumn<double>("typed");   // its amount as the window passes it
+        QTest::addColumn<QString>("other");  // date|month|paid|notes|amount|debit|credit|vendor
+        QTest::newRow("the money out, later and more")
+            << true << "" << -450.5 << "2026-04-02|04|2026-04-03|rent|450.5|<null>|450.5|From Main account";
+        QTest::newRow("the money out, typed without its minus")
+            << true << "" << 450.5 << "2026-04-02|04|2026-04-03|rent|450.5|<null>|450.5|From Main account";
+        QTest::newRow("the money in") << false << "SAV-1" << 450.5
+                                      << "2026-04-02|04|2026-04-03|rent|-450.5|-450.5|<null>|To Savings";
+        QTest::newRow("the money out, from another account")
+            << true << "CARD-9" << -450.5 << "2026-04-02|04|2026-04-03|rent|450.5|<null>|450.5|From Card";
+        QTest::newRow("the money in, to another account")
+            << false << "CARD-9" << 450.5 << "2026-04-02|04|2026-04-03|rent|-450.5|-450.5|<null>|To Card";
+    }
+    void oneSideChangedTheOtherFollows()
+    {
+        QFETCH(bool, changeOut);
+        QFETCH(QString, number);
+        QFETCH(double, typed);
+        QFETCH(QString, other);
+        TestBook book;
+        threeAccounts(book);
+        BookData &data = book.open();
+        OneSide one = transferSide(data, changeOut);
+        const qint64 changed = changeOut ? one.legs.out : one.legs.in, follows = changeOut ? one.legs.in : one.legs.out;
+        const std::optional<TransferSides> &sides = one.sides;
+        QVERIFY(sides);
+        QCOMPARE(sides->other, follows);
+        QCOMPARE(sides->otherIsOut, !changeOut);
+        QCOMPARE(sides->from.name + '>' + sides->to.name, QStringLiteral("Main account>Savings"));
+
+        LedgerEntry &side = one.entry;
+        side.due = QDate(2026, 4, 2);
+        side.paid = QDate(2026, 4, 3);
+        side.notes = QStringLiteral("rent");
+        side.amount = Money::fromStored(typed);
+        side.moneyAccountNumber = number;
+        const auto stored = [&](qint64 code) {
+            return book.value(QStringLiteral("SELECT Flx_Data, Flx_Mes, Flx_DataPagto, Flx_Obs, Flx_Valor, Flx_Debito, "
+                                             "Flx_Credito, Flx_Destinatario FROM Fluxo WHERE Flx_Codigo = %1")
+                                  .arg(code));
+        };
+        const QString changedBefore = stored(changed);
+        data.connection.inOneTransaction([&] { Transfers::follow(data.connection, *sides, side); });
+        QCOMPARE(stored(follows), other);
+        QCOMPARE(stored(changed), changedBefore);
+    }
+
+    // A change that would leave no transfer is refused, saying why, and nothing is written.
+    void aChangeThatLeavesNoTransferIsRefused_data()
+    {
+        QTest::addColumn<bool>("changeOut");
+        QTest::addColumn<QString>("change"); // account (an ordinary one), number, amount, none (no amount)
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("an ordinary account") << true << "account"
+                                             << ""
+                                             << "stays on its account";
+        QTest::newRow("both sides in one account") << true << "number"
+                                                   << "SAV-1"
+                                                   << "choose two different accounts";
+        QTest::newRow("nothing moved") << true << "amount"
+                                       << "0"
+                                       << "Amount moved";
+        QTest::newRow("no amount") << false << "none"
+                                   << ""
+                                   << "Amount moved";
+        QTest::newRow("less than nothing coming in") << false << "amount"
+                                                     << "-20"
+                                                     << "Amount moved";
+    }
+    void aChangeThatLeavesNoTransferIsRefused()
+    {
+        QFETCH(bool, changeOut);
+        QFETCH(QString, change);
+        QFETCH(QString, value);
+        QFETCH(QString, says);
+        TestBook book;
+        threeAccounts(book);
+        BookData &data = book.open();
+        OneSide one = transferSide(data, changeOut);
+        QVERIFY(one.sides);
+        LedgerEntry &side = one.entry;
+        if (change == "account")
+            side.accountCode = book.value("SELECT Acc_Codigo FROM Contas WHERE Acc_Name = 'Grocery'").toLongLong();
+        else if (change == "number")
+            side.moneyAccountNumber = value;
+        else if (change == "amount")
+            side.amount = Money::typed(value);
+        else
+            side.amount.reset();
+        const QByteArray before = digest(book.path());
+        try {
+            data.connection.inOneTransaction([&] { Transfers::follow(data.connection, *one.sides, side); });
+            QFAIL("the change was taken");
+        } catch (const DataError &e) {
+            QVERIFY2(e.message().contains(says), qPrintable(e.message()));
+        }
+        QCOMPARE(digest(book.path()), before);
+    }
+
+    // Deleting the other side takes that entry only: another transfer, and an entry another
+    // program gave the same code, stay.
+    void theOtherSideIsDeletedAlone()
+    {
+        TestBook book;
+        threeAccounts(book);
+        BookData &data = book.open();
+        const QList<MoneyAccount> accounts = MoneyAccounts::all(data.connection.handle());
+        const TransferLegs first =
+            Transfers::make(data.connection, {accounts[0], accounts[1], QDate(2026, 3, 10), Money::fromCents(100), {}});
+        const TransferLegs second =
+            Transfers::make(data.connection, {accounts[1], accounts[2], QDate(2026, 3, 11), Money::fromCents(200), {}});
+        book.sql(
+            {QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (%1, '2026-03-12', 5.0)").arg(first.in)});
+        const QString code =
+            book.value(QStringLiteral("SELECT Flx_CodTransacao FROM Fluxo WHERE Flx_Codigo = %1").arg(first.out));
+        const std::optional<TransferSides> sides = Transfers::sidesOf(data.connection, first.out, code);
+        QVERIFY(sides);
+        data.connection.inOneTransaction([&] { Transfers::removeOther(data.connection, *sides); });
+        QCOMPARE(
+            book.rows(
+                QStringLiteral("SELECT Flx_Codigo, Flx_Valor FROM Fluxo WHERE Flx_Codigo >= %1 ORDER BY rowid").arg(first.out)),
+            (QStringList{QStringLiteral("%1|-1").arg(first.out), QStringLiteral("%1|-2").arg(second.out),
+                         QStringLiteral("%1|2").arg(second.in), QStringLiteral("%1|5").arg(first.in)}));
     }
 
     // A book of no version (another program's, or one from before versions) is taken forward when

@@ -9,6 +9,7 @@
 #include "core/ToldApart.h"
 #include "ui/windows/TransactionSearch.h"
 #include "ui/windows/CopyDialog.h"
+#include "ui/windows/TransferDialog.h"
 #include "core/SignRule.h"
 #include "ui/windows/CashFlowDatesDialog.h"
 #include "ui/controls/DBDateEdit.h"
@@ -84,6 +85,7 @@ QStringList captionsOf(const QList<MoneyAccount> &accounts)
             names[i] += QStringLiteral(" (closed)");
     return names;
 }
+const QString kDeleteQuestion = QStringLiteral("Delete this register?");
 
 QFont pixelFont(const QString &family, int pixels, bool bold)
 {
@@ -130,10 +132,9 @@ QString earlier(const QString &a, const QString &b)
 
 LedgerWindow::LedgerWindow(QWidget *parent)
     : MasterForm(QStringLiteral("Tillbook"), Pictures::picture(Pictures::CashFlow), QSize(900, 617), parent, bookData->ledger,
-                 {bookData->counters.entries, bookData->ledger.code, CounterPosting::BeforeTransaction},
-                 QStringLiteral("Delete this register?"),
-                 {Role::Add, Role::Edit, Role::Delete, Role::Copy, Role::Print, Role::Search, Role::Save, Role::Cancel,
-                  Role::Help, Role::Close})
+                 {bookData->counters.entries, bookData->ledger.code, CounterPosting::BeforeTransaction}, kDeleteQuestion,
+                 {Role::Add, Role::Edit, Role::Delete, Role::Copy, Role::Transfer, Role::Print, Role::Search, Role::Save,
+                  Role::Cancel, Role::Help, Role::Close})
     , m_balance(bookData->ledger)
 {
     setObjectName(QStringLiteral("ledgerWindow"));
@@ -231,10 +232,10 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     for (QWidget *w : std::initializer_list<QWidget *>{dueDateBox, invoiceBox, notesBox, paidDateBox})
         Look::readableWhenDisabled(w);
 
-    // the band's tab order: Add, Edit, Delete, Print, Copy, Save, Cancel, Help, Close, Search
+    // the band's tab order: Add, Edit, Delete, Print, Copy, Transfer, Save, Cancel, Help, Close, Search
     QWidget *previous = button(Role::Add);
-    for (Role r :
-         {Role::Edit, Role::Delete, Role::Print, Role::Copy, Role::Save, Role::Cancel, Role::Help, Role::Close, Role::Search}) {
+    for (Role r : {Role::Edit, Role::Delete, Role::Print, Role::Copy, Role::Transfer, Role::Save, Role::Cancel, Role::Help,
+                   Role::Close, Role::Search}) {
         setTabOrder(previous, button(r));
         previous = button(r);
     }
@@ -446,8 +447,10 @@ void LedgerWindow::showBalance()
 
 bool LedgerWindow::readyToSave()
 {
-    // a code that matches no vendor or account (one deleted since) shows nothing
-    if (!chosenVendor() || !chosenAccount()) {
+    m_transferSides = currentTransfer();
+    // a code that matches no vendor or account (one deleted since) shows nothing; a side of a
+    // transfer says where the money goes in the place of a vendor
+    if ((!chosenVendor() && !m_transferSides) || !chosenAccount()) {
         Messages::inform(kChooseVendorAndAccount, this);
         vendorList->setFocus();
         return false;
@@ -473,7 +476,35 @@ bool LedgerWindow::readyToSave()
         (amountRefused ? static_cast<QWidget *>(amountBox) : dueDateBox)->setFocus();
         return false;
     }
+    return !m_transferSides || changeBothSides(entry);
+}
+
+bool LedgerWindow::changeBothSides(const LedgerEntry &side)
+{
+    try {
+        Transfers::changed(MoneyAccounts::all(bookData->connection.handle()), *m_transferSides, side);
+    } catch (const DataError &e) {
+        Messages::error(e.message(), this);
+        return false;
+    }
+    if (!Messages::ask(QStringLiteral("Save"), aboutTransfer(QStringLiteral("Change both sides?")), this))
+        return false;
+    m_savedSide = side;
     return true;
+}
+
+std::optional<TransferSides> LedgerWindow::currentTransfer() const
+{
+    const LedgerTable &ledger = bookData->ledger;
+    if (ledger.isEmpty())
+        return std::nullopt;
+    return Transfers::sidesOf(bookData->connection, ledger.code->asLargeInt(), ledger.transactionCode->value());
+}
+
+QString LedgerWindow::aboutTransfer(const QString &more) const
+{
+    return QStringLiteral("This entry is one side of a transfer between %1 and %2. %3")
+        .arg(m_transferSides->from.name, m_transferSides->to.name, more);
 }
 
 std::optional<Money> LedgerWindow::enteredAmount(AccountKind kind)
@@ -498,14 +529,16 @@ LedgerEntry LedgerWindow::entryToSave()
     // deleted after readyToSave looked leaves nothing to save
     const std::optional<VendorChoice> vendor = chosenVendor();
     const std::optional<AccountChoice> account = chosenAccount();
-    if (!vendor || !account)
+    if ((!vendor && !m_transferSides) || !account)
         throw DataError(kChooseVendorAndAccount);
     const std::optional<MoneyAccount> moneyAccount = chosenMoneyAccount();
     if (!moneyAccount)
         throw DataError(kChooseMoneyAccount);
     LedgerEntry entry = LedgerEntry::current(*bookData);
-    entry.vendorCode = vendor->code;
-    entry.vendor = vendor->name;
+    if (vendor) {
+        entry.vendorCode = vendor->code;
+        entry.vendor = vendor->name;
+    }
     entry.accountCode = account->code;
     entry.account = account->name;
     entry.kind = account->kind;
@@ -530,6 +563,11 @@ void LedgerWindow::beforePost()
 
 void LedgerWindow::beforeCommit()
 {
+    if (m_transferSides) {
+        Transfers::follow(bookData->connection, *m_transferSides, m_savedSide);
+        m_refreshFrom = earlier(m_refreshFrom, dayOf(m_transferSides->otherDue));
+        table().refresh(); // the other side may have moved in the ledger's order
+    }
     // the entry and the balances it changes are kept together or not at all: a balance left
     // behind would be wrong until the ledger is opened again
     try {
@@ -554,10 +592,24 @@ void LedgerWindow::afterCancel()
     balanceRefresh(dayOf(bookData->ledger.dueDate->value()));
 }
 
-void LedgerWindow::afterDelete(bool)
+bool LedgerWindow::mayDelete()
+{
+    m_transferSides = currentTransfer();
+    setDeleteQuestion(m_transferSides ? aboutTransfer(QStringLiteral("Delete both sides?")) : kDeleteQuestion);
+    return true;
+}
+
+void LedgerWindow::afterDelete(bool deleted)
 {
     // the entry now current comes right after a deleted one: the balances change from its day on
-    balanceRefresh(dayOf(bookData->ledger.dueDate->value()));
+    QString from = dayOf(bookData->ledger.dueDate->value());
+    if (deleted && m_transferSides) {
+        // the other side goes with it, in the same transaction, and the balances from its day on
+        Transfers::removeOther(bookData->connection, *m_transferSides);
+        table().refresh();
+        from = earlier(dayOf(bookData->ledger.dueDate->value()), dayOf(m_transferSides->otherDue));
+    }
+    balanceRefresh(from);
 }
 
 void LedgerWindow::beforeCommand(Role role)
@@ -567,6 +619,7 @@ void LedgerWindow::beforeCommand(Role role)
     case Role::Edit:
     case Role::Delete:
     case Role::Copy:
+    case Role::Transfer:
     case Role::Print:
     case Role::Help:
     case Role::Close:
@@ -631,7 +684,27 @@ void LedgerWindow::copy()
 {
     if (table().isEmpty())
         return; // nothing to copy
+    // a copy of one side alone would be money that leaves one account and reaches no other
+    if ((m_transferSides = currentTransfer())) {
+        Messages::inform(aboutTransfer(QStringLiteral("A copy of one side alone would take money out of one account "
+                                                      "without putting it into the other: to move money again, use "
+                                                      "Transfer.")),
+                         this);
+        return;
+    }
     openDialog(new CopyDialog(*this));
+}
+
+void LedgerWindow::transfer()
+{
+    bookData->connection.checkWritable(); // no dialog whose OK would be refused
+    if (TransferDialog::openAccounts().size() < 2) {
+        Messages::inform(QStringLiteral("A transfer moves money from one money account to another: add a second money "
+                                        "account first (Profiles > Money Accounts)."),
+                         this);
+        return;
+    }
+    openDialog(new TransferDialog(*this));
 }
 
 void LedgerWindow::setReportsAllowed(bool allowed)

@@ -2,6 +2,7 @@
 #include "core/LedgerEntry.h"
 #include "core/MoneyAccounts.h"
 #include "core/RunningBalance.h"
+#include "core/Transfers.h"
 #include "ui/windows/MasterForm.h"
 
 class DBDateEdit;
@@ -51,10 +52,12 @@ private:
     void beforeCommit() override;
     void afterSave() override;
     void afterCancel() override;
+    bool mayDelete() override;
     void afterDelete(bool deleted) override;
     void beforeCommand(Role role) override;
     void search() override;
     void copy() override;
+    void transfer() override;
     void print() override;
 
     // The vendor and the account the lists show, read by their codes from their tables' rows
@@ -88,6 +91,12 @@ private:
     void applySignRule();
     void colourAmounts();
     void hideProgress(bool clearCaption = true);
+    // The transfer that the current entry is one side of, if it is one.
+    std::optional<TransferSides> currentTransfer() const;
+    QString aboutTransfer(const QString &more) const; // m_transferSides's accounts, then more
+    // Saving one side of a transfer: false (the window stays editing) when the change is refused
+    // or the user does not want both sides changed.
+    bool changeBothSides(const LedgerEntry &side);
     // Opens a dialog of the ledger modally; the activation pass follows when it closes.
     void openDialog(QDialog *dialog);
 
@@ -98,6 +107,9 @@ private:
     bool m_amountEdited = false;                       // typed into since it was last taken
     std::optional<std::optional<Money>> m_typedAmount; // what was typed in this edit, once typed
     QList<MoneyAccount> m_moneyAccounts;               // as last read from the book
+    // the transfer that the entry being saved or deleted is one side of, and that side as saved
+    std::optional<TransferSides> m_transferSides;
+    LedgerEntry m_savedSide;
 
     DBDateEdit *dueDateBox;
     DBLookupComboBox *vendorList;

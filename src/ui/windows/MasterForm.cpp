@@ -21,11 +21,18 @@ struct Command {
     const char *objectName;
 };
 constexpr Command kCommands[] = {
-    {MasterForm::Role::Add, "Add", "addButton"},          {MasterForm::Role::Edit, "Edit", "editButton"},
-    {MasterForm::Role::Delete, "Delete", "deleteButton"}, {MasterForm::Role::Copy, "Copy", "copyButton"},
-    {MasterForm::Role::Print, "Print", "printButton"},    {MasterForm::Role::Search, "Search", "searchButton"},
-    {MasterForm::Role::Save, "Save", "saveButton"},       {MasterForm::Role::Cancel, "Cancel", "cancelButton"},
-    {MasterForm::Role::Help, "Help", "helpButton"},       {MasterForm::Role::Close, "Close", "closeButton"},
+    {MasterForm::Role::Add, "Add", "addButton"},
+    {MasterForm::Role::Edit, "Edit", "editButton"},
+    {MasterForm::Role::Delete, "Delete", "deleteButton"},
+    {MasterForm::Role::Copy, "Copy", "copyButton"},
+    // Alt+T is the only letter of Delete left in the ledger
+    {MasterForm::Role::Transfer, "Trans&fer", "transferButton"},
+    {MasterForm::Role::Print, "Print", "printButton"},
+    {MasterForm::Role::Search, "Search", "searchButton"},
+    {MasterForm::Role::Save, "Save", "saveButton"},
+    {MasterForm::Role::Cancel, "Cancel", "cancelButton"},
+    {MasterForm::Role::Help, "Help", "helpButton"},
+    {MasterForm::Role::Close, "Close", "closeButton"},
 };
 
 const Command &commandOf(MasterForm::Role role)
@@ -72,6 +79,8 @@ void MasterForm::run(Role role)
             return remove();
         case Role::Copy:
             return copy();
+        case Role::Transfer:
+            return transfer();
         case Role::Print:
             return print();
         case Role::Search:

@@ -20,7 +20,7 @@ class QPushButton;
 class MasterForm : public FormWindow {
     Q_OBJECT
 public:
-    enum class Role { Add, Edit, Delete, Copy, Print, Search, Save, Cancel, Help, Close };
+    enum class Role { Add, Edit, Delete, Copy, Transfer, Print, Search, Save, Cancel, Help, Close };
     // A command button's object name: addButton, saveButton, ...
     static QString objectNameOf(Role role);
     // Where Add raises the code counter: posted before the transaction begins (a cancelled Add
@@ -67,10 +67,13 @@ protected:
     virtual void search() {}
     virtual void help() {}
     virtual void copy() {}
+    virtual void transfer() {}
     virtual void print() {}
 
     Table &table() const { return m_table; }
     void setDeleteCaption(const QString &caption) { m_deleteCaption = caption; }
+    // What Delete asks; a window whose rows differ sets it in mayDelete().
+    void setDeleteQuestion(const QString &question) { m_deleteQuestion = question; }
     // The record as it stood when the edit state began.
     const QVector<QVariant> &unchangedValues() const { return m_unchanged; }
     // Buttons and controls of the browse or the edit state; a window starts browsing.
