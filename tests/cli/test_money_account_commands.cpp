@@ -202,6 +202,29 @@ private slots:
             QCOMPARE(fileText(book->path()).toUtf8(), before);
     }
 
+    // A long name and an IBAN are printed whole, each column as wide as its widest line.
+    void longNamesAndNumbersAreShownWhole()
+    {
+        const QString name = QStringLiteral("Joint checking at the Credit Union of Springfield");
+        const QString number = QStringLiteral("DE89 3704 0044 0532 0130 00");
+        book->sql({QStringLiteral("UPDATE Savings SET Sav_SavingsAccName = '%1', Sav_SavingsAccNr = '%2' WHERE "
+                                  "Sav_SavingsAccNr = '333'")
+                       .arg(name, number),
+                   QStringLiteral("UPDATE Fluxo SET Flx_SavingsAccNr = '%1' WHERE Flx_SavingsAccNr = '333'").arg(number)});
+        const CommandRun run = runTillbook({"balances"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        const QString balance = Money::fromCents(balanceOf(QStringLiteral("333"), QDate())).text();
+        QVERIFY2(
+            run.output.contains(QRegularExpression(QStringLiteral("\n  %1  %2 +%3\n")
+                                                       .arg(QRegularExpression::escape(name), QRegularExpression::escape(number),
+                                                            QRegularExpression::escape(balance)))),
+            qPrintable(run.output));
+        // the balances stay one under another
+        const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
+        for (const QString &line : lines)
+            QCOMPARE(line.size(), lines.first().size());
+    }
+
     void anUnreadableBookIsSaid()
     {
         QFile garbage(book->path());
