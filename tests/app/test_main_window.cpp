@@ -164,6 +164,28 @@ private slots:
         QCOMPARE(tree->topLevelItem(1)->toolTip(0), tree->topLevelItem(1)->text(0)); // the name whole, when it is cut
     }
 
+    // More accounts than the list shows at once: the keys reach the list and bring the last into view.
+    void theKeysScrollALongListOfAccounts()
+    {
+        QStringList accounts;
+        for (int code = 2; code <= 8; ++code)
+            accounts << QStringLiteral("(%1, 'Account %1', 'N-%1', %1)").arg(code);
+        book->sql({QStringLiteral("INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount) "
+                                  "VALUES %1")
+                       .arg(accounts.join(QLatin1Char(',')))});
+        window->show();
+        window->applyAccessLevel(9);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("moneyAccountTree"));
+        QTreeWidgetItem *last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+        QVERIFY(last && tree->visualItemRect(last).bottom() > tree->viewport()->height()); // out of view at first
+        window->findChild<QTreeWidget *>(QStringLiteral("dueTree"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), tree);
+        QTest::keyClick(tree, Qt::Key_End);
+        QVERIFY(tree->visualItemRect(last).bottom() <= tree->viewport()->height());
+    }
+
     // Mark Paid asks first; a yes gives the entry today's paid date and takes it off the lists.
     void markPaidPaysTheEntryAfterAsking_data()
     {

@@ -53,7 +53,8 @@ HomeSummary::HomeSummary(QWidget *parent)
     moneyAccountTree->setUniformRowHeights(true);
     moneyAccountTree->setFrameShape(QFrame::NoFrame);
     moneyAccountTree->setSelectionMode(QAbstractItemView::NoSelection);
-    moneyAccountTree->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it, so that the keys scroll to an account below the lines shown
+    moneyAccountTree->setFocusPolicy(Qt::TabFocus);
     // the balance under the amounts of the lists below, the number whole beside it; a long name
     // is what gives way
     moneyAccountTree->header()->setStretchLastSection(false);
