@@ -116,12 +116,13 @@ private slots:
                            "VALUES (1001, 'Savings', '222', 500.50), (1002, 'Cash, petty', '333', 20.00)")};
         int code = 0;
         for (const Entry &e : kEntries)
-            fixture << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor, Flx_SavingsAccNr, Flx_Destinatario) "
-                                      "VALUES (%1, %2, %3, '%4', '%5')")
+            fixture << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor, %6, Flx_SavingsAccNr, "
+                                      "Flx_Destinatario) VALUES (%1, %2, %3, %3, '%4', '%5')")
                            .arg(++code)
                            .arg(e.due ? QStringLiteral("'%1'").arg(QLatin1String(e.due)) : QStringLiteral("NULL"))
                            .arg(e.cents / 100.0)
-                           .arg(QLatin1String(e.number), QLatin1String(e.vendor));
+                           .arg(QLatin1String(e.number), QLatin1String(e.vendor),
+                                e.cents < 0 ? QStringLiteral("Flx_Debito") : QStringLiteral("Flx_Credito"));
         book->sql(fixture);
         BookData &data = book->open();
         QVERIFY2(book->openError().isEmpty(), qPrintable(book->openError()));
@@ -276,8 +277,15 @@ private slots:
         }
         QVERIFY(!expected.isEmpty());
         QCOMPARE(fileText(csv).split(QLatin1Char('\n')).mid(1, expected.size()), expected);
-        QVERIFY2(fileText(csv).split(QLatin1Char('\n')).value(expected.size() + 1).startsWith(QLatin1String("Expenses")),
-                 qPrintable(fileText(csv)));
+        // the totals are the range's money out and in, the transfer between accounts no part of them
+        qint64 expenses = 0, credits = 0;
+        for (const Entry &e : kEntries)
+            if (e.due && QLatin1String(e.due).startsWith(QLatin1String("2026-03"))
+                && (number.isEmpty() || accountOf(QLatin1String(e.number)) == number))
+                (e.cents < 0 ? expenses : credits) += e.cents;
+        QCOMPARE(fileText(csv).split(QLatin1Char('\n')).mid(expected.size() + 1, 2),
+                 (QStringList{QStringLiteral("Expenses,") + Report::csvField(Money::fromCents(expenses).text()),
+                              QStringLiteral("Credits,") + Report::csvField(Money::fromCents(credits).text())}));
         if (!number.isEmpty()) // the balance the book keeps in the account's last entry of the range
             QCOMPARE(
                 book->value(QStringLiteral("SELECT Flx_BankBalance FROM Fluxo WHERE Flx_Data <= '2026-03-31' AND %1 "
