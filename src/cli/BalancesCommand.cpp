@@ -9,6 +9,7 @@
 #include "print/Report.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 
 using namespace CommandSupport;
 
@@ -21,14 +22,19 @@ const char BalancesCommand::help[] =
     "has it open, and exits with 0, or with 2 on a bad argument or a book it cannot read.\n";
 
 namespace {
-// The table on the terminal: a line an account, the total under them.
+// The table on the terminal: a line an account, the total under them; each column as wide as its
+// widest name or number, so that none is cut and the balances stay one under another.
 void printBalances(const QDate &day, const QList<MoneyAccountBalance> &balances, Money total)
 {
     print(QStringLiteral("Balances at the end of %1:").arg(Format::date(day)));
-    const auto line = [](const QString &name, const QString &number, const QString &balance) {
+    qsizetype nameWidth = 30, numberWidth = 20;
+    for (const MoneyAccountBalance &b : balances) {
+        nameWidth = std::max(nameWidth, b.account.name.size());
+        numberWidth = std::max(numberWidth, b.account.number.size());
+    }
+    const auto line = [&](const QString &name, const QString &number, const QString &balance) {
         print(QStringLiteral("  %1  %2  %3")
-                  .arg(name.leftJustified(30, QLatin1Char(' '), true), number.leftJustified(20, QLatin1Char(' '), true),
-                       balance.rightJustified(18)));
+                  .arg(name.leftJustified(nameWidth), number.leftJustified(numberWidth), balance.rightJustified(18)));
     };
     line(QStringLiteral("Money account"), QStringLiteral("Number"), QStringLiteral("Balance"));
     for (const MoneyAccountBalance &b : balances)

@@ -7,6 +7,7 @@
 #include "core/Query.h"
 #include "core/Schema.h"
 #include "core/Table.h"
+#include "core/Transfers.h"
 #include "print/Mask.h"
 
 namespace {
@@ -50,10 +51,16 @@ void CashFlowReport::select(Query &query, const Table &ledger, const QDate &from
     if (moneyAccount)
         belongs = MoneyAccounts::sqlBelongsTo(accounts, *moneyAccount, LedgerColumn::savingsAccountNumber);
     QStringList columns;
-    for (const FieldDef &column : Schema::fieldsOf("Fluxo"))
-        columns << (column.name == LedgerColumn::balance
-                        ? balanceOf(ledger.orderClause(), belongs, opening) + QStringLiteral(" AS ") + column.name
-                        : column.name);
+    for (const FieldDef &column : Schema::fieldsOf("Fluxo")) {
+        if (column.name == LedgerColumn::balance)
+            columns << balanceOf(ledger.orderClause(), belongs, opening) + QStringLiteral(" AS ") + column.name;
+        else if (column.name == LedgerColumn::debit || column.name == LedgerColumn::credit)
+            // what the Expenses and Credits totals add: money moved between accounts is neither
+            columns << QStringLiteral("CASE WHEN %1 THEN %2 END AS %2")
+                           .arg(Transfers::sqlNoTransfer(LedgerColumn::accountCode), column.name);
+        else
+            columns << column.name;
+    }
     query.close();
     query.sql().clear();
     query.sql().add(QStringLiteral("Select %1 from Fluxo").arg(columns.join(QStringLiteral(", "))));

@@ -141,6 +141,51 @@ private slots:
         QVERIFY2(month.startsWith(QStringLiteral("This month: in 0.00,")), qPrintable(month)); // nothing came in
     }
 
+    // A long account name leaves room for every number and balance, whole, beside it.
+    void aLongAccountNameLeavesTheNumbersWhole()
+    {
+        book->sql({QStringLiteral("INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount) "
+                                  "VALUES (2, 'Joint checking account at the Credit Union of Springfield, main branch', "
+                                  "'DE89 3704 0044 0532 0130 00', 1234567.89), (3, 'Card', '4111-1111', 0)")});
+        window->show();
+        window->applyAccessLevel(9);
+        auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("moneyAccountTree"));
+        QVERIFY(tree && tree->isVisible());
+        int shownWidth = 0;
+        for (int column = 0; column < tree->columnCount(); ++column)
+            shownWidth += tree->columnWidth(column);
+        QVERIFY2(shownWidth <= tree->viewport()->width(), "the columns run past the list's edge");
+        for (int column : {1, 2})
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                const QModelIndex index = tree->model()->index(i, column);
+                QVERIFY2(tree->visualRect(index).width() >= tree->sizeHintForIndex(index).width(),
+                         qPrintable(index.data().toString() + QStringLiteral(" is cut")));
+            }
+        QCOMPARE(tree->topLevelItem(1)->toolTip(0), tree->topLevelItem(1)->text(0)); // the name whole, when it is cut
+    }
+
+    // More accounts than the list shows at once: the keys reach the list and bring the last into view.
+    void theKeysScrollALongListOfAccounts()
+    {
+        QStringList accounts;
+        for (int code = 2; code <= 8; ++code)
+            accounts << QStringLiteral("(%1, 'Account %1', 'N-%1', %1)").arg(code);
+        book->sql({QStringLiteral("INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount) "
+                                  "VALUES %1")
+                       .arg(accounts.join(QLatin1Char(',')))});
+        window->show();
+        window->applyAccessLevel(9);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("moneyAccountTree"));
+        QTreeWidgetItem *last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+        QVERIFY(last && tree->visualItemRect(last).bottom() > tree->viewport()->height()); // out of view at first
+        window->findChild<QTreeWidget *>(QStringLiteral("dueTree"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), tree);
+        QTest::keyClick(tree, Qt::Key_End);
+        QVERIFY(tree->visualItemRect(last).bottom() <= tree->viewport()->height());
+    }
+
     // Mark Paid asks first; a yes gives the entry today's paid date and takes it off the lists.
     void markPaidPaysTheEntryAfterAsking_data()
     {

@@ -116,12 +116,13 @@ private slots:
                            "VALUES (1001, 'Savings', '222', 500.50), (1002, 'Cash, petty', '333', 20.00)")};
         int code = 0;
         for (const Entry &e : kEntries)
-            fixture << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor, Flx_SavingsAccNr, Flx_Destinatario) "
-                                      "VALUES (%1, %2, %3, '%4', '%5')")
+            fixture << QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor, %6, Flx_SavingsAccNr, "
+                                      "Flx_Destinatario) VALUES (%1, %2, %3, %3, '%4', '%5')")
                            .arg(++code)
                            .arg(e.due ? QStringLiteral("'%1'").arg(QLatin1String(e.due)) : QStringLiteral("NULL"))
                            .arg(e.cents / 100.0)
-                           .arg(QLatin1String(e.number), QLatin1String(e.vendor));
+                           .arg(QLatin1String(e.number), QLatin1String(e.vendor),
+                                e.cents < 0 ? QStringLiteral("Flx_Debito") : QStringLiteral("Flx_Credito"));
         book->sql(fixture);
         BookData &data = book->open();
         QVERIFY2(book->openError().isEmpty(), qPrintable(book->openError()));
@@ -202,6 +203,29 @@ private slots:
             QCOMPARE(fileText(book->path()).toUtf8(), before);
     }
 
+    // A long name and an IBAN are printed whole, each column as wide as its widest line.
+    void longNamesAndNumbersAreShownWhole()
+    {
+        const QString name = QStringLiteral("Joint checking at the Credit Union of Springfield");
+        const QString number = QStringLiteral("DE89 3704 0044 0532 0130 00");
+        book->sql({QStringLiteral("UPDATE Savings SET Sav_SavingsAccName = '%1', Sav_SavingsAccNr = '%2' WHERE "
+                                  "Sav_SavingsAccNr = '333'")
+                       .arg(name, number),
+                   QStringLiteral("UPDATE Fluxo SET Flx_SavingsAccNr = '%1' WHERE Flx_SavingsAccNr = '333'").arg(number)});
+        const CommandRun run = runTillbook({"balances"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        const QString balance = Money::fromCents(balanceOf(QStringLiteral("333"), QDate())).text();
+        QVERIFY2(
+            run.output.contains(QRegularExpression(QStringLiteral("\n  %1  %2 +%3\n")
+                                                       .arg(QRegularExpression::escape(name), QRegularExpression::escape(number),
+                                                            QRegularExpression::escape(balance)))),
+            qPrintable(run.output));
+        // the balances stay one under another
+        const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
+        for (const QString &line : lines)
+            QCOMPARE(line.size(), lines.first().size());
+    }
+
     void anUnreadableBookIsSaid()
     {
         QFile garbage(book->path());
@@ -253,8 +277,15 @@ private slots:
         }
         QVERIFY(!expected.isEmpty());
         QCOMPARE(fileText(csv).split(QLatin1Char('\n')).mid(1, expected.size()), expected);
-        QVERIFY2(fileText(csv).split(QLatin1Char('\n')).value(expected.size() + 1).startsWith(QLatin1String("Expenses")),
-                 qPrintable(fileText(csv)));
+        // the totals are the range's money out and in, the transfer between accounts no part of them
+        qint64 expenses = 0, credits = 0;
+        for (const Entry &e : kEntries)
+            if (e.due && QLatin1String(e.due).startsWith(QLatin1String("2026-03"))
+                && (number.isEmpty() || accountOf(QLatin1String(e.number)) == number))
+                (e.cents < 0 ? expenses : credits) += e.cents;
+        QCOMPARE(fileText(csv).split(QLatin1Char('\n')).mid(expected.size() + 1, 2),
+                 (QStringList{QStringLiteral("Expenses,") + Report::csvField(Money::fromCents(expenses).text()),
+                              QStringLiteral("Credits,") + Report::csvField(Money::fromCents(credits).text())}));
         if (!number.isEmpty()) // the balance the book keeps in the account's last entry of the range
             QCOMPARE(
                 book->value(QStringLiteral("SELECT Flx_BankBalance FROM Fluxo WHERE Flx_Data <= '2026-03-31' AND %1 "

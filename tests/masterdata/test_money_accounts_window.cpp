@@ -8,6 +8,7 @@
 #include "ui/controls/Messages.h"
 #include "ui/windows/MoneyAccountsWindow.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 
@@ -251,6 +252,16 @@ private slots:
                  QStringLiteral("The money account Checking cannot be deleted: it is the book's only one, and every entry "
                                 "belongs to a money account."));
         QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM Savings")), QStringLiteral("1"));
+    }
+
+    // Each control the keys reach tells a screen reader what it is.
+    void eachControlHasAnAccessibleName()
+    {
+        for (QWidget *control : window->findChildren<QWidget *>())
+            if (control->focusPolicy() & Qt::TabFocus) {
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+                QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+            }
     }
 
     // Esc with only the kind changed still asks before the change is dropped.

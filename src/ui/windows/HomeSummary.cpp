@@ -53,11 +53,13 @@ HomeSummary::HomeSummary(QWidget *parent)
     moneyAccountTree->setUniformRowHeights(true);
     moneyAccountTree->setFrameShape(QFrame::NoFrame);
     moneyAccountTree->setSelectionMode(QAbstractItemView::NoSelection);
-    moneyAccountTree->setFocusPolicy(Qt::NoFocus);
-    // the number just after the name, the balance under the amounts of the lists below
+    // Tab reaches it, so that the keys scroll to an account below the lines shown
+    moneyAccountTree->setFocusPolicy(Qt::TabFocus);
+    // the balance under the amounts of the lists below, the number whole beside it; a long name
+    // is what gives way
     moneyAccountTree->header()->setStretchLastSection(false);
-    moneyAccountTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    moneyAccountTree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    moneyAccountTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    moneyAccountTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     moneyAccountTree->setColumnWidth(2, 120);
     moneyAccountTree->hide();
     monthLabel = new QLabel(this);
@@ -158,6 +160,7 @@ void HomeSummary::showBalances(const DueSummary &summary)
     for (const MoneyAccountBalance &b : summary.accounts) {
         auto *line = new QTreeWidgetItem(moneyAccountTree, {b.account.name, b.account.number, b.balance.text()});
         line->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        line->setToolTip(0, b.account.name); // the whole name where it is cut
     }
     // as tall as its lines, up to five of them; more scroll
     constexpr int kLines = 5;

@@ -50,6 +50,7 @@ MoneyAccountsWindow::MoneyAccountsWindow(QWidget *parent)
 
     const auto kindShown = [this](const QVariant &code) { return MoneyAccounts::kindName(stored(code.toLongLong()).kind); };
     accountsGrid = Look::placed<DBGrid>(area, "accountsGrid", QRect(24, 120, 539, 200));
+    accountsGrid->setAccessibleName(QStringLiteral("Money accounts")); // it has no label of its own
     accountsGrid->setDataSource(
         source, {{SavingsColumn::name, QStringLiteral("Name")},
                  {SavingsColumn::number, QStringLiteral("Number")},
