@@ -1346,6 +1346,33 @@ private slots:
         QCOMPARE(ledgerGrid()->currentIndex().row(), bookData->ledger.currentRow());
     }
 
+    // An entry of another money account chosen in the search: the view goes to all money accounts,
+    // so that the entry is current and seen, with its own balance.
+    void searchShowsAnEntryOfAnotherMoneyAccount()
+    {
+        threeMoneyAccounts();
+        chooseIn(moneyAccountView(), QStringLiteral("Savings"));
+        QTimer::singleShot(0, this, [&] {
+            auto *search = windowShown<TransactionSearch>();
+            QVERIFY(search);
+            const auto closed = qScopeGuard([search] { search->reject(); }); // also when a check fails
+            auto *vendors = search->findChild<DBLookupComboBox *>("nameList");
+            vendors->setCurrentIndex(vendors->findText(QStringLiteral("Acme")));
+            auto *grid = search->findChild<DBGrid *>("resultsGrid");
+            QCOMPARE(grid->model()->index(1, 3).data().toString(), QStringLiteral("-0.01")); // the newest first: 7, 6
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(1, 0));
+            QTest::keyClick(grid, Qt::Key_Space);
+            QVERIFY(!search->isVisible());
+        });
+        press(Role::Search);
+        QCOMPARE(bookData->ledger.code->asInteger(), 6);
+        QCOMPARE(moneyAccountView()->currentText(), QStringLiteral("All money accounts"));
+        QCOMPARE(ledgerGrid()->currentIndex().row(), bookData->ledger.currentRow());
+        QCOMPARE(shownBalances(), walked(kAccountEntries, {"Main", "Savings", "Card"}));
+        QCOMPARE(balanceBox()->text(), QStringLiteral("2,262.09")); // every opening and entry up to the 6th
+    }
+
     // The navigator's keys move between entries from every box that has the focus in browse.
     void theNavigatorKeysWorkFromTheAmount()
     {

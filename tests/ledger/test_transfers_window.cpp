@@ -182,6 +182,18 @@ private slots:
         press(Role::Cancel);
     }
 
+    // A transfer made while the money going in is the account shown: that side is then the current
+    // entry, with the balance of that account.
+    void aTransferIntoTheAccountShownShowsItsMoneyIn()
+    {
+        auto *view = window->findChild<QComboBox *>("moneyAccountView");
+        view->setCurrentIndex(view->findText(QStringLiteral("Savings")));
+        const Left left = transfer({0, 1, QDate(2026, 3, 10), QStringLiteral("1,234.56"), {}});
+        QVERIFY2(!left.open, qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(bookData->ledger.code->asLargeInt(), 4);
+        QCOMPARE(window->findChild<QLineEdit *>("balanceBox")->text(), QStringLiteral("2,234.56")); // 1,000.00 + 1,234.56
+    }
+
     // A transfer that cannot be is refused, saying why, with the box concerned focused and what
     // was typed kept; nothing is written.
     void aTransferThatCannotBeIsRefused_data()

@@ -677,7 +677,15 @@ void LedgerWindow::openDialog(QDialog *dialog)
 
 void LedgerWindow::search()
 {
-    openDialog(new TransactionSearch(this));
+    auto *dialog = new TransactionSearch(this);
+    connect(dialog, &TransactionSearch::entryNotShown, this, &LedgerWindow::showAmongAllMoneyAccounts);
+    openDialog(dialog);
+}
+
+void LedgerWindow::showAmongAllMoneyAccounts(const QVariant &code)
+{
+    moneyAccountView->setCurrentIndex(0); // all money accounts: the entry is among them
+    bookData->ledger.locate(LedgerColumn::code, code);
 }
 
 void LedgerWindow::copy()

@@ -78,6 +78,8 @@ private:
     // The entries of the account chosen above the grid, or every entry, and the balances that go
     // with them: within that account, or the total of every account with their openings.
     void showChosenMoneyAccount();
+    // An entry of another money account made current: the view goes to all of them first.
+    void showAmongAllMoneyAccounts(const QVariant &code);
     // The entry's money account in its list: the one it belongs to, or for a new entry the
     // account shown above the grid, else the last one used; a closed account only for an entry
     // already on it.

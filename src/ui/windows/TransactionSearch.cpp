@@ -67,8 +67,8 @@ void TransactionSearch::resultDoubleClicked(int row)
     Table &ledger = bookData->ledger;
     if (bookData->ledger.code->asLargeInt() > 0) {
         const QVariant code = resultValue(row, LedgerColumn::code);
-        if (!code.isNull())
-            ledger.locate(LedgerColumn::code, code);
+        if (!code.isNull() && !ledger.locate(LedgerColumn::code, code))
+            emit entryNotShown(code);
     } else {
         ledger.first();
     }

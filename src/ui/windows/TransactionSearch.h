@@ -8,6 +8,10 @@ class TransactionSearch : public SearchWindow {
 public:
     explicit TransactionSearch(QWidget *parent = nullptr);
 
+signals:
+    // the entry chosen is not among those the ledger shows (it shows one money account)
+    void entryNotShown(const QVariant &code);
+
 private:
     bool choosing(const QString &name) override;
     void resultDoubleClicked(int row) override;

@@ -126,6 +126,8 @@ void TransferDialog::ok()
         throw;
     }
     readWrittenTablesAgain();
-    bookData->ledger.locate(LedgerColumn::code, legs.out);
+    // the money out is current, else the money in while the ledger shows the account it goes into
+    if (!bookData->ledger.locate(LedgerColumn::code, legs.out))
+        bookData->ledger.locate(LedgerColumn::code, legs.in);
     accept();
 }
