@@ -523,6 +523,22 @@ private slots:
         press(Role::Cancel);
     }
 
+    // Closing the window with only the entry's money account changed asks before the change is
+    // dropped; No keeps the window editing.
+    void closingAsksWhenOnlyTheMoneyAccountChanged()
+    {
+        threeMoneyAccounts();
+        QVERIFY(bookData->ledger.locate(LedgerColumn::code, 4)); // on Savings
+        press(Role::Edit);
+        chooseIn(moneyAccountList(), QStringLiteral("Card"));
+        Messages::scriptAnswers({false});
+        window->close();
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Discard the changes to this record?"));
+        QVERIFY(window->isEditing());
+        press(Role::Cancel);
+        QCOMPARE(entry("Flx_SavingsAccNr", 4), QStringLiteral("SAV-1"));
+    }
+
     // An entry moved to another money account: both accounts' balances from its day on are put
     // right, and it leaves the view of the account it left.
     void anEntryMovedToAnotherAccountMendsBothBalances()

@@ -445,6 +445,18 @@ void LedgerWindow::showBalance()
     colour(balanceBox, figure && Money::fromStored(*figure).value_or(Money()).isNegative());
 }
 
+bool LedgerWindow::recordChanged()
+{
+    // the money account is chosen in a list of its own, not typed into a field of the entry
+    if (MasterForm::recordChanged())
+        return true;
+    const Table &ledger = bookData->ledger;
+    if (ledger.state() != Dataset::Editing || m_moneyAccounts.isEmpty())
+        return false;
+    const std::optional<qint64> chosen = codeShown(moneyAccountList);
+    return chosen && *chosen != MoneyAccounts::ofEntry(m_moneyAccounts, bookData->ledger.savingsAccountNumber->asString()).code;
+}
+
 bool LedgerWindow::readyToSave()
 {
     m_transferSides = currentTransfer();

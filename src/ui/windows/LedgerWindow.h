@@ -48,6 +48,7 @@ private:
     void focusForEdit() override;
     void help() override;
     bool readyToSave() override;
+    bool recordChanged() override;
     void beforePost() override;
     void beforeCommit() override;
     void afterSave() override;
