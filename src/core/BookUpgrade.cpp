@@ -59,11 +59,30 @@ void moneyAccountIndex(Connection &book)
     MoneyAccounts::ensureIndex(book);
 }
 
+// What the bank says: the vendors chosen for payees, the statements' closing balances and the
+// reconciliations; and the imported lines found by their entry, to tell an entry that came from
+// the bank.
+void bankAgreement(Connection &book)
+{
+    book.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Pay_Payee TEXT PRIMARY KEY NOT NULL, "
+                             "Fornecedor_Codigo INTEGER NOT NULL)")
+                  .arg(QLatin1String(BookUpgrade::kPayeeVendors)));
+    book.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Sav_Code INTEGER PRIMARY KEY NOT NULL, "
+                             "Stb_Date TEXT NOT NULL, Stb_Cents INTEGER NOT NULL, Stb_ImportedOn TEXT)")
+                  .arg(QLatin1String(BookUpgrade::kStatementBalances)));
+    book.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Sav_Code INTEGER NOT NULL, Rec_Date TEXT NOT NULL, "
+                             "Rec_Cents INTEGER NOT NULL, Rec_DoneOn TEXT, PRIMARY KEY (Sav_Code, Rec_Date))")
+                  .arg(QLatin1String(BookUpgrade::kReconciliations)));
+    book.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Codigo ON %1(Imp_Codigo)")
+                  .arg(QLatin1String(BookUpgrade::kImportedLines)));
+}
+
 struct Step {
     void (*run)(Connection &);
 };
 // Never reordered or changed once released: a new addition is a new step at the end.
-const Step kSteps[] = {{orderIndexes}, {unpaidIndex}, {importedLines}, {moneyAccounts}, {moneyAccountIndex}};
+const Step kSteps[] = {{orderIndexes}, {unpaidIndex}, {importedLines}, {moneyAccounts}, {moneyAccountIndex},
+                       {bankAgreement}};
 }
 
 int BookUpgrade::latestVersion()

@@ -12,6 +12,12 @@ struct sqlite3;
 namespace BookUpgrade {
 // The program's table of the bank's own ids of the lines it imported.
 inline constexpr const char *kImportedLines = "TillbookImported";
+// The vendor a person once chose for a payee (its cleaned, folded text) in an import's preview.
+inline constexpr const char *kPayeeVendors = "tillbook_payee_vendors";
+// The closing balance of each money account's last OFX statement: the bank's word on it.
+inline constexpr const char *kStatementBalances = "tillbook_statement_balances";
+// The reconciliations finished: per money account, each statement's date and closing balance.
+inline constexpr const char *kReconciliations = "tillbook_reconciliations";
 
 int latestVersion();
 int versionOf(sqlite3 *book);

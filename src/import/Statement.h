@@ -19,6 +19,7 @@ struct StatementLine {
     QString payee;
     QString memo;
     QString bankId;  // what makes the line the same one on a second import
+    QString checkNumber; // the cheque's number where the bank gives one (OFX CHECKNUM)
     QString refused; // empty when the line was read right
     QString note;    // what reading made of it: an amount rounded to the cent
 };
@@ -33,10 +34,27 @@ struct StatementAmount {
 // How the day, month and year of a date text stand.
 enum class DateOrder { Automatic, MonthFirst, DayFirst, YearFirst };
 
+// The account an OFX statement is of, as the bank names it.
+struct StatementAccount {
+    QString bankId;    // BANKID (the routing number); empty for a card
+    QString accountId; // ACCTID: the account's or the card's number
+    QString type;      // "Checking", "Savings", "Money market", "Credit line", "Credit card"
+    QString bankName;  // the bank's name where the file gives one (FI/ORG), else empty
+};
+
+// The bank's closing balance of a statement (OFX LEDGERBAL: BALAMT at DTASOF).
+struct StatementBalance {
+    Money amount;
+    QDate date;
+};
+
 struct Statement {
     enum class Kind { Ofx, Qif, Csv };
     Kind kind = Kind::Csv;
     QList<StatementLine> lines;
+    // OFX: the account and its closing balance; nothing for QIF and CSV or a file without them
+    std::optional<StatementAccount> account;
+    std::optional<StatementBalance> closingBalance;
     // Set when nothing could be read at all (an empty file, a file with only a header, no
     // transactions): the message says why, naming the file.
     QString failure;
