@@ -42,7 +42,7 @@ QString text(sqlite3_stmt *statement, int column)
 }
 
 ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaultDebit, qint64 defaultCredit)
-    : m_statement(statement)
+    : m_data(data), m_statement(statement)
 {
     Connection &db = data.connection;
     db.open();
@@ -192,6 +192,68 @@ int ImportPlan::accountIndex(qint64 code) const
         if (m_accounts[i].code == code)
             return i;
     return -1;
+}
+
+void ImportPlan::setVendor(int line, qint64 vendorCode)
+{
+    if (line < 0 || line >= m_lines.size() || m_lines[line].state == State::Refused)
+        return;
+    for (const Vendor &v : std::as_const(m_vendors))
+        if (v.code == vendorCode) {
+            Line &l = m_lines[line];
+            l.vendor = v.name, l.vendorCode = v.code, l.newVendor = false, l.vendorChosen = true;
+            return;
+        }
+}
+
+void ImportPlan::setMatchUsed(int line, bool used)
+{
+    if (line >= 0 && line < m_lines.size() && m_lines[line].match.kind != MatchKind::None)
+        m_lines[line].match.used = used;
+}
+
+ImportPlan::Outcome ImportPlan::outcome(int line) const
+{
+    const Line &l = m_lines[line];
+    if (l.state == State::Refused)
+        return Outcome::Refuse;
+    if (l.state == State::AlreadyImported)
+        return Outcome::Already;
+    if (!l.match.used)
+        return Outcome::Add;
+    switch (l.match.kind) {
+    case MatchKind::None:
+        return Outcome::Add;
+    case MatchKind::Pays:
+        return Outcome::Pay;
+    case MatchKind::CompletesTransfer:
+        return Outcome::CompleteTransfer;
+    case MatchKind::LikelyDouble:
+        return Outcome::LeaveOut;
+    }
+    return Outcome::Add;
+}
+
+void ImportPlan::setMoneyAccount(const MoneyAccount &account)
+{
+    m_moneyAccount = account;
+    m_accountSource = AccountSource::Chosen;
+    match();
+}
+
+void ImportPlan::setMatchDays(int days)
+{
+    m_matchDays = days;
+    match();
+}
+
+QString ImportPlan::accountSaid() const
+{
+    return QString();
+}
+
+void ImportPlan::match()
+{
 }
 
 void ImportPlan::setAccount(int line, int account)
