@@ -15,7 +15,7 @@ namespace {
 // Written as the index of unpaid entries is, so that SQLite uses it.
 QString unpaid()
 {
-    return QStringLiteral("(Flx_DataPagto IS NULL OR %1 = '')").arg(Format::sqlTrimmed(QStringLiteral("Flx_DataPagto")));
+    return DueSummary::sqlUnpaid(QStringLiteral("Flx_DataPagto"));
 }
 
 QString day(const QDate &date)
@@ -117,6 +117,11 @@ void readBalances(Connection &db, DueSummary &summary)
     if (any.step())
         summary.balance = summary.total - openings;
 }
+}
+
+QString DueSummary::sqlUnpaid(const QString &paidDateColumn)
+{
+    return QStringLiteral("(%1 IS NULL OR %2 = '')").arg(paidDateColumn, Format::sqlTrimmed(paidDateColumn));
 }
 
 void DueSummary::ensureIndex(Connection &db)

@@ -52,5 +52,8 @@ struct DueSummary {
     // Makes the program's own index of the unpaid entries by due date, which keeps the lists
     // quick on a large ledger (the book's tables are never changed); a step of the book's upgrade.
     static void ensureIndex(Connection &db);
+    // The SQL condition that the entry of that paid-date column is unpaid: no paid date, whatever
+    // blanks are stored in its place.
+    static QString sqlUnpaid(const QString &paidDateColumn);
     bool anyOverdue() const { return lists[0].count() > 0; }
 };

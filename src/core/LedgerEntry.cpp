@@ -102,6 +102,8 @@ LedgerWriter::LedgerWriter(Connection &db)
         names << columns[i].first;
         places << QStringLiteral("?%1").arg(i + 2);
     }
+    names << LedgerColumn::status << LedgerColumn::chequeNumber;
+    places << QStringLiteral("?%1").arg(columns.size() + 2) << QStringLiteral("?%1").arg(columns.size() + 3);
     m_insert = std::make_unique<SqliteStatement>(db.handle(),
                                                  QStringLiteral("INSERT INTO Fluxo (%1) VALUES (%2)")
                                                      .arg(names.join(QStringLiteral(", ")), places.join(QStringLiteral(", "))));
@@ -117,5 +119,7 @@ void LedgerWriter::insert(qint64 code, const LedgerEntry &entry)
     m_insert->bind(1, code);
     for (int i = 0; i < columns.size(); ++i)
         m_insert->bind(i + 2, columns[i].second);
+    m_insert->bind(int(columns.size()) + 2, entry.status);
+    m_insert->bind(int(columns.size()) + 3, entry.checkNumber);
     m_insert->step();
 }

@@ -34,6 +34,9 @@ struct LedgerEntry {
     // the money account the entry belongs to, by its number (empty: the first account)
     QString moneyAccountNumber, moneyAccountName;
     QVariant transactionCode; // the code both legs of a transfer share; null for any other entry
+    // Written only when the entry is added (an imported line is cleared, with its cheque's
+    // number): the ledger's Save keeps what is stored.
+    QVariant status, checkNumber;
 
     // The ledger's current entry as it is held now.
     static LedgerEntry current(const BookData &data);

@@ -168,23 +168,31 @@ void MoneyAccounts::addFirst(Connection &db)
 {
     SqliteStatement bank(db.handle(), QStringLiteral("SELECT Par_NomedoBanco, Par_NumeroConta FROM Parametros "
                                                      "ORDER BY rowid LIMIT 1"));
-    QString name, number;
+    MoneyAccount first;
     if (bank.step()) {
-        name = SqliteValues::column(bank.get(), 0).toString().trimmed();
-        number = SqliteValues::column(bank.get(), 1).toString().trimmed();
+        first.name = SqliteValues::column(bank.get(), 0).toString().trimmed();
+        first.number = SqliteValues::column(bank.get(), 1).toString().trimmed();
     }
-    if (name.isEmpty())
-        name = QStringLiteral("Main account");
+    if (first.name.isEmpty())
+        first.name = QStringLiteral("Main account");
+    add(db, first);
+}
+
+qint64 MoneyAccounts::add(Connection &db, const MoneyAccount &account)
+{
     const qint64 code = Counter::raise(db, QStringLiteral("Inf_Banco"), 1);
     SqliteStatement add(db.handle(), QStringLiteral("INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, "
-                                                    "Sav_SavingsAmount) VALUES (?1, ?2, ?3, 0.0)"));
+                                                    "Sav_SavingsAmount) VALUES (?1, ?2, ?3, ?4)"));
     add.bind(1, code);
-    add.bind(2, name);
-    add.bind(3, number);
+    add.bind(2, account.name);
+    add.bind(3, account.number);
+    add.bind(4, account.opening.toStored());
     add.step();
     SqliteStatement own(db.handle(), QStringLiteral("INSERT OR REPLACE INTO %1 (Sav_Code, Mac_Kind, Mac_Closed) "
-                                                    "VALUES (?1, 'Bank', 0)")
+                                                    "VALUES (?1, ?2, 0)")
                                          .arg(QLatin1String(kOwnTable)));
     own.bind(1, code);
+    own.bind(2, kindName(account.kind));
     own.step();
+    return code;
 }

@@ -69,4 +69,6 @@ void ensureIndex(Connection &db);
 // ("Main account" when it names none), with its account number, opening balance 0, so that every
 // balance stays as it was. Inside the caller's transaction.
 void addFirst(Connection &db);
+// Adds the account (its code drawn from the counter) inside the caller's transaction; its code.
+qint64 add(Connection &db, const MoneyAccount &account);
 }

@@ -104,6 +104,51 @@ TransferLegs Transfers::make(Connection &db, const Transfer &transfer)
     return legs;
 }
 
+void Transfers::join(Connection &db, qint64 entryCode, const LedgerEntry &line, qint64 lineCode)
+{
+    const QList<MoneyAccount> accounts = MoneyAccounts::all(db.handle());
+    SqliteStatement read(db.handle(), QStringLiteral("SELECT Flx_SavingsAccNr, %1 FROM Fluxo WHERE Flx_Codigo = ?1")
+                                          .arg(Money::sqlCents(LedgerColumn::amount)));
+    read.bind(1, entryCode);
+    if (!read.step())
+        throw DataError(QStringLiteral("The entry %1 is no longer in the book.").arg(entryCode));
+    const MoneyAccount entryAccount = accountOf(accounts, SqliteValues::column(read.get(), 0).toString());
+    const Money entryAmount = Money::fromCents(sqlite3_column_int64(read.get(), 1));
+    const MoneyAccount lineAccount = accountOf(accounts, line.moneyAccountNumber);
+    const bool lineIsOut = line.amount.value_or(Money()).isNegative();
+    const TransferAccount lineSide = transferAccount(db, lineIsOut ? AccountKind::Payable : AccountKind::Receivable);
+    const TransferAccount entrySide = transferAccount(db, lineIsOut ? AccountKind::Receivable : AccountKind::Payable);
+    const qint64 transaction = Counter::raise(db, CounterColumn::transactions, 1);
+
+    LedgerEntry added = line;
+    added.accountCode = lineSide.code;
+    added.account = lineSide.name;
+    added.kind = lineSide.kind;
+    added.otherKind.clear();
+    added.pr = lineIsOut ? QStringLiteral("P") : QStringLiteral("R");
+    added.vendorCode = 0;
+    added.vendor = sideText(lineSide.kind, entryAccount);
+    added.transactionCode = transaction;
+    LedgerWriter(db).insert(lineCode, added);
+
+    SqliteStatement move(db.handle(), QStringLiteral("UPDATE Fluxo SET Flx_AccCodigo = ?1, Flx_AccName = ?2, Flx_DC = ?3, "
+                                                     "Flx_PR = ?4, Flx_DestinatarioCodigo = 0, Flx_Destinatario = ?5, "
+                                                     "Flx_CodTransacao = ?6, Flx_Debito = ?7, Flx_Credito = ?8, "
+                                                     "Flx_DataPagto = coalesce(nullif(trim(Flx_DataPagto), ''), Flx_Data) "
+                                                     "WHERE Flx_Codigo = ?9"));
+    const bool entryIsOut = entrySide.kind == AccountKind::Payable;
+    move.bind(1, entrySide.code);
+    move.bind(2, entrySide.name);
+    move.bind(3, StoredKind::textOf(entrySide.kind));
+    move.bind(4, entryIsOut ? QStringLiteral("P") : QStringLiteral("R"));
+    move.bind(5, sideText(entrySide.kind, lineAccount));
+    move.bind(6, transaction);
+    move.bind(7, entryIsOut ? entryAmount.toVariant() : QVariant());
+    move.bind(8, entryIsOut ? QVariant() : entryAmount.toVariant());
+    move.bind(9, entryCode);
+    move.step();
+}
+
 std::optional<qint64> Transfers::otherLeg(Connection &db, qint64 entryCode, const QVariant &transactionCode)
 {
     if (transactionCode.isNull())

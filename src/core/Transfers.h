@@ -40,6 +40,12 @@ void check(const Transfer &transfer);
 // Writes both entries in one transaction (the caller's, when one is open), making the transfer
 // accounts when the book has none yet; the running balances are the caller's to refresh.
 TransferLegs make(Connection &db, const Transfer &transfer);
+// Makes an ordinary entry and a bank line of another money account the two sides of one transfer
+// (the line's amount has the other sign): the entry moves onto the transfer account of its side
+// with the program's text in the place of its vendor (its dates, amount and notes stay), and the
+// line is added with the code given as the other side, on its own date. Inside the caller's
+// transaction; the running balances are the caller's to refresh.
+void join(Connection &db, qint64 entryCode, const LedgerEntry &line, qint64 lineCode);
 // The other entry of the transfer that the entry (its code and Flx_CodTransacao) is one side of,
 // if it is one.
 std::optional<qint64> otherLeg(Connection &db, qint64 entryCode, const QVariant &transactionCode);

@@ -10,8 +10,13 @@
 #include "core/ToldApart.h"
 #include "core/LedgerEntry.h"
 #include "core/RunningBalance.h"
+#include "core/DueSummary.h"
+#include "core/EntryStatus.h"
+#include "core/Transfers.h"
+#include "import/Payees.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QSet>
 #include <sqlite3.h>
@@ -42,12 +47,13 @@ QString text(sqlite3_stmt *statement, int column)
 }
 
 ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaultDebit, qint64 defaultCredit)
-    : m_data(data), m_statement(statement)
+    : m_data(data)
+    , m_statement(statement)
 {
     Connection &db = data.connection;
     db.open();
     sqlite3 *h = db.handle();
-    m_moneyAccount = MoneyAccounts::all(h).first();
+    chooseMoneyAccount(MoneyAccounts::all(h));
 
     // the accounts and the vendors in their tables' order: the first of a name is the one used
     {
@@ -75,8 +81,9 @@ ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaul
 
     QHash<QString, QPair<QString, qint64>> vendorExact, vendorFolded;
     {
-        SqliteStatement q(h, QStringLiteral("SELECT %1, %2 FROM Fornecedores ORDER BY %3")
-                                 .arg(VendorColumn::name, VendorColumn::code, data.vendors.orderClause()));
+        QStringList names, cities;
+        SqliteStatement q(h, QStringLiteral("SELECT %1, %2, %3 FROM Fornecedores ORDER BY %4")
+                                 .arg(VendorColumn::name, VendorColumn::code, VendorColumn::city, data.vendors.orderClause()));
         while (q.step()) {
             const QString name = text(q.get(), 0);
             const QPair<QString, qint64> vendor{name, sqlite3_column_int64(q.get(), 1)};
@@ -84,8 +91,27 @@ ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaul
                 vendorExact.insert(name, vendor);
             if (!vendorFolded.contains(name.toCaseFolded()))
                 vendorFolded.insert(name.toCaseFolded(), vendor);
+            m_vendors << Vendor{vendor.second, name, name};
+            names << name;
+            cities << text(q.get(), 2).trimmed();
         }
+        const QStringList titles = toldApart(
+            names, [&cities](int i) { return cities[i]; }, [this](int i) { return QString::number(m_vendors[i].code); });
+        for (int i = 0; i < m_vendors.size(); ++i)
+            m_vendors[i].title = titles[i];
     }
+    // the vendors people chose for payees in earlier imports
+    QHash<QString, qint64> chosenVendor;
+    if (tableExists(h, QString::fromLatin1(BookUpgrade::kPayeeVendors))) {
+        SqliteStatement q(
+            h, QStringLiteral("SELECT Pay_Payee, Fornecedor_Codigo FROM %1").arg(QLatin1String(BookUpgrade::kPayeeVendors)));
+        while (q.step())
+            chosenVendor.insert(text(q.get(), 0), sqlite3_column_int64(q.get(), 1));
+    }
+    QHash<qint64, QString> vendorOfCode;
+    for (const Vendor &v : std::as_const(m_vendors))
+        if (!vendorOfCode.contains(v.code))
+            vendorOfCode.insert(v.code, v.name);
 
     const bool idTable = tableExists(h, QString::fromLatin1(kTable));
     std::unique_ptr<SqliteStatement> imported;
@@ -121,8 +147,13 @@ ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaul
                 }
             }
         }
-        const QString name = vendorName(source.payee, *data.vendors.name);
-        if (const auto v = vendorExact.constFind(name); v != vendorExact.constEnd()) {
+        const Payees::Cleaned cleaned = Payees::clean(source.payee);
+        line.checkNumber = !source.checkNumber.isEmpty() ? source.checkNumber : cleaned.checkNumber;
+        const QString name = vendorName(cleaned.name.isEmpty() ? source.payee : cleaned.name, *data.vendors.name);
+        if (const auto chosen = chosenVendor.constFind(Payees::key(source.payee));
+            chosen != chosenVendor.constEnd() && vendorOfCode.contains(*chosen)) {
+            line.vendor = vendorOfCode.value(*chosen), line.vendorCode = *chosen;
+        } else if (const auto v = vendorExact.constFind(name); v != vendorExact.constEnd()) {
             line.vendor = v->first, line.vendorCode = v->second;
         } else if (const auto f = vendorFolded.constFind(name.toCaseFolded()); f != vendorFolded.constEnd()) {
             line.vendor = f->first, line.vendorCode = f->second;
@@ -184,6 +215,7 @@ ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaul
                 line.account = index;
         }
     }
+    match();
 }
 
 int ImportPlan::accountIndex(qint64 code) const
@@ -243,17 +275,213 @@ void ImportPlan::setMoneyAccount(const MoneyAccount &account)
 
 void ImportPlan::setMatchDays(int days)
 {
-    m_matchDays = days;
+    m_matchDays = std::max(days, 0);
     match();
+}
+
+void ImportPlan::chooseMoneyAccount(const QList<MoneyAccount> &accounts)
+{
+    m_moneyAccount = accounts.first();
+    m_accountSource = AccountSource::Chosen;
+    const QString number = m_statement.account ? m_statement.account->accountId.trimmed() : QString();
+    if (number.isEmpty())
+        return;
+    if (const std::optional<MoneyAccount> named = MoneyAccounts::withNumber(accounts, number)) {
+        m_moneyAccount = *named;
+        m_accountSource = AccountSource::OfNumber;
+    } else if (accounts.size() == 1 && accounts.first().number.trimmed().isEmpty()) {
+        m_moneyAccount.number = number; // the account the book's upgrade made, not numbered yet
+        m_accountSource = AccountSource::TakeNumber;
+    } else {
+        const StatementAccount &of = *m_statement.account;
+        QStringList words{of.bankName.trimmed(), of.type, number};
+        words.removeAll(QString());
+        m_moneyAccount = MoneyAccount{};
+        m_moneyAccount.name = words.join(QLatin1Char(' '));
+        m_moneyAccount.number = number;
+        m_moneyAccount.kind = of.type.startsWith(QLatin1String("Credit")) ? MoneyAccountKind::Card
+                              : of.type == QLatin1String("Savings")       ? MoneyAccountKind::Savings
+                                                                          : MoneyAccountKind::Bank;
+        m_accountSource = AccountSource::Make;
+    }
 }
 
 QString ImportPlan::accountSaid() const
 {
+    switch (m_accountSource) {
+    case AccountSource::TakeNumber:
+        return QStringLiteral("The money account %1 takes the statement's account number %2.")
+            .arg(m_moneyAccount.name, m_moneyAccount.number);
+    case AccountSource::Make:
+        return QStringLiteral("A money account %1 is made for the statement's account %2.")
+            .arg(m_moneyAccount.name, m_moneyAccount.number);
+    case AccountSource::Chosen:
+    case AccountSource::OfNumber:
+        break;
+    }
     return QString();
+}
+
+namespace {
+constexpr int kDoubleDays = 3; // a likely double is dated within so many days of the entry
+
+// An entry of the book near a statement's dates, as the matching weighs it.
+struct Candidate {
+    qint64 code = 0;
+    QDate due;
+    QString vendor, account;
+    QString text; // the transfer's other money account, for a side of one
+};
+
+// Whether a bank line's text speaks of money moved between the person's own accounts: a
+// transfer's words, or another money account's name or number's last digits.
+bool speaksOfTransfer(const QString &text, const QList<MoneyAccount> &others)
+{
+    static const QRegularExpression words(QStringLiteral("\\b(transfer|xfer|trnsfr|tfr|trf)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (words.match(text).hasMatch())
+        return true;
+    for (const MoneyAccount &a : others) {
+        if (a.name.size() >= 4 && text.contains(a.name, Qt::CaseInsensitive))
+            return true;
+        const QString number = a.number.trimmed();
+        if (number.size() >= 4 && text.contains(number.right(4)))
+            return true;
+    }
+    return false;
+}
+
+using Candidates = QHash<qint64, QList<Candidate>>; // by amount, in cents
+
+// The candidate of that amount nearest to the date, within days, that no line took yet and that
+// fits; null for none.
+template <typename Fits>
+const Candidate *nearest(const Candidates &candidates, qint64 cents, const QDate &date, int days, const QSet<qint64> &taken,
+                         Fits fits)
+{
+    const auto list = candidates.constFind(cents);
+    if (list == candidates.constEnd())
+        return nullptr;
+    const Candidate *best = nullptr;
+    qint64 bestGap = 0;
+    for (const Candidate &c : *list) {
+        const qint64 gap = std::abs(c.due.daysTo(date));
+        if (gap > days || taken.contains(c.code) || !fits(c))
+            continue;
+        if (!best || gap < bestGap) {
+            best = &c;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+QString shortDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("MM/dd"));
+}
 }
 
 void ImportPlan::match()
 {
+    for (Line &line : m_lines)
+        line.match = Match{};
+    QDate first, last;
+    QSet<qint64> wanted; // the amounts, in cents, of the lines and their mirror images
+    for (const Line &line : std::as_const(m_lines)) {
+        if (line.state != State::New || !line.source.date.isValid())
+            continue;
+        first = first.isValid() ? std::min(first, line.source.date) : line.source.date;
+        last = last.isValid() ? std::max(last, line.source.date) : line.source.date;
+        wanted << line.source.amount.cents() << -line.source.amount.cents();
+    }
+    if (!first.isValid())
+        return;
+    sqlite3 *h = m_data.connection.handle();
+    const QList<MoneyAccount> accounts = MoneyAccounts::all(h);
+    QList<MoneyAccount> others;
+    for (const MoneyAccount &a : accounts)
+        if (a.code != m_moneyAccount.code && !a.closed)
+            others << a;
+    const bool ownEntries = m_accountSource != AccountSource::Make;
+
+    // every entry dated near the statement's lines, read once in date order through the ledger's
+    // index: the unpaid ones a line may pay, the sides of transfers, the lines imported before
+    Candidates unpaid, ownSides, imported, mirrors;
+    const int days = std::max(m_matchDays, kDoubleDays);
+    SqliteStatement near(
+        h, QStringLiteral("SELECT f.Flx_Codigo, f.Flx_Data, %1, f.Flx_SavingsAccNr, f.Flx_Destinatario, f.Flx_AccName, "
+                          "f.Flx_CodTransacao, %2, %3, EXISTS (SELECT 1 FROM %4 i WHERE i.Imp_Codigo = f.Flx_Codigo), "
+                          "%5 FROM Fluxo f WHERE f.Flx_Data COLLATE NOCASE >= ?1 AND f.Flx_Data COLLATE NOCASE < ?2")
+               .arg(Money::sqlCents(QStringLiteral("f.Flx_Valor")), DueSummary::sqlUnpaid(QStringLiteral("f.Flx_DataPagto")),
+                    EntryStatus::sqlCleared(QStringLiteral("f.Flx_Status")), QLatin1String(kTable),
+                    Transfers::sqlNoTransfer(QStringLiteral("f.Flx_AccCodigo"))));
+    near.bind(1, Format::storedDate(first.addDays(-days)));
+    near.bind(2, Format::storedDate(last.addDays(days + 1)));
+    while (near.step()) {
+        sqlite3_stmt *row = near.get();
+        const qint64 cents = sqlite3_column_int64(row, 2);
+        if (!wanted.contains(cents))
+            continue;
+        Candidate c{sqlite3_column_int64(row, 0), Format::parseStoredDate(text(row, 1)), text(row, 4), text(row, 5), {}};
+        if (!c.due.isValid())
+            continue;
+        const qint64 account = MoneyAccounts::ofEntry(accounts, text(row, 3)).code;
+        const bool own = ownEntries && account == m_moneyAccount.code;
+        const bool isUnpaid = sqlite3_column_int(row, 7) != 0;
+        const bool cleared = sqlite3_column_int(row, 8) != 0;
+        const bool wasImported = sqlite3_column_int(row, 9) != 0;
+        const bool ordinary = sqlite3_column_int(row, 10) != 0;
+        if (own && !ordinary && !cleared && !wasImported && sqlite3_column_type(row, 6) != SQLITE_NULL)
+            ownSides[cents] << c;
+        else if (own && isUnpaid && ordinary)
+            unpaid[cents] << c;
+        else if (own && wasImported)
+            imported[cents] << c;
+        else if (!own && ordinary && account != m_moneyAccount.code && !isUnpaid) {
+            if (const std::optional<MoneyAccount> of = MoneyAccounts::withCode(accounts, account); of && !of->closed) {
+                c.text = of->name;
+                mirrors[cents] << c;
+            }
+        }
+    }
+
+    QSet<qint64> taken;
+    for (Line &line : m_lines) {
+        if (line.state != State::New || !line.source.date.isValid())
+            continue;
+        const qint64 cents = line.source.amount.cents();
+        const QDate date = line.source.date;
+        const QString &payee = line.source.payee;
+        const auto alike = [&payee](const Candidate &c) { return Payees::alike(payee, c.vendor); };
+        const auto any = [](const Candidate &) { return true; };
+        const bool lineSpeaksOfTransfer = speaksOfTransfer(payee + QLatin1Char(' ') + line.source.memo, others);
+        const auto transferText = [&](const Candidate &c) {
+            return lineSpeaksOfTransfer || speaksOfTransfer(c.vendor, {m_moneyAccount});
+        };
+        Match &match = line.match;
+        const Candidate *c = nullptr;
+        if ((c = nearest(unpaid, cents, date, m_matchDays, taken, alike))) {
+            QStringList what{c->account, c->vendor};
+            what.removeAll(QString());
+            match = {MatchKind::Pays, c->code,
+                     QStringLiteral("pays: %1 %2").arg(shortDate(c->due), what.join(QStringLiteral(", ")))};
+        } else if ((c = nearest(ownSides, cents, date, m_matchDays, taken, any))) {
+            match = {MatchKind::CompletesTransfer, c->code,
+                     QStringLiteral("completes the transfer of %1: %2").arg(shortDate(c->due), c->vendor)};
+        } else if ((c = nearest(mirrors, -cents, date, m_matchDays, taken, transferText))) {
+            match = {
+                MatchKind::CompletesTransfer, c->code,
+                (cents < 0 ? QStringLiteral("completes the transfer to %1") : QStringLiteral("completes the transfer from %1"))
+                    .arg(c->text),
+                true, true};
+        } else if ((c = nearest(imported, cents, date, kDoubleDays, taken, alike))) {
+            match = {MatchKind::LikelyDouble, c->code,
+                     QStringLiteral("probably in the book: %1 %2").arg(shortDate(c->due), c->vendor)};
+        }
+        if (c)
+            taken.insert(c->code);
+    }
 }
 
 void ImportPlan::setAccount(int line, int account)
@@ -297,17 +525,26 @@ ImportPlan::Totals ImportPlan::totals() const
 {
     Totals t;
     for (int i = 0; i < m_lines.size(); ++i) {
-        switch (m_lines[i].state) {
-        case State::New: {
+        switch (outcome(i)) {
+        case Outcome::Add: {
             ++t.added;
             const Money amount = storedAmount(i);
             (amount.isNegative() ? t.moneyOut : t.moneyIn) += amount;
             break;
         }
-        case State::AlreadyImported:
+        case Outcome::Pay:
+            ++t.paid;
+            break;
+        case Outcome::CompleteTransfer:
+            ++t.transfers;
+            break;
+        case Outcome::LeaveOut:
+            ++t.likelyDoubles;
+            break;
+        case Outcome::Already:
             ++t.already;
             break;
-        case State::Refused:
+        case Outcome::Refuse:
             ++t.refused;
             break;
         }
@@ -320,8 +557,8 @@ QStringList ImportPlan::newVendors() const
 {
     QStringList names;
     QSet<QString> seen;
-    for (const Line &line : m_lines)
-        if (line.state == State::New && line.newVendor && !seen.contains(line.vendor)) {
+    for (int i = 0; i < m_lines.size(); ++i)
+        if (const Line &line = m_lines[i]; outcome(i) == Outcome::Add && line.newVendor && !seen.contains(line.vendor)) {
             seen.insert(line.vendor);
             names << line.vendor;
         }
@@ -332,9 +569,99 @@ namespace {
 // The tables an import writes, read again from the file (vendors before the ledger that names them).
 void refreshOpenTables(BookData &data)
 {
-    for (Table *t : std::initializer_list<Table *>{&data.vendors, &data.counters, &data.ledger})
+    for (Table *t : std::initializer_list<Table *>{&data.savings, &data.vendors, &data.counters, &data.ledger})
         if (t->isActive())
             t->refresh();
+}
+
+void run(sqlite3 *db, const QString &sql, const QVariantList &values)
+{
+    SqliteStatement statement(db, sql);
+    for (int i = 0; i < values.size(); ++i)
+        statement.bind(i + 1, values[i]);
+    statement.step();
+}
+
+// The money account the plan's entries go into, made or numbered as the plan says.
+MoneyAccount placeAccount(Connection &db, const ImportPlan &plan)
+{
+    MoneyAccount account = plan.moneyAccount();
+    switch (plan.accountSource()) {
+    case ImportPlan::AccountSource::Make:
+        account.code = MoneyAccounts::add(db, account);
+        break;
+    case ImportPlan::AccountSource::TakeNumber:
+        run(db.handle(), QStringLiteral("UPDATE Savings SET Sav_SavingsAccNr = ?1 WHERE Sav_Code = ?2"),
+            {account.number, account.code});
+        break;
+    case ImportPlan::AccountSource::Chosen:
+    case ImportPlan::AccountSource::OfNumber:
+        break;
+    }
+    return account;
+}
+
+QVariant checkNumber(const QString &text)
+{
+    bool ok = false;
+    const qlonglong number = text.toLongLong(&ok);
+    return ok ? QVariant(number) : QVariant();
+}
+
+// The entry a line adds: paid on the bank's date, which has it.
+LedgerEntry entryOf(const BookData &data, const ImportPlan &plan, const ImportPlan::Line &line, qint64 vendorCode,
+                    const MoneyAccount &moneyAccount)
+{
+    const AccountChoice &account = plan.accounts()[line.account];
+    LedgerEntry entry;
+    entry.due = line.source.date;
+    entry.paid = line.source.date;
+    entry.status = EntryStatus::stored(EntryState::Cleared);
+    entry.checkNumber = checkNumber(line.checkNumber);
+    entry.vendorCode = vendorCode;
+    entry.vendor = line.vendor;
+    entry.accountCode = account.code;
+    entry.account = account.name;
+    entry.kind = account.kind;
+    entry.otherKind = account.otherKind;
+    entry.pr = account.payOrReceive;
+    entry.amount = line.source.amount;
+    entry.moneyAccountNumber = moneyAccount.number;
+    entry.moneyAccountName = moneyAccount.name;
+    if (!line.source.memo.isEmpty())
+        entry.notes = Format::clipText(line.source.memo, data.ledger.notes->size());
+    return entry;
+}
+
+// The bank's word on the entry: paid on its date, cleared. For an entry the line pays, only while
+// it is unpaid; false when the entry is no longer as the plan found it.
+bool clear(sqlite3 *db, qint64 code, const ImportPlan::Line &line, bool onlyUnpaid)
+{
+    run(db,
+        QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = ?1, Flx_Status = ?2, Flx_NrCheque = coalesce(Flx_NrCheque, ?3) "
+                       "WHERE Flx_Codigo = ?4%1")
+            .arg(onlyUnpaid ? QStringLiteral(" AND ") + DueSummary::sqlUnpaid(QStringLiteral("Flx_DataPagto")) : QString()),
+        {Format::storedDate(line.source.date), EntryStatus::stored(EntryState::Cleared), checkNumber(line.checkNumber), code});
+    return sqlite3_changes(db) > 0;
+}
+
+// "The book agrees with the bank: …" or "The book differs from the bank by …", of the statement's
+// closing balance against the account's balance on that day.
+void holdAgainstBank(Connection &db, const ImportPlan &plan, qint64 accountCode, ImportWriter::Result &result)
+{
+    const std::optional<StatementBalance> &bank = plan.statement().closingBalance;
+    if (!bank || !bank->date.isValid())
+        return;
+    Money book;
+    for (const MoneyAccountBalance &b : MoneyAccounts::balancesOn(db, bank->date))
+        if (b.account.code == accountCode)
+            book = b.balance;
+    const QString day = Format::date(bank->date);
+    result.agrees = book == bank->amount;
+    result.agreement = result.agrees
+                           ? QStringLiteral("The book agrees with the bank: %1 on %2.").arg(bank->amount.text(), day)
+                           : QStringLiteral("The book differs from the bank by %1 on %2 (the bank says %3, the book %4).")
+                                 .arg((bank->amount - book).abs().text(), day, bank->amount.text(), book.text());
 }
 }
 
@@ -345,31 +672,39 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
     db.checkWritable();
     sqlite3 *h = db.handle();
     Result result;
+    result.accountSaid = plan.accountSaid();
     const QList<ImportPlan::Line> &lines = plan.lines();
     const QString table = QString::fromLatin1(ImportPlan::kTable);
+    using Outcome = ImportPlan::Outcome;
+    MoneyAccount account;
 
     db.startTransaction();
     try {
         // another program may have imported some of the lines since the plan was made
         QList<int> todo;
+        int newEntries = 0;
         {
             SqliteStatement known(h, QStringLiteral("SELECT 1 FROM %1 WHERE Imp_BankId = ?1").arg(table));
             for (int i = 0; i < lines.size(); ++i) {
-                if (lines[i].state != ImportPlan::State::New)
+                const Outcome outcome = plan.outcome(i);
+                if (outcome == Outcome::Already || outcome == Outcome::Refuse)
                     continue;
                 known.reset();
                 known.bind(1, lines[i].source.bankId);
-                if (known.step())
+                if (known.step()) {
                     ++result.skipped;
-                else
-                    todo << i;
+                    continue;
+                }
+                todo << i;
+                newEntries += outcome == Outcome::Add || (outcome == Outcome::CompleteTransfer && lines[i].match.joinsOther);
             }
         }
+        account = placeAccount(db, plan);
 
         QHash<QString, qint64> madeCodes;
         QStringList vendors;
         for (int i : std::as_const(todo))
-            if (lines[i].newVendor && !madeCodes.contains(lines[i].vendor)) {
+            if (plan.outcome(i) == Outcome::Add && lines[i].newVendor && !madeCodes.contains(lines[i].vendor)) {
                 madeCodes.insert(lines[i].vendor, 0);
                 vendors << lines[i].vendor;
             }
@@ -389,42 +724,69 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
             }
         }
 
-        if (!todo.isEmpty()) {
-            qint64 code = Counter::raise(db, CounterColumn::entries, todo.size());
-            LedgerWriter writer(db);
-            SqliteStatement remember(
-                h, QStringLiteral("INSERT INTO %1 (Imp_BankId, Imp_Codigo, Imp_ImportedOn) VALUES (?1, ?2, ?3)").arg(table));
-            const QString now = Clock::now().toString(Qt::ISODate);
-            for (int k = 0; k < todo.size(); ++k) {
-                const int i = todo[k];
-                const ImportPlan::Line &line = lines[i];
-                const AccountChoice &account = plan.accounts()[line.account];
-                LedgerEntry entry;
-                entry.due = line.source.date;
-                entry.vendorCode = line.newVendor ? madeCodes.value(line.vendor) : line.vendorCode;
-                entry.vendor = line.vendor;
-                entry.accountCode = account.code;
-                entry.account = account.name;
-                entry.kind = account.kind;
-                entry.otherKind = account.otherKind;
-                entry.pr = account.payOrReceive;
-                entry.amount = line.source.amount;
-                entry.moneyAccountNumber = plan.moneyAccount().number;
-                entry.moneyAccountName = plan.moneyAccount().name;
-                if (!line.source.memo.isEmpty())
-                    entry.notes = Format::clipText(line.source.memo, data.ledger.notes->size());
-                writer.insert(code, entry);
-                remember.reset();
-                remember.bind(1, line.source.bankId);
-                remember.bind(2, code);
-                remember.bind(3, now);
-                remember.step();
-                ++code;
+        qint64 code = newEntries > 0 ? Counter::raise(db, CounterColumn::entries, newEntries) : 0;
+        LedgerWriter writer(db);
+        SqliteStatement remember(
+            h, QStringLiteral("INSERT INTO %1 (Imp_BankId, Imp_Codigo, Imp_ImportedOn) VALUES (?1, ?2, ?3)").arg(table));
+        SqliteStatement chosen(h, QStringLiteral("INSERT OR REPLACE INTO %1 (Pay_Payee, Fornecedor_Codigo) VALUES (?1, ?2)")
+                                      .arg(QLatin1String(BookUpgrade::kPayeeVendors)));
+        const QString now = Clock::now().toString(Qt::ISODate);
+        for (int k = 0; k < todo.size(); ++k) {
+            const ImportPlan::Line &line = lines[todo[k]];
+            const qint64 vendorCode = line.newVendor ? madeCodes.value(line.vendor) : line.vendorCode;
+            // the entry that holds the line from now on
+            qint64 entry = line.match.entry;
+            switch (plan.outcome(todo[k])) {
+            case Outcome::Pay:
+                if (clear(h, entry, line, true)) {
+                    ++result.paid;
+                    break;
+                }
+                // paid by someone else since the plan was made: the line is an entry of its own
+                entry = Counter::raise(db, CounterColumn::entries, 1);
+                writer.insert(entry, entryOf(data, plan, line, vendorCode, account));
                 ++result.added;
-                if (progress && ((k + 1) % kBatch == 0 || k + 1 == todo.size()))
-                    progress(k + 1, int(todo.size()));
+                break;
+            case Outcome::CompleteTransfer:
+                if (line.match.joinsOther) {
+                    Transfers::join(db, entry, entryOf(data, plan, line, vendorCode, account), code);
+                    entry = code++;
+                } else {
+                    clear(h, entry, line, false);
+                }
+                ++result.transfers;
+                break;
+            case Outcome::LeaveOut:
+                break; // the same as the book's entry: a second import knows it
+            case Outcome::Add:
+                writer.insert(code, entryOf(data, plan, line, vendorCode, account));
+                if (line.vendorChosen) {
+                    chosen.reset();
+                    chosen.bind(1, Payees::key(line.source.payee));
+                    chosen.bind(2, vendorCode);
+                    chosen.step();
+                }
+                entry = code++;
+                ++result.added;
+                break;
+            case Outcome::Already:
+            case Outcome::Refuse:
+                continue;
             }
+            remember.reset();
+            remember.bind(1, line.source.bankId);
+            remember.bind(2, entry);
+            remember.bind(3, now);
+            remember.step();
+            if (progress && ((k + 1) % kBatch == 0 || k + 1 == todo.size()))
+                progress(k + 1, int(todo.size()));
         }
+        if (const std::optional<StatementBalance> &bank = plan.statement().closingBalance; bank && bank->date.isValid())
+            run(h,
+                QStringLiteral(
+                    "INSERT OR REPLACE INTO %1 (Sav_Code, Stb_Date, Stb_Cents, Stb_ImportedOn) VALUES (?1, ?2, ?3, ?4)")
+                    .arg(QLatin1String(BookUpgrade::kStatementBalances)),
+                {account.code, Format::storedDate(bank->date), bank->amount.cents(), now});
         // every balance, also those another program left stale
         RunningBalance(data.ledger).recomputeAll();
         db.commit();
@@ -434,5 +796,6 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
         throw;
     }
     refreshOpenTables(data);
+    holdAgainstBank(db, plan, account.code, result);
     return result;
 }

@@ -18,9 +18,9 @@ public:
     // What the book already holds of a line that is new to the import.
     enum class MatchKind {
         None,
-        Pays,             // an unpaid entry of the money account: the line pays it
+        Pays,              // an unpaid entry of the money account: the line pays it
         CompletesTransfer, // the other side of money moved from or to another money account
-        LikelyDouble,     // an entry imported before of the amount, near the date, payee alike
+        LikelyDouble,      // an entry imported before of the amount, near the date, payee alike
     };
     struct Match {
         MatchKind kind = MatchKind::None;
@@ -31,6 +31,9 @@ public:
         // the match is used: the entry is paid, the transfer completed, the likely double left
         // out; false adds the line as an entry of its own
         bool used = true;
+        // completes a transfer by making an entry of another money account its other side (else
+        // the line is a side of a transfer already in the book)
+        bool joinsOther = false;
     };
     struct Line {
         StatementLine source;
@@ -111,6 +114,7 @@ public:
 
 private:
     const AccountChoice &accountOf(const Line &line) const { return m_accounts[line.account]; }
+    void chooseMoneyAccount(const QList<MoneyAccount> &accounts); // as the statement's number says
     void match();
 
     BookData &m_data;
