@@ -18,9 +18,9 @@
 
 using namespace CommandSupport;
 
-const char ImportCommand::usage[] =
-    "tillbook import FILE --debit-account NAME --credit-account NAME [--format ofx|qif|csv]\n"
-    "                     [--money-account NUMBER] [--date-format FORMAT] [CSV OPTIONS] [--dry-run]";
+const char ImportCommand::usage[] = "tillbook import FILE --debit-account NAME --credit-account NAME [--format ofx|qif|csv]\n"
+                                    "                     [--money-account NUMBER] [--match-days N] [--add-likely-doubles]\n"
+                                    "                     [--date-format FORMAT] [CSV OPTIONS] [--dry-run]";
 
 const char ImportCommand::help[] =
     "import adds the lines of a bank statement (OFX, QIF or CSV) to the ledger, each line once:\n"
@@ -28,8 +28,14 @@ const char ImportCommand::help[] =
     "  --credit-account NAME  the account of money coming in, for a vendor with no entry yet\n"
     "                         (a known vendor's line takes the account of its latest entry)\n"
     "  --format F             ofx, qif or csv; else from the file's name or its first lines\n"
-    "  --money-account NUMBER the money account the entries go into, by its number (else the\n"
-    "                         book's first)\n"
+    "  --money-account NUMBER the money account the entries go into, by its number (else, for an\n"
+    "                         OFX file, the account of the statement's number, made when there\n"
+    "                         is none; else the book's first)\n"
+    "  --match-days N         a line pays an unpaid entry of its amount due up to N days from\n"
+    "                         the bank's date (7 unless given), the vendor alike\n"
+    "  --add-likely-doubles   adds the lines that look like one imported before (the amount, a\n"
+    "                         date up to 3 days apart, the payee alike), which are otherwise left\n"
+    "                         out\n"
     "  --date-format F        the order of the file's dates: MM/dd/yyyy, dd/MM/yyyy or yyyy-MM-dd\n"
     "                         (needed when the file's dates fit both of the first two, unless they\n"
     "                         are written with dots: 03.02.2026 is read day first; dates with the\n"
@@ -51,8 +57,10 @@ const char ImportCommand::help[] =
     "                         names do not tell)\n"
     "  --money-out-positive   amounts are charges: money out is positive, money in negative\n"
     "                         (as card statements write them)\n"
-    "It prints the lines added, those skipped as already imported and those refused (with their\n"
-    "line numbers and why), and the vendors made. Amounts are kept in whole cents: one with more\n"
+    "Every line added is paid on the bank's date. It prints the lines added, the entries paid,\n"
+    "the transfers completed, those skipped as already in the book, the likely doubles left out\n"
+    "and the lines refused (with their line numbers and why), the vendors made, and for an OFX\n"
+    "statement whether the book agrees with the bank's closing balance. Amounts are kept in whole cents: one with more\n"
     "decimals is rounded to the cent, and its line says so. Trades of an investment statement are\n"
     "left out and counted. Where there is no book yet, a fresh one is made, as the window makes\n"
     "it. It exits with 0 when the file was read, with 2 on a bad argument or a file of which no\n"
@@ -161,11 +169,11 @@ int ImportCommand::run(const QStringList &arguments)
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("import"), QString());
     for (const char *option :
-         {"debit-account", "credit-account", "money-account", "format", "date-format", "separator", "decimal-mark"})
+         {"debit-account", "credit-account", "money-account", "match-days", "format", "date-format", "separator", "decimal-mark"})
         parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
     for (const char *option : kColumnOptions)
         parser.addOption({QString::fromLatin1(option), QString(), QStringLiteral("value")});
-    for (const char *option : {"dry-run", "no-header", "money-out-positive"})
+    for (const char *option : {"dry-run", "no-header", "money-out-positive", "add-likely-doubles"})
         parser.addOption({QString::fromLatin1(option), QString()});
     if (const auto done = parse(parser, arguments))
         return *done;
@@ -193,6 +201,10 @@ int ImportCommand::run(const QStringList &arguments)
     if (!order)
         return fail(QStringLiteral("'%1' is not a date format; give MM/dd/yyyy, dd/MM/yyyy or yyyy-MM-dd")
                         .arg(parser.value(QStringLiteral("date-format"))));
+    bool daysRead = true;
+    const int matchDays = parser.value(QStringLiteral("match-days")).toInt(&daysRead);
+    if (parser.isSet(QStringLiteral("match-days")) && (!daysRead || matchDays < 0 || matchDays > 366))
+        return fail(QStringLiteral("'%1' is not a number of days from 0 to 366").arg(parser.value(QStringLiteral("match-days"))));
     if (kind == Statement::Kind::Ofx && parser.isSet(QStringLiteral("date-format")))
         return fail(QStringLiteral("an OFX file writes its dates in one way: it takes no --date-format"));
     if (kind == Statement::Kind::Ofx && parser.isSet(QStringLiteral("decimal-mark")))
@@ -263,6 +275,12 @@ int ImportCommand::run(const QStringList &arguments)
                         data.codeNamed(data.accounts, parser.value(QStringLiteral("credit-account"))));
         if (parser.isSet(QStringLiteral("money-account")))
             plan.setMoneyAccount(moneyAccountNumbered(data.connection, parser.value(QStringLiteral("money-account"))));
+        if (parser.isSet(QStringLiteral("match-days")))
+            plan.setMatchDays(matchDays);
+        if (parser.isSet(QStringLiteral("add-likely-doubles")))
+            for (int i = 0; i < plan.lines().size(); ++i)
+                if (plan.outcome(i) == ImportPlan::Outcome::LeaveOut)
+                    plan.setMatchUsed(i, false);
         const char *const kinds[] = {"OFX", "QIF", "CSV"};
         print(QStringLiteral("%1 (%2): %3 %4")
                   .arg(file, QLatin1String(kinds[int(kind)]))
@@ -271,31 +289,49 @@ int ImportCommand::run(const QStringList &arguments)
         for (const QString &note : std::as_const(statement.notes))
             print(QStringLiteral("Note: ") + note);
         print(QStringLiteral("Money account: %1").arg(MoneyAccounts::title(plan.moneyAccount())));
+        if (const QString said = plan.accountSaid(); !said.isEmpty())
+            print(said);
         const ImportPlan::Totals totals = plan.totals();
         ImportWriter::Result written;
-        if (!dryRun && totals.added > 0 && statement.readRight() > 0)
+        const bool anythingToWrite = totals.added + totals.paid + totals.transfers + totals.likelyDoubles > 0
+                                     || statement.closingBalance || plan.accountSource() != ImportPlan::AccountSource::Chosen;
+        if (!dryRun && anythingToWrite && statement.readRight() > 0)
             written = ImportWriter::write(data, plan);
         bookData = nullptr;
 
         const QList<ImportPlan::Line> &lines = plan.lines();
-        auto section = [&](ImportPlan::State state, const QString &title, auto line) {
+        using Outcome = ImportPlan::Outcome;
+        auto section = [&](Outcome outcome, const QString &title, auto line) {
             bool any = false;
             for (int i = 0; i < lines.size(); ++i) {
-                if (lines[i].state != state)
+                if (plan.outcome(i) != outcome)
                     continue;
                 if (!std::exchange(any, true))
                     print(title);
                 print(line(i));
             }
         };
-        section(ImportPlan::State::New, dryRun ? QStringLiteral("Would add:") : QStringLiteral("Added:"),
+        const auto matched = [&](int i) {
+            return QStringLiteral("  %1  %2  %3  %4")
+                .arg(lineNumber(lines[i].source), Format::date(lines[i].source.date), lines[i].source.amount.text(),
+                     lines[i].match.text);
+        };
+        section(Outcome::Add, dryRun ? QStringLiteral("Would add:") : QStringLiteral("Added:"),
                 [&](int i) { return listed(plan, i); });
-        section(ImportPlan::State::AlreadyImported, QStringLiteral("Skipped:"), [&](int i) {
+        section(Outcome::Pay, dryRun ? QStringLiteral("Would pay:") : QStringLiteral("Paid:"), matched);
+        section(Outcome::CompleteTransfer,
+                dryRun ? QStringLiteral("Would complete transfers:") : QStringLiteral("Transfers completed:"), matched);
+        section(Outcome::Already, QStringLiteral("Skipped:"), [&](int i) {
             return QStringLiteral("  %1  %2  %3  %4: %5")
                 .arg(lineNumber(lines[i].source), Format::date(lines[i].source.date), lines[i].vendor,
                      lines[i].source.amount.text(), lines[i].reason);
         });
-        section(ImportPlan::State::Refused, QStringLiteral("Refused:"),
+        section(Outcome::LeaveOut, QStringLiteral("Likely doubles left out (add them with --add-likely-doubles):"), [&](int i) {
+            return QStringLiteral("  %1  %2  %3  %4  %5")
+                .arg(lineNumber(lines[i].source), Format::date(lines[i].source.date), lines[i].vendor,
+                     lines[i].source.amount.text(), lines[i].match.text);
+        });
+        section(Outcome::Refuse, QStringLiteral("Refused:"),
                 [&](int i) { return QStringLiteral("  %1: %2").arg(lineNumber(lines[i].source), lines[i].reason); });
         if (dryRun) {
             if (!plan.newVendors().isEmpty()) {
@@ -310,10 +346,14 @@ int ImportCommand::run(const QStringList &arguments)
         }
         const int added = dryRun ? totals.added : written.added;
         const int vendors = dryRun ? totals.newVendors : int(written.vendorsMade.size());
-        QString summary = QStringLiteral("%1 %2, skipped %3, refused %4; %5 %6 %7.")
+        QString summary = QStringLiteral("%1 %2, paid %3, transfers completed %4, already in the book %5, likely doubles "
+                                         "left out %6, refused %7; %8 %9 %10.")
                               .arg(dryRun ? QStringLiteral("Would add") : QStringLiteral("Added"))
                               .arg(added)
+                              .arg(dryRun ? totals.paid : written.paid)
+                              .arg(dryRun ? totals.transfers : written.transfers)
                               .arg(totals.already + written.skipped)
+                              .arg(totals.likelyDoubles)
                               .arg(totals.refused)
                               .arg(vendors)
                               .arg(vendors == 1 ? QStringLiteral("vendor") : QStringLiteral("vendors"),
@@ -324,6 +364,8 @@ int ImportCommand::run(const QStringList &arguments)
                     .arg(statement.investmentLeftOut)
                     .arg(statement.investmentLeftOut == 1 ? QStringLiteral("transaction") : QStringLiteral("transactions"));
         print(summary);
+        if (!written.agreement.isEmpty())
+            print(written.agreement);
         if (dryRun)
             print(QStringLiteral("Dry run: nothing was written."));
         if (statement.readRight() == 0)

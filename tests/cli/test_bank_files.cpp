@@ -18,7 +18,8 @@ const QByteArray kOfxTail = "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1>
 
 CommandRun runImport(const QStringList &arguments)
 {
-    return runTillbook(QStringList{"import"} + arguments + QStringList{"--debit-account", "Grocery", "--credit-account", "Salary"});
+    return runTillbook(QStringList{"import"} + arguments
+                       + QStringList{"--debit-account", "Grocery", "--credit-account", "Salary"});
 }
 
 const char *const kEntries = "SELECT Flx_Data, Flx_Destinatario, Flx_Valor, coalesce(Flx_Obs, '') FROM Fluxo ORDER BY Flx_Codigo";
@@ -49,7 +50,8 @@ private slots:
 
         QTest::newRow("csv with CR line ends")
             << "cr.csv" << QByteArray("Date,Payee,Amount\r01/15/2026,Shop,-4.20\r01/16/2026,Payroll,100.00\r") << QStringList()
-            << 0 << QStringList{"Added 2, skipped 0, refused 0"}
+            << 0
+            << QStringList{"Added 2, paid 0, transfers completed 0, already in the book 0, likely doubles left out 0, refused 0"}
             << QStringList{"2026-01-15|Shop|-4.2|", "2026-01-16|Payroll|100|"};
         QTest::newRow("qif with CR line ends")
             << "cr.qif" << QByteArray("!Type:Bank\rD01/15/2026\rT-4.20\rPShop\r^\rD01/16/2026\rT9.00\rPRefund\r^\r")
@@ -76,7 +78,8 @@ private slots:
                      "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260112<TRNAMT>-7.00<FITID>d3<NAME>Dated</STMTTRN>\n"
                    + kOfxTail
             << QStringList() << 0
-            << QStringList{"  line 7: no date (DTPOSTED)", "  line 8: no date (DTPOSTED)", "Added 1, skipped 0, refused 2"}
+            << QStringList{"  line 7: no date (DTPOSTED)", "  line 8: no date (DTPOSTED)",
+                           "Added 1, paid 0, transfers completed 0, already in the book 0, likely doubles left out 0, refused 2"}
             << QStringList{"2026-01-12|Dated|-7|"};
         QTest::newRow("ofx in UTF-8 under a CHARSET:1252 header")
             << "utf8.ofx"
@@ -101,7 +104,7 @@ private slots:
                           "<NAME>Deposit to brokerage</STMTTRN><SUBACCTFUND>CASH</INVBANKTRAN>\n"
                           "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n")
             << QStringList() << 0
-            << QStringList{"Added 1, skipped 0, refused 0; 1 vendor made. Left out: 2 investment transactions."}
+            << QStringList{"Added 1, paid 0, transfers completed 0, already in the book 0, likely doubles left out 0, refused 0; 1 vendor made. Left out: 2 investment transactions."}
             << QStringList{"2026-01-15|Deposit to brokerage|1000|"};
         QTest::newRow("bank's own error")
             << "refused.ofx"
@@ -182,9 +185,9 @@ private slots:
         QTest::newRow("whole amounts with dot groups, german columns")
             << "tausend.csv" << QByteArray("Buchungstag;Empf\xC3\xA4nger;Betrag\n15.12.26;Miete;-1.000\n16.12.26;Lohn;2.500\n")
             << QStringList() << 0 << QStringList{"Added 2"} << QStringList{"2026-12-15|Miete|-1000|", "2026-12-16|Lohn|2500|"};
-        QTest::newRow("whole amounts with dot groups, qif") << "tausend.qif" << QByteArray("!Type:Bank\nD15.12.26\nT-1.000\nPMiete\n^\n")
-                                                            << QStringList() << 0 << QStringList{"Added 1"}
-                                                            << QStringList{"2026-12-15|Miete|-1000|"};
+        QTest::newRow("whole amounts with dot groups, qif")
+            << "tausend.qif" << QByteArray("!Type:Bank\nD15.12.26\nT-1.000\nPMiete\n^\n") << QStringList() << 0
+            << QStringList{"Added 1"} << QStringList{"2026-12-15|Miete|-1000|"};
         QTest::newRow("amounts of either mark, nothing tells")
             << "either.csv" << QByteArray("Date;Payee;Amount\n2026-12-15;Rent;-1.000\n") << QStringList() << 2
             << QStringList{"can be read with a decimal point or a decimal comma: -1.000 is -1.00 or -1,000.00. "
@@ -225,8 +228,51 @@ private slots:
             return;
         // the same file again adds nothing: each line is known by what the reader made of it
         const CommandRun again = runImport(QStringList{book.folder() + QLatin1Char('/') + name} + arguments);
-        QVERIFY2(again.output.contains(QStringLiteral("Added 0, skipped %1").arg(entries.size())), qPrintable(again.output));
+        QVERIFY2(again.output.contains(
+                     QStringLiteral("Added 0, paid 0, transfers completed 0, already in the book %1").arg(entries.size())),
+                 qPrintable(again.output));
         QCOMPARE(book.rows(kEntries), entries);
+    }
+
+    // An OFX statement into a fresh book: its account takes the statement's number, the line of the
+    // rent typed ahead pays it, nothing is left overdue and the closing balance is the book's; the
+    // same card payment worded otherwise in a CSV export is a likely double.
+    void theBookAgreesWithTheBank()
+    {
+        TestBook book;
+        book.sql({"INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_AccName, Flx_DC, Flx_Valor, Flx_Debito, "
+                  "Flx_Obs) VALUES (1, '2026-03-01', 'Oak Street Properties', 'Mortgage', 'D', -1200, -1200, 'March')"});
+        QCOMPARE(runTillbook({"due"}).exitCode, 1); // the rent is overdue
+        const QByteArray ofx = "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD"
+                               "<BANKACCTFROM><BANKID>021000021<ACCTID>12345<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST>\n"
+                               "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260303<TRNAMT>-1200.00<FITID>r1<NAME>OAK STREET PROPERTIES"
+                               "</STMTTRN>\n<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260305<TRNAMT>-45.10<FITID>g1<NAME>ACME GROCERY"
+                               "</STMTTRN>\n</BANKTRANLIST><LEDGERBAL><BALAMT>-1245.10<DTASOF>20260331</LEDGERBAL></STMTRS>"
+                               "</STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+        const CommandRun run = runImport({written(book, "march.ofx", ofx)});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        for (const char *said :
+             {"The money account Main account takes the statement's account number 12345.",
+              "Paid:", "  line 6  03/03/2026  -1,200.00  pays: 03/01 Mortgage, Oak Street Properties",
+              "Added 1, paid 1, transfers completed 0, already in the book 0, likely doubles left out 0, refused 0",
+              "The book agrees with the bank: -1,245.10 on 03/31/2026."})
+            QVERIFY2(run.output.contains(QLatin1String(said)),
+                     qPrintable(QLatin1String(said) + QStringLiteral("\nnot in:\n") + run.output));
+        QCOMPARE(book.rows("SELECT Flx_Codigo, Flx_DataPagto, Flx_Status, Flx_Obs FROM Fluxo WHERE Flx_Codigo = 1"),
+                 QStringList{"1|2026-03-03|2|March"});
+        QCOMPARE(runTillbook({"due"}).exitCode, 0);
+
+        const QString csv = written(book, "export.csv", "Date,Payee,Amount\n03/06/2026,ACME GROCERY #1234 POS 03/05,-45.10\n");
+        const CommandRun doubles = runImport({csv});
+        QVERIFY2(doubles.output.contains("Likely doubles left out (add them with --add-likely-doubles):")
+                     && doubles.output.contains("probably in the book: 03/05 ACME GROCERY")
+                     && doubles.output.contains(
+                         "Added 0, paid 0, transfers completed 0, already in the book 0, likely doubles left out 1"),
+                 qPrintable(doubles.output));
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("2"));
+        const CommandRun added = runImport({csv, "--add-likely-doubles"});
+        QVERIFY2(added.output.contains("Added 1, paid 0"), qPrintable(added.output));
+        QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("3"));
     }
 
     // A terminal user's first import makes the book as the window would; a dry run leaves none.
@@ -256,7 +302,7 @@ private slots:
         QTest::newRow("dots and days above 12")
             << QByteArray("Buchungstag;Empf\xC3\xA4nger;Betrag\n02.12.26;A;-1,00\n05.12.26;B;-2,00\n10.12.26;C;-3,00\n"
                           "15.12.26;D;-4,00\n31.12.26;E;-5,00\n")
-            << 0 << "Added 5, skipped 0, refused 0"
+            << 0 << "Added 5, paid 0, transfers completed 0, already in the book 0, likely doubles left out 0, refused 0"
             << QStringList{"2026-12-02|A|-1|", "2026-12-05|B|-2|", "2026-12-10|C|-3|", "2026-12-15|D|-4|", "2026-12-31|E|-5|"};
         QTest::newRow("same columns, dates of both orders")
             << QByteArray("Date,Payee,Amount\n04/11/2026,A,-1.00\n") << 0
@@ -276,7 +322,8 @@ private slots:
         {
             QSettings settings(CsvLayout::settingsPath(book.path()), QSettings::IniFormat);
             settings.setValue(QStringLiteral("dateFormat"), QStringLiteral("MM/dd/yyyy"));
-            for (const QStringList &names : {QStringList{"Buchungstag", "Empfänger", "Betrag"}, QStringList{"Date", "Payee", "Amount"}})
+            for (const QStringList &names :
+                 {QStringList{"Buchungstag", "Empfänger", "Betrag"}, QStringList{"Date", "Payee", "Amount"}})
                 CsvLayout::rememberDateOrder(settings, names, DateOrder::MonthFirst);
         }
         const CommandRun run = runImport({written(book, QStringLiteral("next.csv"), bytes)});

@@ -1152,7 +1152,7 @@ private slots:
         QTest::newRow("csv") << (QStringList{"import", fixture("amount.csv")} + accounts) << 0
                              << QStringList{"Added:", "  line 3  11/05/2026  ACME Payroll, Inc.  2,500.00  Salary",
                                             "Vendors made:", "  Coffee House (code 4)",
-                                            "Added 5, skipped 0, refused 0; 4 vendors made."}
+                                            "Added 5, paid 0, transfers completed 0, already in the book 0, likely doubles left out 0, refused 0; 4 vendors made."}
                              << 5;
         QTest::newRow("ofx") << (QStringList{"import", fixture("month.ofx")} + accounts) << 0
                              << QStringList{"(OFX): 4 lines", "  line 19  11/07/2026  City Mortgage  -1,234.50  Grocery"} << 4;
@@ -1161,7 +1161,7 @@ private slots:
         QTest::newRow("malformed lines named")
             << (QStringList{"import", fixture("malformed.csv"), "--date-format", "MM/dd/yyyy"} + accounts) << 0
             << QStringList{"Refused:", "  line 3: '11/31/2026' is not a date", "  line 4: '12.3.4' is not an amount",
-                           "  line 5: it has 2 fields where 4 are needed", "Added 1, skipped 0, refused 3; 1 vendor made."}
+                           "  line 5: it has 2 fields where 4 are needed", "Added 1, paid 0, transfers completed 0, already in the book 0, likely doubles left out 0, refused 3; 1 vendor made."}
             << 1;
         QTest::newRow("ambiguous qif dates") << (QStringList{"import", fixture("ambiguous.qif")} + accounts) << 2
                                              << QStringList{"Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy"} << 0;
@@ -1245,7 +1245,7 @@ private slots:
         const QStringList arguments{"import",  fixture("month-us.qif"), "--debit-account",
                                     "Grocery", "--credit-account",      "Salary"};
         for (const char *summary :
-             {"Added 4, skipped 0, refused 0; 3 vendors made.", "Added 0, skipped 4, refused 0; 0 vendors made."}) {
+             {"Added 4, paid 0, transfers completed 0, already in the book 0, likely doubles left out 0, refused 0; 3 vendors made.", "Added 0, paid 0, transfers completed 0, already in the book 4, likely doubles left out 0, refused 0; 0 vendors made."}) {
             QProcess program;
             program.start(QStringLiteral(TILLBOOK_EXECUTABLE), arguments);
             QVERIFY(program.waitForFinished(60000));
