@@ -10,6 +10,7 @@
 
 #include "core/BookData.h"
 #include "core/Format.h"
+#include "core/Sqlite.h"
 #include "import/ImportPlan.h"
 #include "import/Statement.h"
 
@@ -19,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -92,21 +94,34 @@ int main(int argc, char *argv[])
     const int unpaid = argc > 5 ? std::atoi(argv[5]) : 10000;
     if (!QFile::exists(base))
         generateLedgerBook(base, entries);
+    QList<Line> lines = statementLines(n);
+    int paying = 0;
     {
         BookData data(base); // the first open builds the book's indexes once, as the program's first start does
         data.openTables();
         data.connection.exec(QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = CASE WHEN Flx_Codigo % %1 = 0 THEN NULL ELSE "
                                             "Flx_Data END")
                                  .arg(std::max(1, entries / std::max(1, unpaid))));
+        // one line in a hundred pays an unpaid entry of the statement's year, two days after it was due
+        SqliteStatement due(data.connection.handle(),
+                            QStringLiteral("SELECT Flx_Data, Flx_Valor, Flx_Destinatario FROM Fluxo WHERE Flx_DataPagto IS NULL "
+                                           "AND Flx_Data >= '2025-01-01' AND Flx_Data < '2025-12-30' LIMIT ?1"));
+        due.bind(1, n / 100);
+        while (due.step()) {
+            Line &line = lines[paying++ * 100];
+            line.date = QDate::fromString(SqliteValues::column(due.get(), 0).toString(), Qt::ISODate).addDays(2);
+            line.amount = sqlite3_column_double(due.get(), 1);
+            line.payee = SqliteValues::column(due.get(), 2).toString();
+        }
     }
-    const QList<Line> lines = statementLines(n);
     const QString csv = dir.path() + QStringLiteral("/statement.csv");
     const QString flatOfx = dir.path() + QStringLiteral("/statement.ofx");
     const QString indentedOfx = dir.path() + QStringLiteral("/indented.ofx");
     writeCsv(csv, lines);
     writeOfx(flatOfx, lines, false);
     writeOfx(indentedOfx, lines, true);
-    std::printf("a book of %d entries, %d of them unpaid; statements of %d lines\n", entries, unpaid, n);
+    std::printf("a book of %d entries, %d of them unpaid; statements of %d lines, %d of them paying one\n", entries, unpaid,
+                n, paying);
 
     const char *const names[] = {"CSV", "OFX", "OFX indented"};
     for (int kind = 0; kind < 3; ++kind) {
