@@ -120,8 +120,8 @@ int main(int argc, char *argv[])
     writeCsv(csv, lines);
     writeOfx(flatOfx, lines, false);
     writeOfx(indentedOfx, lines, true);
-    std::printf("a book of %d entries, %d of them unpaid; statements of %d lines, %d of them paying one\n", entries, unpaid,
-                n, paying);
+    std::printf("a book of %d entries, %d of them unpaid; statements of %d lines, %d of them paying one\n", entries, unpaid, n,
+                paying);
 
     const char *const names[] = {"CSV", "OFX", "OFX indented"};
     for (int kind = 0; kind < 3; ++kind) {

@@ -764,7 +764,10 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
                 ++result.transfers;
                 break;
             case Outcome::LeaveOut:
-                break; // the same as the book's entry: a second import knows it
+            // not remembered: the person may still add it on a later import
+            case Outcome::Already:
+            case Outcome::Refuse:
+                continue;
             case Outcome::Add:
                 writer.insert(code, entryOf(data, plan, line, vendorCode, account));
                 added(line);
@@ -777,9 +780,6 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
                 entry = code++;
                 ++result.added;
                 break;
-            case Outcome::Already:
-            case Outcome::Refuse:
-                continue;
             }
             remember.reset();
             remember.bind(1, line.source.bankId);

@@ -211,8 +211,8 @@ private slots:
         QCOMPARE(plan.totals().likelyDoubles, 1);
         ImportWriter::write(data, plan);
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("2"));
-        // left out, the line is known: a third import does not ask again
-        QCOMPARE(planOf(data, again).outcome(0), ImportPlan::Outcome::Already);
+        // left out, the line is not taken for known: it can still be added later
+        QCOMPARE(planOf(data, again).outcome(0), ImportPlan::Outcome::LeaveOut);
 
         ImportPlan added = planOf(data, statementOf({line("2026-03-02", -4510, "ACME GROCERY STORE", "third export")}));
         QCOMPARE(added.outcome(0), ImportPlan::Outcome::LeaveOut);
