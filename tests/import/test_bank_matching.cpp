@@ -5,6 +5,7 @@
 
 #include "core/BookUpgrade.h"
 #include "core/DataError.h"
+#include "core/EntryStatus.h"
 #include "core/MoneyAccounts.h"
 #include "core/Transfers.h"
 #include "import/ImportPlan.h"
@@ -63,6 +64,28 @@ class TestBankMatching : public QObject {
     Q_OBJECT
 
 private slots:
+    void anEntrysState_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("paid");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("another program's, paid") << QVariant() << true << "Paid";
+        QTest::newRow("another program's, due") << QVariant() << false << "Due";
+        QTest::newRow("due, as stored") << QVariant(0) << false << "Due";
+        QTest::newRow("cleared") << QVariant(2) << true << "Cleared";
+        QTest::newRow("reconciled") << QVariant(3) << true << "Reconciled";
+        QTest::newRow("cleared, its paid date taken away") << QVariant(2) << false << "Due";
+        QTest::newRow("a value of no state") << QVariant(9) << true << "Paid";
+        QTest::newRow("text") << QVariant("2") << true << "Cleared";
+    }
+    void anEntrysState()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, paid);
+        QFETCH(QString, state);
+        QCOMPARE(EntryStatus::text(EntryStatus::of(stored, paid)), state);
+    }
+
     void aLinePaysWhatIsDue_data()
     {
         QTest::addColumn<QString>("date");
