@@ -1,6 +1,7 @@
 // Reconciling a money account with the bank's statement: which entries a statement counts and the
-// balances from them, Finish and what it refuses, and the Reconcile window driven from the
-// keyboard; each on a real book read back from the file.
+// balances from them, Finish and what it refuses, the Reconcile window driven from the keyboard,
+// and the ledger's Status column and its question before a reconciled entry is changed; each on a
+// real book read back from the file.
 #include "ReconcileBook.h"
 #include "WindowShown.h"
 #include "WindowTest.h"
@@ -8,6 +9,9 @@
 #include "core/DataError.h"
 #include "core/Reconciliation.h"
 #include "ui/controls/DBDateEdit.h"
+#include "ui/controls/DBGrid.h"
+#include "ui/controls/DatasetModel.h"
+#include "ui/windows/LedgerWindow.h"
 #include "ui/windows/ReconcileWindow.h"
 
 #include <QComboBox>
@@ -205,6 +209,57 @@ private slots:
         QCOMPARE(label("clearedLabel")->text(), QStringLiteral("Cleared balance: 950.00"));
         click("tickAllButton");
         QCOMPARE(label("clearedLabel")->text(), QStringLiteral("Cleared balance: 1,335.84"));
+    }
+
+    // The ledger shows each entry's state, and asks before a reconciled entry is changed or
+    // deleted: No leaves it as it was.
+    void ledgerAsksFirst_data()
+    {
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("asked"); // empty: nothing is asked
+        const QString reconciled = QStringLiteral("This entry is reconciled with the bank statement (Checking (111) of "
+                                                  "12/31/2026): changed, the book no longer agrees with it. ");
+        QTest::newRow("edit, No") << 7LL << false << false << reconciled + "Change it anyway?";
+        QTest::newRow("edit, Yes") << 7LL << false << true << reconciled + "Change it anyway?";
+        QTest::newRow("delete, No") << 7LL << true << false << reconciled + "Delete it anyway?";
+        QTest::newRow("delete, Yes") << 7LL << true << true << reconciled + "Delete it anyway?";
+        QTest::newRow("edit a cleared one") << 1LL << false << false << QString();
+    }
+    void ledgerAsksFirst()
+    {
+        QFETCH(qint64, code);
+        QFETCH(bool, deleting);
+        QFETCH(bool, yes);
+        QFETCH(QString, asked);
+        LedgerWindow ledger;
+        ledger.show();
+        QVERIFY(QTest::qWaitForWindowActive(&ledger));
+        QVERIFY(bookData->ledger.locate(LedgerColumn::code, code));
+        Messages::clearShown();
+        Messages::scriptAnswers({yes});
+        QTest::mouseClick(ledger.button(deleting ? Role::Delete : Role::Edit), Qt::LeftButton);
+        QCOMPARE(Messages::shown().isEmpty() ? QString() : Messages::shown().first().text, asked);
+        const bool kept = book->value(QStringLiteral("SELECT count(*) FROM Fluxo WHERE Flx_Codigo = %1").arg(code)) == "1";
+        QCOMPARE(kept, !(deleting && yes));
+        QCOMPARE(ledger.isEditing(), !deleting && (yes || asked.isEmpty()));
+        if (ledger.isEditing())
+            QTest::mouseClick(ledger.button(Role::Cancel), Qt::LeftButton);
+    }
+
+    void ledgerStatusColumn()
+    {
+        LedgerWindow ledger;
+        ledger.show();
+        QVERIFY(QTest::qWaitForWindowActive(&ledger));
+        auto *grid = ledger.findChild<DBGrid *>("ledgerGrid");
+        QStringList states;
+        for (qint64 code : {1, 2, 3, 7, 9}) {
+            QVERIFY(bookData->ledger.locate(LedgerColumn::code, code));
+            states << grid->model()->index(bookData->ledger.currentRow(), 5).data().toString();
+        }
+        QCOMPARE(states, QStringList({"Cleared", "Paid", "Due", "Reconciled", "Paid"}));
     }
 };
 
