@@ -202,6 +202,8 @@ private slots:
         QTest::keyClicks(control<QLineEdit>("closingBox"), QStringLiteral("500.00"));
         QCOMPARE(label("differenceLabel")->text(), QStringLiteral("Difference: 0.00"));
         QVERIFY(button("finishButton")->isEnabled());
+        control<DBDateEdit>("dateBox")->setDate(QDate()); // a date being typed again
+        QVERIFY(!button("finishButton")->isEnabled());
 
         control<QComboBox>("accountList")->setCurrentIndex(0);
         control<DBDateEdit>("dateBox")->setDate(kStatementDay);

@@ -152,6 +152,8 @@ ReconcileWindow::ReconcileWindow(QWidget *parent)
     connect(dateBox, &QLineEdit::textChanged, this, [this] {
         if (dateBox->date().isValid())
             guarded(this, [this] { readEntries(); });
+        else
+            showDifference(); // the entries shown are another day's: nothing to finish
     });
     connect(closingBox, &QLineEdit::textChanged, this, &ReconcileWindow::showDifference);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &ReconcileWindow::showDifference);
@@ -216,7 +218,7 @@ void ReconcileWindow::showDifference()
         typed ? std::optional(m_statement.difference(*typed, m_model->ticked())) : std::nullopt;
     differenceLabel->setText(difference ? QStringLiteral("Difference: %1").arg(difference->text())
                                         : QStringLiteral("Difference: type the closing balance"));
-    finishButton->setEnabled(difference && difference->isZero());
+    finishButton->setEnabled(difference && difference->isZero() && dateBox->date() == m_statement.date);
 }
 
 void ReconcileWindow::tickAll(bool ticked)
