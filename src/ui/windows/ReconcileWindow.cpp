@@ -244,7 +244,8 @@ void ReconcileWindow::finish()
         return;
     const int count =
         Reconciliation::finish(bookData->connection, chosenAccount(), dateBox->date(), *typed, m_model->ticked(), Clock::now());
-    bookData->ledger.refresh(); // the ledger shows the entries' new state
+    if (bookData->ledger.isActive())
+        bookData->ledger.refresh(); // the ledger shows the entries' new state
     Messages::inform(QStringLiteral("%1 %2 of %3 reconciled with the statement of %4.")
                          .arg(QString::number(count), count == 1 ? QStringLiteral("entry") : QStringLiteral("entries"),
                               MoneyAccounts::title(chosenAccount()), Format::date(dateBox->date())),
