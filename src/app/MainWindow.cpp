@@ -12,6 +12,7 @@
 #include "core/Clock.h"
 #include "ui/windows/ImportWindows.h"
 #include "ui/windows/LedgerWindow.h"
+#include "ui/windows/ReconcileWindow.h"
 #include "ui/windows/BackupWindow.h"
 #include "ui/windows/RestoreWindow.h"
 #include "ui/windows/AccountsWindow.h"
@@ -162,6 +163,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_windows.insert(QStringLiteral("restoreCommand"), [](QWidget *parent) { return new RestoreWindow(parent); });
     m_windows.insert(QStringLiteral("cashFlowCommand"), [this](QWidget *parent) { return ledgerWindow(parent); });
     m_windows.insert(QStringLiteral("importCommand"), [](QWidget *parent) { return new ImportStatementWindow(parent); });
+    m_windows.insert(QStringLiteral("reconcileCommand"), [](QWidget *parent) { return new ReconcileWindow(parent); });
 
     setFixedSize(587, 461 + menuBar()->sizeHint().height());
     EnterAsTab::install(this);
@@ -204,6 +206,9 @@ void MainWindow::buildMenus()
     // whoever may open the ledger may import into it
     QAction *import = addCommand(financial, QStringLiteral("importCommand"), QStringLiteral("&Import Statement..."));
     connect(cashFlow, &QAction::changed, import, [cashFlow, import] { import->setEnabled(cashFlow->isEnabled()); });
+    // and reconcile what it holds with the bank's statement
+    QAction *reconcile = addCommand(financial, QStringLiteral("reconcileCommand"), QStringLiteral("&Reconcile..."));
+    connect(cashFlow, &QAction::changed, reconcile, [cashFlow, reconcile] { reconcile->setEnabled(cashFlow->isEnabled()); });
 
     QMenu *reports = addMenu(nullptr, QStringLiteral("reportsMenu"), QStringLiteral("&Reports"));
     addCommand(reports, QStringLiteral("accountsReportCommand"), QStringLiteral("&Accounts"));

@@ -4,6 +4,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/DueCommand.h"
 #include "cli/ImportCommand.h"
+#include "cli/ReconcileCommand.h"
 #include "cli/ReportCommand.h"
 #include "core/Version.h"
 
@@ -17,6 +18,7 @@ const Command kCommands[] = {
     {"import", ImportCommand::usage, ImportCommand::help, ImportCommand::run},
     {"due", DueCommand::usage, DueCommand::help, DueCommand::run},
     {"balances", BalancesCommand::usage, BalancesCommand::help, BalancesCommand::run},
+    {"reconcile", ReconcileCommand::usage, ReconcileCommand::help, ReconcileCommand::run},
 };
 
 const Command *commandNamed(const QString &name)

@@ -722,7 +722,7 @@ private slots:
         QStringList titles;
         for (int c = 0; c < grid->columnCount(); ++c)
             titles << grid->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        QCOMPARE(titles, (QStringList{"Date", "Vendor", "Account", "Amount", "Balance"}));
+        QCOMPARE(titles, (QStringList{"Date", "Vendor", "Account", "Amount", "Balance", "Status"}));
         QVERIFY(ledgerGrid()->horizontalHeader()->isVisible());
         QCOMPARE(ledgerGrid()->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
         QCOMPARE(grid->data(grid->index(3, 2), Qt::DisplayRole).toString(), QStringLiteral("Grocery"));

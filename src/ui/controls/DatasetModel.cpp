@@ -85,8 +85,11 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         const auto value = shown(index.row(), index.column());
         if (!value)
             return {};
-        if (const auto &shownAs = m_columns[index.column()].shownAs)
-            return shownAs(*value);
+        if (const Column &c = m_columns[index.column()]; c.shownAs) {
+            const std::optional<QVariant> alongside =
+                c.alongside.isEmpty() ? std::optional(QVariant()) : stored(index.row(), m_dataset.field(c.alongside)->index());
+            return alongside ? c.shownAs(*value, *alongside) : QVariant();
+        }
         return role == Qt::DisplayRole ? field.displayTextOf(*value) : field.textOf(*value);
     }
     case Qt::ForegroundRole: {

@@ -24,9 +24,11 @@ public:
         // Amounts: shown with this added, a running sum that starts from an opening balance (an
         // amount that counts as none is shown as stored).
         Money offset = Money();
-        // what the cell shows for the stored value, where the grid shows more than the row holds
-        // (the name of a kind kept in another table); none: the field's own text
-        std::function<QString(const QVariant &stored)> shownAs = {};
+        // what the cell shows for the stored value and that of the field alongside, where the grid
+        // shows more than the field holds (an entry's state, from its status and its paid date);
+        // none: the field's own text
+        std::function<QString(const QVariant &stored, const QVariant &alongside)> shownAs = {};
+        QString alongside = {};
     };
     DatasetModel(Dataset &dataset, const QList<Column> &columns, QObject *parent = nullptr);
     ~DatasetModel() override;

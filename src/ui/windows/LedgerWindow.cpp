@@ -6,6 +6,7 @@
 #include "core/DataError.h"
 #include "core/Format.h"
 #include "core/Money.h"
+#include "core/Reconciliation.h"
 #include "core/ToldApart.h"
 #include "ui/windows/TransactionSearch.h"
 #include "ui/windows/CopyDialog.h"
@@ -131,7 +132,7 @@ QString earlier(const QString &a, const QString &b)
 }
 
 LedgerWindow::LedgerWindow(QWidget *parent)
-    : MasterForm(QStringLiteral("Tillbook"), Pictures::picture(Pictures::CashFlow), QSize(900, 617), parent, bookData->ledger,
+    : MasterForm(QStringLiteral("Tillbook"), Pictures::picture(Pictures::CashFlow), QSize(1000, 617), parent, bookData->ledger,
                  {bookData->counters.entries, bookData->ledger.code, CounterPosting::BeforeTransaction}, kDeleteQuestion,
                  {Role::Add, Role::Edit, Role::Delete, Role::Copy, Role::Transfer, Role::Print, Role::Search, Role::Save,
                   Role::Cancel, Role::Help, Role::Close})
@@ -205,13 +206,23 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     moneyAccountView = Look::placed<QComboBox>(area, "moneyAccountView", QRect(384, 10, 300, 24));
     viewLabel->setBuddy(moneyAccountView);
 
-    ledgerGrid = Look::placed<DBGrid>(area, "ledgerGrid", QRect(340, 42, 548, 462));
+    ledgerGrid = Look::placed<DBGrid>(area, "ledgerGrid", QRect(340, 42, 648, 462));
     ledgerGrid->setFont(pixelFont(QStringLiteral("Liberation Sans"), 15, false));
-    ledgerGrid->setDataSource(bookData->ledgerSource, {{LedgerColumn::dueDate, QStringLiteral("Date")},
-                                                       {LedgerColumn::vendorName, QStringLiteral("Vendor")},
-                                                       {LedgerColumn::accountName, QStringLiteral("Account")},
-                                                       {LedgerColumn::amount, QStringLiteral("Amount"), {}, true},
-                                                       balanceColumn(std::nullopt, {})});
+    ledgerGrid->setDataSource(bookData->ledgerSource,
+                              {{LedgerColumn::dueDate, QStringLiteral("Date")},
+                               {LedgerColumn::vendorName, QStringLiteral("Vendor")},
+                               {LedgerColumn::accountName, QStringLiteral("Account")},
+                               {LedgerColumn::amount, QStringLiteral("Amount"), {}, true},
+                               balanceColumn(std::nullopt, {}),
+                               {LedgerColumn::status,
+                                QStringLiteral("Status"),
+                                {},
+                                false,
+                                Money(),
+                                [](const QVariant &status, const QVariant &paid) {
+                                    return EntryStatus::text(EntryStatus::of(status, !paid.toString().trimmed().isEmpty()));
+                                },
+                                LedgerColumn::paidDate}});
     ledgerGrid->datasetModel()->setAlternateBackground(kAlternateRow);
     ledgerGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12, true));
     ledgerGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive); // each column can be widened
@@ -219,9 +230,10 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     ledgerGrid->setStaysWhileEditing(true);
     ledgerGrid->setAccessibleName(QStringLiteral("Ledger entries"));
     // the amount columns wide enough for a million at full size (a larger figure is drawn
-    // smaller, never cut); the balance takes what the grid has left
-    for (int c : {0, 1, 2, 3})
-        ledgerGrid->setColumnWidth(c, std::array{88, 120, 110, 105}[size_t(c)]);
+    // smaller, never cut); the state takes what the grid has left
+    for (int c : {0, 1, 2, 3, 4})
+        ledgerGrid->setColumnWidth(c, std::array{88, 120, 110, 105, 105}[size_t(c)]);
+    ledgerGrid->horizontalHeader()->setMinimumSectionSize(80); // "Reconciled" fits, beside a scroll bar too
     ledgerGrid->horizontalHeader()->setStretchLastSection(true);
     ledgerGrid->installEventFilter(this);
 
@@ -604,10 +616,36 @@ void LedgerWindow::afterCancel()
     balanceRefresh(dayOf(bookData->ledger.dueDate->value()));
 }
 
+QString LedgerWindow::aboutReconciled() const
+{
+    const LedgerTable &ledger = bookData->ledger;
+    const QDate paid = Format::parseStoredDate(ledger.paidDate->asString());
+    if (ledger.isEmpty()
+        || EntryStatus::of(ledger.status->value(), !ledger.paidDate->asString().trimmed().isEmpty()) != EntryState::Reconciled)
+        return QString();
+    const MoneyAccount account =
+        MoneyAccounts::ofEntry(MoneyAccounts::all(bookData->connection.handle()), ledger.savingsAccountNumber->asString());
+    const std::optional<QDate> statement = Reconciliation::statementOf(
+        bookData->connection, account.code, paid.isValid() ? paid : Format::parseStoredDate(ledger.dueDate->asString()));
+    return QStringLiteral("This entry is reconciled with the bank statement (%1%2): changed, the book no longer agrees "
+                          "with it.")
+        .arg(MoneyAccounts::title(account), statement ? QStringLiteral(" of ") + Format::date(*statement) : QString());
+}
+
+bool LedgerWindow::mayEdit()
+{
+    const QString reconciled = aboutReconciled();
+    return reconciled.isEmpty() || Messages::ask(QStringLiteral("Edit"), reconciled + QStringLiteral(" Change it anyway?"), this);
+}
+
 bool LedgerWindow::mayDelete()
 {
     m_transferSides = currentTransfer();
-    setDeleteQuestion(m_transferSides ? aboutTransfer(QStringLiteral("Delete both sides?")) : kDeleteQuestion);
+    const QString reconciled = aboutReconciled();
+    const QString question = m_transferSides        ? aboutTransfer(QStringLiteral("Delete both sides?"))
+                             : reconciled.isEmpty() ? kDeleteQuestion
+                                                    : QStringLiteral("Delete it anyway?");
+    setDeleteQuestion(reconciled.isEmpty() ? question : reconciled + QLatin1Char(' ') + question);
     return true;
 }
 

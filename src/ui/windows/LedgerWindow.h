@@ -53,6 +53,7 @@ private:
     void beforeCommit() override;
     void afterSave() override;
     void afterCancel() override;
+    bool mayEdit() override;
     bool mayDelete() override;
     void afterDelete(bool deleted) override;
     void beforeCommand(Role role) override;
@@ -97,6 +98,8 @@ private:
     // The transfer that the current entry is one side of, if it is one.
     std::optional<TransferSides> currentTransfer() const;
     QString aboutTransfer(const QString &more) const; // m_transferSides's accounts, then more
+    // Why the current entry is best left alone: a reconciliation counted it; empty when none did.
+    QString aboutReconciled() const;
     // Saving one side of a transfer: false (the window stays editing) when the change is refused
     // or the user does not want both sides changed.
     bool changeBothSides(const LedgerEntry &side);

@@ -170,6 +170,8 @@ void MasterForm::edit()
 {
     if (m_table.isEmpty())
         return; // nothing to edit: no row without a code is begun
+    if (!mayEdit())
+        return;
     Connection &db = bookData->connection;
     db.startTransaction();
     setEditing(true);

@@ -61,6 +61,7 @@ protected:
     virtual void beforeCommit() {}
     virtual void afterSave() {}
     virtual void afterCancel() {}
+    virtual bool mayEdit() { return true; }       // false: the edit state does not begin
     virtual bool mayDelete() { return true; }     // false: nothing is asked or deleted
     virtual void afterDelete(bool /*deleted*/) {} // whatever the answer to the question
     virtual void beforeCommand(Role) {}           // any button, before its own work

@@ -48,7 +48,9 @@ MoneyAccountsWindow::MoneyAccountsWindow(QWidget *parent)
     closedBox->setFont(Look::labelFont());
     Look::readableWhenDisabled(closedBox);
 
-    const auto kindShown = [this](const QVariant &code) { return MoneyAccounts::kindName(stored(code.toLongLong()).kind); };
+    const auto kindShown = [this](const QVariant &code, const QVariant &) {
+        return MoneyAccounts::kindName(stored(code.toLongLong()).kind);
+    };
     accountsGrid = Look::placed<DBGrid>(area, "accountsGrid", QRect(24, 120, 539, 200));
     accountsGrid->setAccessibleName(QStringLiteral("Money accounts")); // it has no label of its own
     accountsGrid->setDataSource(
