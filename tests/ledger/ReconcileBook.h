@@ -15,14 +15,14 @@ inline const QStringList kReconcileBook{
     "UPDATE Informativo SET Inf_Fluxo = 9, Inf_Banco = 1001",
     "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataPagto, Flx_Valor, Flx_SavingsAccNr, Flx_Destinatario, Flx_AccName, "
     "Flx_Status) VALUES "
-    "(1, '2027-01-05', NULL, -100.0, '111', 'Power', 'Utilities', 2), "
+    "(1, '2027-01-05', '2027-01-05', -100.0, '111', 'Power', 'Utilities', 2), "
     "(2, '2027-01-10', '2027-01-10', -25.5, '111', 'Grocer', 'Grocery', 1), "
     "(3, '2027-01-12', NULL, 500.0, '', 'Acme', 'Salary', NULL), "
     "(4, '2027-01-20', '2027-02-02', -10.0, '111', 'Phone', 'Utilities', 1), "
     "(5, '2027-02-03', NULL, -7.0, '111', 'Cafe', 'Grocery', NULL), "
-    "(6, '2027-01-15', NULL, -30.0, '222', 'Bank', 'Fees', 2), "
+    "(6, '2027-01-15', '2027-01-15', -30.0, '222', 'Bank', 'Fees', 2), "
     "(7, '2026-12-20', '2026-12-20', -50.0, '111', 'Rent', 'Mortgage', 3), "
-    "(8, '2027-01-25', NULL, 12.34, '999', 'Refund', 'Grocery', 2), "
+    "(8, '2027-01-25', '2027-01-25', 12.34, '999', 'Refund', 'Grocery', 2), "
     "(9, '2027-02-10', '2027-01-28', -1.0, '111', 'Tax', 'Fees', NULL)",
     "INSERT INTO tillbook_reconciliations VALUES ((SELECT Sav_Code FROM Savings WHERE Sav_SavingsAccNr = '111'), "
     "'2026-12-31', 95000, '2027-01-02T10:00:00')",

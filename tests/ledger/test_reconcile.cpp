@@ -94,22 +94,23 @@ private slots:
     {
         Connection &db = bookData->connection;
         const ReconcileStatement s = Reconciliation::read(db, account("111"), kStatementDay);
-        const int count = Reconciliation::finish(db, s.account, kStatementDay, Money::fromCents(kAgreeingCents),
-                                                 rowsOf(s, {1, 2, 8}), QDateTime(QDate(2027, 2, 5), QTime(9, 30)));
-        QCOMPARE(count, 3);
+        // the bank has the salary of 3 too, which the book has not marked paid
+        const int count = Reconciliation::finish(db, s.account, kStatementDay, Money::fromCents(kAgreeingCents + 50000),
+                                                 rowsOf(s, {1, 2, 3, 8}), QDateTime(QDate(2027, 2, 5), QTime(9, 30)));
+        QCOMPARE(count, 4);
         QCOMPARE(book->rows(kStates),
-                 QStringList({"1|3|2027-01-31", "2|3|2027-01-10", "3|<null>|<null>", "4|1|2027-02-02", "5|<null>|<null>",
-                              "6|2|<null>", "7|3|2026-12-20", "8|3|2027-01-31", "9|<null>|2027-01-28"}));
+                 QStringList({"1|3|2027-01-05", "2|3|2027-01-10", "3|3|2027-01-31", "4|1|2027-02-02", "5|<null>|<null>",
+                              "6|2|2027-01-15", "7|3|2026-12-20", "8|3|2027-01-25", "9|<null>|2027-01-28"}));
         QCOMPARE(book->rows("SELECT Sav_Code, Rec_Date, Rec_Cents, Rec_DoneOn FROM tillbook_reconciliations ORDER BY Rec_Date"),
                  QStringList({QStringLiteral("%1|2026-12-31|95000|2027-01-02T10:00:00").arg(s.account.code),
-                              QStringLiteral("%1|2027-01-31|83684|2027-02-05T09:30:00").arg(s.account.code)}));
+                              QStringLiteral("%1|2027-01-31|133684|2027-02-05T09:30:00").arg(s.account.code)}));
         const ReconcileStatement next = Reconciliation::read(db, s.account, kStatementDay);
-        QCOMPARE(codesOf(next), QStringLiteral("3:Due 9:Paid"));
-        QCOMPARE(next.reconciled.cents(), kAgreeingCents);
+        QCOMPARE(codesOf(next), QStringLiteral("9:Paid"));
+        QCOMPARE(next.reconciled.cents(), kAgreeingCents + 50000);
         const std::optional<StatementClosing> last = Reconciliation::last(db, s.account.code);
         QVERIFY(last);
         QCOMPARE(last->date, kStatementDay);
-        QCOMPARE(last->closing.cents(), kAgreeingCents);
+        QCOMPARE(last->closing.cents(), kAgreeingCents + 50000);
         QCOMPARE(Reconciliation::statementOf(db, s.account.code, QDate(2027, 1, 5)), std::optional(kStatementDay));
     }
 
