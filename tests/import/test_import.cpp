@@ -127,6 +127,15 @@ private:
         s.closingBalance = StatementBalance{Money::fromCents(120840), QDate(2026, 11, 30)};
         return s;
     }
+    // The book's entry 1: the rent of 03/12 to Oak Street Properties, a vendor of the book.
+    static QStringList rent()
+    {
+        return {"INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Oak Street Properties')",
+                "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_DestinatarioCodigo, Flx_AccName, Flx_AccCodigo, "
+                "Flx_DC, Flx_Valor) VALUES (1, '2026-03-12', 'Oak Street Properties', 1, 'Mortgage', "
+                "(SELECT Acc_Codigo FROM Contas WHERE Acc_Name = 'Mortgage'), 'D', -1200)",
+                "UPDATE Informativo SET Inf_Fluxo = 1, Inf_Fornecedor = 1"};
+    }
     static Statement read(const QString &kind, const QString &file)
     {
         return kind == QLatin1String("ofx")   ? StatementReader::readOfx(file)
@@ -1813,12 +1822,7 @@ private slots:
         QFETCH(QStringList, entries);
         QFETCH(QString, said);
         TestBook file;
-        file.sql(QStringList{"INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Oak Street Properties')",
-                             "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_DestinatarioCodigo, Flx_AccName, "
-                             "Flx_AccCodigo, Flx_DC, Flx_Valor) VALUES (1, '2026-03-12', 'Oak Street Properties', 1, "
-                             "'Mortgage', (SELECT Acc_Codigo FROM Contas WHERE Acc_Name = 'Mortgage'), 'D', -1200)",
-                             "UPDATE Informativo SET Inf_Fluxo = 1, Inf_Fornecedor = 1"}
-                 + book);
+        file.sql(rent() + book);
         file.open();
         ImportStatementWindow dialog;
         dialog.setFile(write(QStringLiteral("march.csv"), "Date,Payee,Memo,Amount\n03/13/2026,Oak Street Properties,,-1200.00\n"
@@ -1848,6 +1852,20 @@ private slots:
         }));
         QCOMPARE(Messages::shown().last().text, said);
         QCOMPARE(file.rows("SELECT Flx_Codigo, Flx_DataPagto, Flx_Status FROM Fluxo ORDER BY Flx_Codigo"), entries);
+    }
+
+    // A statement whose every line pays an entry is imported, though it adds nothing.
+    void aStatementThatOnlyPaysIsImported()
+    {
+        TestBook book;
+        book.sql(rent() + QStringList{"UPDATE Fluxo SET Flx_Status = 0 WHERE Flx_Codigo = 1"});
+        book.open();
+        ImportStatementWindow dialog;
+        dialog.setFile(write(QStringLiteral("rent.csv"), "Date,Payee,Memo,Amount\n03/13/2026,Oak Street Properties,,-1200.00\n"));
+        QVERIFY(previewOf(
+            dialog, [&](ImportPreviewWindow &preview) { QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton); }));
+        QCOMPARE(Messages::shown().last().text, QStringLiteral("1 unpaid entry was paid."));
+        QCOMPARE(book.rows("SELECT Flx_Codigo, Flx_DataPagto, Flx_Status FROM Fluxo"), QStringList{"1|2026-03-13|2"});
     }
 
     // A line's vendor is chosen in its Vendor column from the book's vendors (those who share a

@@ -850,8 +850,10 @@ void ImportPreviewWindow::import()
 
 QString ImportPreviewWindow::imported(int leftOut) const
 {
-    QStringList done{counted(m_result.added, QStringLiteral("entry was"), QStringLiteral("entries were"))
-                     + QStringLiteral(" added to the ledger")};
+    QStringList done;
+    if (m_result.added > 0 || m_result.paid + m_result.transfers == 0)
+        done << counted(m_result.added, QStringLiteral("entry was"), QStringLiteral("entries were"))
+                    + QStringLiteral(" added to the ledger");
     if (m_result.paid > 0)
         done << counted(m_result.paid, QStringLiteral("unpaid entry was paid"), QStringLiteral("unpaid entries were paid"));
     if (m_result.transfers > 0)
