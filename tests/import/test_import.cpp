@@ -1837,13 +1837,16 @@ private slots:
             QVERIFY2(totals->text().startsWith("1 new: money in 0.00, money out -4.00, net -4.00."), qPrintable(totals->text()));
             QVERIFY2(totals->text().contains(ticked), qPrintable(totals->text()));
             QVERIFY(!view->model()->index(1, ImportPlanModel::Match).data(Qt::CheckStateRole).isValid()); // no match
-            if (untick) { // the keyboard: the tick of the Match column, Space
+            const QModelIndex vendor = match.siblingAtColumn(ImportPlanModel::Vendor);
+            QVERIFY(!(vendor.flags() & Qt::ItemIsEditable)); // the entry matched keeps its vendor
+            if (untick) {                                    // the keyboard: the tick of the Match column, Space
                 view->setFocus();
                 view->setCurrentIndex(match);
                 QTest::keyClick(view, Qt::Key_Space);
                 QCOMPARE(match.data(Qt::CheckStateRole), QVariant(Qt::Unchecked));
                 QCOMPARE(match.data().toString(), matchText); // still said, for a tick back
                 QCOMPARE(cell(preview, 0, ImportPlanModel::State), QStringLiteral("New"));
+                QVERIFY(vendor.flags() & Qt::ItemIsEditable);
                 QVERIFY2(totals->text().startsWith("2 new: money in 0.00, money out -1,204.00, net -1,204.00."),
                          qPrintable(totals->text()));
                 QVERIFY2(!totals->text().contains(ticked), qPrintable(totals->text()));

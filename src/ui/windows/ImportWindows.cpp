@@ -520,7 +520,10 @@ Qt::ItemFlags ImportPlanModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     const ImportPlan::Line &line = m_plan.lines()[index.row()];
-    if ((index.column() == Account || index.column() == Vendor) && line.state != ImportPlan::State::Refused)
+    if (index.column() == Account && line.state != ImportPlan::State::Refused)
+        f |= Qt::ItemIsEditable;
+    // only an entry the line adds names its vendor; a paid entry keeps its own
+    if (index.column() == Vendor && m_plan.outcome(index.row()) == ImportPlan::Outcome::Add)
         f |= Qt::ItemIsEditable;
     if (index.column() == Match && line.state == ImportPlan::State::New && line.match.kind != ImportPlan::MatchKind::None)
         f |= Qt::ItemIsUserCheckable;
