@@ -29,7 +29,7 @@
 
 namespace {
 constexpr int kShownRows = 8;
-constexpr int kPreviewWidth = 1156; // of the preview's grid: every column but the note whole
+constexpr int kPreviewWidth = 1216; // of the preview's grid: every column but the note whole
 
 // Remembered beside the book, so that each book keeps its own bank's layout.
 QString settingsPath()
@@ -711,7 +711,7 @@ ImportPreviewWindow::ImportPreviewWindow(ImportPlan &plan, QWidget *parent)
     linesTable->verticalHeader()->setDefaultSectionSize(20);
     linesTable->setAlternatingRowColors(true);
     linesTable->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    const int widths[] = {46, 80, 140, 140, 86, 120, 130, 300};
+    const int widths[] = {46, 80, 150, 150, 86, 110, 150, 300};
     for (int c = 0; c < ImportPlanModel::Note; ++c)
         linesTable->setColumnWidth(c, widths[c]);
     linesTable->horizontalHeader()->setStretchLastSection(true); // the note takes the rest; its tooltip shows it whole
