@@ -1,12 +1,16 @@
 // Importing a large bank statement into a book: a generated CSV file and generated OFX files of
 // the same lines (one line per transaction, and indented with tabs and new lines as banks write
 // them), each read, planned and written (with every balance) into a fresh copy of a generated book.
+// The book's entries are paid but for a number spread over its years (10,000 unless given), which
+// the statement's lines are matched against.
 //   bench_import [lines=100000] [runs=3] [ledger entries of the book=100000] [book to start from, made when missing]
+//                [unpaid entries=10000]
 #include "LedgerGenerator.h"
 #include "Measure.h"
 
 #include "core/BookData.h"
 #include "core/Format.h"
+#include "core/Sqlite.h"
 #include "import/ImportPlan.h"
 #include "import/Statement.h"
 
@@ -16,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -86,27 +91,44 @@ int main(int argc, char *argv[])
     const int entries = argc > 3 ? std::atoi(argv[3]) : 100000;
     QTemporaryDir dir;
     const QString base = argc > 4 ? QString::fromLocal8Bit(argv[4]) : dir.path() + QStringLiteral("/base.db");
+    const int unpaid = argc > 5 ? std::atoi(argv[5]) : 10000;
     if (!QFile::exists(base))
         generateLedgerBook(base, entries);
+    QList<Line> lines = statementLines(n);
+    int paying = 0;
     {
         BookData data(base); // the first open builds the book's indexes once, as the program's first start does
         data.openTables();
+        data.connection.exec(QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = CASE WHEN Flx_Codigo % %1 = 0 THEN NULL ELSE "
+                                            "Flx_Data END")
+                                 .arg(std::max(1, entries / std::max(1, unpaid))));
+        // one line in a hundred pays an unpaid entry of the statement's year, two days after it was due
+        SqliteStatement due(data.connection.handle(),
+                            QStringLiteral("SELECT Flx_Data, Flx_Valor, Flx_Destinatario FROM Fluxo WHERE Flx_DataPagto IS NULL "
+                                           "AND Flx_Data >= '2025-01-01' AND Flx_Data < '2025-12-30' LIMIT ?1"));
+        due.bind(1, n / 100);
+        while (due.step()) {
+            Line &line = lines[paying++ * 100];
+            line.date = QDate::fromString(SqliteValues::column(due.get(), 0).toString(), Qt::ISODate).addDays(2);
+            line.amount = sqlite3_column_double(due.get(), 1);
+            line.payee = SqliteValues::column(due.get(), 2).toString();
+        }
     }
-    const QList<Line> lines = statementLines(n);
     const QString csv = dir.path() + QStringLiteral("/statement.csv");
     const QString flatOfx = dir.path() + QStringLiteral("/statement.ofx");
     const QString indentedOfx = dir.path() + QStringLiteral("/indented.ofx");
     writeCsv(csv, lines);
     writeOfx(flatOfx, lines, false);
     writeOfx(indentedOfx, lines, true);
-    std::printf("a book of %d entries; statements of %d lines\n", entries, n);
+    std::printf("a book of %d entries, %d of them unpaid; statements of %d lines, %d of them paying one\n", entries, unpaid, n,
+                paying);
 
     const char *const names[] = {"CSV", "OFX", "OFX indented"};
     for (int kind = 0; kind < 3; ++kind) {
         const bool isOfx = kind > 0;
         const QString &ofx = kind == 1 ? flatOfx : indentedOfx;
         std::vector<double> reads, plans, writes, totals, again;
-        int added = 0;
+        ImportWriter::Result result;
         for (int run = 0; run < runs; ++run) {
             const QString path = dir.path() + QStringLiteral("/run.db");
             QFile::remove(path);
@@ -120,7 +142,7 @@ int main(int argc, char *argv[])
                 timed([&] { statement = isOfx ? StatementReader::readOfx(ofx) : StatementReader::readCsv(csv, CsvOptions()); });
             std::unique_ptr<ImportPlan> plan;
             const double planned = timed([&] { plan = std::make_unique<ImportPlan>(data, statement, debit, credit); });
-            const double written = timed([&] { added = ImportWriter::write(data, *plan).added; });
+            const double written = timed([&] { result = ImportWriter::write(data, *plan); });
             reads.push_back(read);
             plans.push_back(planned);
             writes.push_back(written);
@@ -132,8 +154,9 @@ int main(int argc, char *argv[])
             }));
         }
         std::printf("%s: read %.3f s, plan %.3f s, write with balances %.3f s; whole import median %.3f s "
-                    "(%d added); the same file again %.3f s (medians of %d runs)\n",
-                    names[kind], median(reads), median(plans), median(writes), median(totals), added, median(again), runs);
+                    "(%d added, %d paid, %d transfers); the same file again %.3f s (medians of %d runs)\n",
+                    names[kind], median(reads), median(plans), median(writes), median(totals), result.added, result.paid,
+                    result.transfers, median(again), runs);
     }
     std::printf("peak memory: %.0f MB\n", peakMegabytes());
     return 0;

@@ -60,10 +60,12 @@ void moneyAccountIndex(Connection &book)
 }
 
 // What the bank says: the vendors chosen for payees, the statements' closing balances and the
-// reconciliations; and the imported lines found by their entry, to tell an entry that came from
-// the bank.
+// reconciliations; the imported lines found by their entry, to tell an entry that came from the
+// bank; and the entries found by their code, which a line that pays one or a reconciliation
+// writes to.
 void bankAgreement(Connection &book)
 {
+    book.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tillbook_code_Fluxo ON Fluxo(Flx_Codigo)"));
     book.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Pay_Payee TEXT PRIMARY KEY NOT NULL, "
                              "Fornecedor_Codigo INTEGER NOT NULL)")
                   .arg(QLatin1String(BookUpgrade::kPayeeVendors)));

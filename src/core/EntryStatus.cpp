@@ -2,13 +2,17 @@
 
 EntryState EntryStatus::of(const QVariant &stored, bool hasPaidDate)
 {
+    // the paid date is what every reader of the book goes by: an entry whose paid date was taken
+    // away is due again, whatever its status says
+    if (!hasPaidDate)
+        return EntryState::Due;
     bool ok = false;
     const qlonglong value = stored.toLongLong(&ok);
     if (ok && value == qlonglong(EntryState::Reconciled))
         return EntryState::Reconciled;
     if (ok && value == qlonglong(EntryState::Cleared))
         return EntryState::Cleared;
-    return hasPaidDate ? EntryState::Paid : EntryState::Due;
+    return EntryState::Paid;
 }
 
 QVariant EntryStatus::stored(EntryState state)

@@ -10,7 +10,8 @@
 enum class EntryState { Due = 0, Paid = 1, Cleared = 2, Reconciled = 3 };
 
 namespace EntryStatus {
-// The state of an entry from its stored Flx_Status and whether it has a paid date.
+// The state of an entry from its stored Flx_Status and whether it has a paid date (without one it
+// is due, whatever its status).
 EntryState of(const QVariant &stored, bool hasPaidDate);
 QVariant stored(EntryState state); // what Flx_Status holds for it
 QString text(EntryState state);    // "Due", "Paid", "Cleared", "Reconciled"

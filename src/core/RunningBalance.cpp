@@ -9,6 +9,7 @@
 #include "core/Table.h"
 
 #include <QHash>
+#include <algorithm>
 #include <sqlite3.h>
 #include <vector>
 
@@ -149,6 +150,10 @@ void RunningBalance::run(const QString &fromDate)
             if (!holds(row, 3, total) || !holds(row, 4, bank))
                 changed.push_back({sqlite3_column_int64(row, 0), total, bank});
         }
+        // written in the file's order of rows: the entries of a year lie all over a table whose
+        // codes do not follow the dates, and in the order of the rows each page of it is written
+        // once, where in the ledger's order a page is written again for each of its entries
+        std::sort(changed.begin(), changed.end(), [](const Changed &a, const Changed &b) { return a.id < b.id; });
         SqliteStatement update(db.handle(),
                                QStringLiteral("UPDATE Fluxo SET Flx_ValorPrevisto = ?1, Flx_BankBalance = ?2 WHERE rowid = ?3"));
         for (const Changed &c : changed) {

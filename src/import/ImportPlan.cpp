@@ -725,6 +725,11 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
         }
 
         qint64 code = newEntries > 0 ? Counter::raise(db, CounterColumn::entries, newEntries) : 0;
+        QDate firstAdded;
+        const auto added = [&firstAdded](const ImportPlan::Line &line) {
+            if (!firstAdded.isValid() || line.source.date < firstAdded)
+                firstAdded = line.source.date;
+        };
         LedgerWriter writer(db);
         SqliteStatement remember(
             h, QStringLiteral("INSERT INTO %1 (Imp_BankId, Imp_Codigo, Imp_ImportedOn) VALUES (?1, ?2, ?3)").arg(table));
@@ -745,11 +750,13 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
                 // paid by someone else since the plan was made: the line is an entry of its own
                 entry = Counter::raise(db, CounterColumn::entries, 1);
                 writer.insert(entry, entryOf(data, plan, line, vendorCode, account));
+                added(line);
                 ++result.added;
                 break;
             case Outcome::CompleteTransfer:
                 if (line.match.joinsOther) {
                     Transfers::join(db, entry, entryOf(data, plan, line, vendorCode, account), code);
+                    added(line);
                     entry = code++;
                 } else {
                     clear(h, entry, line, false);
@@ -757,9 +764,13 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
                 ++result.transfers;
                 break;
             case Outcome::LeaveOut:
-                break; // the same as the book's entry: a second import knows it
+            // not remembered: the person may still add it on a later import
+            case Outcome::Already:
+            case Outcome::Refuse:
+                continue;
             case Outcome::Add:
                 writer.insert(code, entryOf(data, plan, line, vendorCode, account));
+                added(line);
                 if (line.vendorChosen) {
                     chosen.reset();
                     chosen.bind(1, Payees::key(line.source.payee));
@@ -769,9 +780,6 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
                 entry = code++;
                 ++result.added;
                 break;
-            case Outcome::Already:
-            case Outcome::Refuse:
-                continue;
             }
             remember.reset();
             remember.bind(1, line.source.bankId);
@@ -787,8 +795,10 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
                     "INSERT OR REPLACE INTO %1 (Sav_Code, Stb_Date, Stb_Cents, Stb_ImportedOn) VALUES (?1, ?2, ?3, ?4)")
                     .arg(QLatin1String(BookUpgrade::kStatementBalances)),
                 {account.code, Format::storedDate(bank->date), bank->amount.cents(), now});
-        // every balance, also those another program left stale
-        RunningBalance(data.ledger).recomputeAll();
+        // the balances from the first entry added on: a line that pays an entry or completes a
+        // transfer moves no money of its own
+        if (firstAdded.isValid())
+            RunningBalance(data.ledger).recomputeFrom(Format::storedDate(firstAdded));
         db.commit();
     } catch (...) {
         db.rollback();

@@ -37,21 +37,27 @@ struct Block {
 };
 
 struct Found {
-    QString account, fitid, payee, memo;
+    QString account, fitid, payee, memo, checkNumber;
     bool hasAmount = false, hasDate = false;
     double amount = 0;
     time_t posted = 0;
     QDate date() const { return QDateTime::fromSecsSinceEpoch(qint64(posted)).date(); }
 };
 
+// Where a tag stands inside [from, to), or -1: only inside, so that a tag missing from every block
+// does not send each search to the file's end.
+qsizetype find(const QByteArray &upper, const QByteArray &tag, qsizetype from, qsizetype to)
+{
+    const qsizetype found = QByteArrayView(upper).sliced(from, to - from).indexOf(tag);
+    return found < 0 ? -1 : from + found;
+}
+
 // The value of a leaf element inside [from, to): the text after <TAG> up to the next tag or line end.
 QByteArray leaf(const QByteArray &data, const QByteArray &upper, const QByteArray &tag, qsizetype from, qsizetype to)
 {
-    // only inside the block: a tag missing from every block must not send each search to the file's end
-    const qsizetype found = QByteArrayView(upper).sliced(from, to - from).indexOf(tag);
-    if (found < 0)
+    const qsizetype at = find(upper, tag, from, to);
+    if (at < 0)
         return {};
-    const qsizetype at = from + found;
     qsizetype i = at + tag.size();
     qsizetype j = i;
     while (j < to && data[j] != '<' && data[j] != '\n' && data[j] != '\r')
@@ -216,6 +222,8 @@ int onTransaction(const OfxTransactionData data, void *found)
         f.payee = textOf(data.payee_id).trimmed();
     if (data.memo_valid)
         f.memo = textOf(data.memo).trimmed();
+    if (data.check_number_valid)
+        f.checkNumber = textOf(data.check_number).trimmed();
     f.hasAmount = data.amount_valid;
     f.amount = data.amount;
     f.hasDate = data.date_posted_valid;
@@ -351,6 +359,183 @@ QString bankError(const QByteArray &data, const QByteArray &upper)
     }
     return {};
 }
+
+QDate dateOf(const QByteArray &raw)
+{
+    return QDate::fromString(QString::fromLatin1(raw.left(8)), QStringLiteral("yyyyMMdd"));
+}
+
+// One statement of the file (<STMTRS>, <CCSTMTRS>, <INVSTMTRS>): a file may hold one for each of
+// the customer's accounts.
+struct AccountStatement {
+    qsizetype start = 0, end = 0;
+    QByteArray kind;          // "BANK", "CC", "INV": the aggregate the account is named in
+    StatementAccount account; // as far as the file names it
+    std::optional<StatementBalance> balance;
+
+    // which account: two statements of one account are one account's lines
+    QString key() const { return QString::fromLatin1(kind) + u'|' + account.bankId + u'|' + account.accountId; }
+    QString named() const
+    {
+        const QString type = account.type.isEmpty() ? QStringLiteral("Account") : account.type;
+        return type + (account.accountId.isEmpty() ? QStringLiteral(" without a number") : u' ' + account.accountId);
+    }
+};
+
+// The end of the aggregate that begins at `at`: its closing tag, or without one `limit`.
+qsizetype aggregateEnd(const QByteArray &upper, const QByteArray &name, qsizetype at, qsizetype limit)
+{
+    const qsizetype end = find(upper, "</" + name + '>', at, limit);
+    return end < 0 ? limit : end;
+}
+
+void readAccount(const QByteArray &data, const QByteArray &upper, AccountStatement &statement)
+{
+    static const QHash<QByteArray, QString> types{
+        {"CHECKING", "Checking"}, {"SAVINGS", "Savings"}, {"MONEYMRKT", "Money market"}, {"CREDITLINE", "Credit line"}};
+    for (const QByteArray kind : {"BANK", "CC", "INV"}) {
+        const QByteArray name = kind + "ACCTFROM";
+        const qsizetype at = find(upper, '<' + name + '>', statement.start, statement.end);
+        if (at < 0)
+            continue;
+        const qsizetype end = aggregateEnd(upper, name, at, statement.end);
+        const auto text = [&](const char *tag) { return textOfLeaf(leaf(data, upper, tag, at, end)); };
+        statement.kind = kind;
+        statement.account.accountId = text("<ACCTID>");
+        if (kind == "BANK") {
+            statement.account.bankId = text("<BANKID>");
+            statement.account.type = types.value(leaf(data, upper, "<ACCTTYPE>", at, end).toUpper());
+        } else if (kind == "CC") {
+            statement.account.type = QStringLiteral("Credit card");
+        } else {
+            statement.account.bankId = text("<BROKERID>");
+            statement.account.type = QStringLiteral("Investment");
+        }
+        return;
+    }
+}
+
+// The bank's closing balance (LEDGERBAL), in whole cents as the lines' amounts are read.
+std::optional<StatementBalance> balanceOf(const QByteArray &data, const QByteArray &upper, const AccountStatement &statement)
+{
+    const qsizetype at = find(upper, "<LEDGERBAL>", statement.start, statement.end);
+    if (at < 0)
+        return {};
+    const qsizetype end = aggregateEnd(upper, "LEDGERBAL", at, statement.end);
+    const StatementAmount amount = amountOf(leaf(data, upper, "<BALAMT>", at, end));
+    const QDate date = dateOf(leaf(data, upper, "<DTASOF>", at, end));
+    if (!amount.money || !date.isValid())
+        return {};
+    return StatementBalance{*amount.money, date};
+}
+
+QList<AccountStatement> accountStatementsOf(const QByteArray &data, const QByteArray &upper)
+{
+    QList<qsizetype> starts;
+    for (const QByteArray tag : {"<STMTRS>", "<CCSTMTRS>", "<INVSTMTRS>"})
+        for (qsizetype at = upper.indexOf(tag); at >= 0; at = upper.indexOf(tag, at + tag.size()))
+            starts << at;
+    std::sort(starts.begin(), starts.end());
+    QList<AccountStatement> statements;
+    for (int i = 0; i < starts.size(); ++i) {
+        AccountStatement statement;
+        statement.start = starts[i];
+        statement.end = i + 1 < starts.size() ? starts[i + 1] : upper.size();
+        readAccount(data, upper, statement);
+        statement.balance = balanceOf(data, upper, statement);
+        statements << statement;
+    }
+    return statements;
+}
+
+// The statement each block stands in; -1 before the first (a file without <STMTRS>).
+QList<int> statementOfBlocks(const QList<Block> &blocks, const QList<AccountStatement> &statements)
+{
+    QList<int> statementOf;
+    statementOf.reserve(blocks.size());
+    int statement = -1;
+    for (const Block &b : blocks) {
+        while (statement + 1 < statements.size() && statements[statement + 1].start <= b.start)
+            ++statement;
+        statementOf << statement;
+    }
+    return statementOf;
+}
+
+// Which lines a reading keeps: those of the first line's account. A bank's download may hold the
+// statements of all of a customer's accounts, and one import goes into one money account, so the
+// lines of the other accounts are left out and counted, not mixed into it.
+class AccountFilter {
+public:
+    AccountFilter(const QByteArray &data, const QByteArray &upper, const QList<Block> &blocks,
+                  const QList<std::optional<Found>> &ofBlock)
+        : m_statements(accountStatementsOf(data, upper))
+        , m_statementOf(statementOfBlocks(blocks, m_statements))
+        // a line before any statement (a file that is not as it should be) counts as the first one's
+        , m_first(m_statements.isEmpty() ? -1 : std::max(0, m_statementOf.value(0, -1)))
+    {
+        for (int i = 0; i < blocks.size(); ++i)
+            if (ofBlock[i])
+                m_statementOfAccount.insert(ofBlock[i]->account, m_statementOf[i]);
+    }
+    bool keepsBlock(int i) { return keeps(m_statementOf[i]); }
+    // a line libofx read that no block holds: its account as libofx names it tells its statement
+    bool keepsUnplaced(const Found &f) { return keeps(m_statementOfAccount.value(f.account, m_first)); }
+
+    // The account kept and its closing balance (of its latest statement), and what was left out.
+    void fill(Statement &statement, const QString &bankName) const
+    {
+        for (const AccountStatement &s : m_statements) {
+            if (!isKept(s))
+                continue;
+            if (!statement.account && s.kind != "INV" && !s.account.accountId.isEmpty()) {
+                statement.account = s.account;
+                statement.account->bankName = bankName;
+            }
+            if (s.balance && (!statement.closingBalance || s.balance->date >= statement.closingBalance->date))
+                statement.closingBalance = s.balance;
+        }
+        if (m_leftOut.isEmpty())
+            return;
+        QStringList leftOut;
+        for (const QString &named : m_leftOutOrder) {
+            const int count = m_leftOut.value(named);
+            leftOut << QStringLiteral("%1 %2 of %3").arg(count).arg(count == 1 ? "line" : "lines", named);
+        }
+        statement.notes << QStringLiteral("The file holds the statements of more than one account; only the lines of %1 "
+                                          "are read. Left out: %2.")
+                               .arg(m_statements[m_first].named(), leftOut.join(QStringLiteral(", ")));
+    }
+
+private:
+    bool isKept(const AccountStatement &s) const { return m_first >= 0 && s.key() == m_statements[m_first].key(); }
+    bool keeps(int statement)
+    {
+        if (statement < 0 || isKept(m_statements[statement]))
+            return true;
+        const QString named = m_statements[statement].named();
+        if (!m_leftOut.contains(named))
+            m_leftOutOrder << named;
+        ++m_leftOut[named];
+        return false;
+    }
+
+    QList<AccountStatement> m_statements;
+    QList<int> m_statementOf; // of each block
+    int m_first;              // the statement whose account is kept; -1 for a file without statements
+    QHash<QString, int> m_statementOfAccount;
+    QHash<QString, int> m_leftOut; // lines left out, by the account's name
+    QStringList m_leftOutOrder;
+};
+
+// The bank's name where the sign-on gives it (FI/ORG).
+QString bankNameOf(const QByteArray &data, const QByteArray &upper)
+{
+    const qsizetype at = upper.indexOf("<FI>");
+    if (at < 0)
+        return {};
+    return textOfLeaf(leaf(data, upper, "<ORG>", at, aggregateEnd(upper, "FI", at, upper.size())));
+}
 }
 
 Statement StatementReader::readOfx(const QString &path, const Progress &progress)
@@ -470,11 +655,13 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
         if (b) {
             line.payee = textOfLeaf(b->name);
             line.memo = textOfLeaf(b->memo);
+            line.checkNumber = textOfLeaf(b->checkNumber);
             if (line.payee.isEmpty())
                 line.payee = line.memo.isEmpty() ? payeeOfKind(*b) : line.memo;
         } else if (f) {
             line.payee = f->payee.isEmpty() ? f->memo : f->payee;
             line.memo = f->memo;
+            line.checkNumber = f->checkNumber;
         }
         StatementAmount amount;
         if (b) { // libofx gives a line without one an amount of 0
@@ -485,7 +672,7 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
         }
         QDate date;
         if (b && b->date.size() >= 8)
-            date = QDate::fromString(QString::fromLatin1(b->date.left(8)), QStringLiteral("yyyyMMdd"));
+            date = dateOf(b->date);
         else if (f && f->hasDate)
             date = f->date(); // libofx's moment, in the local time zone
         if (b && !b->closed)
@@ -533,7 +720,10 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
             line.bankId = prefix + StatementText::digest(line, ++seen[key]);
         }
     };
+    AccountFilter filter(data, upper, blocks, ofBlock);
     for (int i = 0; i < blocks.size(); ++i) {
+        if (!filter.keepsBlock(i))
+            continue;
         const Found *f = ofBlock[i] ? &*ofBlock[i] : nullptr;
         StatementLine line = lineOf(&blocks[i], f);
         if (f)
@@ -541,9 +731,12 @@ Statement StatementReader::readOfx(const QString &path, const Progress &progress
         statement.lines << line;
     }
     for (const Found &f : std::as_const(unplaced)) {
+        if (!filter.keepsUnplaced(f))
+            continue;
         StatementLine line = lineOf(nullptr, &f);
         identify(line, f);
         statement.lines << line;
     }
+    filter.fill(statement, bankNameOf(data, upper));
     return statement;
 }

@@ -52,7 +52,8 @@ struct Statement {
     enum class Kind { Ofx, Qif, Csv };
     Kind kind = Kind::Csv;
     QList<StatementLine> lines;
-    // OFX: the account and its closing balance; nothing for QIF and CSV or a file without them
+    // OFX: the account and its closing balance; nothing for QIF and CSV or a file without them. A
+    // file with the statements of several accounts gives the lines of the first line's account only.
     std::optional<StatementAccount> account;
     std::optional<StatementBalance> closingBalance;
     // Set when nothing could be read at all (an empty file, a file with only a header, no

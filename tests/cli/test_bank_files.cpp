@@ -246,7 +246,7 @@ private slots:
         const QByteArray ofx = "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD"
                                "<BANKACCTFROM><BANKID>021000021<ACCTID>12345<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST>\n"
                                "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260303<TRNAMT>-1200.00<FITID>r1<NAME>OAK STREET PROPERTIES"
-                               "</STMTTRN>\n<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260305<TRNAMT>-45.10<FITID>g1<NAME>ACME GROCERY"
+                               "</STMTTRN>\n<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260315<TRNAMT>-45.10<FITID>g1<NAME>ACME GROCERY"
                                "</STMTTRN>\n</BANKTRANLIST><LEDGERBAL><BALAMT>-1245.10<DTASOF>20260331</LEDGERBAL></STMTRS>"
                                "</STMTTRNRS></BANKMSGSRSV1></OFX>\n";
         const CommandRun run = runImport({written(book, "march.ofx", ofx)});
@@ -262,10 +262,10 @@ private slots:
                  QStringList{"1|2026-03-03|2|March"});
         QCOMPARE(runTillbook({"due"}).exitCode, 0);
 
-        const QString csv = written(book, "export.csv", "Date,Payee,Amount\n03/06/2026,ACME GROCERY #1234 POS 03/05,-45.10\n");
+        const QString csv = written(book, "export.csv", "Date,Payee,Amount\n03/16/2026,ACME GROCERY #1234 POS 03/15,-45.10\n");
         const CommandRun doubles = runImport({csv});
         QVERIFY2(doubles.output.contains("Likely doubles left out (add them with --add-likely-doubles):")
-                     && doubles.output.contains("probably in the book: 03/05 ACME GROCERY")
+                     && doubles.output.contains("probably in the book: 03/15 ACME GROCERY")
                      && doubles.output.contains(
                          "Added 0, paid 0, transfers completed 0, already in the book 0, likely doubles left out 1"),
                  qPrintable(doubles.output));

@@ -5,6 +5,7 @@
 
 #include "core/BookUpgrade.h"
 #include "core/DataError.h"
+#include "core/EntryStatus.h"
 #include "core/MoneyAccounts.h"
 #include "core/Transfers.h"
 #include "import/ImportPlan.h"
@@ -63,6 +64,28 @@ class TestBankMatching : public QObject {
     Q_OBJECT
 
 private slots:
+    void anEntrysState_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("paid");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("another program's, paid") << QVariant() << true << "Paid";
+        QTest::newRow("another program's, due") << QVariant() << false << "Due";
+        QTest::newRow("due, as stored") << QVariant(0) << false << "Due";
+        QTest::newRow("cleared") << QVariant(2) << true << "Cleared";
+        QTest::newRow("reconciled") << QVariant(3) << true << "Reconciled";
+        QTest::newRow("cleared, its paid date taken away") << QVariant(2) << false << "Due";
+        QTest::newRow("a value of no state") << QVariant(9) << true << "Paid";
+        QTest::newRow("text") << QVariant("2") << true << "Cleared";
+    }
+    void anEntrysState()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, paid);
+        QFETCH(QString, state);
+        QCOMPARE(EntryStatus::text(EntryStatus::of(stored, paid)), state);
+    }
+
     void aLinePaysWhatIsDue_data()
     {
         QTest::addColumn<QString>("date");
@@ -211,8 +234,8 @@ private slots:
         QCOMPARE(plan.totals().likelyDoubles, 1);
         ImportWriter::write(data, plan);
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("2"));
-        // left out, the line is known: a third import does not ask again
-        QCOMPARE(planOf(data, again).outcome(0), ImportPlan::Outcome::Already);
+        // left out, the line is not taken for known: it can still be added later
+        QCOMPARE(planOf(data, again).outcome(0), ImportPlan::Outcome::LeaveOut);
 
         ImportPlan added = planOf(data, statementOf({line("2026-03-02", -4510, "ACME GROCERY STORE", "third export")}));
         QCOMPARE(added.outcome(0), ImportPlan::Outcome::LeaveOut);

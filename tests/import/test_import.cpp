@@ -82,9 +82,7 @@ private:
 
     // Opens the import dialog on a file, presses Preview, lets `inPreview` work on the preview
     // window while it is shown, and returns what Preview returned.
-    // With a statement, previews it as read with the dialog's choices.
-    bool previewOf(ImportStatementWindow &dialog, const std::function<void(ImportPreviewWindow &)> &inPreview,
-                   const std::optional<Statement> &statement = {})
+    bool previewOf(ImportStatementWindow &dialog, const std::function<void(ImportPreviewWindow &)> &inPreview)
     {
         bool ran = false;
         QTimer::singleShot(0, this, [&] {
@@ -97,7 +95,7 @@ private:
             if (auto *preview = windowShown<ImportPreviewWindow>(); preview && preview->isVisible())
                 preview->reject();
         });
-        const bool imported = statement ? dialog.previewStatement(*statement) : dialog.preview();
+        const bool imported = dialog.preview();
         if (!ran)
             qWarning("the preview window was not shown: %s", qPrintable(Messages::shown().value(0).text));
         return imported;
@@ -119,14 +117,6 @@ private:
             text = "Date,Payee,Memo,Amount\n11/13/2026,Bakery,,-1.00\n11/05/2026,Tested,,\"%1\"\n";
         return write(QStringLiteral("amount.") + kind, text.arg(amount).toUtf8());
     }
-    // month.ofx with the account and the closing balance its BANKACCTFROM and LEDGERBAL give.
-    static Statement monthOfx()
-    {
-        Statement s = StatementReader::readOfx(fixture("month.ofx"));
-        s.account = StatementAccount{"123456789", "00012345", "Checking", QString()};
-        s.closingBalance = StatementBalance{Money::fromCents(120840), QDate(2026, 11, 30)};
-        return s;
-    }
     // The book's entry 1: the rent of 03/12 to Oak Street Properties, a vendor of the book.
     static QStringList rent()
     {
@@ -135,6 +125,15 @@ private:
                 "Flx_DC, Flx_Valor) VALUES (1, '2026-03-12', 'Oak Street Properties', 1, 'Mortgage', "
                 "(SELECT Acc_Codigo FROM Contas WHERE Acc_Name = 'Mortgage'), 'D', -1200)",
                 "UPDATE Informativo SET Inf_Fluxo = 1, Inf_Fornecedor = 1"};
+    }
+    // A statement of one line with the account and closing balance aggregates given, in a file of its own.
+    QString ofxWith(const QByteArray &account, const QByteArray &balance)
+    {
+        const QByteArray text = "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS>" + account
+                                + "<BANKTRANLIST>\n<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261113<TRNAMT>-1.00<FITID>A<NAME>"
+                                  "Bakery</STMTTRN>\n</BANKTRANLIST>"
+                                + balance + "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+        return write(QStringLiteral("one-%1.ofx").arg(qHash(text)), text);
     }
     static Statement read(const QString &kind, const QString &file)
     {
@@ -350,6 +349,134 @@ private slots:
         QCOMPARE(s.lines[0].bankId, QStringLiteral("ofx:987654321 555:T1"));
     }
 
+    // What a statement says of its account and closing balance, and the cheques' numbers of its lines.
+    void ofxAccountAndBalance_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("account");          // "bank id|account id|type|bank's name"; empty: none
+        QTest::addColumn<QString>("balance");          // "amount|date"; empty: none
+        QTest::addColumn<QStringList>("checkNumbers"); // of each line
+        const QByteArray checking = "<BANKACCTFROM><BANKID>1<ACCTID>2<ACCTTYPE>CHECKING</BANKACCTFROM>";
+        QTest::newRow("bank, SGML indented")
+            << fixture("bank-indented.ofx") << "021000021|000123456789|Checking|Lakeside Savings Bank"
+            << "2345.67|2026-11-30" << QStringList{"1043", "", ""};
+        QTest::newRow("card, XML") << fixture("card.ofx") << "|4111222233334444|Credit card|Northwind Card Services"
+                                   << "-512.33|2026-11-28" << QStringList{"", ""};
+        QTest::newRow("bank, SGML on few lines") << fixture("month.ofx") << "123456789|00012345|Checking|"
+                                                 << "1208.40|2026-11-30" << QStringList{"", "", "", ""};
+        QTest::newRow("no closing balance") << fixture("month2.ofx") << "987654321|555|Savings|"
+                                            << "" << QStringList{"", ""};
+        QTest::newRow("money market") << ofxWith("<BANKACCTFROM><BANKID>1<ACCTID>2<ACCTTYPE>MONEYMRKT</BANKACCTFROM>", "")
+                                      << "1|2|Money market|"
+                                      << "" << QStringList{""};
+        QTest::newRow("credit line") << ofxWith("<BANKACCTFROM><BANKID>1<ACCTID>2<ACCTTYPE>CREDITLINE</BANKACCTFROM>", "")
+                                     << "1|2|Credit line|"
+                                     << "" << QStringList{""};
+        QTest::newRow("a type the book does not name")
+            << ofxWith("<BANKACCTFROM><BANKID>1<ACCTID>2<ACCTTYPE>CD</BANKACCTFROM>", "") << "1|2||"
+            << "" << QStringList{""};
+        QTest::newRow("an account without a number") << ofxWith("<BANKACCTFROM><BANKID>1</BANKACCTFROM>", "") << ""
+                                                     << "" << QStringList{""};
+        QTest::newRow("balance rounded to the cent")
+            << ofxWith(checking, "<LEDGERBAL><BALAMT>-10.005<DTASOF>20261130</LEDGERBAL>") << "1|2|Checking|"
+            << "-10.01|2026-11-30" << QStringList{""};
+        QTest::newRow("balance with a decimal comma")
+            << ofxWith(checking, "<LEDGERBAL><BALAMT>1234,50<DTASOF>20261130</LEDGERBAL>") << "1|2|Checking|"
+            << "1234.50|2026-11-30" << QStringList{""};
+        QTest::newRow("balance without a date") << ofxWith(checking, "<LEDGERBAL><BALAMT>10.00</LEDGERBAL>") << "1|2|Checking|"
+                                                << "" << QStringList{""};
+        QTest::newRow("balance that is no amount")
+            << ofxWith(checking, "<LEDGERBAL><BALAMT>n/a<DTASOF>20261130</LEDGERBAL>") << "1|2|Checking|"
+            << "" << QStringList{""};
+    }
+    void ofxAccountAndBalance()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, account);
+        QFETCH(QString, balance);
+        QFETCH(QStringList, checkNumbers);
+        const Statement s = StatementReader::readOfx(file);
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(s.readRight(), int(checkNumbers.size()));
+        const StatementAccount a = s.account.value_or(StatementAccount());
+        const QString named = QStringList{a.bankId, a.accountId, a.type, a.bankName}.join(u'|');
+        QCOMPARE(s.account ? named : QString(), account);
+        QCOMPARE(s.closingBalance ? s.closingBalance->amount.plainText() + u'|' + s.closingBalance->date.toString(Qt::ISODate)
+                                  : QString(),
+                 balance);
+        QStringList numbers;
+        for (const StatementLine &l : s.lines)
+            numbers << l.checkNumber;
+        QCOMPARE(numbers, checkNumbers);
+        QVERIFY(s.notes.isEmpty());
+    }
+
+    // A file with the statements of several accounts: the lines of the first line's account are
+    // read, with its closing balance, and those of the others are left out and said.
+    void ofxStatementsOfSeveralAccounts_data()
+    {
+        QTest::addColumn<QByteArray>("statements"); // inside <BANKMSGSRSV1>, or whole message sets
+        QTest::addColumn<QStringList>("payees");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QStringList>("notes");
+        const auto statement = [](const QByteArray &account, const QList<QByteArray> &payees, const QByteArray &balance,
+                                  const QByteArray &asOf) {
+            QByteArray text = "<STMTTRNRS><STMTRS><BANKACCTFROM><BANKID>9<ACCTID>" + account
+                              + "<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST>\n";
+            for (const QByteArray &payee : payees)
+                text +=
+                    "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261105<TRNAMT>-1.00<FITID>" + payee + "<NAME>" + payee + "</STMTTRN>\n";
+            return text + "</BANKTRANLIST><LEDGERBAL><BALAMT>" + balance + "<DTASOF>" + asOf
+                   + "</LEDGERBAL></STMTRS></STMTTRNRS>\n";
+        };
+        const QByteArray card = "</BANKMSGSRSV1><CREDITCARDMSGSRSV1><CCSTMTTRNRS><CCSTMTRS><CCACCTFROM><ACCTID>4111"
+                                "</CCACCTFROM><BANKTRANLIST>\n"
+                                "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261105<TRNAMT>-1.00<FITID>C1<NAME>Gamma</STMTTRN>\n"
+                                "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261106<TRNAMT>-1.00<FITID>C2<NAME>Delta</STMTTRN>\n"
+                                "</BANKTRANLIST><LEDGERBAL><BALAMT>-7.00<DTASOF>20261130</LEDGERBAL></CCSTMTRS>"
+                                "</CCSTMTTRNRS></CREDITCARDMSGSRSV1><BANKMSGSRSV1>";
+        const QString intro =
+            QStringLiteral("The file holds the statements of more than one account; only the lines of Checking 111 are read. ");
+        QTest::newRow("two accounts") << statement("111", {"Alpha", "Beta"}, "10.00", "20261130")
+                                             + statement("222", {"Gamma"}, "20.00", "20261130")
+                                      << QStringList{"Alpha", "Beta"} << "111"
+                                      << "10.00|2026-11-30" << QStringList{intro + "Left out: 1 line of Checking 222."};
+        QTest::newRow("two accounts and a card")
+            << statement("111", {"Alpha"}, "10.00", "20261130") + statement("222", {"Beta"}, "20.00", "20261130") + card
+            << QStringList{"Alpha"} << "111"
+            << "10.00|2026-11-30" << QStringList{intro + "Left out: 1 line of Checking 222, 2 lines of Credit card 4111."};
+        QTest::newRow("one account in two statements")
+            << statement("111", {"Alpha"}, "5.00", "20261031") + statement("111", {"Beta"}, "10.00", "20261130")
+            << QStringList{"Alpha", "Beta"} << "111"
+            << "10.00|2026-11-30" << QStringList();
+        QTest::newRow("the first account without lines")
+            << statement("111", {}, "10.00", "20261130") + statement("222", {"Gamma"}, "20.00", "20261130")
+            << QStringList{"Gamma"} << "222"
+            << "20.00|2026-11-30" << QStringList();
+    }
+    void ofxStatementsOfSeveralAccounts()
+    {
+        QFETCH(QByteArray, statements);
+        QFETCH(QStringList, payees);
+        QFETCH(QString, account);
+        QFETCH(QString, balance);
+        QFETCH(QStringList, notes);
+        const Statement s =
+            StatementReader::readOfx(write(QStringLiteral("several.ofx"), "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1>\n"
+                                                                              + statements + "</BANKMSGSRSV1></OFX>\n"));
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QStringList read;
+        for (const StatementLine &l : s.lines)
+            read << l.payee;
+        QCOMPARE(read, payees);
+        QCOMPARE(s.readRight(), int(payees.size()));
+        QCOMPARE(s.account.value_or(StatementAccount()).accountId, account);
+        QVERIFY(s.closingBalance);
+        QCOMPARE(s.closingBalance->amount.plainText() + u'|' + s.closingBalance->date.toString(Qt::ISODate), balance);
+        QCOMPARE(s.notes, notes);
+    }
+
     void ofxEncodings()
     {
         QByteArray file;
@@ -495,7 +622,8 @@ private slots:
 
     void ofxTwoAccountsInPieces()
     {
-        // two statements of one file, each longer than a libofx pass: each line keeps its own account
+        // two statements of one file, each longer than a libofx pass: the first account's lines are
+        // read across the passes, the second's left out
         QByteArray file = "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n<OFX><BANKMSGSRSV1>\n";
         for (const char *account : {"111", "222"}) {
             file += QByteArray("<STMTTRNRS><STMTRS><BANKACCTFROM><BANKID>9<ACCTID>") + account
@@ -509,10 +637,13 @@ private slots:
         file += "</BANKMSGSRSV1></OFX>\n";
         const Statement s = StatementReader::readOfx(write(QStringLiteral("two.ofx"), file));
         QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
-        QCOMPARE(s.readRight(), 5000);
+        QCOMPARE(s.lines.size(), 2500);
+        QCOMPARE(s.readRight(), 2500);
         QCOMPARE(s.lines[2499].bankId, QStringLiteral("ofx:9 111:F2499"));
-        QCOMPARE(s.lines[2500].bankId, QStringLiteral("ofx:9 222:F0"));
-        QCOMPARE(s.lines[4999].lineNumber, 5010);
+        QCOMPARE(s.lines[2499].lineNumber, 2507);
+        QCOMPARE(s.lines[2499].amount.plainText(), QStringLiteral("-2499.00"));
+        QCOMPARE(s.notes, QStringList{"The file holds the statements of more than one account; only the lines of Checking "
+                                      "111 are read. Left out: 2500 lines of Checking 222."});
     }
 
     void ofxBadInput_data()
@@ -1887,7 +2018,7 @@ private slots:
             return previewOf(dialog, [&](ImportPreviewWindow &preview) {
                 auto *view = preview.findChild<QTableView *>(QStringLiteral("linesTable"));
                 if (choose) {
-                    QCOMPARE(cell(preview, 0, ImportPlanModel::Vendor), QStringLiteral("OAK ST PROPS 0042 (new)"));
+                    QCOMPARE(cell(preview, 0, ImportPlanModel::Vendor), QStringLiteral("OAK ST PROPS (new)"));
                     view->setFocus();
                     view->setCurrentIndex(view->model()->index(0, ImportPlanModel::Vendor));
                     QTest::keyClick(view, Qt::Key_F2);
@@ -1896,8 +2027,8 @@ private slots:
                     QStringList items;
                     for (int i = 0; i < editor->count(); ++i)
                         items << editor->itemText(i);
-                    QCOMPARE(items, (QStringList{"OAK ST PROPS 0042 (new)", "Corner Shop (Springfield)",
-                                                 "Corner Shop (Shelbyville)", "Oak Street Properties"}));
+                    QCOMPARE(items, (QStringList{"OAK ST PROPS (new)", "Corner Shop (Springfield)", "Corner Shop (Shelbyville)",
+                                                 "Oak Street Properties"}));
                     QCOMPARE(editor->currentIndex(), 0); // the proposal stands until another is chosen
                     editor->setCurrentText(QStringLiteral("Oak Street Properties"));
                     QTest::keyClick(editor, Qt::Key_Return);
@@ -1951,15 +2082,13 @@ private slots:
             file.sql(book);
         file.open();
         ImportStatementWindow dialog;
+        dialog.setFile(fixture("month.ofx"));
         Messages::scriptAnswers(answers);
         QString summary;
-        QVERIFY(previewOf(
-            dialog,
-            [&](ImportPreviewWindow &preview) {
-                summary = preview.findChild<QLabel *>(QStringLiteral("totalsLabel"))->text();
-                QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
-            },
-            monthOfx()));
+        QVERIFY(previewOf(dialog, [&](ImportPreviewWindow &preview) {
+            summary = preview.findChild<QLabel *>(QStringLiteral("totalsLabel"))->text();
+            QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
+        }));
         const QList<Messages::Shown> &shown = Messages::shown();
         QCOMPARE(shown.size(), answers.size() + 1); // the question, then what was imported
         if (!answers.isEmpty()) {
@@ -1994,9 +2123,9 @@ private slots:
         book.sql({QStringLiteral("UPDATE Savings SET Sav_SavingsAmount = %1").arg(opening)});
         book.open();
         ImportStatementWindow dialog;
+        dialog.setFile(fixture("month.ofx"));
         QVERIFY(previewOf(
-            dialog, [&](ImportPreviewWindow &preview) { QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton); },
-            monthOfx()));
+            dialog, [&](ImportPreviewWindow &preview) { QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton); }));
         QCOMPARE(Messages::shown().last().text, "4 entries were added to the ledger and 4 vendors were made. The money account "
                                                 "Main account takes the statement's account number 00012345. "
                                                     + agreement);

@@ -32,8 +32,6 @@ public:
 
     // Reads the file with the choices made and opens the preview; true when it imported.
     bool preview();
-    // Plans a statement read with the choices made and opens the preview; true when it imported.
-    bool previewStatement(const Statement &statement);
     void setFile(const QString &path); // as if chosen with Browse
 
 private:
@@ -50,6 +48,8 @@ private:
     void recall();
     void chooseMoneyAccount(const QVariant &remembered);    // its code; no change for an account that is gone
     bool makeMoneyAccount(const StatementAccount &account); // asked: true to make one for the statement's account
+    // Plans a statement read with the choices made and opens the preview; true when it imported.
+    bool previewStatement(const Statement &statement);
 
     std::unique_ptr<QSettings> m_settings;
     QString m_shownPath;  // the file whose first rows and columns the window shows
