@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -1986,6 +1987,31 @@ private slots:
         }));
         QCOMPARE(Messages::shown().last().text, said);
         QCOMPARE(file.rows("SELECT Flx_Codigo, Flx_DataPagto, Flx_Status FROM Fluxo ORDER BY Flx_Codigo"), entries);
+    }
+
+    // The days a line may be from the entry it pays are the 7 of the matching, or as import.ini
+    // beside the book says.
+    void matchDaysAreTheBooksSetting_data()
+    {
+        QTest::addColumn<QVariant>("matchDays"); // in import.ini; none: not there
+        QTest::addColumn<QString>("state");      // of a line 10 days after the rent
+        QTest::newRow("7 days") << QVariant() << "New";
+        QTest::newRow("set to 14") << QVariant(14) << "Pays an entry";
+    }
+    void matchDaysAreTheBooksSetting()
+    {
+        QFETCH(QVariant, matchDays);
+        QFETCH(QString, state);
+        TestBook book;
+        book.sql(rent() + QStringList{"UPDATE Fluxo SET Flx_Status = 0 WHERE Flx_Codigo = 1"});
+        book.open();
+        if (matchDays.isValid())
+            QSettings(book.folder() + QStringLiteral("/import.ini"), QSettings::IniFormat).setValue("matchDays", matchDays);
+        ImportStatementWindow dialog;
+        dialog.setFile(write(QStringLiteral("rent.csv"), "Date,Payee,Memo,Amount\n03/22/2026,Oak Street Properties,,-1200.00\n"));
+        QString shown;
+        previewOf(dialog, [&](ImportPreviewWindow &preview) { shown = cell(preview, 0, ImportPlanModel::State); });
+        QCOMPARE(shown, state);
     }
 
     // A statement whose every line pays an entry is imported, though it adds nothing.
