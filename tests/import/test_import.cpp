@@ -1965,6 +1965,8 @@ private slots:
             const QModelIndex match = view->model()->index(0, ImportPlanModel::Match);
             QCOMPARE(match.data().toString(), matchText);
             QCOMPARE(match.data(Qt::CheckStateRole), QVariant(Qt::Checked));
+            // the whole match of the current line stands under the grid
+            QCOMPARE(preview.findChild<QLabel *>(QStringLiteral("noteLabel"))->text(), QStringLiteral("Line 2: ") + matchText);
             QCOMPARE(cell(preview, 0, ImportPlanModel::State), state);
             QVERIFY2(totals->text().startsWith("1 new: money in 0.00, money out -4.00, net -4.00."), qPrintable(totals->text()));
             QVERIFY2(totals->text().contains(ticked), qPrintable(totals->text()));

@@ -791,7 +791,11 @@ void ImportPreviewWindow::showTotals()
 void ImportPreviewWindow::showNote()
 {
     const QModelIndex current = linesTable->currentIndex();
-    const QString note = current.isValid() ? m_model->index(current.row(), ImportPlanModel::Note).data().toString() : QString();
+    QStringList said;
+    for (int column : {ImportPlanModel::Match, ImportPlanModel::Note})
+        said << (current.isValid() ? m_model->index(current.row(), column).data().toString() : QString());
+    said.removeAll(QString());
+    const QString note = said.join(QStringLiteral("; "));
     const QString line = note.isEmpty() ? QString() : m_model->index(current.row(), ImportPlanModel::Line).data().toString();
     noteLabel->setText(line.isEmpty() ? note : QStringLiteral("Line %1: %2").arg(line, note));
     noteLabel->setAccessibleName(noteLabel->text());

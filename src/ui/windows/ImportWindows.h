@@ -136,7 +136,7 @@ private:
     ImportWriter::Result m_result;
     QLabel *totalsLabel;
     QTableView *linesTable;
-    QLabel *noteLabel; // the whole note of the current line, which the grid's column may cut
+    QLabel *noteLabel; // the whole match and note of the current line, which the grid's columns may cut
     QComboBox *accountChoice;
     QProgressBar *importProgress;
 };
