@@ -1943,6 +1943,21 @@ private slots:
             << imported << double_ << "Probably in the book"
             << "1 left out as probably in the book" << true << QStringList{"1|2026-03-12|2", "2|2026-03-13|2", "3|2026-03-14|2"}
             << "2 entries were added to the ledger and 1 vendor was made.";
+        // the money came into savings from checking: the line is checking's side of it
+        const QStringList transfer{
+            "UPDATE Fluxo SET Flx_Status = 1, Flx_DataPagto = '2026-03-01' WHERE Flx_Codigo = 1",
+            "INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount) VALUES (1001, 'Savings', "
+            "'222', 0)",
+            "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataPagto, Flx_Status, Flx_Destinatario, Flx_AccName, Flx_AccCodigo, "
+            "Flx_DC, Flx_Valor, Flx_SavingsAccNr) VALUES (2, '2026-03-12', '2026-03-12', 1, 'Transfer from checking', 'Salary', "
+            "(SELECT Acc_Codigo FROM Contas WHERE Acc_Name = 'Salary'), 'C', 1200, '222')",
+            "UPDATE Informativo SET Inf_Fluxo = 2, Inf_Banco = 1001"};
+        QTest::newRow("completes a transfer")
+            << transfer << "completes the transfer to Savings"
+            << "Completes a transfer"
+            << "1 completes a transfer" << false
+            << QStringList{"1|2026-03-01|1", "2|2026-03-12|1", "3|2026-03-13|2", "4|2026-03-14|2"}
+            << "1 entry was added to the ledger, 1 transfer was completed and 1 vendor was made.";
     }
     void aMatchedLineCanBeAddedInstead()
     {
