@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -86,9 +87,14 @@ private:
     {
         bool ran = false;
         QTimer::singleShot(0, this, [&] {
-            QTRY_VERIFY(windowShown<ImportPreviewWindow>() && windowShown<ImportPreviewWindow>()->isVisible());
-            ran = true;
-            inPreview(*windowShown<ImportPreviewWindow>());
+            [&] {
+                QTRY_VERIFY(windowShown<ImportPreviewWindow>() && windowShown<ImportPreviewWindow>()->isVisible());
+                ran = true;
+                inPreview(*windowShown<ImportPreviewWindow>());
+            }();
+            // a check that failed in the preview left it open: closed, the test goes on to its end
+            if (auto *preview = windowShown<ImportPreviewWindow>(); preview && preview->isVisible())
+                preview->reject();
         });
         const bool imported = dialog.preview();
         if (!ran)
@@ -111,6 +117,15 @@ private:
         else
             text = "Date,Payee,Memo,Amount\n11/13/2026,Bakery,,-1.00\n11/05/2026,Tested,,\"%1\"\n";
         return write(QStringLiteral("amount.") + kind, text.arg(amount).toUtf8());
+    }
+    // The book's entry 1: the rent of 03/12 to Oak Street Properties, a vendor of the book.
+    static QStringList rent()
+    {
+        return {"INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (1, 'Oak Street Properties')",
+                "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Destinatario, Flx_DestinatarioCodigo, Flx_AccName, Flx_AccCodigo, "
+                "Flx_DC, Flx_Valor) VALUES (1, '2026-03-12', 'Oak Street Properties', 1, 'Mortgage', "
+                "(SELECT Acc_Codigo FROM Contas WHERE Acc_Name = 'Mortgage'), 'D', -1200)",
+                "UPDATE Informativo SET Inf_Fluxo = 1, Inf_Fornecedor = 1"};
     }
     // A statement of one line with the account and closing balance aggregates given, in a file of its own.
     QString ofxWith(const QByteArray &account, const QByteArray &balance)
@@ -1290,11 +1305,12 @@ private slots:
         QTest::addColumn<QStringList>("printed"); // each is found in the output
         QTest::addColumn<int>("entries");         // in the book afterwards
         const QStringList accounts{"--debit-account", "Grocery", "--credit-account", "Salary"};
-        QTest::newRow("csv") << (QStringList{"import", fixture("amount.csv")} + accounts) << 0
-                             << QStringList{"Added:", "  line 3  11/05/2026  ACME Payroll, Inc.  2,500.00  Salary",
-                                            "Vendors made:", "  Coffee House (code 4)",
-                                            "Added 5, paid 0, transfers completed 0, already in the book 0, likely doubles left out 0, refused 0; 4 vendors made."}
-                             << 5;
+        QTest::newRow("csv")
+            << (QStringList{"import", fixture("amount.csv")} + accounts) << 0
+            << QStringList{"Added:", "  line 3  11/05/2026  ACME Payroll, Inc.  2,500.00  Salary",
+                           "Vendors made:", "  Coffee House (code 4)",
+                           "Added 5, paid 0, transfers completed 0, already in the book 0, likely doubles left out 0, refused 0; 4 vendors made."}
+            << 5;
         QTest::newRow("ofx") << (QStringList{"import", fixture("month.ofx")} + accounts) << 0
                              << QStringList{"(OFX): 4 lines", "  line 19  11/07/2026  City Mortgage  -1,234.50  Grocery"} << 4;
         QTest::newRow("dry run") << (QStringList{"import", fixture("amount.csv"), "--dry-run"} + accounts) << 0
@@ -1302,7 +1318,8 @@ private slots:
         QTest::newRow("malformed lines named")
             << (QStringList{"import", fixture("malformed.csv"), "--date-format", "MM/dd/yyyy"} + accounts) << 0
             << QStringList{"Refused:", "  line 3: '11/31/2026' is not a date", "  line 4: '12.3.4' is not an amount",
-                           "  line 5: it has 2 fields where 4 are needed", "Added 1, paid 0, transfers completed 0, already in the book 0, likely doubles left out 0, refused 3; 1 vendor made."}
+                           "  line 5: it has 2 fields where 4 are needed",
+                           "Added 1, paid 0, transfers completed 0, already in the book 0, likely doubles left out 0, refused 3; 1 vendor made."}
             << 1;
         QTest::newRow("ambiguous qif dates") << (QStringList{"import", fixture("ambiguous.qif")} + accounts) << 2
                                              << QStringList{"Give --date-format MM/dd/yyyy or --date-format dd/MM/yyyy"} << 0;
@@ -1385,8 +1402,10 @@ private slots:
         TestBook book;
         const QStringList arguments{"import",  fixture("month-us.qif"), "--debit-account",
                                     "Grocery", "--credit-account",      "Salary"};
-        for (const char *summary :
-             {"Added 4, paid 0, transfers completed 0, already in the book 0, likely doubles left out 0, refused 0; 3 vendors made.", "Added 0, paid 0, transfers completed 0, already in the book 4, likely doubles left out 0, refused 0; 0 vendors made."}) {
+        for (
+            const char *summary :
+            {"Added 4, paid 0, transfers completed 0, already in the book 0, likely doubles left out 0, refused 0; 3 vendors made.",
+             "Added 0, paid 0, transfers completed 0, already in the book 4, likely doubles left out 0, refused 0; 0 vendors made."}) {
             QProcess program;
             program.start(QStringLiteral(TILLBOOK_EXECUTABLE), arguments);
             QVERIFY(program.waitForFinished(60000));
@@ -1565,13 +1584,14 @@ private slots:
             QCOMPARE(cell(preview, 1, ImportPlanModel::Line), QStringLiteral("3"));
             QCOMPARE(cell(preview, 1, ImportPlanModel::Date), QStringLiteral("11/05/2026"));
             QCOMPARE(cell(preview, 1, ImportPlanModel::Payee), QStringLiteral("ACME Payroll, Inc."));
-            QCOMPARE(cell(preview, 1, ImportPlanModel::Vendor), QStringLiteral("new"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::Vendor), QStringLiteral("ACME Payroll, Inc. (new)"));
             QCOMPARE(cell(preview, 1, ImportPlanModel::Amount), QStringLiteral("2,500.00"));
             QCOMPARE(cell(preview, 1, ImportPlanModel::Account), QStringLiteral("Salary"));
-            QCOMPARE(cell(preview, 1, ImportPlanModel::State), QStringLiteral("new"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::State), QStringLiteral("New"));
             auto *totals = preview.findChild<QLabel *>(QStringLiteral("totalsLabel"));
-            QVERIFY2(totals->text().startsWith(QLatin1String("5 new: money in 2,500.00, money out -1,287.10, net 1,212.90. "
-                                                             "0 already in the book, 0 refused; 4 new vendors.")),
+            QVERIFY2(totals->text().startsWith(QLatin1String(
+                         "5 new: money in 2,500.00, money out -1,287.10, net 1,212.90. 0 pay entries, 0 complete transfers, "
+                         "0 already in the book, 0 left out as probably in the book, 0 refused; 4 new vendors.")),
                      qPrintable(totals->text()));
             // the keyboard: the second line, then its account chosen in the list below and set
             auto *view = preview.findChild<QTableView *>(QStringLiteral("linesTable"));
@@ -1888,6 +1908,270 @@ private slots:
         QCOMPARE(Messages::shown().last().kind, Messages::Shown::Error);
         QCOMPARE(Messages::shown().last().text,
                  QStringLiteral("The file header.csv has only a header line and no transactions."));
+    }
+
+    // A line that matches what the book holds is shown with its match, ticked; unticking it adds
+    // the line as an entry of its own, and the State column and the totals follow the tick.
+    void aMatchedLineCanBeAddedInstead_data()
+    {
+        QTest::addColumn<QStringList>("book");  // beside entry 1, of Oak Street Properties on 03/12
+        QTest::addColumn<QString>("matchText"); // of the first line
+        QTest::addColumn<QString>("state");     // of the first line, ticked
+        QTest::addColumn<QString>("ticked");    // in the totals, ticked
+        QTest::addColumn<bool>("untick");
+        QTest::addColumn<QStringList>("entries"); // code|paid date|state, afterwards
+        QTest::addColumn<QString>("said");        // after Import
+        const QStringList unpaid{"UPDATE Fluxo SET Flx_Status = 0 WHERE Flx_Codigo = 1"};
+        const QStringList imported{"UPDATE Fluxo SET Flx_Status = 2, Flx_DataPagto = '2026-03-12' WHERE Flx_Codigo = 1",
+                                   "INSERT INTO TillbookImported (Imp_BankId, Imp_Codigo, Imp_ImportedOn) "
+                                   "VALUES ('earlier', 1, '2026-03-12T10:00:00')"};
+        const QString pays = QStringLiteral("pays: 03/12 Mortgage, Oak Street Properties");
+        const QString double_ = QStringLiteral("probably in the book: 03/12 Oak Street Properties");
+        QTest::newRow("pays an entry") << unpaid << pays << "Pays an entry"
+                                       << "1 pays an entry" << false << QStringList{"1|2026-03-13|2", "2|2026-03-14|2"}
+                                       << "1 entry was added to the ledger, 1 unpaid entry was paid and 1 vendor was made.";
+        QTest::newRow("pays an entry, unticked")
+            << unpaid << pays << "Pays an entry"
+            << "1 pays an entry" << true << QStringList{"1|<null>|0", "2|2026-03-13|2", "3|2026-03-14|2"}
+            << "2 entries were added to the ledger and 1 vendor was made.";
+        QTest::newRow("likely double") << imported << double_ << "Probably in the book"
+                                       << "1 left out as probably in the book" << false
+                                       << QStringList{"1|2026-03-12|2", "2|2026-03-14|2"}
+                                       << "1 entry was added to the ledger and 1 vendor was made. 1 line was left out "
+                                          "as probably in the book.";
+        QTest::newRow("likely double, unticked")
+            << imported << double_ << "Probably in the book"
+            << "1 left out as probably in the book" << true << QStringList{"1|2026-03-12|2", "2|2026-03-13|2", "3|2026-03-14|2"}
+            << "2 entries were added to the ledger and 1 vendor was made.";
+        // the money came into savings from checking: the line is checking's side of it
+        const QStringList transfer{
+            "UPDATE Fluxo SET Flx_Status = 1, Flx_DataPagto = '2026-03-01' WHERE Flx_Codigo = 1",
+            "INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount) VALUES (1001, 'Savings', "
+            "'222', 0)",
+            "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataPagto, Flx_Status, Flx_Destinatario, Flx_AccName, Flx_AccCodigo, "
+            "Flx_DC, Flx_Valor, Flx_SavingsAccNr) VALUES (2, '2026-03-12', '2026-03-12', 1, 'Transfer from checking', 'Salary', "
+            "(SELECT Acc_Codigo FROM Contas WHERE Acc_Name = 'Salary'), 'C', 1200, '222')",
+            "UPDATE Informativo SET Inf_Fluxo = 2, Inf_Banco = 1001"};
+        QTest::newRow("completes a transfer")
+            << transfer << "completes the transfer to Savings"
+            << "Completes a transfer"
+            << "1 completes a transfer" << false
+            << QStringList{"1|2026-03-01|1", "2|2026-03-12|1", "3|2026-03-13|2", "4|2026-03-14|2"}
+            << "1 entry was added to the ledger, 1 transfer was completed and 1 vendor was made.";
+    }
+    void aMatchedLineCanBeAddedInstead()
+    {
+        QFETCH(QStringList, book);
+        QFETCH(QString, matchText);
+        QFETCH(QString, state);
+        QFETCH(QString, ticked);
+        QFETCH(bool, untick);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, said);
+        TestBook file;
+        file.sql(rent() + book);
+        file.open();
+        ImportStatementWindow dialog;
+        dialog.setFile(write(QStringLiteral("march.csv"), "Date,Payee,Memo,Amount\n03/13/2026,Oak Street Properties,,-1200.00\n"
+                                                          "03/14/2026,Bakery,,-4.00\n"));
+        QVERIFY(previewOf(dialog, [&](ImportPreviewWindow &preview) {
+            auto *view = preview.findChild<QTableView *>(QStringLiteral("linesTable"));
+            auto *totals = preview.findChild<QLabel *>(QStringLiteral("totalsLabel"));
+            const QModelIndex match = view->model()->index(0, ImportPlanModel::Match);
+            QCOMPARE(match.data().toString(), matchText);
+            QCOMPARE(match.data(Qt::CheckStateRole), QVariant(Qt::Checked));
+            // the whole match of the current line stands under the grid
+            QCOMPARE(preview.findChild<QLabel *>(QStringLiteral("noteLabel"))->text(), QStringLiteral("Line 2: ") + matchText);
+            QCOMPARE(cell(preview, 0, ImportPlanModel::State), state);
+            QVERIFY2(totals->text().startsWith("1 new: money in 0.00, money out -4.00, net -4.00."), qPrintable(totals->text()));
+            QVERIFY2(totals->text().contains(ticked), qPrintable(totals->text()));
+            QVERIFY(!view->model()->index(1, ImportPlanModel::Match).data(Qt::CheckStateRole).isValid()); // no match
+            const QModelIndex vendor = match.siblingAtColumn(ImportPlanModel::Vendor);
+            QVERIFY(!(vendor.flags() & Qt::ItemIsEditable)); // the entry matched keeps its vendor
+            if (untick) {                                    // the keyboard: the tick of the Match column, Space
+                view->setFocus();
+                view->setCurrentIndex(match);
+                QTest::keyClick(view, Qt::Key_Space);
+                QCOMPARE(match.data(Qt::CheckStateRole), QVariant(Qt::Unchecked));
+                QCOMPARE(match.data().toString(), matchText); // still said, for a tick back
+                QCOMPARE(cell(preview, 0, ImportPlanModel::State), QStringLiteral("New"));
+                QVERIFY(vendor.flags() & Qt::ItemIsEditable);
+                QVERIFY2(totals->text().startsWith("2 new: money in 0.00, money out -1,204.00, net -1,204.00."),
+                         qPrintable(totals->text()));
+                QVERIFY2(!totals->text().contains(ticked), qPrintable(totals->text()));
+            }
+            QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
+        }));
+        QCOMPARE(Messages::shown().last().text, said);
+        QCOMPARE(file.rows("SELECT Flx_Codigo, Flx_DataPagto, Flx_Status FROM Fluxo ORDER BY Flx_Codigo"), entries);
+    }
+
+    // The days a line may be from the entry it pays are the 7 of the matching, or as import.ini
+    // beside the book says.
+    void matchDaysAreTheBooksSetting_data()
+    {
+        QTest::addColumn<QVariant>("matchDays"); // in import.ini; none: not there
+        QTest::addColumn<QString>("state");      // of a line 10 days after the rent
+        QTest::newRow("7 days") << QVariant() << "New";
+        QTest::newRow("set to 14") << QVariant(14) << "Pays an entry";
+    }
+    void matchDaysAreTheBooksSetting()
+    {
+        QFETCH(QVariant, matchDays);
+        QFETCH(QString, state);
+        TestBook book;
+        book.sql(rent() + QStringList{"UPDATE Fluxo SET Flx_Status = 0 WHERE Flx_Codigo = 1"});
+        book.open();
+        if (matchDays.isValid())
+            QSettings(book.folder() + QStringLiteral("/import.ini"), QSettings::IniFormat).setValue("matchDays", matchDays);
+        ImportStatementWindow dialog;
+        dialog.setFile(write(QStringLiteral("rent.csv"), "Date,Payee,Memo,Amount\n03/22/2026,Oak Street Properties,,-1200.00\n"));
+        QString shown;
+        previewOf(dialog, [&](ImportPreviewWindow &preview) { shown = cell(preview, 0, ImportPlanModel::State); });
+        QCOMPARE(shown, state);
+    }
+
+    // A statement whose every line pays an entry is imported, though it adds nothing.
+    void aStatementThatOnlyPaysIsImported()
+    {
+        TestBook book;
+        book.sql(rent() + QStringList{"UPDATE Fluxo SET Flx_Status = 0 WHERE Flx_Codigo = 1"});
+        book.open();
+        ImportStatementWindow dialog;
+        dialog.setFile(write(QStringLiteral("rent.csv"), "Date,Payee,Memo,Amount\n03/13/2026,Oak Street Properties,,-1200.00\n"));
+        QVERIFY(previewOf(
+            dialog, [&](ImportPreviewWindow &preview) { QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton); }));
+        QCOMPARE(Messages::shown().last().text, QStringLiteral("1 unpaid entry was paid."));
+        QCOMPARE(book.rows("SELECT Flx_Codigo, Flx_DataPagto, Flx_Status FROM Fluxo"), QStringList{"1|2026-03-13|2"});
+    }
+
+    // A line's vendor is chosen in its Vendor column from the book's vendors (those who share a
+    // name told apart by their city); the entry names it, no vendor is made for the payee, and the
+    // next statement's line of that payee goes to it unasked.
+    void aVendorChosenForALineIsKeptForItsPayee()
+    {
+        TestBook book;
+        book.sql({"INSERT INTO Fornecedores (For_Codigo, For_Razao, For_Cidade) VALUES (1, 'Oak Street Properties', ''), "
+                  "(2, 'Corner Shop', 'Springfield'), (3, 'Corner Shop', 'Shelbyville')",
+                  "UPDATE Informativo SET Inf_Fornecedor = 3"});
+        book.open();
+        const auto importLine = [&](const QString &name, const QString &date, bool choose) {
+            ImportStatementWindow dialog;
+            dialog.setFile(write(name, "Date,Payee,Memo,Amount\n" + date.toUtf8() + ",OAK ST PROPS 0042,,-1200.00\n"));
+            return previewOf(dialog, [&](ImportPreviewWindow &preview) {
+                auto *view = preview.findChild<QTableView *>(QStringLiteral("linesTable"));
+                if (choose) {
+                    QCOMPARE(cell(preview, 0, ImportPlanModel::Vendor), QStringLiteral("OAK ST PROPS (new)"));
+                    view->setFocus();
+                    view->setCurrentIndex(view->model()->index(0, ImportPlanModel::Vendor));
+                    QTest::keyClick(view, Qt::Key_F2);
+                    auto *editor = view->findChild<QComboBox *>(QStringLiteral("lineVendorChoice"));
+                    QVERIFY(editor);
+                    QStringList items;
+                    for (int i = 0; i < editor->count(); ++i)
+                        items << editor->itemText(i);
+                    QCOMPARE(items, (QStringList{"OAK ST PROPS (new)", "Corner Shop (Springfield)", "Corner Shop (Shelbyville)",
+                                                 "Oak Street Properties"}));
+                    QCOMPARE(editor->currentIndex(), 0); // the proposal stands until another is chosen
+                    editor->setCurrentText(QStringLiteral("Oak Street Properties"));
+                    QTest::keyClick(editor, Qt::Key_Return);
+                    QTRY_COMPARE(cell(preview, 0, ImportPlanModel::Vendor), QStringLiteral("Oak Street Properties"));
+                    QVERIFY2(preview.findChild<QLabel *>(QStringLiteral("totalsLabel"))->text().contains("; 0 new vendors."),
+                             qPrintable(preview.findChild<QLabel *>(QStringLiteral("totalsLabel"))->text()));
+                }
+                QCOMPARE(cell(preview, 0, ImportPlanModel::Vendor), QStringLiteral("Oak Street Properties"));
+                QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
+            });
+        };
+        QVERIFY(importLine(QStringLiteral("march.csv"), QStringLiteral("03/20/2026"), true));
+        QVERIFY(importLine(QStringLiteral("april.csv"), QStringLiteral("04/20/2026"), false));
+        QCOMPARE(book.rows("SELECT Flx_Data, Flx_DestinatarioCodigo, Flx_Destinatario FROM Fluxo ORDER BY Flx_Codigo"),
+                 (QStringList{"2026-03-20|1|Oak Street Properties", "2026-04-20|1|Oak Street Properties"}));
+        QCOMPARE(book.value("SELECT count(*) FROM Fornecedores"), QStringLiteral("3"));
+    }
+
+    // An OFX statement goes to the money account of its number. A first import into a fresh book
+    // gives its account the number unasked; where no money account has it, the person says whether
+    // one is made for it or the lines go into the account chosen in the list.
+    void anOfxStatementGoesToTheAccountOfItsNumber_data()
+    {
+        QTest::addColumn<QStringList>("book");
+        QTest::addColumn<QList<bool>>("answers");  // to the question; empty: none asked
+        QTest::addColumn<QString>("said");         // in the preview's summary
+        QTest::addColumn<QStringList>("accounts"); // code|name|number afterwards
+        QTest::addColumn<QString>("entriesIn");    // the number the entries name
+        const QStringList savings{"INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount) "
+                                  "VALUES (1001, 'Savings', '222', 0)",
+                                  "UPDATE Informativo SET Inf_Banco = 1001"};
+        QTest::newRow("fresh book") << QStringList() << QList<bool>()
+                                    << "The money account Main account takes the statement's account number 00012345."
+                                    << QStringList{"1|Main account|00012345"} << "00012345";
+        QTest::newRow("made") << savings << QList<bool>{true}
+                              << "A money account Checking 00012345 is made for the statement's account 00012345."
+                              << QStringList{"1|Main account|", "1001|Savings|222", "1002|Checking 00012345|00012345"}
+                              << "00012345";
+        QTest::newRow("into the list's account")
+            << savings << QList<bool>{false} << "" << QStringList{"1|Main account|", "1001|Savings|222"} << "";
+    }
+    void anOfxStatementGoesToTheAccountOfItsNumber()
+    {
+        QFETCH(QStringList, book);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QString, said);
+        QFETCH(QStringList, accounts);
+        QFETCH(QString, entriesIn);
+        TestBook file;
+        if (!book.isEmpty())
+            file.sql(book);
+        file.open();
+        ImportStatementWindow dialog;
+        dialog.setFile(fixture("month.ofx"));
+        Messages::scriptAnswers(answers);
+        QString summary;
+        QVERIFY(previewOf(dialog, [&](ImportPreviewWindow &preview) {
+            summary = preview.findChild<QLabel *>(QStringLiteral("totalsLabel"))->text();
+            QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton);
+        }));
+        const QList<Messages::Shown> &shown = Messages::shown();
+        QCOMPARE(shown.size(), answers.size() + 1); // the question, then what was imported
+        if (!answers.isEmpty()) {
+            QCOMPARE(shown.first().kind, Messages::Shown::Question);
+            QCOMPARE(shown.first().text, QStringLiteral("The statement is of the account 00012345 (Checking), which no money "
+                                                        "account has.\n\nMake a money account for it?\nYes: a money account "
+                                                        "is made for it. No: its lines go into Main account."));
+        }
+        if (said.isEmpty())
+            QVERIFY2(summary.endsWith("Into the money account Main account."), qPrintable(summary));
+        else
+            QVERIFY2(summary.contains(said), qPrintable(summary));
+        QCOMPARE(file.rows("SELECT Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr FROM Savings ORDER BY Sav_Code"), accounts);
+        QCOMPARE(file.rows("SELECT DISTINCT coalesce(Flx_SavingsAccNr, '') FROM Fluxo"), QStringList{entriesIn});
+    }
+
+    // After Import, the message says what was done and whether the book's balance is the bank's.
+    void theMessageAfterImportSaysWhetherTheBookAgrees_data()
+    {
+        QTest::addColumn<int>("opening"); // of the book's money account
+        QTest::addColumn<QString>("agreement");
+        QTest::newRow("agrees") << 0 << "The book agrees with the bank: 1,208.40 on 11/30/2026.";
+        QTest::newRow("differs") << 100
+                                 << "The book differs from the bank by 100.00 on 11/30/2026 (the bank says 1,208.40, "
+                                    "the book 1,308.40).";
+    }
+    void theMessageAfterImportSaysWhetherTheBookAgrees()
+    {
+        QFETCH(int, opening);
+        QFETCH(QString, agreement);
+        TestBook book;
+        book.sql({QStringLiteral("UPDATE Savings SET Sav_SavingsAmount = %1").arg(opening)});
+        book.open();
+        ImportStatementWindow dialog;
+        dialog.setFile(fixture("month.ofx"));
+        QVERIFY(previewOf(
+            dialog, [&](ImportPreviewWindow &preview) { QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton); }));
+        QCOMPARE(Messages::shown().last().text, "4 entries were added to the ledger and 4 vendors were made. The money account "
+                                                "Main account takes the statement's account number 00012345. "
+                                                    + agreement);
     }
 
     void anOpenLedgerShowsTheNewEntries()

@@ -29,6 +29,7 @@
 
 namespace {
 constexpr int kShownRows = 8;
+constexpr int kPreviewWidth = 1216; // of the preview's grid: every column but the note whole
 
 // Remembered beside the book, so that each book keeps its own bank's layout.
 QString settingsPath()
@@ -69,10 +70,16 @@ QString count(qsizetype n)
 {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(n));
 }
+
+// A count with what it counts: "1 entry was", "2 entries were".
+QString counted(qsizetype n, const QString &one, const QString &many)
+{
+    return count(n) + QLatin1Char(' ') + (n == 1 ? one : many);
+}
 }
 
 ImportStatementWindow::ImportStatementWindow(QWidget *parent)
-    : FormWindow(QStringLiteral("Import Statement"), Pictures::picture(Pictures::CashFlow), QSize(760, 640), parent)
+    : FormWindow(QStringLiteral("Import Statement"), Pictures::picture(Pictures::CashFlow), QSize(760, 658), parent)
 {
     setObjectName(QStringLiteral("importStatementWindow"));
     m_settings = std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat);
@@ -95,17 +102,22 @@ ImportStatementWindow::ImportStatementWindow(QWidget *parent)
     m_moneyAccounts = MoneyAccounts::all(bookData->connection.handle());
     for (const MoneyAccount &account : std::as_const(m_moneyAccounts))
         moneyAccountList->addItem(MoneyAccounts::title(account), account.code);
+    auto *ofxHint = new QLabel(QStringLiteral("An OFX statement goes to the money account of its number."), area);
+    ofxHint->setObjectName(QStringLiteral("ofxHint"));
+    ofxHint->setGeometry(388, 98, 360, 16);
+    ofxHint->setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    moneyAccountList->setAccessibleDescription(ofxHint->text());
     debitAccountList =
-        accountList(area, "debitAccountList", QRect(12, 118, 360, 24), QStringLiteral("Account for money going &out"));
+        accountList(area, "debitAccountList", QRect(12, 136, 360, 24), QStringLiteral("Account for money going &out"));
     creditAccountList =
-        accountList(area, "creditAccountList", QRect(388, 118, 360, 24), QStringLiteral("Account for money coming &in"));
+        accountList(area, "creditAccountList", QRect(388, 136, 360, 24), QStringLiteral("Account for money coming &in"));
     chooseAccount(debitAccountList, QStringLiteral("Grocery"));
     chooseAccount(creditAccountList, QStringLiteral("Salary"));
 
     csvGroup = new QGroupBox(QStringLiteral("CSV file"), area);
     csvGroup->setObjectName(QStringLiteral("csvGroup"));
     csvGroup->setFont(Look::labelFont());
-    csvGroup->setGeometry(12, 156, 736, 370);
+    csvGroup->setGeometry(12, 174, 736, 370);
     separatorChoice = combo(csvGroup, "separatorChoice", QRect(12, 44, 130, 24), QStringLiteral("&Separator"),
                             {QStringLiteral("Automatic"), QStringLiteral("Comma ,"), QStringLiteral("Semicolon ;"),
                              QStringLiteral("Tab"), QStringLiteral("Bar |")});
@@ -428,15 +440,7 @@ bool ImportStatementWindow::preview()
         Messages::error(statement.failure, this);
         return false;
     }
-    std::unique_ptr<ImportPlan> plan;
-    {
-        BusyCursor busy;
-        plan = std::make_unique<ImportPlan>(*bookData, statement, debitAccountList->keyValue().toLongLong(),
-                                            creditAccountList->keyValue().toLongLong());
-        plan->setMoneyAccount(m_moneyAccounts.value(moneyAccountList->currentIndex(), m_moneyAccounts.first()));
-    }
-    ImportPreviewWindow window(*plan, this);
-    if (window.exec() != QDialog::Accepted)
+    if (!previewStatement(statement))
         return false;
     // the answer holds for the next file of this bank, which the command line reads alike; a QIF
     // file has no columns to know its bank by, and is asked about again
@@ -448,12 +452,50 @@ bool ImportStatementWindow::preview()
     return true;
 }
 
+bool ImportStatementWindow::previewStatement(const Statement &statement)
+{
+    std::unique_ptr<ImportPlan> plan;
+    const MoneyAccount chosen = m_moneyAccounts.value(moneyAccountList->currentIndex(), m_moneyAccounts.first());
+    {
+        BusyCursor busy;
+        plan = std::make_unique<ImportPlan>(*bookData, statement, debitAccountList->keyValue().toLongLong(),
+                                            creditAccountList->keyValue().toLongLong());
+        bool days = false;
+        if (const int matchDays = m_settings->value(QStringLiteral("matchDays")).toInt(&days); days)
+            plan->setMatchDays(matchDays);
+        // an OFX statement goes to the money account of its number; the list is for the others
+        if (plan->accountSource() == ImportPlan::AccountSource::Chosen && plan->moneyAccount().code != chosen.code)
+            plan->setMoneyAccount(chosen);
+    }
+    if (plan->accountSource() == ImportPlan::AccountSource::Make
+        && !makeMoneyAccount(statement.account.value_or(StatementAccount())))
+        plan->setMoneyAccount(chosen);
+    ImportPreviewWindow window(*plan, this);
+    return window.exec() == QDialog::Accepted;
+}
+
+bool ImportStatementWindow::makeMoneyAccount(const StatementAccount &account)
+{
+    QString kind = account.type;
+    if (!account.bankName.isEmpty())
+        kind = kind.isEmpty() ? account.bankName : QStringLiteral("%1 at %2").arg(kind, account.bankName);
+    return Messages::ask(QStringLiteral("Import Statement"),
+                         QStringLiteral("The statement is of the account %1%2, which no money account has.\n\n"
+                                        "Make a money account for it?\n"
+                                        "Yes: a money account is made for it. No: its lines go into %3.")
+                             .arg(account.accountId, kind.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(kind),
+                                  moneyAccountList->currentText()),
+                         this, Messages::Default::Yes);
+}
+
 // --- the preview's grid ----------------------------------------------------------------------
 
 ImportPlanModel::ImportPlanModel(ImportPlan &plan, QObject *parent)
     : QAbstractTableModel(parent)
     , m_plan(plan)
 {
+    for (const ImportPlan::Vendor &v : plan.vendors())
+        m_vendorTitles.insert(v.code, v.title);
 }
 
 int ImportPlanModel::rowCount(const QModelIndex &parent) const
@@ -468,7 +510,7 @@ int ImportPlanModel::columnCount(const QModelIndex &parent) const
 
 QVariant ImportPlanModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const char *const titles[] = {"Line", "Date", "Payee", "Vendor", "Amount", "Account", "State", "Note"};
+    static const char *const titles[] = {"Line", "Date", "Payee", "Vendor", "Amount", "Account", "State", "Match", "Note"};
     if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < Columns)
         return QString::fromLatin1(titles[section]);
     return QAbstractTableModel::headerData(section, orientation, role);
@@ -477,9 +519,22 @@ QVariant ImportPlanModel::headerData(int section, Qt::Orientation orientation, i
 Qt::ItemFlags ImportPlanModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.column() == Account && m_plan.lines()[index.row()].state != ImportPlan::State::Refused)
+    const ImportPlan::Line &line = m_plan.lines()[index.row()];
+    if (index.column() == Account && line.state != ImportPlan::State::Refused)
         f |= Qt::ItemIsEditable;
+    // only an entry the line adds names its vendor; a paid entry keeps its own
+    if (index.column() == Vendor && m_plan.outcome(index.row()) == ImportPlan::Outcome::Add)
+        f |= Qt::ItemIsEditable;
+    if (index.column() == Match && line.state == ImportPlan::State::New && line.match.kind != ImportPlan::MatchKind::None)
+        f |= Qt::ItemIsUserCheckable;
     return f;
+}
+
+QString ImportPlanModel::vendorText(const ImportPlan::Line &line) const
+{
+    if (line.newVendor)
+        return QStringLiteral("%1 (new)").arg(line.vendor);
+    return m_vendorTitles.value(line.vendorCode, line.vendor);
 }
 
 QVariant ImportPlanModel::data(const QModelIndex &index, int role) const
@@ -489,6 +544,8 @@ QVariant ImportPlanModel::data(const QModelIndex &index, int role) const
     const int row = index.row();
     const ImportPlan::Line &line = m_plan.lines()[row];
     const bool refused = line.state == ImportPlan::State::Refused;
+    const ImportPlan::Outcome outcome = m_plan.outcome(row);
+    const bool leftOut = outcome == ImportPlan::Outcome::Already || outcome == ImportPlan::Outcome::LeaveOut;
     if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole) {
         switch (index.column()) {
         case Line:
@@ -498,38 +555,52 @@ QVariant ImportPlanModel::data(const QModelIndex &index, int role) const
         case Payee:
             return Format::oneLine(line.source.payee);
         case Vendor:
-            return refused ? QString() : line.newVendor ? QStringLiteral("new") : QStringLiteral("existing");
+            return refused ? QString() : vendorText(line);
         case Amount:
             return refused && line.source.amount.isZero() ? QString() : line.source.amount.text();
         case Account:
             return refused ? QString() : m_plan.accountNames()[line.account];
         case State:
-            switch (line.state) {
-            case ImportPlan::State::New:
-                return QStringLiteral("new");
-            case ImportPlan::State::AlreadyImported:
+            switch (outcome) {
+            case ImportPlan::Outcome::Add:
+                return QStringLiteral("New");
+            case ImportPlan::Outcome::Pay:
+                return QStringLiteral("Pays an entry");
+            case ImportPlan::Outcome::CompleteTransfer:
+                return QStringLiteral("Completes a transfer");
+            case ImportPlan::Outcome::LeaveOut:
+                return QStringLiteral("Probably in the book");
+            case ImportPlan::Outcome::Already:
                 return QStringLiteral("already in the book");
-            case ImportPlan::State::Refused:
+            case ImportPlan::Outcome::Refuse:
                 return QStringLiteral("refused");
             }
             return {};
+        case Match:
+            return line.state == ImportPlan::State::New ? line.match.text : QString();
         case Note:
             if (refused || line.state == ImportPlan::State::AlreadyImported)
                 return line.reason;
             return m_plan.note(row);
         }
     }
+    if (role == Qt::CheckStateRole && (flags(index) & Qt::ItemIsUserCheckable))
+        return line.match.used ? Qt::Checked : Qt::Unchecked;
+    if (role == ChoiceRole && index.column() == Account)
+        return line.account;
+    if (role == ChoiceRole && index.column() == Vendor)
+        return line.newVendor ? qint64(0) : line.vendorCode;
     if (role == Qt::ForegroundRole) {
         if (refused)
             return QColor(Qt::red);
-        if (line.state == ImportPlan::State::AlreadyImported)
+        if (leftOut)
             return QColor(Qt::gray);
         if (index.column() == Amount && line.source.amount.isNegative())
             return QColor(Qt::red);
         if (index.column() == Note && !m_plan.note(row).isEmpty())
             return QColor(180, 90, 0);
     }
-    if (role == Qt::ToolTipRole && index.column() == Note)
+    if (role == Qt::ToolTipRole && (index.column() == Note || index.column() == Match))
         return data(index, Qt::DisplayRole);
     if (role == Qt::TextAlignmentRole && (index.column() == Amount || index.column() == Line))
         return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -538,47 +609,62 @@ QVariant ImportPlanModel::data(const QModelIndex &index, int role) const
 
 bool ImportPlanModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || index.column() != Account)
+    const int row = index.row();
+    if (!(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
         return false;
-    const int account = value.toInt();
-    if (account < 0 || m_plan.lines()[index.row()].state == ImportPlan::State::Refused)
+    if (role == Qt::CheckStateRole && index.column() == Match) {
+        m_plan.setMatchUsed(row, value.toInt() == Qt::Checked);
+    } else if (role == Qt::EditRole && index.column() == Account && value.toInt() >= 0) {
+        m_plan.setAccount(row, value.toInt());
+    } else if (role == Qt::EditRole && index.column() == Vendor && value.toLongLong() != 0) {
+        m_plan.setVendor(row, value.toLongLong());
+    } else {
         return false;
-    m_plan.setAccount(index.row(), account);
-    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), Columns - 1));
-    emit accountChanged();
+    }
+    changed();
     return true;
 }
 
-AccountDelegate::AccountDelegate(const ImportPlan &plan, QObject *parent)
+void ImportPlanModel::changed()
+{
+    // what the plan does with one line may change what it does with another
+    emit dataChanged(index(0, 0), index(rowCount() - 1, Columns - 1));
+    emit lineChanged();
+}
+
+ChoiceDelegate::ChoiceDelegate(const char *name, const QString &accessibleName, Choices choices, QObject *parent)
     : QStyledItemDelegate(parent)
-    , m_plan(plan)
+    , m_name(QString::fromLatin1(name))
+    , m_accessibleName(accessibleName)
+    , m_choices(std::move(choices))
 {
 }
 
-QWidget *AccountDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+QWidget *ChoiceDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     auto *box = new QComboBox(parent);
-    box->setObjectName(QStringLiteral("lineAccountChoice"));
-    box->setAccessibleName(QStringLiteral("Account of the line"));
-    box->addItems(m_plan.accountNames());
+    box->setObjectName(m_name);
+    box->setAccessibleName(m_accessibleName);
+    for (const auto &[text, choice] : m_choices(index.row()))
+        box->addItem(text, choice);
     return box;
 }
 
-void AccountDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+void ChoiceDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *box = static_cast<QComboBox *>(editor);
-    box->setCurrentIndex(m_plan.lines()[index.row()].account);
+    box->setCurrentIndex(box->findData(index.data(ImportPlanModel::ChoiceRole)));
 }
 
-void AccountDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+void ChoiceDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    model->setData(index, static_cast<QComboBox *>(editor)->currentIndex(), Qt::EditRole);
+    model->setData(index, static_cast<QComboBox *>(editor)->currentData(), Qt::EditRole);
 }
 
 // --- the preview window --------------------------------------------------------------------------
 
 ImportPreviewWindow::ImportPreviewWindow(ImportPlan &plan, QWidget *parent)
-    : FormWindow(QStringLiteral("Import Preview"), Pictures::picture(Pictures::CashFlow), QSize(900, 640), parent)
+    : FormWindow(QStringLiteral("Import Preview"), Pictures::picture(Pictures::CashFlow), QSize(kPreviewWidth + 24, 640), parent)
     , m_plan(plan)
 {
     setObjectName(QStringLiteral("importPreviewWindow"));
@@ -586,16 +672,37 @@ ImportPreviewWindow::ImportPreviewWindow(ImportPlan &plan, QWidget *parent)
 
     totalsLabel = new QLabel(area);
     totalsLabel->setObjectName(QStringLiteral("totalsLabel"));
-    totalsLabel->setGeometry(12, 4, 876, 60);
+    totalsLabel->setGeometry(12, 4, kPreviewWidth, 60);
     totalsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     totalsLabel->setWordWrap(true);
     totalsLabel->setFont(Look::labelFont());
 
     m_model = new ImportPlanModel(plan, this);
-    linesTable = Look::placed<QTableView>(area, "linesTable", QRect(12, 70, 876, 356), QStringLiteral("Statement &lines"));
+    linesTable =
+        Look::placed<QTableView>(area, "linesTable", QRect(12, 70, kPreviewWidth, 356), QStringLiteral("Statement &lines"));
     linesTable->setAccessibleName(QStringLiteral("Statement lines"));
     linesTable->setModel(m_model);
-    linesTable->setItemDelegateForColumn(ImportPlanModel::Account, new AccountDelegate(plan, linesTable));
+    const auto accountChoices = [&plan](int) {
+        QList<QPair<QString, QVariant>> choices;
+        for (int i = 0; i < plan.accountNames().size(); ++i)
+            choices.append({plan.accountNames()[i], i});
+        return choices;
+    };
+    // a line's own new vendor, as proposed, then the book's vendors
+    const auto vendorChoices = [this, &plan](int row) {
+        QList<QPair<QString, QVariant>> choices;
+        if (plan.lines()[row].newVendor)
+            choices.append({m_model->index(row, ImportPlanModel::Vendor).data().toString(), qint64(0)});
+        for (const ImportPlan::Vendor &v : plan.vendors())
+            choices.append({v.title, v.code});
+        return choices;
+    };
+    linesTable->setItemDelegateForColumn(
+        ImportPlanModel::Account,
+        new ChoiceDelegate("lineAccountChoice", QStringLiteral("Account of the line"), accountChoices, linesTable));
+    linesTable->setItemDelegateForColumn(
+        ImportPlanModel::Vendor,
+        new ChoiceDelegate("lineVendorChoice", QStringLiteral("Vendor of the line"), vendorChoices, linesTable));
     linesTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     linesTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                 | QAbstractItemView::SelectedClicked);
@@ -604,16 +711,16 @@ ImportPreviewWindow::ImportPreviewWindow(ImportPlan &plan, QWidget *parent)
     linesTable->verticalHeader()->setDefaultSectionSize(20);
     linesTable->setAlternatingRowColors(true);
     linesTable->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    const int widths[] = {46, 80, 160, 60, 86, 130, 140};
+    const int widths[] = {46, 80, 150, 150, 86, 110, 150, 300};
     for (int c = 0; c < ImportPlanModel::Note; ++c)
         linesTable->setColumnWidth(c, widths[c]);
     linesTable->horizontalHeader()->setStretchLastSection(true); // the note takes the rest; its tooltip shows it whole
-    connect(m_model, &ImportPlanModel::accountChanged, this, &ImportPreviewWindow::showTotals);
+    connect(m_model, &ImportPlanModel::lineChanged, this, &ImportPreviewWindow::showTotals);
     noteLabel = new QLabel(area);
     noteLabel->setObjectName(QStringLiteral("noteLabel"));
-    noteLabel->setGeometry(12, 430, 876, 20);
+    noteLabel->setGeometry(12, 430, kPreviewWidth, 20);
     noteLabel->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    connect(m_model, &ImportPlanModel::accountChanged, this, &ImportPreviewWindow::showNote);
+    connect(m_model, &ImportPlanModel::lineChanged, this, &ImportPreviewWindow::showNote);
 
     QStringList names;
     for (const AccountChoice &a : plan.accounts())
@@ -634,7 +741,7 @@ ImportPreviewWindow::ImportPreviewWindow(ImportPlan &plan, QWidget *parent)
     importProgress = new QProgressBar(area);
     importProgress->setObjectName(QStringLiteral("importProgress"));
     importProgress->setAccessibleName(QStringLiteral("Import progress"));
-    importProgress->setGeometry(410, 480, 478, 20);
+    importProgress->setGeometry(410, 480, kPreviewWidth - 398, 20);
     importProgress->setFormat(QStringLiteral("Importing... %p%"));
     importProgress->hide();
 
@@ -659,19 +766,24 @@ void ImportPreviewWindow::showTotals()
     const ImportPlan::Totals t = m_plan.totals();
     int flagged = 0;
     for (int i = 0; i < m_plan.lines().size(); ++i)
-        flagged += m_plan.lines()[i].state == ImportPlan::State::New && !m_plan.signNote(i).isEmpty();
-    QString text = QStringLiteral("%1 new: money in %2, money out %3, net %4. %5 already in the book, %6 refused; "
-                                  "%7 new %8.")
+        flagged += m_plan.outcome(i) == ImportPlan::Outcome::Add && !m_plan.signNote(i).isEmpty();
+    QString text = QStringLiteral("%1 new: money in %2, money out %3, net %4. %5, %6, %7 already in the book, %8, "
+                                  "%9 refused; %10.")
                        .arg(count(t.added))
                        .arg(t.moneyIn.text(), t.moneyOut.text(), (t.moneyIn + t.moneyOut).text())
-                       .arg(count(t.already), count(t.refused), count(t.newVendors))
-                       .arg(t.newVendors == 1 ? QStringLiteral("vendor") : QStringLiteral("vendors"));
+                       .arg(counted(t.paid, QStringLiteral("pays an entry"), QStringLiteral("pay entries")),
+                            counted(t.transfers, QStringLiteral("completes a transfer"), QStringLiteral("complete transfers")),
+                            count(t.already), count(t.likelyDoubles) + QStringLiteral(" left out as probably in the book"),
+                            count(t.refused), counted(t.newVendors, QStringLiteral("new vendor"), QStringLiteral("new vendors")));
     if (flagged > 0)
         text += flagged == 1 ? QStringLiteral(" 1 line has a sign that disagrees with its account.")
                              : QStringLiteral(" %1 lines have a sign that disagrees with their account.").arg(count(flagged));
     text += QStringLiteral(" Into the money account %1.").arg(MoneyAccounts::title(m_plan.moneyAccount()));
-    for (const QString &said : m_plan.statement().said())
-        text += QLatin1Char(' ') + said;
+    QStringList said = m_plan.statement().said();
+    said.prepend(m_plan.accountSaid());
+    said.removeAll(QString());
+    for (const QString &s : std::as_const(said))
+        text += QLatin1Char(' ') + s;
     totalsLabel->setText(text);
     totalsLabel->setAccessibleName(text);
 }
@@ -679,7 +791,11 @@ void ImportPreviewWindow::showTotals()
 void ImportPreviewWindow::showNote()
 {
     const QModelIndex current = linesTable->currentIndex();
-    const QString note = current.isValid() ? m_model->index(current.row(), ImportPlanModel::Note).data().toString() : QString();
+    QStringList said;
+    for (int column : {ImportPlanModel::Match, ImportPlanModel::Note})
+        said << (current.isValid() ? m_model->index(current.row(), column).data().toString() : QString());
+    said.removeAll(QString());
+    const QString note = said.join(QStringLiteral("; "));
     const QString line = note.isEmpty() ? QString() : m_model->index(current.row(), ImportPlanModel::Line).data().toString();
     noteLabel->setText(line.isEmpty() ? note : QStringLiteral("Line %1: %2").arg(line, note));
     noteLabel->setAccessibleName(noteLabel->text());
@@ -696,8 +812,10 @@ void ImportPreviewWindow::setChosenAccount()
 void ImportPreviewWindow::import()
 {
     const ImportPlan::Totals t = m_plan.totals();
-    if (t.added == 0) {
-        Messages::inform(QStringLiteral("There is nothing new to import: every line is already in the book or was refused."),
+    const int written = t.added + t.paid + t.transfers; // the lines the import writes
+    if (written == 0) {
+        Messages::inform(QStringLiteral("There is nothing new to import: every line is already in the book, probably in "
+                                        "it or was refused."),
                          this);
         return;
     }
@@ -707,11 +825,11 @@ void ImportPreviewWindow::import()
                                          "Import the %3 that %4 read right?")
                               .arg(t.refused == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(count(t.refused)),
                                    t.refused == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                                   t.added == 1 ? QStringLiteral("line") : QStringLiteral("%1 lines").arg(count(t.added)),
-                                   t.added == 1 ? QStringLiteral("was") : QStringLiteral("were")),
+                                   written == 1 ? QStringLiteral("line") : QStringLiteral("%1 lines").arg(count(written)),
+                                   written == 1 ? QStringLiteral("was") : QStringLiteral("were")),
                           this))
         return;
-    importProgress->setRange(0, t.added);
+    importProgress->setRange(0, written);
     importProgress->setValue(0);
     importProgress->show();
     for (QPushButton *b : findChildren<QPushButton *>())
@@ -719,6 +837,7 @@ void ImportPreviewWindow::import()
     try {
         BusyCursor busy;
         m_result = ImportWriter::write(*bookData, m_plan, [this](int done, int total) {
+            importProgress->setRange(0, total);
             importProgress->setValue(done);
             if (done == total) // the lines are in; the balances follow
                 importProgress->setFormat(QStringLiteral("Updating balances..."));
@@ -732,13 +851,29 @@ void ImportPreviewWindow::import()
         throw; // nothing was written; the message says why
     }
     importProgress->setFormat(QStringLiteral("Imported."));
-    const qsizetype vendors = m_result.vendorsMade.size();
-    Messages::inform(QStringLiteral("%1 %2 added to the ledger%3.")
-                         .arg(count(m_result.added))
-                         .arg(m_result.added == 1 ? QStringLiteral("entry was") : QStringLiteral("entries were"))
-                         .arg(vendors == 0   ? QString()
-                              : vendors == 1 ? QStringLiteral(" and 1 vendor was made")
-                                             : QStringLiteral(" and %1 vendors were made").arg(count(vendors))),
-                     this);
+    Messages::inform(imported(t.likelyDoubles), this);
     accept();
+}
+
+QString ImportPreviewWindow::imported(int leftOut) const
+{
+    QStringList done;
+    if (m_result.added > 0 || m_result.paid + m_result.transfers == 0)
+        done << counted(m_result.added, QStringLiteral("entry was"), QStringLiteral("entries were"))
+                    + QStringLiteral(" added to the ledger");
+    if (m_result.paid > 0)
+        done << counted(m_result.paid, QStringLiteral("unpaid entry was paid"), QStringLiteral("unpaid entries were paid"));
+    if (m_result.transfers > 0)
+        done << counted(m_result.transfers, QStringLiteral("transfer was completed"), QStringLiteral("transfers were completed"));
+    if (const qsizetype vendors = m_result.vendorsMade.size(); vendors > 0)
+        done << counted(vendors, QStringLiteral("vendor was made"), QStringLiteral("vendors were made"));
+    const QString last = done.takeLast();
+    QStringList text{(done.isEmpty() ? last : done.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last)
+                     + QLatin1Char('.')};
+    if (leftOut > 0)
+        text << counted(leftOut, QStringLiteral("line was left out as probably in the book."),
+                        QStringLiteral("lines were left out as probably in the book."));
+    text << m_result.accountSaid << m_result.agreement;
+    text.removeAll(QString());
+    return text.join(QLatin1Char(' '));
 }

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <functional>
 #include <memory>
 
 class DBLookupComboBox;
@@ -45,7 +46,10 @@ private:
     DateOrder dateOrder() const;
     void remember() const;
     void recall();
-    void chooseMoneyAccount(const QVariant &remembered); // its code; no change for an account that is gone
+    void chooseMoneyAccount(const QVariant &remembered);    // its code; no change for an account that is gone
+    bool makeMoneyAccount(const StatementAccount &account); // asked: true to make one for the statement's account
+    // Plans a statement read with the choices made and opens the preview; true when it imported.
+    bool previewStatement(const Statement &statement);
 
     std::unique_ptr<QSettings> m_settings;
     QString m_shownPath;  // the file whose first rows and columns the window shows
@@ -68,12 +72,15 @@ private:
     QTableWidget *firstRowsTable;
 };
 
-// The lines of a plan in a grid: line, date, payee, vendor, amount, account (changeable), state,
+// The lines of a plan in a grid: line, date, payee, vendor (changeable), amount, account
+// (changeable), state, what the book holds of the line (its tick says whether the match is used),
 // note.
 class ImportPlanModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Line, Date, Payee, Vendor, Amount, Account, State, Note, Columns };
+    enum Column { Line, Date, Payee, Vendor, Amount, Account, State, Match, Note, Columns };
+    // The choice a changeable cell holds, as ChoiceDelegate lists it: an account's index, a vendor's code.
+    static constexpr int ChoiceRole = Qt::UserRole;
     explicit ImportPlanModel(ImportPlan &plan, QObject *parent = nullptr);
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -83,23 +90,29 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 signals:
-    void accountChanged();
+    void lineChanged(); // an account, a vendor or a tick: the totals and the note follow
 
 private:
+    QString vendorText(const ImportPlan::Line &line) const;
+    void changed();
+
     ImportPlan &m_plan;
+    QHash<qint64, QString> m_vendorTitles; // by code
 };
 
-// Chooses a line's account from the book's accounts.
-class AccountDelegate : public QStyledItemDelegate {
+// Chooses a changeable cell's value from a list, each item the text shown and the choice it stands for.
+class ChoiceDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    AccountDelegate(const ImportPlan &plan, QObject *parent);
+    using Choices = std::function<QList<QPair<QString, QVariant>>(int row)>;
+    ChoiceDelegate(const char *name, const QString &accessibleName, Choices choices, QObject *parent);
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
-    const ImportPlan &m_plan;
+    QString m_name, m_accessibleName;
+    Choices m_choices;
 };
 
 // What an import would do, line by line, with the totals; Import writes it in one transaction,
@@ -115,6 +128,7 @@ public:
 private:
     void showTotals();
     void showNote();
+    QString imported(int leftOut) const; // what the import did, as the message after it says
     void setChosenAccount();
 
     ImportPlan &m_plan;
@@ -122,7 +136,7 @@ private:
     ImportWriter::Result m_result;
     QLabel *totalsLabel;
     QTableView *linesTable;
-    QLabel *noteLabel; // the whole note of the current line, which the grid's column may cut
+    QLabel *noteLabel; // the whole match and note of the current line, which the grid's columns may cut
     QComboBox *accountChoice;
     QProgressBar *importProgress;
 };
