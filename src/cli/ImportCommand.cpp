@@ -289,7 +289,7 @@ int ImportCommand::run(const QStringList &arguments)
         for (const QString &note : std::as_const(statement.notes))
             print(QStringLiteral("Note: ") + note);
         print(QStringLiteral("Money account: %1").arg(MoneyAccounts::title(plan.moneyAccount())));
-        if (const QString said = plan.accountSaid(); !said.isEmpty())
+        if (const QString said = plan.accountSaid(); dryRun && !said.isEmpty())
             print(said);
         const ImportPlan::Totals totals = plan.totals();
         ImportWriter::Result written;
@@ -364,8 +364,9 @@ int ImportCommand::run(const QStringList &arguments)
                     .arg(statement.investmentLeftOut)
                     .arg(statement.investmentLeftOut == 1 ? QStringLiteral("transaction") : QStringLiteral("transactions"));
         print(summary);
-        if (!written.agreement.isEmpty())
-            print(written.agreement);
+        for (const QString &said : {written.accountSaid, written.agreement})
+            if (!said.isEmpty())
+                print(said);
         if (dryRun)
             print(QStringLiteral("Dry run: nothing was written."));
         if (statement.readRight() == 0)

@@ -294,7 +294,8 @@ void ImportPlan::chooseMoneyAccount(const QList<MoneyAccount> &accounts)
         m_accountSource = AccountSource::TakeNumber;
     } else {
         const StatementAccount &of = *m_statement.account;
-        QStringList words{of.bankName.trimmed(), of.type, number};
+        // named as banks name an account to its owner, by the last digits of its number
+        QStringList words{of.bankName.trimmed(), of.type, number.right(4)};
         words.removeAll(QString());
         m_moneyAccount = MoneyAccount{};
         m_moneyAccount.name = words.join(QLatin1Char(' '));
@@ -306,14 +307,16 @@ void ImportPlan::chooseMoneyAccount(const QList<MoneyAccount> &accounts)
     }
 }
 
-QString ImportPlan::accountSaid() const
+QString ImportPlan::accountSaid(bool done) const
 {
     switch (m_accountSource) {
     case AccountSource::TakeNumber:
-        return QStringLiteral("The money account %1 takes the statement's account number %2.")
+        return (done ? QStringLiteral("The money account %1 took the statement's account number %2.")
+                     : QStringLiteral("The money account %1 takes the statement's account number %2."))
             .arg(m_moneyAccount.name, m_moneyAccount.number);
     case AccountSource::Make:
-        return QStringLiteral("A money account %1 is made for the statement's account %2.")
+        return (done ? QStringLiteral("The money account %1 was made for the statement's account %2.")
+                     : QStringLiteral("A money account %1 is to be made for the statement's account %2."))
             .arg(m_moneyAccount.name, m_moneyAccount.number);
     case AccountSource::Chosen:
     case AccountSource::OfNumber:
@@ -672,7 +675,7 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
     db.checkWritable();
     sqlite3 *h = db.handle();
     Result result;
-    result.accountSaid = plan.accountSaid();
+    result.accountSaid = plan.accountSaid(true);
     const QList<ImportPlan::Line> &lines = plan.lines();
     const QString table = QString::fromLatin1(ImportPlan::kTable);
     using Outcome = ImportPlan::Outcome;

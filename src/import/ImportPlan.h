@@ -91,10 +91,11 @@ public:
     const MoneyAccount &moneyAccount() const { return m_moneyAccount; }
     void setMoneyAccount(const MoneyAccount &account);
     AccountSource accountSource() const { return m_accountSource; }
-    // What becomes of the money accounts ("The money account Main account takes the statement's
-    // number 1234.", "A money account Big Bank Checking 1234 is made for the statement."); empty
-    // when the lines go into an account as it is.
-    QString accountSaid() const;
+    // What becomes of the money accounts, before the import or (done) after it: "The money account
+    // Main account takes the statement's account number 1234.", "A money account Big Bank Checking
+    // 1234 is to be made for the statement's account 00001234."; empty when the lines go into an
+    // account as it is.
+    QString accountSaid(bool done = false) const;
     // How many days apart a line and an unpaid entry it pays may be (7 unless set); matches again.
     void setMatchDays(int days);
 

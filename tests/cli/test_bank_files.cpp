@@ -252,7 +252,7 @@ private slots:
         const CommandRun run = runImport({written(book, "march.ofx", ofx)});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         for (const char *said :
-             {"The money account Main account takes the statement's account number 12345.",
+             {"The money account Main account took the statement's account number 12345.",
               "Paid:", "  line 6  03/03/2026  -1,200.00  pays: 03/01 Mortgage, Oak Street Properties",
               "Added 1, paid 1, transfers completed 0, already in the book 0, likely doubles left out 0, refused 0",
               "The book agrees with the bank: -1,245.10 on 03/31/2026."})

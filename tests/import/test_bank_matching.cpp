@@ -281,7 +281,7 @@ private slots:
             << "1|Main account|;7|Checking|12345";
         QTest::newRow("none of that number: one is made")
             << QStringList{"UPDATE Savings SET Sav_SavingsAccNr = '999'"} << int(ImportPlan::AccountSource::Make)
-            << "1|Main account|999;2|Big Bank Checking 12345|12345";
+            << "1|Main account|999;2|Big Bank Checking 2345|12345";
     }
     void anOfxStatementGoesToTheAccountOfItsNumber()
     {

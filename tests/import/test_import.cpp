@@ -2107,8 +2107,8 @@ private slots:
                                     << "The money account Main account takes the statement's account number 00012345."
                                     << QStringList{"1|Main account|00012345"} << "00012345";
         QTest::newRow("made") << savings << QList<bool>{true}
-                              << "A money account Checking 00012345 is made for the statement's account 00012345."
-                              << QStringList{"1|Main account|", "1001|Savings|222", "1002|Checking 00012345|00012345"}
+                              << "A money account Checking 2345 is to be made for the statement's account 00012345."
+                              << QStringList{"1|Main account|", "1001|Savings|222", "1002|Checking 2345|00012345"}
                               << "00012345";
         QTest::newRow("into the list's account")
             << savings << QList<bool>{false} << "" << QStringList{"1|Main account|", "1001|Savings|222"} << "";
@@ -2170,7 +2170,7 @@ private slots:
         QVERIFY(previewOf(
             dialog, [&](ImportPreviewWindow &preview) { QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton); }));
         QCOMPARE(Messages::shown().last().text, "4 entries were added to the ledger and 4 vendors were made. The money account "
-                                                "Main account takes the statement's account number 00012345. "
+                                                "Main account took the statement's account number 00012345. "
                                                     + agreement);
     }
 
