@@ -42,11 +42,19 @@ QString entriesSql(const QList<MoneyAccount> &accounts, qint64 accountCode)
              bankDate());
 }
 
-// The reconciled ones, summed in cents.
-QString reconciledSumSql(const QList<MoneyAccount> &accounts, qint64 accountCode)
+// Those the condition holds for, summed in cents.
+QString sumSql(const QList<MoneyAccount> &accounts, qint64 accountCode, const QString &condition)
 {
     return QStringLiteral("SELECT sum(%1) FROM Fluxo WHERE %2 AND %3")
-        .arg(Money::sqlCents(QStringLiteral("Flx_Valor")), upToTheDate(accounts, accountCode), isReconciled());
+        .arg(Money::sqlCents(QStringLiteral("Flx_Valor")), upToTheDate(accounts, accountCode), condition);
+}
+
+// The account's opening balance and its entries up to the date that the condition holds for.
+Money balanceOf(Connection &db, const MoneyAccount &account, const QDate &date, const QString &condition)
+{
+    SqliteStatement sum(db.handle(), sumSql(MoneyAccounts::all(db.handle()), account.code, condition));
+    sum.bind(1, Format::storedDate(date.addDays(1)));
+    return account.opening + (sum.step() ? Money::fromCents(sqlite3_column_int64(sum.get(), 0)) : Money());
 }
 
 ReconcileEntry entryOf(sqlite3_stmt *row)
@@ -101,18 +109,17 @@ Money ReconcileStatement::difference(Money closing, const QSet<qint64> &ticked) 
 
 ReconcileStatement Reconciliation::read(Connection &db, const MoneyAccount &account, const QDate &date)
 {
-    const QList<MoneyAccount> accounts = MoneyAccounts::all(db.handle());
-    const QString nextDay = Format::storedDate(date.addDays(1));
-    ReconcileStatement statement{account, date, account.opening, {}};
-    SqliteStatement sum(db.handle(), reconciledSumSql(accounts, account.code));
-    sum.bind(1, nextDay);
-    if (sum.step())
-        statement.reconciled += Money::fromCents(sqlite3_column_int64(sum.get(), 0));
-    SqliteStatement rows(db.handle(), entriesSql(accounts, account.code));
-    rows.bind(1, nextDay);
+    ReconcileStatement statement{account, date, balanceOf(db, account, date, isReconciled()), {}};
+    SqliteStatement rows(db.handle(), entriesSql(MoneyAccounts::all(db.handle()), account.code));
+    rows.bind(1, Format::storedDate(date.addDays(1)));
     while (rows.step())
         statement.entries.append(entryOf(rows.get()));
     return statement;
+}
+
+Money Reconciliation::bankBalance(Connection &db, const MoneyAccount &account, const QDate &date)
+{
+    return balanceOf(db, account, date, QStringLiteral("1"));
 }
 
 std::optional<StatementClosing> Reconciliation::lastStatement(Connection &db, qint64 accountCode)

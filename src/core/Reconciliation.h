@@ -53,6 +53,9 @@ namespace Reconciliation {
 // The money account's entries up to the date that are not yet reconciled, and its reconciled
 // balance, read from the book as it is now.
 ReconcileStatement read(Connection &db, const MoneyAccount &account, const QDate &date);
+// The money account's balance at the end of the date as its bank has it: the opening balance and
+// every entry up to the date, each on its bank date (where the money moved, not when it was due).
+Money bankBalance(Connection &db, const MoneyAccount &account, const QDate &date);
 // The closing balance the account's last OFX import brought; none when no import brought one.
 std::optional<StatementClosing> lastStatement(Connection &db, qint64 accountCode);
 // The account's latest reconciliation, so that the next one starts after it; none before the first.

@@ -12,6 +12,7 @@
 #include "core/RunningBalance.h"
 #include "core/DueSummary.h"
 #include "core/EntryStatus.h"
+#include "core/Reconciliation.h"
 #include "core/Transfers.h"
 #include "import/Payees.h"
 
@@ -649,16 +650,15 @@ bool clear(sqlite3 *db, qint64 code, const ImportPlan::Line &line, bool onlyUnpa
 }
 
 // "The book agrees with the bank: …" or "The book differs from the bank by …", of the statement's
-// closing balance against the account's balance on that day.
-void holdAgainstBank(Connection &db, const ImportPlan &plan, qint64 accountCode, ImportWriter::Result &result)
+// closing balance against the account's balance on that day, each entry counted on the day the
+// money moved as Reconcile counts it: a line that pays an entry due after the statement's date
+// is within it.
+void holdAgainstBank(Connection &db, const ImportPlan &plan, const MoneyAccount &account, ImportWriter::Result &result)
 {
     const std::optional<StatementBalance> &bank = plan.statement().closingBalance;
     if (!bank || !bank->date.isValid())
         return;
-    Money book;
-    for (const MoneyAccountBalance &b : MoneyAccounts::balancesOn(db, bank->date))
-        if (b.account.code == accountCode)
-            book = b.balance;
+    const Money book = Reconciliation::bankBalance(db, account, bank->date);
     const QString day = Format::date(bank->date);
     result.agrees = book == bank->amount;
     result.agreement = result.agrees
@@ -809,6 +809,6 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
         throw;
     }
     refreshOpenTables(data);
-    holdAgainstBank(db, plan, account.code, result);
+    holdAgainstBank(db, plan, account, result);
     return result;
 }

@@ -310,6 +310,24 @@ private slots:
                  QStringList{"2026-03-31|245490"});
     }
 
+    // The book's balance the bank's closing one is held against counts each entry on the day the
+    // money moved: a line that pays an entry due after the statement's date counts within it, an
+    // entry paid after that date does not.
+    void theBookIsHeldAgainstTheBankOnTheDaysTheMoneyMoved()
+    {
+        TestBook book;
+        book.sql({typed(1, "2026-04-01", -1200, "Oak Street Properties"),
+                  typed(2, "2026-03-30", -50, "City Power", QString(), "2026-04-02")});
+        BookData &data = book.open();
+        Statement s = statementOf({line("2026-03-30", -120000, "OAK STREET PROPERTIES", "A")});
+        s.closingBalance = StatementBalance{Money::fromCents(-120000), QDate(2026, 3, 31)};
+        ImportPlan plan = planOf(data, s);
+        QCOMPARE(plan.outcome(0), ImportPlan::Outcome::Pay);
+        const ImportWriter::Result r = ImportWriter::write(data, plan);
+        QCOMPARE(r.agreement, QStringLiteral("The book agrees with the bank: -1,200.00 on 03/31/2026."));
+        QVERIFY(r.agrees);
+    }
+
     void theBookDiffersFromTheBankByACent()
     {
         TestBook book;
