@@ -20,9 +20,12 @@ QString bankDate()
     return QStringLiteral("(CASE WHEN %1 THEN Flx_DataPagto ELSE Flx_Data END)").arg(hasPaidDate());
 }
 
+// Reconciled and still paid: an entry whose paid date was taken away is due again, as the ledger
+// shows it, and the bank no longer has it.
 QString isReconciled()
 {
-    return QStringLiteral("coalesce(Flx_Status = %1, 0)").arg(int(EntryState::Reconciled));
+    return QStringLiteral("(coalesce(Flx_Status = %1, 0) AND %2)")
+        .arg(QString::number(int(EntryState::Reconciled)), hasPaidDate());
 }
 
 // The account's entries up to the date, ?1 the next day (so that a date stored with a time of day

@@ -68,11 +68,18 @@ private slots:
         QTest::addColumn<QString>("entries");
         QTest::addColumn<qint64>("reconciled");
         QTest::addColumn<qint64>("cleared");
+        QTest::addColumn<QString>("change"); // made to the book first
         QTest::newRow("checking, the statement's day")
-            << "111" << kStatementDay << "1:Cleared 2:Paid 3:Due 8:Cleared 9:Paid" << 95000LL << 86234LL;
-        QTest::newRow("checking, an earlier day") << "111" << QDate(2027, 1, 10) << "1:Cleared 2:Paid" << 95000LL << 85000LL;
-        QTest::newRow("checking, before the reconciled entry") << "111" << QDate(2026, 12, 1) << "" << 100000LL << 100000LL;
-        QTest::newRow("savings") << "222" << kStatementDay << "6:Cleared" << 50000LL << 47000LL;
+            << "111" << kStatementDay << "1:Cleared 2:Paid 3:Due 8:Cleared 9:Paid" << 95000LL << 86234LL << QString();
+        QTest::newRow("checking, an earlier day")
+            << "111" << QDate(2027, 1, 10) << "1:Cleared 2:Paid" << 95000LL << 85000LL << QString();
+        QTest::newRow("checking, before the reconciled entry")
+            << "111" << QDate(2026, 12, 1) << "" << 100000LL << 100000LL << QString();
+        QTest::newRow("savings") << "222" << kStatementDay << "6:Cleared" << 50000LL << 47000LL << QString();
+        // due again, as the ledger shows it: the bank has it no longer
+        QTest::newRow("a reconciled entry's paid date taken away")
+            << "111" << kStatementDay << "7:Due 1:Cleared 2:Paid 3:Due 8:Cleared 9:Paid" << 100000LL << 91234LL
+            << "UPDATE Fluxo SET Flx_DataPagto = NULL WHERE Flx_Codigo = 7";
     }
     void statement()
     {
@@ -81,6 +88,9 @@ private slots:
         QFETCH(QString, entries);
         QFETCH(qint64, reconciled);
         QFETCH(qint64, cleared);
+        QFETCH(QString, change);
+        if (!change.isEmpty())
+            book->sql({change});
         const ReconcileStatement s = Reconciliation::read(bookData->connection, account(qPrintable(number)), day);
         QCOMPARE(codesOf(s), entries);
         QCOMPARE(s.reconciled.cents(), reconciled);
