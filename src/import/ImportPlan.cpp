@@ -151,7 +151,9 @@ ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaul
         const Payees::Cleaned cleaned = Payees::clean(source.payee);
         line.checkNumber = !source.checkNumber.isEmpty() ? source.checkNumber : cleaned.checkNumber;
         const QString name = vendorName(cleaned.name.isEmpty() ? source.payee : cleaned.name, *data.vendors.name);
-        if (const auto chosen = chosenVendor.constFind(Payees::key(source.payee));
+        // a text that names no payee (a bare cheque) is no payee to go by
+        const QString payee = Payees::key(source.payee);
+        if (const auto chosen = payee.isEmpty() ? chosenVendor.constEnd() : chosenVendor.constFind(payee);
             chosen != chosenVendor.constEnd() && vendorOfCode.contains(*chosen)) {
             line.vendor = vendorOfCode.value(*chosen), line.vendorCode = *chosen;
         } else if (const auto v = vendorExact.constFind(name); v != vendorExact.constEnd()) {
@@ -774,7 +776,8 @@ ImportWriter::Result ImportWriter::write(BookData &data, const ImportPlan &plan,
             case Outcome::Add:
                 writer.insert(code, entryOf(data, plan, line, vendorCode, account));
                 added(line);
-                if (line.vendorChosen) {
+                // a cheque's text names no payee: its vendor is not every cheque's
+                if (line.vendorChosen && !Payees::key(line.source.payee).isEmpty()) {
                     chosen.reset();
                     chosen.bind(1, Payees::key(line.source.payee));
                     chosen.bind(2, vendorCode);

@@ -269,6 +269,21 @@ private slots:
         QVERIFY(!next.lines()[0].newVendor);
     }
 
+    // A cheque's text names no payee: the vendor chosen for one cheque is not the next cheque's.
+    void aChequesVendorIsNotTheNextChequesVendor()
+    {
+        TestBook book;
+        book.sql({"INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (42, 'Oak Street Properties')"});
+        BookData &data = book.open();
+        ImportPlan plan = planOf(data, statementOf({line("2026-03-02", -120000, "CHECK 1043", "A")}));
+        plan.setVendor(0, 42);
+        ImportWriter::write(data, plan);
+        QCOMPARE(book.value("SELECT Flx_DestinatarioCodigo || '|' || Flx_NrCheque FROM Fluxo"), QStringLiteral("42|1043"));
+        ImportPlan next = planOf(data, statementOf({line("2026-03-09", -3000, "CHECK 1044", "B")}));
+        QCOMPARE(next.lines()[0].vendor, QStringLiteral("CHECK 1044"));
+        QVERIFY(next.lines()[0].newVendor);
+    }
+
     void anOfxStatementGoesToTheAccountOfItsNumber_data()
     {
         QTest::addColumn<QStringList>("setup");
