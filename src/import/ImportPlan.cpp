@@ -336,8 +336,17 @@ struct Candidate {
     qint64 code = 0;
     QDate due;
     QString vendor, account;
-    QString text; // the transfer's other money account, for a side of one
+    QString text;        // the transfer's other money account, for a side of one
+    QString checkNumber; // the cheque's number, where the entry has one
 };
+
+// Two cheques of different numbers are two payments, whatever else they share.
+bool otherCheque(const QString &a, const QString &b)
+{
+    bool aRead = false, bRead = false;
+    const qlonglong x = a.toLongLong(&aRead), y = b.toLongLong(&bRead);
+    return aRead && bRead && x != y;
+}
 
 // Whether a bank line's text speaks of money moved between the person's own accounts: a
 // transfer's words, or another money account's name or number's last digits.
@@ -416,12 +425,13 @@ void ImportPlan::match()
     Candidates unpaid, ownSides, imported, mirrors;
     const int days = std::max(m_matchDays, kDoubleDays);
     SqliteStatement near(
-        h, QStringLiteral("SELECT f.Flx_Codigo, f.Flx_Data, %1, f.Flx_SavingsAccNr, f.Flx_Destinatario, f.Flx_AccName, "
-                          "f.Flx_CodTransacao, %2, %3, EXISTS (SELECT 1 FROM %4 i WHERE i.Imp_Codigo = f.Flx_Codigo), "
-                          "%5 FROM Fluxo f WHERE f.Flx_Data COLLATE NOCASE >= ?1 AND f.Flx_Data COLLATE NOCASE < ?2")
-               .arg(Money::sqlCents(QStringLiteral("f.Flx_Valor")), DueSummary::sqlUnpaid(QStringLiteral("f.Flx_DataPagto")),
-                    EntryStatus::sqlCleared(QStringLiteral("f.Flx_Status")), QLatin1String(kTable),
-                    Transfers::sqlNoTransfer(QStringLiteral("f.Flx_AccCodigo"))));
+        h,
+        QStringLiteral("SELECT f.Flx_Codigo, f.Flx_Data, %1, f.Flx_SavingsAccNr, f.Flx_Destinatario, f.Flx_AccName, "
+                       "f.Flx_CodTransacao, %2, %3, EXISTS (SELECT 1 FROM %4 i WHERE i.Imp_Codigo = f.Flx_Codigo), "
+                       "%5, f.Flx_NrCheque FROM Fluxo f WHERE f.Flx_Data COLLATE NOCASE >= ?1 AND f.Flx_Data COLLATE NOCASE < ?2")
+            .arg(Money::sqlCents(QStringLiteral("f.Flx_Valor")), DueSummary::sqlUnpaid(QStringLiteral("f.Flx_DataPagto")),
+                 EntryStatus::sqlCleared(QStringLiteral("f.Flx_Status")), QLatin1String(kTable),
+                 Transfers::sqlNoTransfer(QStringLiteral("f.Flx_AccCodigo"))));
     near.bind(1, Format::storedDate(first.addDays(-days)));
     near.bind(2, Format::storedDate(last.addDays(days + 1)));
     while (near.step()) {
@@ -429,7 +439,8 @@ void ImportPlan::match()
         const qint64 cents = sqlite3_column_int64(row, 2);
         if (!wanted.contains(cents))
             continue;
-        Candidate c{sqlite3_column_int64(row, 0), Format::parseStoredDate(text(row, 1)), text(row, 4), text(row, 5), {}};
+        Candidate c{
+            sqlite3_column_int64(row, 0), Format::parseStoredDate(text(row, 1)), text(row, 4), text(row, 5), {}, text(row, 11)};
         if (!c.due.isValid())
             continue;
         const qint64 account = MoneyAccounts::ofEntry(accounts, text(row, 3)).code;
@@ -459,7 +470,9 @@ void ImportPlan::match()
         const qint64 cents = line.source.amount.cents();
         const QDate date = line.source.date;
         const QString &payee = line.source.payee;
-        const auto alike = [&payee](const Candidate &c) { return Payees::alike(payee, c.vendor); };
+        const auto alike = [&](const Candidate &c) {
+            return !otherCheque(line.checkNumber, c.checkNumber) && Payees::alike(payee, c.vendor);
+        };
         const auto any = [](const Candidate &) { return true; };
         const bool lineSpeaksOfTransfer = speaksOfTransfer(payee + QLatin1Char(' ') + line.source.memo, others);
         const auto transferText = [&](const Candidate &c) {

@@ -244,6 +244,25 @@ private slots:
         QCOMPARE(book.value("SELECT count(*) FROM Fluxo"), QStringLiteral("3"));
     }
 
+    // Cheques name no payee: two of one amount a day apart are two cheques when their numbers differ.
+    void aChequeOfAnotherNumberIsNoDouble_data()
+    {
+        QTest::addColumn<QString>("payee"); // of the second export's line
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("the same cheque") << "CHECK 1043" << int(ImportPlan::Outcome::LeaveOut);
+        QTest::newRow("another cheque") << "CHECK 1044" << int(ImportPlan::Outcome::Add);
+    }
+    void aChequeOfAnotherNumberIsNoDouble()
+    {
+        QFETCH(QString, payee);
+        QFETCH(int, outcome);
+        TestBook book;
+        BookData &data = book.open();
+        ImportWriter::write(data, planOf(data, statementOf({line("2026-03-02", -8000, "CHECK 1043", "first export")})));
+        const ImportPlan plan = planOf(data, statementOf({line("2026-03-03", -8000, payee, "second export")}));
+        QCOMPARE(int(plan.outcome(0)), outcome);
+    }
+
     void aPayeeGoesToTheVendorChosenOnce()
     {
         TestBook book;
