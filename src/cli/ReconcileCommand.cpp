@@ -81,6 +81,8 @@ int ReconcileCommand::run(const QStringList &arguments)
     try {
         if (!parser.isSet(QStringLiteral("money-account")))
             throw DataError(QStringLiteral("reconcile needs --money-account NUMBER"));
+        if (!parser.isSet(QStringLiteral("on")))
+            throw DataError(QStringLiteral("reconcile needs --on MM/dd/yyyy, the statement's date"));
         const QDate day = dateArgument(parser, QStringLiteral("on"));
         const Money closing = balanceArgument(parser);
         Connection book;

@@ -40,6 +40,8 @@ private slots:
                                             << 2 << "there is no money account numbered '555'";
         QTest::newRow("no account") << QStringList{"reconcile", "--on", "01/31/2027", "--balance", "1"} << 2
                                     << "reconcile needs --money-account NUMBER";
+        QTest::newRow("no date") << QStringList{"reconcile", "--money-account", "111", "--balance", "1"} << 2
+                                 << "reconcile needs --on MM/dd/yyyy, the statement's date";
         QTest::newRow("a bad date") << QStringList{"reconcile", "--money-account", "111", "--on", "02/30/2027", "--balance", "1"}
                                     << 2 << "'02/30/2027' is not a valid date";
         QTest::newRow("a bad amount") << checking + QStringList{"--balance", "12.345"} << 2
