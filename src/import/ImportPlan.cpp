@@ -334,7 +334,7 @@ constexpr int kDoubleDays = 3; // a likely double is dated within so many days o
 // An entry of the book near a statement's dates, as the matching weighs it.
 struct Candidate {
     qint64 code = 0;
-    QDate due;
+    QDate date; // its due date; for a line imported before, the bank's (its paid date)
     QString vendor, account;
     QString text;        // the transfer's other money account, for a side of one
     QString checkNumber; // the cheque's number, where the entry has one
@@ -380,7 +380,7 @@ const Candidate *nearest(const Candidates &candidates, qint64 cents, const QDate
     const Candidate *best = nullptr;
     qint64 bestGap = 0;
     for (const Candidate &c : *list) {
-        const qint64 gap = std::abs(c.due.daysTo(date));
+        const qint64 gap = std::abs(c.date.daysTo(date));
         if (gap > days || taken.contains(c.code) || !fits(c))
             continue;
         if (!best || gap < bestGap) {
@@ -422,13 +422,15 @@ void ImportPlan::match()
 
     // every entry dated near the statement's lines, read once in date order through the ledger's
     // index: the unpaid ones a line may pay, the sides of transfers, the lines imported before
+    // (among them the entries lines paid, due up to the match days from the bank's date)
     Candidates unpaid, ownSides, imported, mirrors;
-    const int days = std::max(m_matchDays, kDoubleDays);
+    const int days = m_matchDays + kDoubleDays;
     SqliteStatement near(
         h,
-        QStringLiteral("SELECT f.Flx_Codigo, f.Flx_Data, %1, f.Flx_SavingsAccNr, f.Flx_Destinatario, f.Flx_AccName, "
-                       "f.Flx_CodTransacao, %2, %3, EXISTS (SELECT 1 FROM %4 i WHERE i.Imp_Codigo = f.Flx_Codigo), "
-                       "%5, f.Flx_NrCheque FROM Fluxo f WHERE f.Flx_Data COLLATE NOCASE >= ?1 AND f.Flx_Data COLLATE NOCASE < ?2")
+        QStringLiteral(
+            "SELECT f.Flx_Codigo, f.Flx_Data, %1, f.Flx_SavingsAccNr, f.Flx_Destinatario, f.Flx_AccName, "
+            "f.Flx_CodTransacao, %2, %3, EXISTS (SELECT 1 FROM %4 i WHERE i.Imp_Codigo = f.Flx_Codigo), "
+            "%5, f.Flx_NrCheque, f.Flx_DataPagto FROM Fluxo f WHERE f.Flx_Data COLLATE NOCASE >= ?1 AND f.Flx_Data COLLATE NOCASE < ?2")
             .arg(Money::sqlCents(QStringLiteral("f.Flx_Valor")), DueSummary::sqlUnpaid(QStringLiteral("f.Flx_DataPagto")),
                  EntryStatus::sqlCleared(QStringLiteral("f.Flx_Status")), QLatin1String(kTable),
                  Transfers::sqlNoTransfer(QStringLiteral("f.Flx_AccCodigo"))));
@@ -441,7 +443,7 @@ void ImportPlan::match()
             continue;
         Candidate c{
             sqlite3_column_int64(row, 0), Format::parseStoredDate(text(row, 1)), text(row, 4), text(row, 5), {}, text(row, 11)};
-        if (!c.due.isValid())
+        if (!c.date.isValid())
             continue;
         const qint64 account = MoneyAccounts::ofEntry(accounts, text(row, 3)).code;
         const bool own = ownEntries && account == m_moneyAccount.code;
@@ -453,9 +455,12 @@ void ImportPlan::match()
             ownSides[cents] << c;
         else if (own && isUnpaid && ordinary)
             unpaid[cents] << c;
-        else if (own && wasImported)
+        else if (own && wasImported) {
+            // a line that paid an entry is in the book on the bank's date, not on the day it was due
+            if (const QDate paid = Format::parseStoredDate(text(row, 12)); paid.isValid())
+                c.date = paid;
             imported[cents] << c;
-        else if (!own && ordinary && account != m_moneyAccount.code && !isUnpaid) {
+        } else if (!own && ordinary && account != m_moneyAccount.code && !isUnpaid) {
             if (const std::optional<MoneyAccount> of = MoneyAccounts::withCode(accounts, account); of && !of->closed) {
                 c.text = of->name;
                 mirrors[cents] << c;
@@ -484,10 +489,10 @@ void ImportPlan::match()
             QStringList what{c->account, c->vendor};
             what.removeAll(QString());
             match = {MatchKind::Pays, c->code,
-                     QStringLiteral("pays: %1 %2").arg(shortDate(c->due), what.join(QStringLiteral(", ")))};
+                     QStringLiteral("pays: %1 %2").arg(shortDate(c->date), what.join(QStringLiteral(", ")))};
         } else if ((c = nearest(ownSides, cents, date, m_matchDays, taken, any))) {
             match = {MatchKind::CompletesTransfer, c->code,
-                     QStringLiteral("completes the transfer of %1: %2").arg(shortDate(c->due), c->vendor)};
+                     QStringLiteral("completes the transfer of %1: %2").arg(shortDate(c->date), c->vendor)};
         } else if ((c = nearest(mirrors, -cents, date, m_matchDays, taken, transferText))) {
             match = {
                 MatchKind::CompletesTransfer, c->code,
@@ -496,7 +501,7 @@ void ImportPlan::match()
                 true, true};
         } else if ((c = nearest(imported, cents, date, kDoubleDays, taken, alike))) {
             match = {MatchKind::LikelyDouble, c->code,
-                     QStringLiteral("probably in the book: %1 %2").arg(shortDate(c->due), c->vendor)};
+                     QStringLiteral("probably in the book: %1 %2").arg(shortDate(c->date), c->vendor)};
         }
         if (c)
             taken.insert(c->code);

@@ -263,6 +263,19 @@ private slots:
         QCOMPARE(int(plan.outcome(0)), outcome);
     }
 
+    // A line that paid an entry due days later is in the book on the bank's date: the bank's
+    // second export of it is a likely double, not a second payment.
+    void aLineThatPaidAnEntryIsALikelyDoubleAgain()
+    {
+        TestBook book;
+        book.sql({typed(1, "2026-03-08", -1200, "Oak Street Properties")});
+        BookData &data = book.open();
+        ImportWriter::write(data, planOf(data, statementOf({line("2026-03-03", -120000, "OAK STREET PROPERTIES", "first")})));
+        const ImportPlan again = planOf(data, statementOf({line("2026-03-03", -120000, "OAK STREET PROPERTIES", "second")}));
+        QCOMPARE(again.outcome(0), ImportPlan::Outcome::LeaveOut);
+        QCOMPARE(again.lines()[0].match.text, QStringLiteral("probably in the book: 03/03 Oak Street Properties"));
+    }
+
     void aPayeeGoesToTheVendorChosenOnce()
     {
         TestBook book;
