@@ -214,7 +214,13 @@ ImportPlan::ImportPlan(BookData &data, const Statement &statement, qint64 defaul
             if (account == latest.constEnd())
                 continue;
             const int index = accountIndex(account->account);
-            if (index >= 0)
+            // a refund from a vendor paid before stays money in: on the payable account of its
+            // latest entry the sign rule would store it as money out, and the book would differ
+            // from the bank by twice the amount (and the other way round for a receivable one)
+            const AccountKind kind = index >= 0 ? m_accounts[index].kind : AccountKind::Neither;
+            const bool fits = !(line.source.amount > Money() && kind == AccountKind::Payable)
+                              && !(line.source.amount.isNegative() && kind == AccountKind::Receivable);
+            if (index >= 0 && fits)
                 line.account = index;
         }
     }

@@ -137,6 +137,24 @@ private slots:
         QCOMPARE(planOf(data, statementOf({line(date, cents, payee, "B1")})).outcome(0), ImportPlan::Outcome::Already);
     }
 
+    // A known vendor's line takes the account of its latest entry, unless that account's kind would
+    // turn the line's money around: a refund stays money in, and the book keeps the bank's balance.
+    void aRefundStaysMoneyIn()
+    {
+        TestBook book;
+        book.sql({"INSERT INTO Fornecedores (For_Codigo, For_Razao) VALUES (5, 'Corner Shop')",
+                  typed(1, "2026-02-01", -30, "Corner Shop", QString(), "2026-02-01")});
+        BookData &data = book.open();
+        ImportPlan plan = planOf(
+            data, statementOf({line("2026-03-02", -1000, "Corner Shop", "A"), line("2026-03-03", 1234, "Corner Shop", "B")}));
+        QCOMPARE(plan.accounts()[plan.lines()[0].account].name, QStringLiteral("Mortgage"));
+        QCOMPARE(plan.accounts()[plan.lines()[1].account].name, QStringLiteral("Salary"));
+        QVERIFY(plan.signNote(1).isEmpty());
+        ImportWriter::write(data, plan);
+        QCOMPARE(book.rows("SELECT Flx_AccName, Flx_Valor FROM Fluxo WHERE Flx_Codigo > 1 ORDER BY Flx_Codigo"),
+                 QStringList({"Mortgage|-10", "Salary|12.34"}));
+    }
+
     void eachEntryIsPaidOnceAndTheMatchCanBeUndone()
     {
         TestBook book;
