@@ -236,6 +236,9 @@ private slots:
         QFETCH(bool, deleting);
         QFETCH(bool, yes);
         QFETCH(QString, asked);
+        // an earlier statement too: the question names the one that counted the entry
+        book->sql({"INSERT INTO tillbook_reconciliations VALUES ((SELECT Sav_Code FROM Savings WHERE Sav_SavingsAccNr = "
+                   "'111'), '2026-11-30', 90000, '2026-12-02T10:00:00')"});
         LedgerWindow ledger;
         ledger.show();
         QVERIFY(QTest::qWaitForWindowActive(&ledger));

@@ -619,14 +619,15 @@ void LedgerWindow::afterCancel()
 QString LedgerWindow::aboutReconciled() const
 {
     const LedgerTable &ledger = bookData->ledger;
-    const QDate paid = Format::parseStoredDate(ledger.paidDate->asString());
+    // the stored dates, not their text (which is as the window shows a date)
+    const QDate paid = Format::parseStoredDate(ledger.paidDate->value().toString());
     if (ledger.isEmpty()
         || EntryStatus::of(ledger.status->value(), !ledger.paidDate->asString().trimmed().isEmpty()) != EntryState::Reconciled)
         return QString();
     const MoneyAccount account =
         MoneyAccounts::ofEntry(MoneyAccounts::all(bookData->connection.handle()), ledger.savingsAccountNumber->asString());
     const std::optional<QDate> statement = Reconciliation::statementOf(
-        bookData->connection, account.code, paid.isValid() ? paid : Format::parseStoredDate(ledger.dueDate->asString()));
+        bookData->connection, account.code, paid.isValid() ? paid : Format::parseStoredDate(ledger.dueDate->value().toString()));
     return QStringLiteral("This entry is reconciled with the bank statement (%1%2): changed, the book no longer agrees "
                           "with it.")
         .arg(MoneyAccounts::title(account), statement ? QStringLiteral(" of ") + Format::date(*statement) : QString());
