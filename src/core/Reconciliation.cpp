@@ -151,6 +151,19 @@ std::optional<QDate> Reconciliation::statementOf(Connection &db, qint64 accountC
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
+std::optional<Reconciliation::ReconciledWith> Reconciliation::reconciledWith(Connection &db, qint64 entryCode)
+{
+    SqliteStatement read(db.handle(),
+                         QStringLiteral("SELECT Flx_Status, %1, %2, Flx_SavingsAccNr FROM Fluxo WHERE Flx_Codigo = ?1")
+                             .arg(hasPaidDate(), bankDate()));
+    read.bind(1, entryCode);
+    const auto value = [&read](int column) { return SqliteValues::column(read.get(), column); };
+    if (!read.step() || EntryStatus::of(value(0), value(1).toBool()) != EntryState::Reconciled)
+        return std::nullopt;
+    const MoneyAccount account = MoneyAccounts::ofEntry(MoneyAccounts::all(db.handle()), value(3).toString());
+    return ReconciledWith{account, statementOf(db, account.code, Format::parseStoredDate(value(2).toString()))};
+}
+
 int Reconciliation::finish(Connection &db, const MoneyAccount &account, const QDate &date, Money closing,
                            const QSet<qint64> &ticked, const QDateTime &doneOn)
 {

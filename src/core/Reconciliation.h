@@ -63,6 +63,13 @@ std::optional<StatementClosing> last(Connection &db, qint64 accountCode);
 // The date of the statement that reconciled an entry of the account of that bank date: the
 // account's first reconciliation on or after it; none when there is none.
 std::optional<QDate> statementOf(Connection &db, qint64 accountCode, const QDate &bankDate);
+// The money account of the entry of that code and the statement that reconciled it (none when no
+// reconciliation kept is on or after its bank date), when a reconciliation counted it.
+struct ReconciledWith {
+    MoneyAccount account;
+    std::optional<QDate> statement;
+};
+std::optional<ReconciledWith> reconciledWith(Connection &db, qint64 entryCode);
 // Marks the ticked entries (by rowid) reconciled, giving those without a paid date the statement's
 // date (the bank had them by then), and keeps the statement's date and closing balance, in one
 // transaction; the other entries keep their state. Worked out again from the book as it is now:

@@ -1911,7 +1911,8 @@ private slots:
     }
 
     // A line that matches what the book holds is shown with its match, ticked; unticking it adds
-    // the line as an entry of its own, and the State column and the totals follow the tick.
+    // the line as an entry of its own, and the State column and the totals follow the tick. Only a
+    // line that adds an entry has an account and a vendor to choose.
     void aMatchedLineCanBeAddedInstead_data()
     {
         QTest::addColumn<QStringList>("book");  // beside entry 1, of Oak Street Properties on 03/12
@@ -1987,8 +1988,10 @@ private slots:
             QVERIFY2(totals->text().contains(ticked), qPrintable(totals->text()));
             QVERIFY(!view->model()->index(1, ImportPlanModel::Match).data(Qt::CheckStateRole).isValid()); // no match
             const QModelIndex vendor = match.siblingAtColumn(ImportPlanModel::Vendor);
-            QVERIFY(!(vendor.flags() & Qt::ItemIsEditable)); // the entry matched keeps its vendor
-            if (untick) {                                    // the keyboard: the tick of the Match column, Space
+            const QModelIndex account = match.siblingAtColumn(ImportPlanModel::Account);
+            QVERIFY(!(vendor.flags() & Qt::ItemIsEditable));  // the entry matched keeps its vendor
+            QVERIFY(!(account.flags() & Qt::ItemIsEditable)); // and its account
+            if (untick) {                                     // the keyboard: the tick of the Match column, Space
                 view->setFocus();
                 view->setCurrentIndex(match);
                 QTest::keyClick(view, Qt::Key_Space);
@@ -1996,6 +1999,7 @@ private slots:
                 QCOMPARE(match.data().toString(), matchText); // still said, for a tick back
                 QCOMPARE(cell(preview, 0, ImportPlanModel::State), QStringLiteral("New"));
                 QVERIFY(vendor.flags() & Qt::ItemIsEditable);
+                QVERIFY(account.flags() & Qt::ItemIsEditable);
                 QVERIFY2(totals->text().startsWith("2 new: money in 0.00, money out -1,204.00, net -1,204.00."),
                          qPrintable(totals->text()));
                 QVERIFY2(!totals->text().contains(ticked), qPrintable(totals->text()));
@@ -2108,8 +2112,7 @@ private slots:
                                     << QStringList{"1|Main account|00012345"} << "00012345";
         QTest::newRow("made") << savings << QList<bool>{true}
                               << "A money account Checking 2345 is to be made for the statement's account 00012345."
-                              << QStringList{"1|Main account|", "1001|Savings|222", "1002|Checking 2345|00012345"}
-                              << "00012345";
+                              << QStringList{"1|Main account|", "1001|Savings|222", "1002|Checking 2345|00012345"} << "00012345";
         QTest::newRow("into the list's account")
             << savings << QList<bool>{false} << "" << QStringList{"1|Main account|", "1001|Savings|222"} << "";
     }

@@ -239,6 +239,13 @@ private slots:
         QTest::newRow("delete, No") << 7LL << true << false << reconciled + "Delete it anyway?";
         QTest::newRow("delete, Yes") << 7LL << true << true << reconciled + "Delete it anyway?";
         QTest::newRow("edit a cleared one") << 1LL << false << false << QString();
+        // a change to one side of a transfer is made to both
+        const QString otherSide = QStringLiteral("The other side of this transfer is reconciled with the bank statement "
+                                                 "(Checking (111) of 12/31/2026): changed, the book no longer agrees with it. ");
+        QTest::newRow("edit the other side of a reconciled one, No") << 11LL << false << false << otherSide + "Change it anyway?";
+        QTest::newRow("delete the other side of a reconciled one, No")
+            << 11LL << true << false
+            << otherSide + "This entry is one side of a transfer between Checking and Savings. Delete both sides?";
     }
     void ledgerAsksFirst()
     {
@@ -246,6 +253,19 @@ private slots:
         QFETCH(bool, deleting);
         QFETCH(bool, yes);
         QFETCH(QString, asked);
+        // an earlier statement too: the question names the one that counted the entry; and a
+        // transfer of 12/22 from Checking, whose side the reconciliation counted, to Savings
+        openBook(kReconcileBook
+                 + QStringList{
+                     "INSERT INTO tillbook_reconciliations VALUES ((SELECT Sav_Code FROM Savings WHERE Sav_SavingsAccNr = "
+                     "'111'), '2026-11-30', 90000, '2026-12-02T10:00:00')",
+                     "INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DC, Acc_Sistema) VALUES (901, 'Transfer out', 'D', 'T'), "
+                     "(902, 'Transfer in', 'C', 'T')",
+                     "INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataPagto, Flx_Valor, Flx_SavingsAccNr, Flx_Destinatario, "
+                     "Flx_AccCodigo, Flx_AccName, Flx_DC, Flx_CodTransacao, Flx_Status) VALUES "
+                     "(10, '2026-12-22', '2026-12-22', -200.0, '111', 'To Savings', 901, 'Transfer out', 'D', 1, 3), "
+                     "(11, '2026-12-22', '2026-12-22', 200.0, '222', 'From Checking', 902, 'Transfer in', 'C', 1, 1)",
+                     "UPDATE Informativo SET Inf_Fluxo = 11, Inf_Contas = 902, Inf_CodTransacao = 1"});
         LedgerWindow ledger;
         ledger.show();
         QVERIFY(QTest::qWaitForWindowActive(&ledger));

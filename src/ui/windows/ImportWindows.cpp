@@ -520,10 +520,9 @@ Qt::ItemFlags ImportPlanModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     const ImportPlan::Line &line = m_plan.lines()[index.row()];
-    if (index.column() == Account && line.state != ImportPlan::State::Refused)
-        f |= Qt::ItemIsEditable;
-    // only an entry the line adds names its vendor; a paid entry keeps its own
-    if (index.column() == Vendor && m_plan.outcome(index.row()) == ImportPlan::Outcome::Add)
+    // only an entry the line adds takes its account and vendor: an entry it pays keeps its own, a
+    // transfer it completes is on the transfer accounts, and a line left out writes nothing
+    if ((index.column() == Account || index.column() == Vendor) && m_plan.outcome(index.row()) == ImportPlan::Outcome::Add)
         f |= Qt::ItemIsEditable;
     if (index.column() == Match && line.state == ImportPlan::State::New && line.match.kind != ImportPlan::MatchKind::None)
         f |= Qt::ItemIsUserCheckable;

@@ -619,17 +619,21 @@ void LedgerWindow::afterCancel()
 QString LedgerWindow::aboutReconciled() const
 {
     const LedgerTable &ledger = bookData->ledger;
-    const QDate paid = Format::parseStoredDate(ledger.paidDate->asString());
-    if (ledger.isEmpty()
-        || EntryStatus::of(ledger.status->value(), !ledger.paidDate->asString().trimmed().isEmpty()) != EntryState::Reconciled)
+    if (ledger.isEmpty())
         return QString();
-    const MoneyAccount account =
-        MoneyAccounts::ofEntry(MoneyAccounts::all(bookData->connection.handle()), ledger.savingsAccountNumber->asString());
-    const std::optional<QDate> statement = Reconciliation::statementOf(
-        bookData->connection, account.code, paid.isValid() ? paid : Format::parseStoredDate(ledger.dueDate->asString()));
-    return QStringLiteral("This entry is reconciled with the bank statement (%1%2): changed, the book no longer agrees "
-                          "with it.")
-        .arg(MoneyAccounts::title(account), statement ? QStringLiteral(" of ") + Format::date(*statement) : QString());
+    Connection &db = bookData->connection;
+    // a change to one side of a transfer changes the other side too
+    QString whose = QStringLiteral("This entry");
+    std::optional<Reconciliation::ReconciledWith> with = Reconciliation::reconciledWith(db, ledger.code->asLargeInt());
+    if (const std::optional<TransferSides> sides = currentTransfer(); !with && sides) {
+        whose = QStringLiteral("The other side of this transfer");
+        with = Reconciliation::reconciledWith(db, sides->other);
+    }
+    if (!with)
+        return QString();
+    return QStringLiteral("%1 is reconciled with the bank statement (%2%3): changed, the book no longer agrees with it.")
+        .arg(whose, MoneyAccounts::title(with->account),
+             with->statement ? QStringLiteral(" of ") + Format::date(*with->statement) : QString());
 }
 
 bool LedgerWindow::mayEdit()

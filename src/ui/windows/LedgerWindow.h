@@ -98,7 +98,8 @@ private:
     // The transfer that the current entry is one side of, if it is one.
     std::optional<TransferSides> currentTransfer() const;
     QString aboutTransfer(const QString &more) const; // m_transferSides's accounts, then more
-    // Why the current entry is best left alone: a reconciliation counted it; empty when none did.
+    // Why the current entry is best left alone: a reconciliation counted it, or the other side of its
+    // transfer, which changes with it; empty when none did.
     QString aboutReconciled() const;
     // Saving one side of a transfer: false (the window stays editing) when the change is refused
     // or the user does not want both sides changed.
