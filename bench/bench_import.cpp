@@ -10,6 +10,7 @@
 
 #include "core/BookData.h"
 #include "core/Format.h"
+#include "core/RunningBalance.h"
 #include "core/Sqlite.h"
 #include "import/ImportPlan.h"
 #include "import/Statement.h"
@@ -102,6 +103,9 @@ int main(int argc, char *argv[])
         data.connection.exec(QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = CASE WHEN Flx_Codigo % %1 = 0 THEN NULL ELSE "
                                             "Flx_Data END")
                                  .arg(std::max(1, entries / std::max(1, unpaid))));
+        // every balance as the ledger's first opening leaves them, so that an import works out only
+        // those from its first line on
+        RunningBalance(data.ledger).recomputeAll();
         // one line in a hundred pays an unpaid entry of the statement's year, two days after it was due
         SqliteStatement due(data.connection.handle(),
                             QStringLiteral("SELECT Flx_Data, Flx_Valor, Flx_Destinatario FROM Fluxo WHERE Flx_DataPagto IS NULL "

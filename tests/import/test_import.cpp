@@ -2177,6 +2177,27 @@ private slots:
                                                     + agreement);
     }
 
+    // The message after Import also counts what was not written, in the order the preview counts it.
+    void theMessageAfterImportCountsWhatWasNotWritten()
+    {
+        TestBook book;
+        BookData &data = book.open();
+        ImportWriter::write(data,
+                            ImportPlan(data,
+                                       StatementReader::readCsv(write(QStringLiteral("first.csv"), "Date,Payee,Memo,Amount\n"
+                                                                                                   "03/13/2026,Bakery,,-4.00\n"),
+                                                                CsvOptions()),
+                                       code(data, "Grocery"), code(data, "Salary")));
+        ImportStatementWindow dialog;
+        dialog.setFile(write(QStringLiteral("second.csv"), "Date,Payee,Memo,Amount\n03/13/2026,Bakery,,-4.00\n"
+                                                           "03/14/2026,Cafe,,-3.00\n03/15/2026,Broken,,lots\n"));
+        Messages::scriptAnswers({true}); // import the lines read right
+        QVERIFY(previewOf(
+            dialog, [&](ImportPreviewWindow &preview) { QTest::mouseClick(button(&preview, "importButton"), Qt::LeftButton); }));
+        QCOMPARE(Messages::shown().last().text, QStringLiteral("1 entry was added to the ledger and 1 vendor was made. 1 line "
+                                                               "was already in the book. 1 line was refused."));
+    }
+
     void anOpenLedgerShowsTheNewEntries()
     {
         TestBook book;

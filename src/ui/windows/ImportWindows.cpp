@@ -850,11 +850,11 @@ void ImportPreviewWindow::import()
         throw; // nothing was written; the message says why
     }
     importProgress->setFormat(QStringLiteral("Imported."));
-    Messages::inform(imported(t.likelyDoubles), this);
+    Messages::inform(imported(t), this);
     accept();
 }
 
-QString ImportPreviewWindow::imported(int leftOut) const
+QString ImportPreviewWindow::imported(const ImportPlan::Totals &t) const
 {
     QStringList done;
     if (m_result.added > 0 || m_result.paid + m_result.transfers == 0)
@@ -869,9 +869,15 @@ QString ImportPreviewWindow::imported(int leftOut) const
     const QString last = done.takeLast();
     QStringList text{(done.isEmpty() ? last : done.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last)
                      + QLatin1Char('.')};
-    if (leftOut > 0)
-        text << counted(leftOut, QStringLiteral("line was left out as probably in the book."),
+    // what was not written, in the order the preview counts it
+    if (const int already = t.already + m_result.skipped; already > 0)
+        text << counted(already, QStringLiteral("line was already in the book."),
+                        QStringLiteral("lines were already in the book."));
+    if (t.likelyDoubles > 0)
+        text << counted(t.likelyDoubles, QStringLiteral("line was left out as probably in the book."),
                         QStringLiteral("lines were left out as probably in the book."));
+    if (t.refused > 0)
+        text << counted(t.refused, QStringLiteral("line was refused."), QStringLiteral("lines were refused."));
     text << m_result.accountSaid << m_result.agreement;
     text.removeAll(QString());
     return text.join(QLatin1Char(' '));

@@ -128,7 +128,7 @@ public:
 private:
     void showTotals();
     void showNote();
-    QString imported(int leftOut) const; // what the import did, as the message after it says
+    QString imported(const ImportPlan::Totals &totals) const; // what the import did, as the message after it says
     void setChosenAccount();
 
     ImportPlan &m_plan;
