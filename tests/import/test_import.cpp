@@ -1717,7 +1717,7 @@ private slots:
         Messages::scriptAnswers({false});
         previewOf(again, [&](ImportPreviewWindow &preview) {
             QCOMPARE(cell(preview, 0, ImportPlanModel::Date), QStringLiteral("11/03/2026"));
-            QCOMPARE(cell(preview, 0, ImportPlanModel::State), QStringLiteral("already in the book"));
+            QCOMPARE(cell(preview, 0, ImportPlanModel::State), QStringLiteral("Already in the book"));
             QTest::mouseClick(button(&preview, "cancelButton"), Qt::LeftButton);
         });
         QCOMPARE(!Messages::shown().isEmpty() && Messages::shown().first().title == QLatin1String("Date format"), askedAgain);
@@ -1877,7 +1877,7 @@ private slots:
         dialog.findChild<QComboBox *>(QStringLiteral("dateFormatChoice"))->setCurrentText(QStringLiteral("MM/dd/yyyy"));
         Messages::scriptAnswers({false});
         previewOf(dialog, [&](ImportPreviewWindow &preview) {
-            QCOMPARE(cell(preview, 1, ImportPlanModel::State), QStringLiteral("refused"));
+            QCOMPARE(cell(preview, 1, ImportPlanModel::State), QStringLiteral("Refused"));
             QCOMPARE(cell(preview, 1, ImportPlanModel::Note),
                      QStringLiteral("'11/31/2026' is not a date in the range 1900 to 2199 (MM/dd/yyyy)"));
             // the whole note of the current line stands under the grid, where the keyboard reaches it

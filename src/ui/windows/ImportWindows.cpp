@@ -570,9 +570,9 @@ QVariant ImportPlanModel::data(const QModelIndex &index, int role) const
             case ImportPlan::Outcome::LeaveOut:
                 return QStringLiteral("Probably in the book");
             case ImportPlan::Outcome::Already:
-                return QStringLiteral("already in the book");
+                return QStringLiteral("Already in the book");
             case ImportPlan::Outcome::Refuse:
-                return QStringLiteral("refused");
+                return QStringLiteral("Refused");
             }
             return {};
         case Match:
