@@ -3,6 +3,7 @@
 #include "core/BookUpgrade.h"
 #include "core/Connection.h"
 #include "core/DataError.h"
+#include "core/DueSummary.h"
 #include "core/Format.h"
 #include "core/Sqlite.h"
 
@@ -11,7 +12,7 @@
 namespace {
 QString hasPaidDate()
 {
-    return QStringLiteral("(Flx_DataPagto IS NOT NULL AND %1 <> '')").arg(Format::sqlTrimmed(QStringLiteral("Flx_DataPagto")));
+    return QStringLiteral("NOT %1").arg(DueSummary::sqlUnpaid(QStringLiteral("Flx_DataPagto")));
 }
 
 // The entry's bank date as stored: its paid date, else its due date.
