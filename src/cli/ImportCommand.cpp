@@ -293,8 +293,9 @@ int ImportCommand::run(const QStringList &arguments)
             print(said);
         const ImportPlan::Totals totals = plan.totals();
         ImportWriter::Result written;
-        const bool anythingToWrite = totals.added + totals.paid + totals.transfers + totals.likelyDoubles > 0
-                                     || statement.closingBalance || plan.accountSource() != ImportPlan::AccountSource::Chosen;
+        // a likely double left out writes nothing; a closing balance is kept, a money account made or numbered
+        const bool anythingToWrite =
+            totals.added + totals.paid + totals.transfers > 0 || statement.closingBalance || !plan.accountSaid().isEmpty();
         if (!dryRun && anythingToWrite && statement.readRight() > 0)
             written = ImportWriter::write(data, plan);
         bookData = nullptr;
