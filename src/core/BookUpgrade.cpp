@@ -75,16 +75,37 @@ void bankAgreement(Connection &book)
     book.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Sav_Code INTEGER NOT NULL, Rec_Date TEXT NOT NULL, "
                              "Rec_Cents INTEGER NOT NULL, Rec_DoneOn TEXT, PRIMARY KEY (Sav_Code, Rec_Date))")
                   .arg(QLatin1String(BookUpgrade::kReconciliations)));
-    book.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Codigo ON %1(Imp_Codigo)")
-                  .arg(QLatin1String(BookUpgrade::kImportedLines)));
+    book.exec(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Codigo ON %1(Imp_Codigo)").arg(QLatin1String(BookUpgrade::kImportedLines)));
+}
+
+// Finding and undoing: the copies of a series know it; a deleted entry waits in the bin, every
+// column as it was stored, until it is put back; the ledger shows one vendor's or one account's
+// entries from an index of their own.
+void findAndUndo(Connection &book)
+{
+    book.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Flx_Codigo INTEGER PRIMARY KEY NOT NULL, "
+                             "Ser_Code INTEGER NOT NULL)")
+                  .arg(QLatin1String(BookUpgrade::kSeries)));
+    book.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Code ON %1(Ser_Code)").arg(QLatin1String(BookUpgrade::kSeries)));
+    // the ledger's columns without a type: a value is kept exactly as the ledger held it
+    QStringList columns;
+    for (const FieldDef &field : Schema::fieldsOf("Fluxo"))
+        columns << field.name;
+    book.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Bin_Id INTEGER PRIMARY KEY, Bin_Deletion INTEGER NOT NULL, "
+                             "Bin_DeletedOn TEXT NOT NULL, Bin_What TEXT NOT NULL, Ser_Code INTEGER, %2)")
+                  .arg(QLatin1String(BookUpgrade::kBin), columns.join(QLatin1String(", "))));
+    book.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Deletion ON %1(Bin_Deletion)").arg(QLatin1String(BookUpgrade::kBin)));
+    book.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tillbook_vendor_Fluxo ON Fluxo(Flx_DestinatarioCodigo)"));
+    book.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tillbook_account_Fluxo ON Fluxo(Flx_AccCodigo)"));
 }
 
 struct Step {
     void (*run)(Connection &);
 };
 // Never reordered or changed once released: a new addition is a new step at the end.
-const Step kSteps[] = {{orderIndexes}, {unpaidIndex}, {importedLines}, {moneyAccounts}, {moneyAccountIndex},
-                       {bankAgreement}};
+const Step kSteps[] = {{orderIndexes},      {unpaidIndex},   {importedLines}, {moneyAccounts},
+                       {moneyAccountIndex}, {bankAgreement}, {findAndUndo}};
 }
 
 int BookUpgrade::latestVersion()

@@ -18,6 +18,11 @@ inline constexpr const char *kPayeeVendors = "tillbook_payee_vendors";
 inline constexpr const char *kStatementBalances = "tillbook_statement_balances";
 // The reconciliations finished: per money account, each statement's date and closing balance.
 inline constexpr const char *kReconciliations = "tillbook_reconciliations";
+// The series each copy belongs to (Ser_Code: the code of the entry it was copied from).
+inline constexpr const char *kSeries = "tillbook_series";
+// The deleted entries: each row of the ledger as it was, with the deletion it went in (one entry,
+// a series' rest, a transfer's two sides), when and what it was.
+inline constexpr const char *kBin = "tillbook_bin";
 
 int latestVersion();
 int versionOf(sqlite3 *book);
