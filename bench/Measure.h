@@ -1,9 +1,11 @@
 #pragma once
 // What the benchmarks measure with: medians of wall-clock seconds, and the peak memory.
 #include <QElapsedTimer>
+#include <QProcess>
 #include <algorithm>
 #include <functional>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -39,4 +41,17 @@ inline double timed(const std::function<void()> &work)
     timer.start();
     work();
     return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// Waits for a program the bench runs; one that fails (exits above the highest answer it may give)
+// stops the bench with its message, so that a figure is never the time of a failure and the
+// bench's smoke test fails.
+inline void finished(QProcess &process, int highestAnswer = 0)
+{
+    process.waitForFinished(-1);
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() <= highestAnswer)
+        return;
+    std::fprintf(stderr, "%s failed (exit %d): %s\n", qPrintable(process.program()), process.exitCode(),
+                 process.readAllStandardError().constData());
+    std::exit(1);
 }

@@ -30,7 +30,7 @@ double shell(const QString &path, const QString &statement)
     return timed([&] {
         QProcess sqlite;
         sqlite.start(QStringLiteral("sqlite3"), {path, statement});
-        sqlite.waitForFinished(-1);
+        finished(sqlite);
     });
 }
 
@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
             environment.insert(QStringLiteral("TILLBOOK_HOME"), home);
             balances.setProcessEnvironment(environment);
             balances.start(QStringLiteral(TILLBOOK_EXECUTABLE), {QStringLiteral("balances")});
-            balances.waitForFinished(-1);
+            finished(balances);
         }));
 
     // the shell on the same file: the running sums alone, and the best single UPDATE for a change

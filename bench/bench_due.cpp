@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
             environment.insert(QStringLiteral("TILLBOOK_HOME"), dir.path());
             due.setProcessEnvironment(environment);
             due.start(QStringLiteral(TILLBOOK_EXECUTABLE), {QStringLiteral("due")});
-            due.waitForFinished(-1);
+            finished(due, 1); // 1: something is overdue
         });
     };
     std::printf("home summary on %d entries, medians over %d runs:\n", entries, runs);

@@ -78,9 +78,7 @@ int main(int argc, char *argv[])
             run.setProcessEnvironment(environment);
             run.setStandardOutputFile(QProcess::nullDevice());
             run.start(program, arguments);
-            run.waitForFinished(-1);
-            if (run.exitCode() != 0)
-                std::printf("  %s failed: %s\n", qPrintable(program), run.readAllStandardError().constData());
+            finished(run);
         });
     };
     std::vector<double> shell, csv, pdf;
