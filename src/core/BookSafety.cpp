@@ -47,12 +47,10 @@ namespace {
 struct CountedCode {
     const char *counter, *table, *code;
 };
-constexpr CountedCode kCountedCodes[] = {{"Inf_Fluxo", "Fluxo", "Flx_Codigo"},
-                                         {"Inf_Fornecedor", "Fornecedores", "For_Codigo"},
-                                         {"Inf_Contas", "Contas", "Acc_Codigo"},
-                                         {"Inf_Representantes", "Representantes", "Repr_Code"},
-                                         {"Inf_Banco", "Savings", "Sav_Code"},
-                                         {"Inf_CodTransacao", "Fluxo", "Flx_CodTransacao"}};
+constexpr CountedCode kCountedCodes[] = {
+    {"Inf_Fluxo", "Fluxo", "Flx_Codigo"},   {"Inf_Fornecedor", "Fornecedores", "For_Codigo"},
+    {"Inf_Contas", "Contas", "Acc_Codigo"}, {"Inf_Representantes", "Representantes", "Repr_Code"},
+    {"Inf_Banco", "Savings", "Sav_Code"},   {"Inf_CodTransacao", "Fluxo", "Flx_CodTransacao"}};
 
 QString highestCode(const CountedCode &c)
 {

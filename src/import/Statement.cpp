@@ -79,8 +79,8 @@ QChar decimalMarkBesides(const QStringList &dates, bool namedInCommaLanguage)
 // The decimal mark a file is read with: the one given, else what its amounts say, else what the
 // rest of it says. Null when nothing tells: the statement then says which amount reads either way,
 // and why it cannot be read.
-QChar decimalMarkOf(Statement &statement, const QString &path, QChar given, const QStringList &amounts,
-                    const QStringList &dates, bool namedInCommaLanguage)
+QChar decimalMarkOf(Statement &statement, const QString &path, QChar given, const QStringList &amounts, const QStringList &dates,
+                    bool namedInCommaLanguage)
 {
     if (!given.isNull())
         return given;

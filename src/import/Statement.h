@@ -18,10 +18,10 @@ struct StatementLine {
     Money amount; // as the bank writes it: money out is negative, money in positive
     QString payee;
     QString memo;
-    QString bankId;  // what makes the line the same one on a second import
+    QString bankId;      // what makes the line the same one on a second import
     QString checkNumber; // the cheque's number where the bank gives one (OFX CHECKNUM)
-    QString refused; // empty when the line was read right
-    QString note;    // what reading made of it: an amount rounded to the cent
+    QString refused;     // empty when the line was read right
+    QString note;        // what reading made of it: an amount rounded to the cent
 };
 
 // An amount read from a statement's text.
@@ -85,7 +85,7 @@ QString csvColumnCaption(CsvColumn column); // "Date", ...
 
 // What a CSV file's columns mean. A column index of -1 is absent.
 struct CsvOptions {
-    QChar separator;   // null: the most frequent of , ; and tab in the first line
+    QChar separator; // null: the most frequent of , ; and tab in the first line
     // null: "," when the amounts are written so ("12,50"), "." when so ("12.50"); where they could be
     // either ("2.500"), as the dates (with dots: ",", month first: ".") or the columns' language tell
     QChar decimalMark;

@@ -44,8 +44,10 @@ private slots:
     {
         QVERIFY(installQtTranslations(QLocale(QLocale::German, QLocale::Germany)));
         ReportPreview preview({Report::Page{}}, QStringLiteral("Accounts"));
-        const QList<std::pair<const char *, const char *>> captions{
-            {"closeButton", "Close"}, {"printButton", "Print..."}, {"savePdfButton", "Save as PDF..."}, {"zoomInButton", "Zoom In"}};
+        const QList<std::pair<const char *, const char *>> captions{{"closeButton", "Close"},
+                                                                    {"printButton", "Print..."},
+                                                                    {"savePdfButton", "Save as PDF..."},
+                                                                    {"zoomInButton", "Zoom In"}};
         for (const auto &[name, caption] : captions)
             QCOMPARE(preview.findChild<QPushButton *>(QLatin1String(name))->text(), QLatin1String(caption));
     }
