@@ -59,7 +59,7 @@ std::unique_ptr<Report::Pagination> pagesOf(const QString &report, const QComman
                                                     now);
     const QDate from = dateArgument(parser, QStringLiteral("from"));
     const QDate to = dateArgument(parser, QStringLiteral("to"));
-    query.setReadAsReached(true);
+    query.setReadOnce(true); // read, written and let go: a report of any length is held a page at a time
     if (report == QLatin1String("cashflow")) {
         const std::optional<MoneyAccount> account = moneyAccountArgument(parser, data);
         CashFlowReport::select(query, data.ledger, from, to, account ? std::optional(account->code) : std::nullopt);

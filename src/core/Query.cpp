@@ -54,6 +54,7 @@ void Query::readRows()
     for (int c = 0; c < columns; ++c)
         names << q.columnName(c).toLower();
     m_rows.clear();
+    m_forgotten = 0;
     if (!m_declared) {
         // typed by what the first row holds
         const bool any = q.step();
@@ -97,7 +98,7 @@ void Query::readUpTo(int index) const
         return;
     SqliteStatement &q = *m_reading->statement;
     const QList<int> &columnOf = m_reading->columnOf;
-    while (!m_reading->done && m_rows.size() <= index) {
+    while (!m_reading->done && m_forgotten + m_rows.size() <= index) {
         if (!q.step()) {
             m_reading->done = true;
             break;
@@ -114,8 +115,17 @@ void Query::readUpTo(int index) const
 
 QVector<QVariant> Query::rowValues(int index) const
 {
+    if (m_once && index > m_forgotten) {
+        const qsizetype passed = std::min<qsizetype>(index - m_forgotten, m_rows.size());
+        m_rows.remove(0, passed);
+        m_forgotten += passed;
+    }
     readUpTo(index + 1);
-    return m_rows[index];
+    if (index < m_forgotten)
+        throw DataError(QStringLiteral("The rows of %1 are read once, first to last: row %2 is no longer held")
+                            .arg(datasetName())
+                            .arg(index + 1));
+    return m_rows[index - m_forgotten];
 }
 
 void Query::clearRows()
@@ -123,6 +133,7 @@ void Query::clearRows()
     m_reading.reset();
     m_rows.clear();
     m_rows.squeeze();
+    m_forgotten = 0;
 }
 
 void Query::setIndexFieldNames(const QString &names)
@@ -157,12 +168,12 @@ int Query::findFirst(int field, const QVariant &stored)
     for (int i = 0; i < m_rows.size(); ++i) {
         const QVariant &v = m_rows[i][field];
         if (v.isNull() == stored.isNull() && (v.isNull() || fields()[size_t(field)]->toStored(v) == stored))
-            return i;
+            return int(m_forgotten + i);
     }
     return -1;
 }
 
 int Query::indexOfBookmark(Bookmark bookmark) const
 {
-    return bookmark >= 0 && bookmark < m_rows.size() ? int(bookmark) : -1;
+    return bookmark >= m_forgotten && bookmark < m_forgotten + m_rows.size() ? int(bookmark) : -1;
 }

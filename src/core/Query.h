@@ -50,12 +50,16 @@ public:
     // Rows read as the cursor reaches them, one ahead: the first rows are there at once, and the
     // count is of the rows read so far. Without an order of this side.
     void setReadAsReached(bool on) { m_asReached = on; }
+    // Read as reached, and each row forgotten once the cursor has passed it: a long report read
+    // first to last holds a row or two, not every row. Only forward walking is left; a bookmark
+    // of a row forgotten leads nowhere.
+    void setReadOnce(bool on) { m_asReached = m_once = on; }
 
     void open() override;
     void refresh() override;
 
 protected:
-    int rowCount() const override { return int(m_rows.size()); }
+    int rowCount() const override { return int(m_forgotten + m_rows.size()); }
     QVector<QVariant> rowValues(int index) const override;
     int findFirst(int field, const QVariant &stored) override;
     Bookmark bookmarkOf(int index) const override { return index; }
@@ -80,6 +84,8 @@ private:
     QMap<QString, Param> m_params;
     QStringList m_sortFields;
     bool m_asReached = false;
+    bool m_once = false;
+    mutable qsizetype m_forgotten = 0; // rows passed and let go: m_rows[0] is the row of that index
     // read on as the cursor moves, which a reader of a row may do
     mutable std::unique_ptr<Reading> m_reading;
     mutable QVector<QVector<QVariant>> m_rows;

@@ -39,6 +39,19 @@ QString balanceOf(const QString &ledgerOrder, const QString &belongs, qint64 ope
 }
 }
 
+QList<FieldDef> CashFlowReport::fields()
+{
+    // what the layout prints and totals, and nothing more: a million rows read are a million
+    // values made for each column read
+    QList<FieldDef> read;
+    for (const FieldDef &column : Schema::fieldsOf("Fluxo"))
+        if (QList<QLatin1String>{LedgerColumn::dueDate, LedgerColumn::vendorName, LedgerColumn::amount, LedgerColumn::balance,
+                                 LedgerColumn::paidDate, LedgerColumn::invoice, LedgerColumn::debit, LedgerColumn::credit}
+                .contains(column.name))
+            read << column;
+    return read;
+}
+
 void CashFlowReport::select(Query &query, const Table &ledger, const QDate &from, const QDate &to,
                             std::optional<qint64> moneyAccount)
 {
@@ -51,7 +64,7 @@ void CashFlowReport::select(Query &query, const Table &ledger, const QDate &from
     if (moneyAccount)
         belongs = MoneyAccounts::sqlBelongsTo(accounts, *moneyAccount, LedgerColumn::savingsAccountNumber);
     QStringList columns;
-    for (const FieldDef &column : Schema::fieldsOf("Fluxo")) {
+    for (const FieldDef &column : fields()) {
         if (column.name == LedgerColumn::balance)
             columns << balanceOf(ledger.orderClause(), belongs, opening) + QStringLiteral(" AS ") + column.name;
         else if (column.name == LedgerColumn::debit || column.name == LedgerColumn::credit)

@@ -609,25 +609,34 @@ private slots:
     }
 
     // Read as reached, a query holds one row beyond the current, and a walk to its end reads
-    // the same rows as a whole read, declared or not; an empty one is empty at once.
+    // the same rows as a whole read, declared or not; an empty one is empty at once. Read once, it
+    // walks the same and lets each row go once passed.
     void aQueryReadAsReachedWalksEveryRow_data()
     {
         QTest::addColumn<bool>("declared");
         QTest::addColumn<QString>("where");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("once");
         const QStringList all{"Rent", "alpha", "Beta", "rent"};
-        QTest::newRow("declared") << true << "" << all;
-        QTest::newRow("typed by its rows") << false << "" << all;
-        QTest::newRow("one row") << true << "WHERE Acc_Codigo = 3" << QStringList{"Beta"};
-        QTest::newRow("no row") << true << "WHERE Acc_Codigo = 99" << QStringList{};
+        for (const bool once : {false, true}) {
+            const char *how = once ? " (read once)" : "";
+            QTest::addRow("declared%s", how) << true << "" << all << once;
+            QTest::addRow("typed by its rows%s", how) << false << "" << all << once;
+            QTest::addRow("one row%s", how) << true << "WHERE Acc_Codigo = 3" << QStringList{"Beta"} << once;
+            QTest::addRow("no row%s", how) << true << "WHERE Acc_Codigo = 99" << QStringList{} << once;
+        }
     }
     void aQueryReadAsReachedWalksEveryRow()
     {
         QFETCH(bool, declared);
         QFETCH(QString, where);
         QFETCH(QStringList, expected);
+        QFETCH(bool, once);
         Query q(bookData->connection, QStringLiteral("qryTest"), declared ? Schema::fieldsOf("Contas") : QList<FieldDef>{});
-        q.setReadAsReached(true);
+        if (once)
+            q.setReadOnce(true);
+        else
+            q.setReadAsReached(true);
         q.sql().add(QStringLiteral("select Acc_DC, Acc_Name, Acc_Codigo from Contas %1 order by Acc_Codigo").arg(where));
         q.open();
         QCOMPARE(q.isEmpty(), expected.isEmpty());
@@ -639,6 +648,11 @@ private slots:
         }
         QCOMPARE(walked, expected);
         QCOMPARE(q.recordCount(), expected.size());
+        if (once) {
+            if (expected.size() > 1)
+                QVERIFY(!q.goToBookmark(0)); // the first row is no longer held
+            return;
+        }
         // back to the first and on again: the rows read are kept
         q.first();
         QCOMPARE(q.field(QStringLiteral("Acc_Name"))->asString(), expected.value(0));

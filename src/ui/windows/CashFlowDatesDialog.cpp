@@ -18,7 +18,7 @@
 CashFlowDatesDialog::CashFlowDatesDialog(QWidget *parent)
     : FormWindow(QStringLiteral("Select Dates"), Pictures::picture(Pictures::Reports), QSize(250, 267), parent,
                  FrameStyle{.titlePixels = 21})
-    , reportRows(bookData->connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"), this)
+    , reportRows(bookData->connection, QStringLiteral("reportRows"), CashFlowReport::fields(), this)
 {
     setObjectName(QStringLiteral("cashFlowDatesDialog"));
     reportRows.setReadAsReached(true); // the first page shows before the last row is read
