@@ -446,7 +446,8 @@ bool MainWindow::mayClose()
     // the reminder offers Backup, so only to a user logged in now whose level may back up (the
     // level the book recorded may be another run's login), and not for a book only read, which
     // cannot record the backup and whose reason may be code that must not reach a backup
-    const bool mayBackUp = command(QStringLiteral("backupCommand"))->isEnabled() && !bookData->connection.isReadOnly();
+    const bool mayBackUp =
+        command(QStringLiteral("backupCommand"))->isEnabled() && bookData && !bookData->connection.isReadOnly();
     if (mayBackUp && ExitRule::remindBackup(lastBackup, level, Clock::now())) {
         const std::optional<bool> backUp =
             Messages::askOrLeave(QStringLiteral("Exit"),

@@ -87,7 +87,7 @@ QDate dateArgument(const QCommandLineParser &parser, const QString &name)
 
 QString existingBook()
 {
-    const QString path = Book::path();
+    QString path = Book::path();
     Book::checkAbsolute(path);
     if (!QFileInfo::exists(path))
         throw DataError(QStringLiteral("There is no book at %1.").arg(path));

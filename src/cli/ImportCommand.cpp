@@ -186,7 +186,7 @@ int ImportCommand::run(const QStringList &arguments)
     for (const char *needed : {"debit-account", "credit-account"})
         if (!parser.isSet(QString::fromLatin1(needed)))
             return fail(QStringLiteral("import needs --%1 NAME").arg(QString::fromLatin1(needed)));
-    const QString file = names[1];
+    const QString &file = names[1];
     if (!QFileInfo(file).isFile())
         return fail(QStringLiteral("there is no file %1").arg(file));
     Statement::Kind kind = StatementReader::detect(file);

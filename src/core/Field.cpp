@@ -151,7 +151,7 @@ QDateTime Field::asDateTime() const
     if (!d.isValid())
         return zeroDate();
     if (m_def.kind != FieldKind::Date) {
-        const QDateTime full = QDateTime::fromString(v.toString().trimmed().left(19), "yyyy-MM-dd hh:mm:ss");
+        QDateTime full = QDateTime::fromString(v.toString().trimmed().left(19), "yyyy-MM-dd hh:mm:ss");
         if (full.isValid())
             return full;
     }

@@ -127,7 +127,7 @@ Money Money::fromStored(double stored)
     constexpr double kMost = 9.0e18;
     if (std::abs(cents) >= kMost)
         return Money(cents < 0 ? -qint64(kMost) : qint64(kMost));
-    return Money(cents >= 0 ? qint64(cents + 0.5) : -qint64(-cents + 0.5));
+    return Money(std::llround(cents)); // half a cent away from zero
 }
 
 StoredAmount Money::readStored(const QVariant &stored)
@@ -236,7 +236,7 @@ ParsedMoney Money::parse(const QString &text, Decimals decimals)
     }
     qint64 cents = whole.toLongLong() * 100;
     if (!fraction.isEmpty())
-        cents += fraction.at(0).digitValue() * 10;
+        cents += qint64(fraction.at(0).digitValue()) * 10;
     if (fraction.size() > 1)
         cents += fraction.at(1).digitValue();
     if (fraction.size() > 2) {

@@ -9,7 +9,7 @@
 
 namespace {
 // Below this much room a disk counts as full: the part already written has taken what was left.
-constexpr qint64 kNearlyFull = 64 * 1024;
+constexpr qint64 kNearlyFull = qint64(64) * 1024;
 
 // Why a file was not written, as a message says it; asked while the part written still takes its
 // room. A short write sets no error of its own, so the disk and the folder are looked at first.

@@ -28,8 +28,8 @@ TransferAccount transferAccount(Connection &db, AccountKind kind)
     if (find.step())
         return {sqlite3_column_int64(find.get(), 0), SqliteValues::column(find.get(), 1).toString(), kind};
     const bool out = kind == AccountKind::Payable;
-    const TransferAccount made{Counter::raise(db, CounterColumn::accounts, 1),
-                               out ? QStringLiteral("Transfer out") : QStringLiteral("Transfer in"), kind};
+    TransferAccount made{Counter::raise(db, CounterColumn::accounts, 1),
+                         out ? QStringLiteral("Transfer out") : QStringLiteral("Transfer in"), kind};
     SqliteStatement add(db.handle(), QStringLiteral("INSERT INTO Contas (Acc_Codigo, Acc_Name, Acc_DataInclusao, Acc_DC, "
                                                     "Acc_Sistema, Acc_PR, Acc_Savings) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)"));
     add.bind(1, made.code);
@@ -206,8 +206,8 @@ Transfer Transfers::changed(const QList<MoneyAccount> &accounts, const TransferS
     const MoneyAccount own = accountOf(accounts, side.moneyAccountNumber);
     // the money out is stored negative; what comes in must come in as typed, above nothing
     const Money typed = side.amount.value_or(Money());
-    const Transfer transfer{sides.otherIsOut ? sides.from : own, sides.otherIsOut ? own : sides.to, side.due,
-                            sides.otherIsOut ? typed : typed.abs(), side.notes.toString()};
+    Transfer transfer{sides.otherIsOut ? sides.from : own, sides.otherIsOut ? own : sides.to, side.due,
+                      sides.otherIsOut ? typed : typed.abs(), side.notes.toString()};
     check(transfer);
     return transfer;
 }

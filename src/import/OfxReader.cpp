@@ -188,7 +188,7 @@ QString textOf(const char *bytes)
 {
     const QByteArray raw(bytes);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8(raw);
+    QString text = utf8(raw);
     if (utf8.hasError())
         return QString::fromLatin1(raw);
     // a UTF-8 file whose header says CHARSET:1252 comes out of libofx as "CafÃ©": undo that
@@ -200,7 +200,7 @@ QString textOf(const char *bytes)
     }
     if (latin1 && high) {
         QStringDecoder again(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString repaired = again(text.toLatin1());
+        QString repaired = again(text.toLatin1());
         if (!again.hasError())
             return repaired;
     }

@@ -1026,8 +1026,8 @@ StatementAmount csvAmount(const QStringList &f, const CsvOptions &columns, QChar
     }
     const QString debit = field(CsvColumn::Debit), credit = field(CsvColumn::Credit);
     const StatementAmount none{Money(), QString(), QString()};
-    const StatementAmount out = debit.isEmpty() ? none : StatementText::parseAmount(debit, decimalMark);
-    const StatementAmount in = credit.isEmpty() ? none : StatementText::parseAmount(credit, decimalMark);
+    StatementAmount out = debit.isEmpty() ? none : StatementText::parseAmount(debit, decimalMark);
+    StatementAmount in = credit.isEmpty() ? none : StatementText::parseAmount(credit, decimalMark);
     if (!out.money) {
         *badAmount = debit;
         return out;

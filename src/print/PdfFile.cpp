@@ -137,8 +137,8 @@ int PdfFile::imageObject(const QImage &image)
         return *known;
     const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
     QByteArray colours, opacity;
-    colours.reserve(plain.width() * plain.height() * 3);
-    opacity.reserve(plain.width() * plain.height());
+    colours.reserve(qsizetype(plain.width()) * plain.height() * 3);
+    opacity.reserve(qsizetype(plain.width()) * plain.height());
     for (int y = 0; y < plain.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(plain.constScanLine(y));
         for (int x = 0; x < plain.width(); ++x) {
@@ -165,7 +165,7 @@ int PdfFile::imageObject(const QImage &image)
 bool PdfFile::add(const Page &page)
 {
     QByteArray content, pictures;
-    content.reserve(64 * 1024);
+    content.reserve(qsizetype(64) * 1024);
     content += "0.57 w 0 G 0 g\n"; // rules of 0.2 mm, black
     for (const Placed &p : page.placed) {
         if (p.kind == Placed::Rule) {

@@ -358,14 +358,14 @@ struct Pagination::State {
     bool done = false;
 };
 
-Pagination::Pagination(Layout layout, Dataset &rows, const QDateTime &moment)
+Pagination::Pagination(const Layout &layout, Dataset &rows, const QDateTime &moment)
 {
-    begin(std::move(layout), rows, moment);
+    begin(layout, rows, moment);
 }
 
-void Pagination::begin(Layout layout, Dataset &rows, const QDateTime &moment)
+void Pagination::begin(const Layout &layout, Dataset &rows, const QDateTime &moment)
 {
-    d = std::make_unique<State>(std::move(layout), rows, moment);
+    d = std::make_unique<State>(layout, rows, moment);
     d->events.m_layout = &d->layout;
     if (d->layout.beforePrint)
         d->layout.beforePrint(d->events);

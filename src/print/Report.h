@@ -111,7 +111,7 @@ public:
 // cursor is back where it was when the last page is done, or when the run is abandoned.
 class Pagination {
 public:
-    Pagination(Layout layout, Dataset &rows, const QDateTime &moment);
+    Pagination(const Layout &layout, Dataset &rows, const QDateTime &moment);
     ~Pagination();
     Pagination(const Pagination &) = delete;
     Pagination &operator=(const Pagination &) = delete;
@@ -121,7 +121,7 @@ public:
     void restart(); // from the first page again, as the run began
 
 private:
-    void begin(Layout layout, Dataset &rows, const QDateTime &moment);
+    void begin(const Layout &layout, Dataset &rows, const QDateTime &moment);
     struct State;
     std::unique_ptr<State> d;
 };

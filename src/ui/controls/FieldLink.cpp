@@ -3,7 +3,7 @@
 #include "core/DataSource.h"
 #include "core/Dataset.h"
 
-FieldLink::FieldLink(QObject *control, DataSource &source, const QString &fieldName, std::function<void()> show)
+FieldLink::FieldLink(QObject *control, DataSource &source, const QString &fieldName, const std::function<void()> &show)
     : QObject(control)
     , m_dataset(&source.dataset())
     , m_field(*source.dataset().field(fieldName))

@@ -12,7 +12,7 @@ class Field;
 class FieldLink : public QObject {
     Q_OBJECT
 public:
-    FieldLink(QObject *control, DataSource &source, const QString &fieldName, std::function<void()> show);
+    FieldLink(QObject *control, DataSource &source, const QString &fieldName, const std::function<void()> &show);
 
     Dataset &dataset() const { return *m_dataset; }
     // False once the dataset is gone (a control may outlive the data module at shutdown).

@@ -74,9 +74,9 @@ std::optional<bool> Messages::askOrLeave(const QString &caption, const QString &
 
 QString Messages::chooseFile(const QString &caption, const QString &filter, QWidget *parent, bool toSave)
 {
-    const QString file = scripted ? std::exchange(nextFile, QString())
-                         : toSave ? QFileDialog::getSaveFileName(ownerOf(parent), caption, startFolder(), filter)
-                                  : QFileDialog::getOpenFileName(ownerOf(parent), caption, startFolder(), filter);
+    QString file = scripted ? std::exchange(nextFile, QString())
+                   : toSave ? QFileDialog::getSaveFileName(ownerOf(parent), caption, startFolder(), filter)
+                            : QFileDialog::getOpenFileName(ownerOf(parent), caption, startFolder(), filter);
     if (!file.isEmpty())
         lastFolder = QFileInfo(file).absolutePath();
     return file;
