@@ -40,6 +40,9 @@ public:
     bool atEnd() const { return m_eof; }
     bool atStart() const { return m_bof; }
     void first();
+    // Back at the first row to walk the rows again: a query read once reads them again from the
+    // book.
+    virtual void rewind() { first(); }
     void last();
     void next();
     void prior();

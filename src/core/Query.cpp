@@ -152,6 +152,13 @@ void Query::open()
     setOpened(0);
 }
 
+void Query::rewind()
+{
+    if (m_once && m_forgotten > 0 && isActive())
+        readRows();
+    first();
+}
+
 void Query::refresh()
 {
     if (!isActive())

@@ -57,6 +57,7 @@ public:
 
     void open() override;
     void refresh() override;
+    void rewind() override;
 
 protected:
     int rowCount() const override { return int(m_forgotten + m_rows.size()); }

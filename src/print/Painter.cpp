@@ -72,9 +72,6 @@ QImage image(const Page &page, double dotsPerInch)
 }
 
 namespace {
-// Pages one after another, from a list or from a run as it is laid out; none at the end.
-using NextPage = std::function<std::optional<Page>()>;
-
 NextPage pagesOf(const QList<Page> &pages, const QList<int> &which)
 {
     return [&pages, which, i = 0]() mutable -> std::optional<Page> {
@@ -91,6 +88,7 @@ NextPage pagesOf(Pagination &run)
             return std::nullopt;
         return run.next();
     };
+}
 }
 
 bool paintEach(QPagedPaintDevice &device, const NextPage &next)
@@ -118,10 +116,10 @@ bool paintEach(QPagedPaintDevice &device, const NextPage &next)
     return painter.end();
 }
 
-// The PDF in the standard type when every text has its letters, which is quick; else painted by
-// Qt, which embeds the fonts that the texts need. pages() gives the pages from the first again.
 bool writePdfOf(const std::function<NextPage()> &pages, const QString &file, QString *why)
 {
+    // in the standard type when every text has its letters, which is quick; else painted by Qt,
+    // which embeds the fonts that the texts need
     bool needsFonts = false;
     const bool standard = SafeFile::write(
         file,
@@ -170,7 +168,6 @@ bool writeCsvOf(const NextPage &next, const QString &file, QString *why)
             return true;
         },
         why);
-}
 }
 
 bool paintPages(QPagedPaintDevice &device, const QList<Page> &pages, const QList<int> &which)

@@ -286,6 +286,20 @@ public:
         if (band.kind == Band::Row && !noRow)
             ++m_rowsPlaced;
     }
+    // What a page starts from: the pages before it, the rows they placed and their totals.
+    struct Resume {
+        int number = 0;
+        int rowsPlaced = 0;
+        QHash<QString, Money> sums;
+    };
+    Resume resume() const { return {m_number, m_rowsPlaced, m_sums}; }
+    void restore(const Resume &from)
+    {
+        m_number = from.number;
+        m_rowsPlaced = from.rowsPlaced;
+        m_sums = from.sums;
+        m_fields.clear(); // found in the layout as it was: the items have moved
+    }
     void addSums(const Band &summary, Dataset &rows, bool noRow)
     {
         for (const Item &item : summary.items) {
@@ -336,70 +350,128 @@ Layout &Layout::withLetterhead(const QStringList &lines)
 }
 
 struct Pagination::State {
+    // Where a page begins, so that it can be laid out again.
+    struct Mark {
+        Layout layout; // as the page begins: the events of a run may change the layout's texts
+        Paging::Resume paging;
+        int row = 0; // the first row the page prints
+        bool rowsLeft = false;
+        bool summaryLeft = false;
+    };
+
     State(const Layout &laidOut, Dataset &dataset, const QDateTime &when)
-        : original(laidOut)
-        , layout(laidOut)
+        : layout(laidOut)
         , rows(dataset)
         , moment(when)
         , paging(layout, moment)
     {
     }
-    const Layout original; // as given: the events of a run may change the layout's texts
+    Mark mark() const { return {layout, paging.resume(), noRows ? 0 : rows.currentRow(), rowsLeft, summaryLeft}; }
+    void findBands()
+    {
+        row = layout.band(Band::Row);
+        summary = layout.band(Band::Summary);
+    }
+    // The page at position begins: its mark kept, its header placed.
+    void startPage()
+    {
+        if (position < marks.size())
+            marks[position] = mark();
+        else
+            marks.append(mark());
+        paging.startPage();
+    }
+    // The last page is done: the rows' cursor goes back where it was.
+    void putCursorBack()
+    {
+        if (cursorAway && place >= 0)
+            rows.goToBookmark(place);
+        cursorAway = false;
+    }
+
     Layout layout;
     Dataset &rows;
     const QDateTime moment;
     Paging paging;
     Run events;
     Dataset::Bookmark place = -1;
+    bool cursorAway = false;
     const Band *row = nullptr;
     const Band *summary = nullptr;
     bool noRows = false;
-    bool more = false;
-    bool done = false;
+    bool rowsLeft = false;
+    bool summaryLeft = false;
+    QList<Mark> marks; // of every page begun
+    int position = 0;  // the page next() lays out
+    int laidOut = 0;   // pages laid out at least once
+    bool complete = false;
 };
 
 Pagination::Pagination(const Layout &layout, Dataset &rows, const QDateTime &moment)
+    : d(std::make_unique<State>(layout, rows, moment))
 {
-    begin(layout, rows, moment);
-}
-
-void Pagination::begin(const Layout &layout, Dataset &rows, const QDateTime &moment)
-{
-    d = std::make_unique<State>(layout, rows, moment);
     d->events.m_layout = &d->layout;
     if (d->layout.beforePrint)
         d->layout.beforePrint(d->events);
+    d->findBands();
     // a shared table is read through its own cursor: it is left where it was
     d->place = rows.bookmark();
-    d->paging.startPage();
-    d->row = d->layout.band(Band::Row);
-    d->summary = d->layout.band(Band::Summary);
     // with no row the row band prints once, empty
     d->noRows = rows.isEmpty();
-    if (!d->noRows)
+    if (!d->noRows) {
         rows.first();
-    d->more = d->row != nullptr;
+        d->cursorAway = true;
+    }
+    d->rowsLeft = d->row != nullptr;
+    d->summaryLeft = d->summary != nullptr;
+    d->startPage();
 }
 
 Pagination::~Pagination()
 {
-    if (!d->done && d->place >= 0)
-        d->rows.goToBookmark(d->place);
-}
-
-void Pagination::restart()
-{
-    const Layout layout = d->original;
-    Dataset &rows = d->rows;
-    const QDateTime moment = d->moment;
-    if (!d->done && d->place >= 0)
-        rows.goToBookmark(d->place);
-    begin(layout, rows, moment);
+    d->putCursorBack();
 }
 
 bool Pagination::done() const
 {
-    return d->done;
+    return d->complete && d->position >= d->laidOut;
+}
+
+int Pagination::position() const
+{
+    return d->position;
+}
+
+int Pagination::pagesKnown() const
+{
+    return d->laidOut;
+}
+
+bool Pagination::complete() const
+{
+    return d->complete;
+}
+
+void Pagination::seek(int index)
+{
+    State &s = *d;
+    const State::Mark from = s.marks.value(std::clamp(index, 0, int(s.marks.size()) - 1));
+    s.position = std::clamp(index, 0, int(s.marks.size()) - 1);
+    s.layout = from.layout;
+    s.findBands();
+    s.paging.restore(from.paging);
+    s.events.m_newPage = false;
+    s.events.m_rowsOnPage = 0;
+    s.rowsLeft = from.rowsLeft;
+    s.summaryLeft = from.summaryLeft;
+    if (s.rowsLeft && !s.noRows) {
+        // walked to the page's first row again: a long report keeps no row it has passed
+        s.rows.rewind();
+        for (int r = 0; r < from.row; ++r)
+            s.rows.next();
+        s.cursorAway = true;
+    }
+    s.paging.startPage();
 }
 
 Page Pagination::next()
@@ -414,12 +486,17 @@ Page Pagination::next()
         events.m_rowsOnPage = 0;
         return true;
     };
-    auto turned = [&] {
+    auto finished = [&] {
         Page done = s.paging.finishPage();
-        s.paging.startPage();
+        s.laidOut = std::max(s.laidOut, ++s.position);
         return done;
     };
-    while (s.more) {
+    auto turned = [&] {
+        Page done = finished();
+        s.startPage();
+        return done;
+    };
+    while (s.rowsLeft) {
         if (pageEnds(*s.row))
             return turned();
         s.paging.place(*s.row, &s.rows, s.noRows);
@@ -430,18 +507,18 @@ Page Pagination::next()
             s.layout.rowAfterPrint(events);
         if (!s.noRows)
             s.rows.next();
-        s.more = !s.noRows && !s.rows.atEnd();
+        s.rowsLeft = !s.noRows && !s.rows.atEnd();
     }
-    if (s.summary) {
+    if (s.summaryLeft) {
         if (pageEnds(*s.summary))
             return turned();
         s.paging.place(*s.summary, &s.rows);
-        s.summary = nullptr;
+        s.summaryLeft = false;
     }
-    s.done = true;
-    if (s.place >= 0)
-        s.rows.goToBookmark(s.place);
-    return s.paging.finishPage();
+    s.complete = true;
+    s.marks.resize(s.position + 1); // no page follows the last
+    s.putCursorBack();
+    return finished();
 }
 
 QList<Page> Layout::run(Dataset &rows, const QDateTime &moment)

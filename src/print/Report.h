@@ -107,8 +107,10 @@ public:
 };
 
 // A run laid out a page at a time, as the pages are wanted: the first page is there before the
-// last row is read, and no page need be kept once it is shown, printed or written. The rows'
-// cursor is back where it was when the last page is done, or when the run is abandoned.
+// last row is read, and no page need be kept once it is shown, printed or written. What a page
+// starts from (its first row, the totals so far) is kept for every page laid out, so that any of
+// them can be laid out again without keeping it. The rows' cursor is back where it was when the
+// last page is done, or when the run is abandoned.
 class Pagination {
 public:
     Pagination(const Layout &layout, Dataset &rows, const QDateTime &moment);
@@ -116,12 +118,19 @@ public:
     Pagination(const Pagination &) = delete;
     Pagination &operator=(const Pagination &) = delete;
 
-    bool done() const;
-    Page next();    // only while not done
-    void restart(); // from the first page again, as the run began
+    bool done() const; // the next page would be past the last
+    Page next();       // the page at position(), then on to the one after it; only while not done
+    int position() const;
+    // The pages laid out at least once, and whether the last of them is the report's last: then
+    // it is the report's count of pages.
+    int pagesKnown() const;
+    bool complete() const;
+    // Goes back (or on) to a page laid out before, from what it starts from: index < pagesKnown(),
+    // or pagesKnown() itself to go on where the first laying out stopped.
+    void seek(int index);
+    void restart() { seek(0); } // from the first page again, as the run began
 
 private:
-    void begin(const Layout &layout, Dataset &rows, const QDateTime &moment);
     struct State;
     std::unique_ptr<State> d;
 };

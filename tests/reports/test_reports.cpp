@@ -388,6 +388,36 @@ private slots:
         QCOMPARE(Report::csv(whole).count(QLatin1Char('\n')), 1 + 200 + 2); // titles, rows, two totals
     }
 
+    // Any page laid out before is laid out again as it was, its totals too, from a query that
+    // keeps no row it has passed: going back, going on where the laying out stopped, and the
+    // last page again.
+    void aPageLaidOutAgainIsThePageItWas()
+    {
+        ledger(200);
+        const QList<Report::Page> whole = cashFlow(QDate(2026, 3, 1), QDate(2026, 12, 31));
+        Query query(bookData->connection, QStringLiteral("reportRows"), CashFlowReport::fields());
+        query.setReadOnce(true);
+        CashFlowReport::select(query, bookData->ledger, QDate(2026, 3, 1), QDate(2026, 12, 31));
+        Report::Pagination run(CashFlowReport::layout("03/01/2026", "12/31/2026", QImage()), query, kMoment);
+        const auto pageAt = [&](int index) {
+            run.seek(index);
+            return Report::dump({run.next()});
+        };
+        QCOMPARE(Report::dump({run.next()}), Report::dump({whole[0]}));
+        QCOMPARE(Report::dump({run.next()}), Report::dump({whole[1]}));
+        QCOMPARE(run.pagesKnown(), 2);
+        QVERIFY(!run.complete());
+        QCOMPARE(pageAt(0), Report::dump({whole[0]}));
+        QCOMPARE(pageAt(2), Report::dump({whole[2]})); // on where it stopped
+        QCOMPARE(run.position(), 3);
+        QCOMPARE(Report::dump({run.next()}), Report::dump({whole[3]}));
+        QVERIFY(run.complete() && run.done());
+        QCOMPARE(run.pagesKnown(), 4);
+        for (int index : {3, 1, 0, 2, 3})
+            QCOMPARE(pageAt(index), Report::dump({whole[index]}));
+        QVERIFY(run.done());
+    }
+
     void csvOfAnEmptyRangeHasNoRows()
     {
         ledger(2);

@@ -21,7 +21,7 @@ CashFlowDatesDialog::CashFlowDatesDialog(QWidget *parent)
     , reportRows(bookData->connection, QStringLiteral("reportRows"), CashFlowReport::fields(), this)
 {
     setObjectName(QStringLiteral("cashFlowDatesDialog"));
-    reportRows.setReadAsReached(true); // the first page shows before the last row is read
+    reportRows.setReadOnce(true); // the first page shows before the last row is read, and no row is kept
     QWidget *area = body();
     fromDate = Look::placed<DBDateEdit>(area, "fromDate", QRect(40, 28, 130, 24), QStringLiteral("Starting"));
     toDate = Look::placed<DBDateEdit>(area, "toDate", QRect(40, 76, 130, 24), QStringLiteral("Ending"));

@@ -22,6 +22,19 @@
 #include <QVBoxLayout>
 #include <malloc.h>
 #include <memory>
+#include <numeric>
+
+namespace {
+// The pages kept around the one shown: paging back and forth near it lays nothing out again.
+constexpr int kKept = 24;
+
+// A progress dialog over the preview, shown only when the work is long enough to need it.
+void showWhenSlow(QProgressDialog &progress)
+{
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+}
+}
 
 bool Report::print(const QList<Page> &pages, QPrinter &printer, const QList<int> &which)
 {
@@ -76,13 +89,13 @@ ReportPreview::ReportPreview(std::unique_ptr<Report::Pagination> pagination, con
     add("firstButton", QStringLiteral("First"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); });
     add("priorButton", QStringLiteral("Prior"), QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
     add("nextButton", QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown), [this] {
-        if (m_page + 1 >= m_pages.size())
+        if (m_page + 1 >= pageCount())
             layOutFor(0);
         showPage(m_page + 1);
     });
     add("lastButton", QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
         if (layOutAll())
-            showPage(int(m_pages.size()) - 1);
+            showPage(pageCount() - 1);
     });
     m_where = new QLabel(this);
     m_where->setObjectName(QStringLiteral("pageLabel"));
@@ -125,7 +138,7 @@ ReportPreview::ReportPreview(std::unique_ptr<Report::Pagination> pagination, con
     layOutFor(250);
     m_layingOut = new QTimer(this);
     connect(m_layingOut, &QTimer::timeout, this, [this] { layOutFor(40); });
-    if (m_pagination && !m_pagination->done())
+    if (!laidOut())
         m_layingOut->start(0);
     showPage(0);
 }
@@ -134,7 +147,12 @@ ReportPreview::~ReportPreview() = default;
 
 bool ReportPreview::laidOut() const
 {
-    return !m_pagination || m_pagination->done();
+    return !m_pagination || m_pagination->complete();
+}
+
+int ReportPreview::pageCount() const
+{
+    return m_pagination ? m_pagination->pagesKnown() : int(m_pages.size());
 }
 
 void ReportPreview::layOutFor(int milliseconds)
@@ -143,15 +161,67 @@ void ReportPreview::layOutFor(int milliseconds)
         return;
     QElapsedTimer clock;
     clock.start();
-    do
-        m_pages.append(m_pagination->next());
-    while (!m_pagination->done() && clock.elapsed() < milliseconds);
-    if (m_pagination->done()) {
-        m_pagination.reset(); // the rows are read: the book is free of the report
-        if (m_layingOut)
-            m_layingOut->stop();
-    }
+    if (m_pagination->position() != m_pagination->pagesKnown())
+        m_pagination->seek(m_pagination->pagesKnown()); // on from where the laying out stopped
+    do {
+        const int index = m_pagination->position();
+        keep(index, m_pagination->next());
+    } while (!m_pagination->complete() && clock.elapsed() < milliseconds);
+    if (m_pagination->complete() && m_layingOut)
+        m_layingOut->stop();
     sayWhere();
+}
+
+void ReportPreview::keep(int index, Report::Page page)
+{
+    m_kept.insert(index, std::move(page));
+    // the farthest from the one shown goes first
+    while (m_kept.size() > kKept)
+        m_kept.erase(std::abs(m_kept.firstKey() - m_page) > std::abs(m_kept.lastKey() - m_page) ? m_kept.begin()
+                                                                                                : std::prev(m_kept.end()));
+}
+
+const Report::Page &ReportPreview::page(int index)
+{
+    if (!m_pagination)
+        return m_pages[index];
+    if (!m_kept.contains(index)) {
+        m_pagination->seek(index);
+        keep(index, m_pagination->next());
+    }
+    return m_kept[index];
+}
+
+Report::NextPage ReportPreview::pages(const QList<int> &which)
+{
+    if (!m_pagination)
+        return [this, which, i = 0]() mutable -> std::optional<Report::Page> {
+            if (i >= which.size())
+                return std::nullopt;
+            return m_pages[which[i++]];
+        };
+    if (!std::is_sorted(which.begin(), which.end())) {
+        // the last page first: the pages laid out in their order, kept, and given as asked
+        QList<int> ascending = which;
+        std::sort(ascending.begin(), ascending.end());
+        auto chosen = std::make_shared<QMap<int, Report::Page>>();
+        const Report::NextPage forward = pages(ascending);
+        for (int index : ascending)
+            chosen->insert(index, *forward());
+        return [chosen, which, i = 0]() mutable -> std::optional<Report::Page> {
+            if (i >= which.size())
+                return std::nullopt;
+            return chosen->value(which[i++]);
+        };
+    }
+    return [this, which, i = 0]() mutable -> std::optional<Report::Page> {
+        if (i >= which.size())
+            return std::nullopt;
+        const int index = which[i++];
+        if (m_pagination->position() != index)
+            m_pagination->seek(index);
+        return m_pagination->next();
+    };
 }
 
 bool ReportPreview::layOutAll()
@@ -159,11 +229,10 @@ bool ReportPreview::layOutAll()
     if (laidOut())
         return true;
     QProgressDialog progress(QStringLiteral("Laying out the pages..."), QStringLiteral("Cancel"), 0, 0, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
+    showWhenSlow(progress);
     while (!laidOut() && !progress.wasCanceled()) {
         layOutFor(100);
-        progress.setLabelText(QStringLiteral("Laying out the pages: %1 so far...").arg(m_pages.size()));
+        progress.setLabelText(QStringLiteral("Laying out the pages: %1 so far...").arg(pageCount()));
         progress.setValue(0);
     }
     return laidOut();
@@ -171,17 +240,17 @@ bool ReportPreview::layOutAll()
 
 void ReportPreview::sayWhere()
 {
-    if (m_pages.isEmpty())
+    if (pageCount() == 0)
         return;
-    m_where->setText(laidOut() ? QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(m_pages.size())
-                               : QStringLiteral("Page %1 of %2 so far...").arg(m_page + 1).arg(m_pages.size()));
+    m_where->setText(laidOut() ? QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(pageCount())
+                               : QStringLiteral("Page %1 of %2 so far...").arg(m_page + 1).arg(pageCount()));
 }
 
 void ReportPreview::showPage(int index)
 {
-    if (m_pages.isEmpty())
+    if (pageCount() == 0)
         return;
-    m_page = std::clamp(index, 0, int(m_pages.size()) - 1);
+    m_page = std::clamp(index, 0, pageCount() - 1);
     sayWhere();
     paintPage();
 }
@@ -195,19 +264,35 @@ void ReportPreview::paintPage()
     }
     // painted at the screen's own pixels, so that the text stays sharp on a scaled screen
     const qreal ratio = devicePixelRatioF();
-    QImage page = Report::image(m_pages[m_page], m_dpi * ratio);
-    page.setDevicePixelRatio(ratio);
-    m_sheet->setPixmap(QPixmap::fromImage(page));
-    m_sheet->resize(page.deviceIndependentSize().toSize());
+    QImage image = Report::image(page(m_page), m_dpi * ratio);
+    image.setDevicePixelRatio(ratio);
+    m_sheet->setPixmap(QPixmap::fromImage(image));
+    m_sheet->resize(image.deviceIndependentSize().toSize());
 }
 
 bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 {
     // the view's own size, which it takes only after the window's: the window may be shown before
     // it is sized (maximized or not, as the desktop decides)
-    if (watched == m_area->viewport() && event->type() == QEvent::Resize && m_pageWidth && !m_pages.isEmpty())
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize && m_pageWidth && pageCount() > 0)
         paintPage();
     return QDialog::eventFilter(watched, event);
+}
+
+Report::NextPage ReportPreview::pagesShowingProgress(const QList<int> &which, QProgressDialog &progress)
+{
+    progress.setRange(0, int(which.size()));
+    return [next = pages(which), &progress, done = 0]() mutable {
+        progress.setValue(done++);
+        return next();
+    };
+}
+
+QList<int> ReportPreview::everyPage() const
+{
+    QList<int> every(pageCount());
+    std::iota(every.begin(), every.end(), 0);
+    return every;
 }
 
 void ReportPreview::savePdf()
@@ -219,7 +304,9 @@ void ReportPreview::savePdf()
         return;
     if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
-    if (!Report::writePdf(m_pages, file))
+    QProgressDialog progress(QStringLiteral("Writing %1...").arg(file), QString(), 0, 0, this);
+    showWhenSlow(progress);
+    if (!Report::writePdfOf([&] { return pagesShowingProgress(everyPage(), progress); }, file))
         Messages::error(QStringLiteral("The report cannot be written to %1.").arg(file), this);
 }
 
@@ -232,7 +319,9 @@ void ReportPreview::saveCsv()
         return;
     if (!file.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         file += QStringLiteral(".csv");
-    if (!Report::writeCsv(m_pages, file))
+    QProgressDialog progress(QStringLiteral("Writing %1...").arg(file), QString(), 0, 0, this);
+    showWhenSlow(progress);
+    if (!Report::writeCsvOf(pagesShowingProgress(everyPage(), progress), file))
         Messages::error(QStringLiteral("The report cannot be written to %1.").arg(file), this);
 }
 
@@ -243,10 +332,13 @@ void ReportPreview::print()
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
-    dialog.setMinMax(1, int(m_pages.size()));
+    dialog.setMinMax(1, pageCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!Report::print(m_pages, printer, Report::pagesChosen(printer, int(m_pages.size()), m_page)))
+    printer.setFullPage(true);
+    QProgressDialog progress(QStringLiteral("Printing..."), QString(), 0, 0, this);
+    showWhenSlow(progress);
+    if (!Report::paintEach(printer, pagesShowingProgress(Report::pagesChosen(printer, pageCount(), m_page), progress)))
         Messages::error(QStringLiteral("The report could not be printed on %1.").arg(printer.printerName()), this);
 }
 

@@ -1,18 +1,23 @@
 #pragma once
-#include "print/Report.h"
+#include "print/Painter.h"
 
 #include <QDialog>
+#include <QMap>
 #include <memory>
 
 class Query;
 
 class QLabel;
 class QPrinter;
+class QProgressDialog;
 class QScrollArea;
 class QTimer;
 
 // A report's pages on the screen, maximised at page width: page by page, zoom, Print (the
-// system's print dialog) and Save as PDF. A page is painted when it is shown, not before.
+// system's print dialog) and Save as PDF. A page is painted when it is shown, not before. A long
+// report is laid out in the background to count its pages, and only the pages near the one shown
+// are kept: a page further away is laid out again when it is shown, and printing or saving lays
+// the report out again as it writes it.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -24,6 +29,8 @@ public:
     // Every page laid out, with progress and Cancel on a long report; false when cancelled.
     bool layOutAll();
     bool laidOut() const;
+    int pageCount() const; // laid out so far
+    int pagesKept() const { return int(m_kept.size()); }
 
     int pageIndex() const { return m_page; }
     double shownDpi() const { return m_dpi; }
@@ -39,9 +46,18 @@ private:
     void paintPage();
     void layOutFor(int milliseconds);
     void sayWhere();
+    // The page of that index, laid out again when it is no longer kept.
+    const Report::Page &page(int index);
+    void keep(int index, Report::Page page);
+    // Each page chosen, in the order given, as it is laid out again.
+    Report::NextPage pages(const QList<int> &which);
+    // The same, the progress dialog counting them.
+    Report::NextPage pagesShowingProgress(const QList<int> &which, QProgressDialog &progress);
+    QList<int> everyPage() const;
 
-    QList<Report::Page> m_pages;
-    std::unique_ptr<Report::Pagination> m_pagination; // until the last page is laid out
+    QList<Report::Page> m_pages;                      // a report given whole
+    std::unique_ptr<Report::Pagination> m_pagination; // or laid out as it is wanted
+    QMap<int, Report::Page> m_kept;                   // its pages near the one shown
     QTimer *m_layingOut = nullptr;
     int m_page = 0;
     bool m_pageWidth = true;

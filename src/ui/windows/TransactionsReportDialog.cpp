@@ -28,7 +28,7 @@ TransactionsReportDialog::TransactionsReportDialog(Kind kind, QWidget *parent)
 {
     const bool account = kind == Kind::Account;
     setObjectName(account ? QStringLiteral("accountReportDialog") : QStringLiteral("vendorReportDialog"));
-    reportRows.setReadAsReached(true); // the first page shows before the last row is read
+    reportRows.setReadOnce(true); // the first page shows before the last row is read, and no row is kept
     QWidget *area = body();
     fromDate = Look::placed<DBDateEdit>(area, "fromDate", QRect(20, 28, 130, 24), QStringLiteral("Starting"));
     toDate = Look::placed<DBDateEdit>(area, "toDate", QRect(20, 76, 130, 24), QStringLiteral("Ending"));
