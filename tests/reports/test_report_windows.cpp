@@ -287,8 +287,24 @@ private slots:
         QVERIFY(preview.laidOut() || where().endsWith(QLatin1String("so far...")));
         QTRY_VERIFY(preview.laidOut());
         QCOMPARE(where(), QStringLiteral("Page 1 of 51")); // 60 rows a page, the totals on the last
+        const auto shown = [&] { return preview.findChild<QLabel *>("pageSheet")->pixmap().toImage(); };
+        const QImage first = shown();
         QTest::mouseClick(preview.findChild<QPushButton *>("lastButton"), Qt::LeftButton);
         QCOMPARE(where(), QStringLiteral("Page 51 of 51"));
+        // only the pages near the one shown are kept: the first comes back laid out again, the same
+        QVERIFY2(preview.pagesKept() <= 24, qPrintable(QString::number(preview.pagesKept())));
+        QTest::mouseClick(preview.findChild<QPushButton *>("firstButton"), Qt::LeftButton);
+        QCOMPARE(where(), QStringLiteral("Page 1 of 51"));
+        QCOMPARE(shown(), first);
+        // saved, it is every page, laid out again as it is written
+        const QString pdf = book->folder() + QStringLiteral("/long.pdf");
+        Messages::scriptFile(pdf);
+        QTest::mouseClick(preview.findChild<QPushButton *>("savePdfButton"), Qt::LeftButton);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished());
+        const QByteArray said = info.readAllStandardOutput();
+        QVERIFY2(QString::fromUtf8(said).contains(QRegularExpression(QStringLiteral("Pages: +51\\n"))), said.constData());
 
         int pages = -1;
         QTimer::singleShot(0, &dialog, [&] {
