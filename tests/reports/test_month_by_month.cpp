@@ -1,7 +1,11 @@
 // The month-by-month figures, against the fixture's own arithmetic: entries on month ends, a
-// transfer, an entry of an account deleted since and entries of the year before.
+// transfer, an entry of an account deleted since and entries of the year before; and the same
+// through "tillbook report monthly".
+#include "Command.h"
 #include "TestBook.h"
 #include "core/MonthByMonth.h"
+
+#include <QFile>
 
 namespace {
 struct Entry {
@@ -127,6 +131,61 @@ private slots:
         QCOMPARE(report.rows[0].account, QStringLiteral("Sales"));
         QCOMPARE(report.rows[0].kind, AccountKind::Receivable);
         QCOMPARE(report.rows[0].months[0].cents(), 30);
+    }
+
+    // The command's CSV of the fixture's first quarter: a column a month, the accounts as the
+    // report orders them, amounts as the ledger stores them, and the totals.
+    void theCommandWritesTheMonthsAsCsv()
+    {
+        book->close();
+        const QString file = book->folder() + QStringLiteral("/quarter.csv");
+        const CommandRun run = runTillbook({"report", "monthly", "--from", "01/15/2027", "--to", "03/10/2027", "--csv", file});
+        QCOMPARE(run.exitCode, 0);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), QStringLiteral("Account,01/2027,02/2027,03/2027,Total\n"
+                                                                      "Grocery,-58.01,0.00,0.00,-58.01\n"
+                                                                      "Mortgage,-1000.00,-1000.00,-1000.00,-3000.00\n"
+                                                                      "Old rent,0.00,0.00,-25.00,-25.00\n"
+                                                                      "Interest Income,0.00,0.00,0.00,0.00\n"
+                                                                      "Salary,0.00,2500.00,0.00,2500.00\n"
+                                                                      "Total,-1058.01,1500.00,-1025.00,-583.01\n"));
+    }
+
+    // 1 when no entry falls in the months (the file holds the header and the totals), 2 naming
+    // the option on a bad argument, and nothing written then.
+    void theCommandsExitCodes_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no entry") << QStringList{"--from", "05/01/2030", "--to", "06/30/2030"} << 1 << QString()
+                                  << QStringLiteral("Account,05/2030,06/2030,Total\nTotal,0.00,0.00,0.00\n");
+        QTest::newRow("no --to") << QStringList{"--from", "05/01/2030"} << 2 << QStringLiteral("--to") << QString();
+        QTest::newRow("a bad date") << QStringList{"--from", "13/01/2027", "--to", "03/31/2027"} << 2 << QStringLiteral("--from")
+                                    << QString();
+        QTest::newRow("--to before --from") << QStringList{"--from", "03/01/2027", "--to", "01/31/2027"} << 2
+                                            << QStringLiteral("is before --from") << QString();
+        QTest::newRow("an option of another report")
+            << QStringList{"--from", "01/01/2027", "--to", "03/31/2027", "--account", "Grocery"} << 2
+            << QStringLiteral("takes no --account") << QString();
+    }
+    void theCommandsExitCodes()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QFETCH(QString, written);
+        book->close();
+        const QString file = book->folder() + QStringLiteral("/months.csv");
+        const CommandRun run = runTillbook(QStringList{"report", "monthly"} + arguments + QStringList{"--csv", file});
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.errors.contains(said), qPrintable(run.errors));
+        QFile out(file);
+        QCOMPARE(out.exists(), !written.isEmpty());
+        if (out.open(QIODevice::ReadOnly))
+            QCOMPARE(QString::fromUtf8(out.readAll()), written);
     }
 };
 

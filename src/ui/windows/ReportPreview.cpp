@@ -191,7 +191,7 @@ void ReportPreview::paintPage()
     if (m_pageWidth) {
         // the paper as wide as the view, less room for a scroll bar
         const double width = m_area->viewport()->width() - m_area->verticalScrollBar()->sizeHint().width() - 8;
-        m_dpi = std::max(24.0, width / (Report::kPaperWidth / 25.4));
+        m_dpi = std::max(24.0, width / (m_pages[m_page].width() / 25.4));
     }
     // painted at the screen's own pixels, so that the text stays sharp on a scaled screen
     const qreal ratio = devicePixelRatioF();
