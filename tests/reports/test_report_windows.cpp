@@ -228,6 +228,71 @@ private slots:
         QCOMPARE(Messages::startFolder(), book->folder()); // the next file is chosen where this one went
     }
 
+    // Save offers the report's name, with its range or today's date, in the folder last used, and
+    // says where it saved; a file that cannot be written is said, and nothing is said saved.
+    void saveOffersTheReportsNameAndSaysWhere_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("ofARange"); // the cash-flow report of March, or the accounts' listing
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("chosen"); // under the book's folder
+        QTest::addColumn<QString>("saved");  // the file written, with its ending; none: refused
+        QTest::newRow("a range, as PDF") << "savePdfButton" << true << "Cash Flow 03-01-2026 to 03-31-2026.pdf"
+                                         << "march"
+                                         << "march.pdf";
+        QTest::newRow("a range, as CSV") << "saveCsvButton" << true << "Cash Flow 03-01-2026 to 03-31-2026.csv"
+                                         << "march.csv"
+                                         << "march.csv";
+        QTest::newRow("a listing") << "savePdfButton" << false << "Accounts 03-15-2026.pdf"
+                                   << "accounts.pdf"
+                                   << "accounts.pdf";
+        QTest::newRow("a folder that is not there") << "saveCsvButton" << false << "Accounts 03-15-2026.csv"
+                                                    << "gone/accounts.csv"
+                                                    << "";
+    }
+    void saveOffersTheReportsNameAndSaysWhere()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, ofARange);
+        QFETCH(QString, offered);
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        const QString folder = Messages::startFolder();
+        const auto save = [&](ReportPreview &preview) {
+            Messages::scriptFile(book->folder() + QLatin1Char('/') + chosen);
+            QTest::mouseClick(preview.findChild<QPushButton *>(button), Qt::LeftButton);
+            preview.accept();
+        };
+        if (ofARange) {
+            CashFlowDatesDialog dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            dialog.findChild<DBDateEdit *>("fromDate")->setText(QStringLiteral("03012026"));
+            dialog.findChild<DBDateEdit *>("toDate")->setText(QStringLiteral("03312026"));
+            QTimer::singleShot(0, &dialog, [&] {
+                if (auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget()))
+                    save(*preview);
+            });
+            QTest::mouseClick(dialog.findChild<QPushButton *>("printButton"), Qt::LeftButton);
+        } else {
+            ReportPreview preview(AccountsReport::layout(QImage()).run(bookData->accounts, Clock::now()),
+                                  QStringLiteral("Tillbook - Accounts"));
+            save(preview);
+        }
+        QCOMPARE(Messages::offeredFile(), QDir(folder).filePath(offered));
+        const QString file = book->folder() + QLatin1Char('/') + (saved.isEmpty() ? chosen : saved);
+        const bool written = !saved.isEmpty();
+        QCOMPARE(QFile::exists(file), written);
+        QVERIFY(!Messages::shown().isEmpty());
+        const Messages::Shown said = Messages::shown().last();
+        QCOMPARE(said.kind, written ? Messages::Shown::Information : Messages::Shown::Error);
+        if (written)
+            QCOMPARE(said.text, QStringLiteral("Saved to %1.").arg(file));
+        else
+            QVERIFY2(said.text.startsWith(QStringLiteral("The report cannot be written to %1: ").arg(file)),
+                     qPrintable(said.text));
+    }
+
     void transactionsAskForDatesAndAPickEachTime_data()
     {
         QTest::addColumn<int>("kind");
