@@ -13,6 +13,7 @@
 #include "print/Pictures.h"
 #include "ui/windows/ReportPreview.h"
 #include "ui/windows/CashFlowDatesDialog.h"
+#include "ui/windows/MonthByMonthDialog.h"
 #include "ui/windows/TransactionsReportDialog.h"
 #include "print/Painter.h"
 #include "ui/controls/DBLookupComboBox.h"
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -226,6 +228,48 @@ private slots:
         QVERIFY(QFile::exists(pdf + QStringLiteral(".pdf")));
         QVERIFY(!preview.findChild<QLabel *>("pageSheet")->pixmap().isNull());
         QCOMPARE(Messages::startFolder(), book->folder()); // the next file is chosen where this one went
+    }
+
+    // Reports > Month by Month offers this year, previews it on landscape pages and saves the
+    // report's own CSV; a range that ends before it starts is refused, and nothing is previewed.
+    void monthByMonthPreviewsThisYear()
+    {
+        MonthByMonthDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(dialog.findChild<DBDateEdit *>("fromDate")->text(), QStringLiteral("01/01/2026"));
+        QCOMPARE(dialog.findChild<DBDateEdit *>("toDate")->text(), QStringLiteral("12/31/2026"));
+        const QString file = book->folder() + QStringLiteral("/year.csv");
+        QSize sheet;
+        QString title;
+        QTimer::singleShot(0, &dialog, [&] {
+            auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            title = preview->windowTitle();
+            sheet = preview->findChild<QLabel *>("pageSheet")->pixmap().size();
+            Messages::scriptFile(file);
+            QTest::mouseClick(preview->findChild<QPushButton *>("saveCsvButton"), Qt::LeftButton);
+            preview->accept();
+        });
+        QTest::mouseClick(dialog.findChild<QPushButton *>("printButton"), Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Tillbook - Month by Month"));
+        QVERIFY2(sheet.width() > sheet.height(), "a landscape page");
+        QCOMPARE(QFileInfo(Messages::offeredFile()).fileName(), QStringLiteral("Month by Month 01-01-2026 to 12-31-2026.csv"));
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString zeros = QStringLiteral("0.00,").repeated(9);
+        QCOMPARE(QString::fromUtf8(saved.readAll()),
+                 QStringLiteral("Account,01/2026,02/2026,03/2026,04/2026,05/2026,06/2026,07/2026,08/2026,09/2026,10/2026,"
+                                "11/2026,12/2026,Total\nGrocery,0.00,0.00,-43.00,%1-43.00\nTotal,0.00,0.00,-43.00,%1-43.00\n")
+                     .arg(zeros));
+
+        Messages::clearShown();
+        dialog.findChild<DBDateEdit *>("toDate")->setText(QStringLiteral("12312025"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>("printButton"), Qt::LeftButton);
+        QCOMPARE(Messages::shown().value(0).text,
+                 QStringLiteral("The ending date 12/31/2025 is before the starting date 01/01/2026."));
+        QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &dialog);
     }
 
     // Save offers the report's name, with its range or today's date, in the folder last used, and
