@@ -24,6 +24,7 @@
 #include <QChartView>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPieSeries>
 #include <QComboBox>
@@ -495,6 +496,87 @@ private slots:
         graph.show();
         QVERIFY(graph.series()->slices().isEmpty());
         QVERIFY(graph.findChild<QLabel *>("noExpensesLabel")->isVisible());
+    }
+
+    // The graph sums the range and the money account chosen, this year and every money account
+    // at first: an entry of the year before, one of a second money account, both ends of March.
+    void theGraphTakesARangeAndAMoneyAccount_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("moneyAccount"); // its code; 0: all of them
+        QTest::addColumn<QStringList>("legend");
+        QTest::newRow("this year") << ""
+                                   << "" << 0 << QStringList{"Grocery: (43.00)", "Rent: (7.00)"};
+        QTest::newRow("the year before") << "01012025"
+                                         << "12312025" << 0 << QStringList{"Grocery: (100.00)"};
+        QTest::newRow("both ends of a range") << "03082026"
+                                              << "03152026" << 0 << QStringList{"Grocery: (42.00)"};
+        QTest::newRow("the first money account") << ""
+                                                 << "" << 1 << QStringList{"Grocery: (43.00)"};
+        QTest::newRow("the second money account") << ""
+                                                  << "" << 2 << QStringList{"Rent: (7.00)"};
+    }
+    void theGraphTakesARangeAndAMoneyAccount()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, moneyAccount);
+        QFETCH(QStringList, legend);
+        book->sql(
+            {QStringLiteral("INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount) "
+                            "VALUES (2, 'Savings', '222', 0)"),
+             QStringLiteral("UPDATE Fluxo SET Flx_AccName = 'Grocery'"),
+             QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccCodigo, Flx_AccName, "
+                            "Flx_SavingsAccNr) VALUES (20, '2025-12-31', 'D', -100, 2, 'Grocery', NULL), "
+                            "(21, '2026-06-30', 'D', -7, 9, 'Rent', '222'), (22, '2027-01-01', 'D', -5, 2, 'Grocery', NULL)")});
+        AccountTotalsGraph graph;
+        graph.show();
+        auto *fromDate = graph.findChild<DBDateEdit *>("fromDate");
+        auto *toDate = graph.findChild<DBDateEdit *>("toDate");
+        QCOMPARE(fromDate->text(), QStringLiteral("01/01/2026"));
+        QCOMPARE(toDate->text(), QStringLiteral("12/31/2026"));
+        if (!from.isEmpty()) {
+            fromDate->setText(from);
+            toDate->setText(to);
+            emit toDate->editingFinished();
+        }
+        auto *list = graph.findChild<QComboBox *>("moneyAccountList");
+        QCOMPARE(list->itemText(0), QStringLiteral("All money accounts"));
+        if (moneyAccount)
+            list->setCurrentIndex(list->findData(qint64(moneyAccount)));
+        QCOMPARE(graph.legend(), legend);
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // Print asks the print dialog; the page says what the graph is, the company's name, the range
+    // and the money account.
+    void theGraphPrintsThroughThePrintDialogTitled()
+    {
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_NomeCompany = 'Acme Household'")});
+        bookData->company.refresh();
+        AccountTotalsGraph graph;
+        graph.show();
+        bool asked = false;
+        QTimer::singleShot(0, &graph, [&] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                asked = true;
+                dialog->reject();
+            }
+        });
+        QTest::mouseClick(graph.findChild<QPushButton *>("printButton"), Qt::LeftButton);
+        QVERIFY(asked);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = book->folder() + QStringLiteral("/graph.pdf");
+        printer.setOutputFileName(pdf);
+        QVERIFY(graph.printOn(printer));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(20000));
+        const QString said = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char *expected : {"Totals by account", "Acme Household", "01/01/2026 to 12/31/2026, All money accounts"})
+            QVERIFY2(said.contains(QString::fromLatin1(expected)), qPrintable(said));
     }
 
     // 32 accounts: the eleven largest have their own slices, the rest are one "Other" slice; the
