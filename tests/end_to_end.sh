@@ -181,7 +181,10 @@ wait_windows 5 "the file chooser"
 focus_top
 typed "$work/cashflow.pdf"
 keys Return
-wait_windows 4 "the file chooser closed"
+wait_windows 5 "the message saying where it saved"
+focus_top
+keys Return
+wait_windows 4 "the message closed"
 for open in 3 2 1; do
   focus_top
   keys Escape

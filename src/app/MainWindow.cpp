@@ -21,6 +21,7 @@
 #include "ui/windows/CompanySetupWindow.h"
 #include "ui/windows/UsersWindow.h"
 #include "ui/windows/AccountTotalsGraph.h"
+#include "ui/windows/MonthByMonthDialog.h"
 #include "ui/windows/ReportPreview.h"
 #include "print/AccountsReport.h"
 #include "print/VendorsReport.h"
@@ -68,6 +69,7 @@ const Access kAccessTable[] = {
     {"reportsMenu", false},
     {"accountsReportCommand", true},
     {"cashFlowReportCommand", true},
+    {"monthByMonthReportCommand", true},
     {"transactionsReportsMenu", true},
     {"transactionsByAccountCommand", true},
     {"transactionsByAmountCommand", true},
@@ -135,6 +137,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_windows.insert(QStringLiteral("companySetupCommand"), [](QWidget *parent) { return new CompanySetupWindow(parent); });
     m_windows.insert(QStringLiteral("usersCommand"), [](QWidget *parent) { return new UsersWindow(parent); });
     m_windows.insert(QStringLiteral("cashFlowReportCommand"), [](QWidget *parent) { return new CashFlowDatesDialog(parent); });
+    m_windows.insert(QStringLiteral("monthByMonthReportCommand"), [](QWidget *parent) { return new MonthByMonthDialog(parent); });
     // the listings read the shared tables and show their pages at once
     m_windows.insert(QStringLiteral("accountsReportCommand"), [](QWidget *parent) {
         return new ReportPreview(AccountsReport::layout(Pictures::reportLogo())
@@ -213,6 +216,7 @@ void MainWindow::buildMenus()
     QMenu *reports = addMenu(nullptr, QStringLiteral("reportsMenu"), QStringLiteral("&Reports"));
     addCommand(reports, QStringLiteral("accountsReportCommand"), QStringLiteral("&Accounts"));
     addCommand(reports, QStringLiteral("cashFlowReportCommand"), QStringLiteral("&Tillbook"));
+    addCommand(reports, QStringLiteral("monthByMonthReportCommand"), QStringLiteral("&Month by Month"));
     reports->addSeparator();
     QMenu *transactions = addMenu(reports, QStringLiteral("transactionsReportsMenu"), QStringLiteral("T&ransactions "));
     addCommand(transactions, QStringLiteral("transactionsByAccountCommand"), QStringLiteral("By &Account"));
@@ -261,6 +265,7 @@ void MainWindow::buildMenus()
     };
     popupItem(m_reportsPopup, QStringLiteral("Accounts"), QStringLiteral("accountsReportCommand"));
     popupItem(m_reportsPopup, QStringLiteral("Tillbook"), QStringLiteral("cashFlowReportCommand"));
+    popupItem(m_reportsPopup, QStringLiteral("Month by Month"), QStringLiteral("monthByMonthReportCommand"));
     QMenu *popupTransactions = m_reportsPopup->addMenu(QStringLiteral("Transactions"));
     popupItem(popupTransactions, QStringLiteral("By Account"), QStringLiteral("transactionsByAccountCommand"));
     popupItem(popupTransactions, QStringLiteral("By Vendor"), QStringLiteral("transactionsByVendorCommand"));

@@ -5,9 +5,11 @@
 #include "core/DataError.h"
 #include "core/Format.h"
 #include "core/MoneyAccounts.h"
+#include "core/MonthByMonth.h"
 #include "core/Schema.h"
 #include "print/AccountsReport.h"
 #include "print/CashFlowReport.h"
+#include "print/MonthlyReport.h"
 #include "print/Painter.h"
 #include "print/Pictures.h"
 #include "print/TransactionsReport.h"
@@ -24,7 +26,8 @@ const char ReportCommand::usage[] =
     "                         (--pdf FILE | --csv FILE)\n"
     "tillbook report account --from MM/dd/yyyy --to MM/dd/yyyy --account NAME (--pdf FILE | --csv FILE)\n"
     "tillbook report vendor --from MM/dd/yyyy --to MM/dd/yyyy --vendor NAME (--pdf FILE | --csv FILE)\n"
-    "tillbook report (accounts | vendors) (--pdf FILE | --csv FILE)";
+    "tillbook report (accounts | vendors) (--pdf FILE | --csv FILE)\n"
+    "tillbook report monthly --from MM/dd/yyyy --to MM/dd/yyyy (--csv FILE | --pdf FILE)";
 
 const char ReportCommand::help[] = "report writes a report to a PDF or CSV file without opening a window (no display needed):\n"
                                    "  cashflow   the entries due from --from to --to (both included), with their balances; with\n"
@@ -33,6 +36,12 @@ const char ReportCommand::help[] = "report writes a report to a PDF or CSV file 
                                    "  vendor     the entries of the vendor --vendor NAME from --from to --to\n"
                                    "  accounts   the chart of accounts\n"
                                    "  vendors    the vendors\n"
+                                   "  monthly    the income and expense of each account month by month, from the month of\n"
+                                   "             --from to the month of --to (whole months), money moved between money\n"
+                                   "             accounts left out; its CSV has a column a month (MM/yyyy) and the total,\n"
+                                   "             amounts as the ledger stores them (1234.56, money out below zero), a line\n"
+                                   "             an account and the line Total. It exits with 1 when no entry falls in the\n"
+                                   "             months (the file is written all the same).\n"
                                    "An account or vendor is given by its name, or by its code where several share the name.\n"
                                    "It exits with 2, saying why, on a bad argument or a file that cannot be written.\n";
 
@@ -44,6 +53,26 @@ std::optional<MoneyAccount> moneyAccountArgument(const QCommandLineParser &parse
     if (!parser.isSet(QStringLiteral("money-account")))
         return std::nullopt;
     return moneyAccountNumbered(data.connection, parser.value(QStringLiteral("money-account")));
+}
+
+// The month-by-month report into the file: 1 when no entry falls in its months, else 0.
+int writeMonthly(const QCommandLineParser &parser, BookData &data, bool pdf, const QString &file)
+{
+    const QDate from = dateArgument(parser, QStringLiteral("from"));
+    const QDate to = dateArgument(parser, QStringLiteral("to"));
+    if (to < from)
+        throw DataError(QStringLiteral("--to %1 is before --from %2").arg(Format::date(to), Format::date(from)));
+    const MonthByMonth report = MonthByMonth::of(data.connection, from, to);
+    QString why;
+    if (!pdf)
+        writeCsv(file, MonthlyReport::csv(report));
+    else if (!Report::writePdf(
+                 MonthlyReport::pages(report, data.letterhead(), Pictures::reportLogo(), QDateTime::currentDateTime()), file,
+                 &why))
+        throw DataError(QStringLiteral("The report cannot be written to %1: %2. Nothing was written there.").arg(file, why));
+    std::printf("%s\n", qPrintable(file));
+    warnOfTheBook(data.connection, true);
+    return report.entries == 0 ? 1 : 0;
 }
 
 // The report named, laid out a page at a time as it is written.
@@ -98,6 +127,7 @@ int ReportCommand::run(const QStringList &arguments)
     const QMap<QString, QStringList> reports{{QStringLiteral("cashflow"), {"from", "to", "money-account"}},
                                              {QStringLiteral("account"), {"from", "to", "account"}},
                                              {QStringLiteral("vendor"), {"from", "to", "vendor"}},
+                                             {QStringLiteral("monthly"), {"from", "to"}},
                                              {QStringLiteral("accounts"), {}},
                                              {QStringLiteral("vendors"), {}}};
     if (names.size() < 2 || !reports.contains(names[1]))
@@ -119,6 +149,11 @@ int ReportCommand::run(const QStringList &arguments)
         bookData = &data;
         if (const QString failure = data.openTables(); !failure.isEmpty())
             throw DataError(failure);
+        if (names[1] == QLatin1String("monthly")) {
+            const int code = writeMonthly(parser, data, pdf, file);
+            bookData = nullptr;
+            return code;
+        }
         Query query(data.connection, QStringLiteral("reportRows"), Schema::fieldsOf("Fluxo"));
         const std::unique_ptr<Report::Pagination> pages = pagesOf(names[1], parser, data, query);
         QString why;

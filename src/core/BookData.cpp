@@ -5,7 +5,9 @@
 #include "core/Counter.h"
 #include "core/DataError.h"
 #include "core/DueSummary.h"
+#include "core/Format.h"
 #include "core/Money.h"
+#include "core/MoneyAccounts.h"
 #include "core/Sqlite.h"
 #include "core/Transfers.h"
 
@@ -33,13 +35,30 @@ BookData::BookData(const QString &bookPath, QObject *parent)
     : QObject(parent)
 {
     connection.setDatabase(bookPath);
+    selectAccountTotals(QDate(), QDate(), std::nullopt);
+}
+
+void BookData::selectAccountTotals(const QDate &from, const QDate &to, std::optional<qint64> moneyAccount)
+{
+    SqlText &sql = accountTotals.sql();
+    sql.clear();
     // the totals are sums of whole cents; money moved between money accounts is no expense
     const QString total = QStringLiteral("sum(%1) / 100.0 as totalamount").arg(Money::sqlCents(LedgerColumn::amount));
     for (const QString &line :
          {QStringLiteral("Select  Flx_AccCodigo, Flx_AccName, %1 from Fluxo").arg(total), QStringLiteral("Where Flx_DC='D'"),
-          QStringLiteral("And %1").arg(Transfers::sqlNoTransfer(LedgerColumn::accountCode)),
-          QStringLiteral("Group By Flx_AccCodigo, Flx_AccName"), QStringLiteral("Order By Flx_AccName")})
-        accountTotals.sql().add(line);
+          QStringLiteral("And %1").arg(Transfers::sqlNoTransfer(LedgerColumn::accountCode))})
+        sql.add(line);
+    if (from.isValid() && to.isValid()) {
+        // before the next day: a due date stored with a time of day is of its day
+        sql.add(QStringLiteral("And Flx_Data COLLATE NOCASE >= :pFrom And Flx_Data COLLATE NOCASE < :pUntil"));
+        accountTotals.param(QStringLiteral("pFrom")).setAsString(Format::storedDate(from));
+        accountTotals.param(QStringLiteral("pUntil")).setAsString(Format::storedDate(to.addDays(1)));
+    }
+    if (moneyAccount)
+        sql.add(QStringLiteral("And %1").arg(MoneyAccounts::sqlBelongsTo(MoneyAccounts::all(connection.handle()), *moneyAccount,
+                                                                         LedgerColumn::savingsAccountNumber)));
+    sql.add(QStringLiteral("Group By Flx_AccCodigo, Flx_AccName"));
+    sql.add(QStringLiteral("Order By Flx_AccName"));
 }
 
 BookData::~BookData()

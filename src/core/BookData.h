@@ -6,6 +6,7 @@
 
 #include <QLockFile>
 #include <memory>
+#include <optional>
 
 // The open book: the one connection to it, its tables with one field object per column
 // (ledger.amount), the accounts' totals and the data sources. One instance, bookData, lives for
@@ -40,6 +41,9 @@ public:
     // The company's name, street and city line (Company Setup), those that are filled in, for
     // the head of every report page.
     QStringList letterhead() const;
+    // Makes accountTotals sum the entries due from `from` to `to` (both included; invalid dates:
+    // every entry) of one money account, or of every one when none is given.
+    void selectAccountTotals(const QDate &from, const QDate &to, std::optional<qint64> moneyAccount);
     // The code of the account (accounts) or vendor (vendors) a person names in words: by
     // its name, or by its code where a name is shared. Throws DataError saying why none is meant.
     qint64 codeNamed(Table &names, const QString &text);

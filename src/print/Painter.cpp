@@ -61,7 +61,7 @@ void paint(QPainter &painter, const Page &page)
 QImage image(const Page &page, double dotsPerInch)
 {
     const double perMm = dotsPerInch / 25.4;
-    QImage picture(int(kPaperWidth * perMm), int(kPaperHeight * perMm), QImage::Format_RGB32);
+    QImage picture(int(page.width() * perMm), int(page.height() * perMm), QImage::Format_RGB32);
     picture.fill(Qt::white);
     picture.setDotsPerMeterX(int(dotsPerInch / 0.0254));
     picture.setDotsPerMeterY(int(dotsPerInch / 0.0254));
@@ -93,20 +93,28 @@ NextPage pagesOf(Pagination &run)
 
 bool paintEach(QPagedPaintDevice &device, const NextPage &next)
 {
+    // a page laid out on its side wants the paper so, which the device takes before the page begins
+    const auto turnFor = [&device](const Page &page) {
+        if (page.landscape)
+            device.setPageOrientation(QPageLayout::Landscape);
+    };
+    std::optional<Page> page = next();
+    if (page)
+        turnFor(*page);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    // the page shrunk to paper narrower or shorter than Letter (A4), never grown; centred across
-    const QRectF paper = device.pageLayout().fullRectPixels(device.logicalDpiX());
-    const double perMm = device.logicalDpiX() / 25.4;
-    const double scale = std::min({1.0, paper.width() / (kPaperWidth * perMm), paper.height() / (kPaperHeight * perMm)});
-    const double left = (paper.width() - kPaperWidth * perMm * scale) / 2;
-    for (bool first = true;; first = false) {
-        const std::optional<Page> page = next();
-        if (!page)
-            break;
-        if (!first && !device.newPage())
-            return false;
+    for (bool first = true; page; page = next(), first = false) {
+        if (!first) {
+            turnFor(*page);
+            if (!device.newPage())
+                return false;
+        }
+        // the page shrunk to paper narrower or shorter than Letter (A4), never grown; centred across
+        const QRectF paper = device.pageLayout().fullRectPixels(device.logicalDpiX());
+        const double perMm = device.logicalDpiX() / 25.4;
+        const double scale = std::min({1.0, paper.width() / (page->width() * perMm), paper.height() / (page->height() * perMm)});
+        const double left = (paper.width() - page->width() * perMm * scale) / 2;
         painter.save();
         painter.translate(left, 0);
         painter.scale(perMm * scale, perMm * scale);

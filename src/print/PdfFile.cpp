@@ -34,9 +34,9 @@ double across(double mm)
 }
 
 // PDF measures up from the paper's foot
-double up(double mm)
+double up(double mm, const Page &page)
 {
-    return (kPaperHeight - mm) * kPointsPerMm;
+    return (page.height() - mm) * kPointsPerMm;
 }
 
 // The text in Windows-1252, the standard type's encoding; nothing when a character is not there.
@@ -170,10 +170,10 @@ bool PdfFile::add(const Page &page)
     for (const Placed &p : page.placed) {
         if (p.kind == Placed::Rule) {
             put(content, across(p.box.left()));
-            put(content, up(p.box.top()));
+            put(content, up(p.box.top(), page));
             content += "m ";
             put(content, across(p.box.right()));
-            put(content, up(p.box.top()));
+            put(content, up(p.box.top(), page));
             content += "l S\n";
         } else if (p.kind == Placed::Picture && !p.image.isNull()) {
             const QByteArray name = "/I" + QByteArray::number(imageObject(p.image));
@@ -182,7 +182,7 @@ bool PdfFile::add(const Page &page)
             content += "0 0 ";
             put(content, across(p.box.height()));
             put(content, across(p.box.left()));
-            put(content, up(p.box.bottom()));
+            put(content, up(p.box.bottom(), page));
             content += "cm " + name + " Do Q\n";
             if (!pictures.contains(name + ' '))
                 pictures += name + ' ' + name.mid(2) + " 0 R ";
@@ -205,7 +205,7 @@ bool PdfFile::add(const Page &page)
             left = p.box.right() - width;
         else if (p.align == Align::Centre)
             left = p.box.center().x() - width / 2;
-        const double baseLine = up(p.box.top() + ascentOf(p.font));
+        const double baseLine = up(p.box.top() + ascentOf(p.font), page);
         if (!current || current->bold != p.font.bold || current->points != p.font.points) {
             content += p.font.bold ? "/F2 " : "/F1 ";
             put(content, p.font.points);
@@ -224,7 +224,8 @@ bool PdfFile::add(const Page &page)
     writeStream(stream, QByteArray(), content);
     const int object = newObject();
     beginObject(object);
-    write("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R /F2 4 0 R >>"
+    write("<< /Type /Page /Parent 2 0 R /MediaBox " + QByteArray(page.landscape ? "[0 0 792 612]" : "[0 0 612 792]")
+          + " /Resources << /Font << /F1 3 0 R /F2 4 0 R >>"
           + (pictures.isEmpty() ? QByteArray() : " /XObject << " + pictures + ">>") + " >> /Contents "
           + QByteArray::number(stream) + " 0 R >>\nendobj\n");
     m_pages.append(object);

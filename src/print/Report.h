@@ -74,6 +74,10 @@ struct Placed {
 
 struct Page {
     QList<Placed> placed;
+    bool landscape = false; // Letter turned on its side: a wide table's page
+
+    double width() const { return landscape ? kPaperHeight : kPaperWidth; }
+    double height() const { return landscape ? kPaperWidth : kPaperHeight; }
 };
 
 class Layout;

@@ -393,7 +393,7 @@ private slots:
         QStringList items;
         for (QAction *a : reports->menu()->actions())
             items << a->text();
-        QCOMPARE(items, (QStringList{"Accounts", "Tillbook", "Transactions", "Vendors"}));
+        QCOMPARE(items, (QStringList{"Accounts", "Tillbook", "Month by Month", "Transactions", "Vendors"}));
     }
 
     void versionCaptionIsSetWhenShown()

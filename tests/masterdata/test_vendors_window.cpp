@@ -10,6 +10,7 @@
 #include "ui/controls/DBLookupComboBox.h"
 #include "ui/controls/Messages.h"
 
+#include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +86,25 @@ private slots:
         click("saveButton");
         QCOMPARE(book->value("SELECT For_Estado, For_Country FROM Fornecedores WHERE For_Razao = 'Sunshine Supply'"),
                  QStringLiteral("FL|USA"));
+    }
+
+    // A country's name with a space is typed into the list: the Space goes on with the name, and
+    // F4 still drops the list down.
+    void aCountryWithASpaceIsTyped()
+    {
+        click("addButton");
+        typeText(control<DBEdit>("nameBox"), "Kiwi Supply");
+        auto *country = control<DBComboBox>("countryChoice");
+        country->setFocus();
+        QTest::keyClick(country, Qt::Key_F4);
+        QTRY_VERIFY(country->view()->isVisible());
+        country->hidePopup();
+        QTest::keyClicks(country, QStringLiteral("New Zealand"));
+        QVERIFY(!country->view()->isVisible());
+        QCOMPARE(country->currentText(), QStringLiteral("New Zealand"));
+        click("saveButton");
+        QCOMPARE(book->value("SELECT For_Country FROM Fornecedores WHERE For_Razao = 'Kiwi Supply'"),
+                 QStringLiteral("New Zealand"));
     }
 
     // The preset is for a new vendor: passing through the lists of one already stored never

@@ -13,6 +13,7 @@
 #include "print/Pictures.h"
 #include "ui/windows/ReportPreview.h"
 #include "ui/windows/CashFlowDatesDialog.h"
+#include "ui/windows/MonthByMonthDialog.h"
 #include "ui/windows/TransactionsReportDialog.h"
 #include "print/Painter.h"
 #include "ui/controls/DBLookupComboBox.h"
@@ -23,11 +24,13 @@
 #include <QChartView>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPieSeries>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -228,6 +231,113 @@ private slots:
         QCOMPARE(Messages::startFolder(), book->folder()); // the next file is chosen where this one went
     }
 
+    // Reports > Month by Month offers this year, previews it on landscape pages and saves the
+    // report's own CSV; a range that ends before it starts is refused, and nothing is previewed.
+    void monthByMonthPreviewsThisYear()
+    {
+        MonthByMonthDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(dialog.findChild<DBDateEdit *>("fromDate")->text(), QStringLiteral("01/01/2026"));
+        QCOMPARE(dialog.findChild<DBDateEdit *>("toDate")->text(), QStringLiteral("12/31/2026"));
+        const QString file = book->folder() + QStringLiteral("/year.csv");
+        QSize sheet;
+        QString title;
+        QTimer::singleShot(0, &dialog, [&] {
+            auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            title = preview->windowTitle();
+            sheet = preview->findChild<QLabel *>("pageSheet")->pixmap().size();
+            Messages::scriptFile(file);
+            QTest::mouseClick(preview->findChild<QPushButton *>("saveCsvButton"), Qt::LeftButton);
+            preview->accept();
+        });
+        QTest::mouseClick(dialog.findChild<QPushButton *>("printButton"), Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Tillbook - Month by Month"));
+        QVERIFY2(sheet.width() > sheet.height(), "a landscape page");
+        QCOMPARE(QFileInfo(Messages::offeredFile()).fileName(), QStringLiteral("Month by Month 01-01-2026 to 12-31-2026.csv"));
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString zeros = QStringLiteral("0.00,").repeated(9);
+        QCOMPARE(QString::fromUtf8(saved.readAll()),
+                 QStringLiteral("Account,01/2026,02/2026,03/2026,04/2026,05/2026,06/2026,07/2026,08/2026,09/2026,10/2026,"
+                                "11/2026,12/2026,Total\nGrocery,0.00,0.00,-43.00,%1-43.00\nTotal,0.00,0.00,-43.00,%1-43.00\n")
+                     .arg(zeros));
+
+        Messages::clearShown();
+        dialog.findChild<DBDateEdit *>("toDate")->setText(QStringLiteral("12312025"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>("printButton"), Qt::LeftButton);
+        QCOMPARE(Messages::shown().value(0).text,
+                 QStringLiteral("The ending date 12/31/2025 is before the starting date 01/01/2026."));
+        QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &dialog);
+    }
+
+    // Save offers the report's name, with its range or today's date, in the folder last used, and
+    // says where it saved; a file that cannot be written is said, and nothing is said saved.
+    void saveOffersTheReportsNameAndSaysWhere_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("ofARange"); // the cash-flow report of March, or the accounts' listing
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("chosen"); // under the book's folder
+        QTest::addColumn<QString>("saved");  // the file written, with its ending; none: refused
+        QTest::newRow("a range, as PDF") << "savePdfButton" << true << "Cash Flow 03-01-2026 to 03-31-2026.pdf"
+                                         << "march"
+                                         << "march.pdf";
+        QTest::newRow("a range, as CSV") << "saveCsvButton" << true << "Cash Flow 03-01-2026 to 03-31-2026.csv"
+                                         << "march.csv"
+                                         << "march.csv";
+        QTest::newRow("a listing") << "savePdfButton" << false << "Accounts 03-15-2026.pdf"
+                                   << "accounts.pdf"
+                                   << "accounts.pdf";
+        QTest::newRow("a folder that is not there") << "saveCsvButton" << false << "Accounts 03-15-2026.csv"
+                                                    << "gone/accounts.csv"
+                                                    << "";
+    }
+    void saveOffersTheReportsNameAndSaysWhere()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, ofARange);
+        QFETCH(QString, offered);
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        const QString folder = Messages::startFolder();
+        const auto save = [&](ReportPreview &preview) {
+            Messages::scriptFile(book->folder() + QLatin1Char('/') + chosen);
+            QTest::mouseClick(preview.findChild<QPushButton *>(button), Qt::LeftButton);
+            preview.accept();
+        };
+        if (ofARange) {
+            CashFlowDatesDialog dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            dialog.findChild<DBDateEdit *>("fromDate")->setText(QStringLiteral("03012026"));
+            dialog.findChild<DBDateEdit *>("toDate")->setText(QStringLiteral("03312026"));
+            QTimer::singleShot(0, &dialog, [&] {
+                if (auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget()))
+                    save(*preview);
+            });
+            QTest::mouseClick(dialog.findChild<QPushButton *>("printButton"), Qt::LeftButton);
+        } else {
+            ReportPreview preview(AccountsReport::layout(QImage()).run(bookData->accounts, Clock::now()),
+                                  QStringLiteral("Tillbook - Accounts"));
+            save(preview);
+        }
+        QCOMPARE(Messages::offeredFile(), QDir(folder).filePath(offered));
+        const QString file = book->folder() + QLatin1Char('/') + (saved.isEmpty() ? chosen : saved);
+        const bool written = !saved.isEmpty();
+        QCOMPARE(QFile::exists(file), written);
+        QVERIFY(!Messages::shown().isEmpty());
+        const Messages::Shown said = Messages::shown().last();
+        QCOMPARE(said.kind, written ? Messages::Shown::Information : Messages::Shown::Error);
+        if (written)
+            QCOMPARE(said.text, QStringLiteral("Saved to %1.").arg(file));
+        else
+            QVERIFY2(said.text.startsWith(QStringLiteral("The report cannot be written to %1: ").arg(file)),
+                     qPrintable(said.text));
+    }
+
     void transactionsAskForDatesAndAPickEachTime_data()
     {
         QTest::addColumn<int>("kind");
@@ -402,6 +512,87 @@ private slots:
         graph.show();
         QVERIFY(graph.series()->slices().isEmpty());
         QVERIFY(graph.findChild<QLabel *>("noExpensesLabel")->isVisible());
+    }
+
+    // The graph sums the range and the money account chosen, this year and every money account
+    // at first: an entry of the year before, one of a second money account, both ends of March.
+    void theGraphTakesARangeAndAMoneyAccount_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("moneyAccount"); // its code; 0: all of them
+        QTest::addColumn<QStringList>("legend");
+        QTest::newRow("this year") << ""
+                                   << "" << 0 << QStringList{"Grocery: (43.00)", "Rent: (7.00)"};
+        QTest::newRow("the year before") << "01012025"
+                                         << "12312025" << 0 << QStringList{"Grocery: (100.00)"};
+        QTest::newRow("both ends of a range") << "03082026"
+                                              << "03152026" << 0 << QStringList{"Grocery: (42.00)"};
+        QTest::newRow("the first money account") << ""
+                                                 << "" << 1 << QStringList{"Grocery: (43.00)"};
+        QTest::newRow("the second money account") << ""
+                                                  << "" << 2 << QStringList{"Rent: (7.00)"};
+    }
+    void theGraphTakesARangeAndAMoneyAccount()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, moneyAccount);
+        QFETCH(QStringList, legend);
+        book->sql(
+            {QStringLiteral("INSERT INTO Savings (Sav_Code, Sav_SavingsAccName, Sav_SavingsAccNr, Sav_SavingsAmount) "
+                            "VALUES (2, 'Savings', '222', 0)"),
+             QStringLiteral("UPDATE Fluxo SET Flx_AccName = 'Grocery'"),
+             QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DC, Flx_Valor, Flx_AccCodigo, Flx_AccName, "
+                            "Flx_SavingsAccNr) VALUES (20, '2025-12-31', 'D', -100, 2, 'Grocery', NULL), "
+                            "(21, '2026-06-30', 'D', -7, 9, 'Rent', '222'), (22, '2027-01-01', 'D', -5, 2, 'Grocery', NULL)")});
+        AccountTotalsGraph graph;
+        graph.show();
+        auto *fromDate = graph.findChild<DBDateEdit *>("fromDate");
+        auto *toDate = graph.findChild<DBDateEdit *>("toDate");
+        QCOMPARE(fromDate->text(), QStringLiteral("01/01/2026"));
+        QCOMPARE(toDate->text(), QStringLiteral("12/31/2026"));
+        if (!from.isEmpty()) {
+            fromDate->setText(from);
+            toDate->setText(to);
+            emit toDate->editingFinished();
+        }
+        auto *list = graph.findChild<QComboBox *>("moneyAccountList");
+        QCOMPARE(list->itemText(0), QStringLiteral("All money accounts"));
+        if (moneyAccount)
+            list->setCurrentIndex(list->findData(qint64(moneyAccount)));
+        QCOMPARE(graph.legend(), legend);
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // Print asks the print dialog; the page says what the graph is, the company's name, the range
+    // and the money account.
+    void theGraphPrintsThroughThePrintDialogTitled()
+    {
+        book->sql({QStringLiteral("UPDATE Parametros SET Par_NomeCompany = 'Acme Household'")});
+        bookData->company.refresh();
+        AccountTotalsGraph graph;
+        graph.show();
+        bool asked = false;
+        QTimer::singleShot(0, &graph, [&] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                asked = true;
+                dialog->reject();
+            }
+        });
+        QTest::mouseClick(graph.findChild<QPushButton *>("printButton"), Qt::LeftButton);
+        QVERIFY(asked);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = book->folder() + QStringLiteral("/graph.pdf");
+        printer.setOutputFileName(pdf);
+        QVERIFY(graph.printOn(printer));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(20000));
+        const QString said = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char *expected : {"Totals by account", "Acme Household", "01/01/2026 to 12/31/2026, All money accounts"})
+            QVERIFY2(said.contains(QString::fromLatin1(expected)), qPrintable(said));
     }
 
     // 32 accounts: the eleven largest have their own slices, the rest are one "Other" slice; the

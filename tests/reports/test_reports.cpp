@@ -6,6 +6,7 @@
 #include "print/AccountsReport.h"
 #include "print/VendorsReport.h"
 #include "print/Mask.h"
+#include "print/MonthlyReport.h"
 #include "print/Painter.h"
 
 #include <QDir>
@@ -16,6 +17,31 @@
 
 namespace {
 const QDateTime kMoment(QDate(2026, 3, 20), QTime(14, 30, 5));
+
+// Fourteen months of an expense and an income account, the name given to the expense: more
+// months than a page holds across.
+MonthByMonth fourteenMonths(const QString &expense = QStringLiteral("Grocery"))
+{
+    MonthByMonth report;
+    report.from = QDate(2026, 1, 1);
+    report.to = QDate(2027, 2, 28);
+    for (QDate month = report.from; month < report.to; month = month.addMonths(1))
+        report.months << month;
+    MonthByMonthRow paid{2, expense, AccountKind::Payable, {}, {}, Money::fromCents(-4'999'999)};
+    MonthByMonthRow earned{7, QStringLiteral("Salary"), AccountKind::Receivable, {}, {}, Money::fromCents(1'200'000)};
+    for (int m = 0; m < report.months.size(); ++m) {
+        paid.months << Money::fromCents(-(12'345'678 + m));
+        earned.months << Money::fromCents(250'000 * m);
+        paid.total += paid.months.last();
+        earned.total += earned.months.last();
+        report.monthTotals << paid.months.last() + earned.months.last();
+    }
+    report.rows << paid << earned;
+    report.total = paid.total + earned.total;
+    report.yearBefore = paid.yearBefore + earned.yearBefore;
+    report.entries = 28;
+    return report;
+}
 
 // The rows of one page: the texts of one column, in order.
 QStringList column(const Report::Page &page, const QString &name)
@@ -302,6 +328,47 @@ private slots:
         compareWithReference(Report::dump(AccountsReport::layout(QImage()).run(data.accounts, kMoment))
                                  + Report::dump(VendorsReport::layout(QImage()).run(data.vendors, kMoment)),
                              QStringLiteral("listings.txt"));
+    }
+
+    // The month-by-month table on landscape pages: twelve months across, then the rest with the
+    // totals; every figure fits its column.
+    void monthByMonthLayoutIsTheReference()
+    {
+        const QList<Report::Page> pages = MonthlyReport::pages(fourteenMonths(), {"Acme Household"}, QImage(), kMoment);
+        QCOMPARE(pages.size(), 2);
+        QCOMPARE(column(pages[0], "monthHeading").size(), 12);
+        QCOMPARE(column(pages[1], "monthHeading"), (QStringList{"01/2027", "02/2027"}));
+        QCOMPARE(column(pages[1], "total"), (QStringList{"-1,728,395.83", "227,500.00", "-1,500,895.83"}));
+        for (const Report::Page &page : pages) {
+            QVERIFY(page.landscape);
+            for (const Report::Placed &p : page.placed)
+                if (p.kind == Report::Placed::Text && p.band == Report::Band::Row && !p.clipped)
+                    QVERIFY2(Report::advanceOf(p.font, p.text) <= p.box.width(), qPrintable(p.text));
+        }
+        compareWithReference(Report::dump(pages), QStringLiteral("monthly.txt"));
+    }
+
+    // A landscape page is Letter on its side in the PDF, in the standard type and with the fonts
+    // embedded (a name beyond it), and as a picture.
+    void aLandscapePageIsLetterOnItsSide_data()
+    {
+        QTest::addColumn<QString>("expense");
+        QTest::newRow("standard type") << QStringLiteral("Grocery");
+        QTest::newRow("fonts embedded") << QStringLiteral("Łódź Ωmega");
+    }
+    void aLandscapePageIsLetterOnItsSide()
+    {
+        QFETCH(QString, expense);
+        const QList<Report::Page> pages = MonthlyReport::pages(fourteenMonths(expense), {}, QImage(), kMoment);
+        const QString pdf = book->folder() + QStringLiteral("/wide.pdf");
+        QVERIFY(Report::writePdf(pages, pdf));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(20000));
+        const QString said = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(QRegularExpression(QStringLiteral("Page size: +792(\\.\\d+)? x 612")).match(said).hasMatch(), qPrintable(said));
+        const QImage picture = Report::image(pages[0], 72);
+        QVERIFY(picture.width() > picture.height());
     }
 
     // The company's name and address head every page of every report, clear of what else the

@@ -7,6 +7,7 @@
 #include "ui/controls/TextValidator.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -111,6 +112,17 @@ void DBComboBox::focusInEvent(QFocusEvent *event)
     // the focus coming back with the window, or from the list's own drop-down, is no entry
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         emit entered();
+}
+
+void DBComboBox::keyPressEvent(QKeyEvent *event)
+{
+    // a Space is part of the name being typed to find an item ("New Zealand"), not a call for the
+    // drop-down, which Alt+Down and F4 open
+    if (!isEditable() && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(" "));
+        return QComboBox::keyPressEvent(&typed);
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 DBRadioGroup::DBRadioGroup(const QString &caption, const QStringList &items, const QStringList &values, QWidget *parent)

@@ -1,5 +1,6 @@
 #include "ui/controls/DBDateEdit.h"
 
+#include "core/DataError.h"
 #include "core/Format.h"
 
 #include <QCalendarWidget>
@@ -30,6 +31,14 @@ bool DBDateEdit::isEmpty() const
 QDate DBDateEdit::date() const
 {
     return isEmpty() ? QDate() : QDate::fromString(text(), QString::fromLatin1(Format::kScreenDate));
+}
+
+QDate DBDateEdit::typedDate() const
+{
+    const QDate day = date();
+    if (!day.isValid())
+        throw DataError(QStringLiteral("'%1' is not a valid date").arg(displayText()));
+    return day;
 }
 
 void DBDateEdit::setDate(const QDate &date)

@@ -16,6 +16,8 @@ public:
 
     bool isEmpty() const;
     QDate date() const; // invalid when empty or not a date
+    // The date typed; throws DataError "'…' is not a valid date" when it is empty or no date.
+    QDate typedDate() const;
     // Gives the box a date as the user would (the row goes into editing); an invalid one empties it.
     void setDate(const QDate &date);
     void showCalendar();

@@ -11,6 +11,7 @@
 namespace {
 bool scripted = false;
 QString nextFile;
+QString offered; // what the last file dialog offered
 QString lastFolder;
 QList<std::optional<bool>> answers; // no value: left with Esc
 QList<Messages::Shown> record;
@@ -72,11 +73,13 @@ std::optional<bool> Messages::askOrLeave(const QString &caption, const QString &
     return button == QMessageBox::Yes;
 }
 
-QString Messages::chooseFile(const QString &caption, const QString &filter, QWidget *parent, bool toSave)
+QString Messages::chooseFile(const QString &caption, const QString &filter, QWidget *parent, bool toSave,
+                             const QString &offeredName)
 {
+    offered = offeredName.isEmpty() ? startFolder() : QDir(startFolder()).filePath(offeredName);
     QString file = scripted ? std::exchange(nextFile, QString())
-                   : toSave ? QFileDialog::getSaveFileName(ownerOf(parent), caption, startFolder(), filter)
-                            : QFileDialog::getOpenFileName(ownerOf(parent), caption, startFolder(), filter);
+                   : toSave ? QFileDialog::getSaveFileName(ownerOf(parent), caption, offered, filter)
+                            : QFileDialog::getOpenFileName(ownerOf(parent), caption, offered, filter);
     if (!file.isEmpty())
         lastFolder = QFileInfo(file).absolutePath();
     return file;
@@ -94,6 +97,11 @@ QString Messages::startFolder()
 void Messages::scriptFile(const QString &path)
 {
     nextFile = path;
+}
+
+QString Messages::offeredFile()
+{
+    return offered;
 }
 
 void Messages::setScripted(bool on)

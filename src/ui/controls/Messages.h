@@ -19,8 +19,9 @@ bool ask(const QString &caption, const QString &text, QWidget *parent = nullptr,
 std::optional<bool> askOrLeave(const QString &caption, const QString &text, QWidget *parent = nullptr);
 
 // A file to open (or, toSave, to write), chosen in the platform's dialog; empty when none is chosen. The filter is
-// Qt's ("Pictures (*.png *.jpg);;All files (*)"). The dialog opens in startFolder().
-QString chooseFile(const QString &caption, const QString &filter, QWidget *parent = nullptr, bool toSave = false);
+// Qt's ("Pictures (*.png *.jpg);;All files (*)"). The dialog opens in startFolder(), offering the name given there.
+QString chooseFile(const QString &caption, const QString &filter, QWidget *parent = nullptr, bool toSave = false,
+                   const QString &offeredName = {});
 // The folder of the last file chosen in this run; before any, the user's documents folder (or home).
 QString startFolder();
 
@@ -35,6 +36,7 @@ void setScripted(bool on);
 void scriptAnswers(const QList<bool> &answers);
 void scriptLeaving();                 // the next question is left with Esc
 void scriptFile(const QString &path); // the next file chosen
+QString offeredFile();                // what the last file dialog offered: its folder, and the name given
 const QList<Shown> &shown();
 void clearShown();
 }

@@ -1,21 +1,28 @@
 #include "ui/windows/AccountTotalsGraph.h"
 
 #include "core/BookData.h"
+#include "core/Clock.h"
+#include "core/DataError.h"
+#include "core/Format.h"
+#include "core/MoneyAccounts.h"
 #include "print/Mask.h"
+#include "ui/controls/DBDateEdit.h"
 #include "ui/controls/Guard.h"
 #include "ui/controls/Messages.h"
 #include "print/Pictures.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QPainter>
 #include <QPieSeries>
+#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,6 +61,7 @@ AccountTotalsGraph::AccountTotalsGraph(QWidget *parent)
     m_nothing->setAlignment(Qt::AlignCenter);
     m_nothing->setWordWrap(true);
     auto *column = new QVBoxLayout(body());
+    addChoices(column);
     column->addWidget(m_nothing);
     column->addWidget(chartView, 1);
 
@@ -65,6 +73,39 @@ AccountTotalsGraph::AccountTotalsGraph(QWidget *parent)
         bookData->accountTotals.close();
         accept();
     });
+}
+
+void AccountTotalsGraph::addChoices(QVBoxLayout *column)
+{
+    auto *row = new QHBoxLayout;
+    const auto labelled = [&](QWidget *control, const QString &caption) {
+        auto *label = new QLabel(caption, body());
+        label->setBuddy(control);
+        control->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+        row->addWidget(label);
+        row->addWidget(control);
+    };
+    fromDate = new DBDateEdit(body());
+    fromDate->setObjectName(QStringLiteral("fromDate"));
+    toDate = new DBDateEdit(body());
+    toDate->setObjectName(QStringLiteral("toDate"));
+    moneyAccountList = new QComboBox(body());
+    moneyAccountList->setObjectName(QStringLiteral("moneyAccountList"));
+    moneyAccountList->addItem(QStringLiteral("All money accounts"));
+    for (const MoneyAccount &account : MoneyAccounts::all(bookData->connection.handle()))
+        moneyAccountList->addItem(MoneyAccounts::title(account), account.code);
+    const QDate today = Clock::today();
+    fromDate->setDate(QDate(today.year(), 1, 1));
+    toDate->setDate(QDate(today.year(), 12, 31));
+    labelled(fromDate, QStringLiteral("&From"));
+    labelled(toDate, QStringLiteral("&To"));
+    labelled(moneyAccountList, QStringLiteral("&Money account"));
+    row->addStretch();
+    column->addLayout(row);
+    const auto reread = [this] { guarded(this, [this] { readTotals(); }); };
+    connect(fromDate, &QLineEdit::editingFinished, this, reread);
+    connect(toDate, &QLineEdit::editingFinished, this, reread);
+    connect(moneyAccountList, &QComboBox::currentIndexChanged, this, reread);
 }
 
 void AccountTotalsGraph::showEvent(QShowEvent *event)
@@ -89,8 +130,15 @@ QString amountText(const Money &amount)
 void AccountTotalsGraph::readTotals()
 {
     // read again on every showing: entries made since count
+    const QDate from = fromDate->typedDate();
+    const QDate to = toDate->typedDate();
+    if (to < from)
+        throw DataError(
+            QStringLiteral("The ending date %1 is before the starting date %2.").arg(Format::date(to), Format::date(from)));
+    const QVariant moneyAccount = moneyAccountList->currentData(); // none: every money account
     Query &totals = bookData->accountTotals;
     totals.close();
+    bookData->selectAccountTotals(from, to, moneyAccount.isValid() ? std::optional(moneyAccount.toLongLong()) : std::nullopt);
     totals.open();
     QList<std::pair<QString, Money>> accounts;
     for (int row = 0; row < totals.recordCount(); ++row) {
@@ -132,6 +180,9 @@ void AccountTotalsGraph::readTotals()
     const QList<QLegendMarker *> markers = chartView->chart()->legend()->markers(m_series);
     for (qsizetype i = 0; i < markers.size() && i < accounts.size(); ++i)
         markers[i]->setLabel(QStringLiteral("%1: %2").arg(accounts[i].first, amountText(accounts[i].second)));
+    m_nothing->setText(QStringLiteral("There are no expenses from %1 to %2 (%3): the graph shows the debit entries of the "
+                                      "ledger per account.")
+                           .arg(fromDate->text(), toDate->text(), moneyAccountList->currentText()));
     m_nothing->setVisible(m_series->count() == 0);
     m_legendTitle->setVisible(m_series->count() > 0);
     placeLegendTitle();
@@ -164,13 +215,22 @@ QStringList AccountTotalsGraph::legend() const
     return lines;
 }
 
+QStringList AccountTotalsGraph::heading() const
+{
+    QStringList lines{QStringLiteral("Totals by account")};
+    const QStringList letterhead = bookData->letterhead();
+    if (!letterhead.isEmpty())
+        lines << letterhead.first();
+    lines << QStringLiteral("%1 to %2, %3").arg(fromDate->text(), toDate->text(), moneyAccountList->currentText());
+    return lines;
+}
+
 void AccountTotalsGraph::print()
 {
-    if (QPrinterInfo::defaultPrinter().isNull()) {
-        Messages::inform(QStringLiteral("No printer is set up."), this);
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    }
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     if (!printOn(printer))
         Messages::error(QStringLiteral("The graph could not be printed on %1.").arg(printer.printerName()), this);
 }
@@ -182,8 +242,20 @@ bool AccountTotalsGraph::printOn(QPrinter &printer)
     if (!painter.begin(&printer))
         return false;
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    // margins of 5, 15, 5 and 20 per cent; the chart keeps its shape within them
-    const QRectF target(page.width() * 0.05, page.height() * 0.15, page.width() * 0.90, page.height() * 0.65);
+    // the heading in the top 15 per cent, the title larger; then the chart in margins of 5, 20, 5
+    // and 15 per cent, keeping its shape
+    const QStringList lines = heading();
+    double top = page.height() * 0.05;
+    for (int i = 0; i < lines.size(); ++i) {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(i == 0 ? 16 : 10);
+        font.setBold(i < 2);
+        painter.setFont(font);
+        const double height = QFontMetricsF(font, &printer).height();
+        painter.drawText(QRectF(page.width() * 0.05, top, page.width() * 0.90, height), Qt::AlignHCenter, lines[i]);
+        top += height * 1.3;
+    }
+    const QRectF target(page.width() * 0.05, page.height() * 0.20, page.width() * 0.90, page.height() * 0.65);
     chartView->render(&painter, target, QRect(), Qt::KeepAspectRatio);
     return painter.end();
 }

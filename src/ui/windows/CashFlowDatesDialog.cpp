@@ -82,5 +82,7 @@ std::unique_ptr<Report::Pagination> CashFlowDatesDialog::run()
 
 void CashFlowDatesDialog::print()
 {
-    Report::preview(run(), reportRows, QStringLiteral("Tillbook - Cash Flow"), this);
+    std::unique_ptr<Report::Pagination> pages = run();
+    Report::preview(std::move(pages), reportRows, QStringLiteral("Tillbook - Cash Flow"), this,
+                    Report::fileName(QStringLiteral("Cash Flow"), fromDate->date(), toDate->date()));
 }

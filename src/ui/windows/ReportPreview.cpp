@@ -1,6 +1,8 @@
 #include "ui/windows/ReportPreview.h"
 
+#include "core/Clock.h"
 #include "core/Query.h"
+#include "core/SafeFile.h"
 #include "print/Painter.h"
 #include "ui/controls/Messages.h"
 
@@ -12,6 +14,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -257,14 +260,15 @@ void ReportPreview::showPage(int index)
 
 void ReportPreview::paintPage()
 {
+    const Report::Page &shown = page(m_page);
     if (m_pageWidth) {
         // the paper as wide as the view, less room for a scroll bar
         const double width = m_area->viewport()->width() - m_area->verticalScrollBar()->sizeHint().width() - 8;
-        m_dpi = std::max(24.0, width / (Report::kPaperWidth / 25.4));
+        m_dpi = std::max(24.0, width / (shown.width() / 25.4));
     }
     // painted at the screen's own pixels, so that the text stays sharp on a scaled screen
     const qreal ratio = devicePixelRatioF();
-    QImage image = Report::image(page(m_page), m_dpi * ratio);
+    QImage image = Report::image(shown, m_dpi * ratio);
     image.setDevicePixelRatio(ratio);
     m_sheet->setPixmap(QPixmap::fromImage(image));
     m_sheet->resize(image.deviceIndependentSize().toSize());
@@ -295,34 +299,67 @@ QList<int> ReportPreview::everyPage() const
     return every;
 }
 
-void ReportPreview::savePdf()
+namespace {
+// What a file may not hold in its name ("/"), and what reads badly there (":"), as a hyphen.
+QString asFileName(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char(':'), QLatin1Char('-'));
+}
+
+QString fileDate(const QDate &day)
+{
+    return day.toString(QStringLiteral("MM-dd-yyyy"));
+}
+}
+
+QString Report::fileName(const QString &title, const QDate &from, const QDate &to)
+{
+    return asFileName(QStringLiteral("%1 %2 to %3").arg(title, fileDate(from), fileDate(to)));
+}
+
+void ReportPreview::saveAs(const QString &caption, const QString &ending,
+                           const std::function<bool(const QString &, QString *)> &write)
 {
     if (!layOutAll())
         return;
-    QString file = Messages::chooseFile(QStringLiteral("Save as PDF"), QStringLiteral("PDF (*.pdf)"), this, true);
+    // the program's name leads every preview's title; the file is named after the report
+    const QString title = windowTitle().remove(QRegularExpression(QStringLiteral("^Tillbook - ")));
+    const QString name = m_fileName.isEmpty() ? asFileName(title + QLatin1Char(' ') + fileDate(Clock::today())) : m_fileName;
+    QString file =
+        Messages::chooseFile(caption, QStringLiteral("%1 (*%2)").arg(ending.mid(1).toUpper(), ending), this, true, name + ending);
     if (file.isEmpty())
         return;
-    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        file += QStringLiteral(".pdf");
-    QProgressDialog progress(QStringLiteral("Writing %1...").arg(file), QString(), 0, 0, this);
-    showWhenSlow(progress);
-    if (!Report::writePdfOf([&] { return pagesShowingProgress(everyPage(), progress); }, file))
-        Messages::error(QStringLiteral("The report cannot be written to %1.").arg(file), this);
+    if (!file.endsWith(ending, Qt::CaseInsensitive))
+        file += ending;
+    QString why;
+    if (write(file, &why))
+        Messages::inform(QStringLiteral("Saved to %1.").arg(file), this);
+    else
+        Messages::error(QStringLiteral("The report cannot be written to %1: %2. Nothing was written there.").arg(file, why),
+                        this);
+}
+
+void ReportPreview::savePdf()
+{
+    saveAs(QStringLiteral("Save as PDF"), QStringLiteral(".pdf"), [this](const QString &file, QString *why) {
+        QProgressDialog progress(QStringLiteral("Writing %1...").arg(file), QString(), 0, 0, this);
+        showWhenSlow(progress);
+        return Report::writePdfOf([&] { return pagesShowingProgress(everyPage(), progress); }, file, why);
+    });
 }
 
 void ReportPreview::saveCsv()
 {
-    if (!layOutAll())
-        return;
-    QString file = Messages::chooseFile(QStringLiteral("Save as CSV"), QStringLiteral("CSV (*.csv)"), this, true);
-    if (file.isEmpty())
-        return;
-    if (!file.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-        file += QStringLiteral(".csv");
-    QProgressDialog progress(QStringLiteral("Writing %1...").arg(file), QString(), 0, 0, this);
-    showWhenSlow(progress);
-    if (!Report::writeCsvOf(pagesShowingProgress(everyPage(), progress), file))
-        Messages::error(QStringLiteral("The report cannot be written to %1.").arg(file), this);
+    saveAs(QStringLiteral("Save as CSV"), QStringLiteral(".csv"), [this](const QString &file, QString *why) {
+        if (!m_csv) {
+            QProgressDialog progress(QStringLiteral("Writing %1...").arg(file), QString(), 0, 0, this);
+            showWhenSlow(progress);
+            return Report::writeCsvOf(pagesShowingProgress(everyPage(), progress), file, why);
+        }
+        const QByteArray bytes = m_csv().toUtf8();
+        return SafeFile::write(
+            file, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); }, why);
+    });
 }
 
 void ReportPreview::print()
@@ -342,10 +379,12 @@ void ReportPreview::print()
         Messages::error(QStringLiteral("The report could not be printed on %1.").arg(printer.printerName()), this);
 }
 
-void Report::preview(std::unique_ptr<Pagination> pagination, Query &rows, const QString &title, QWidget *parent)
+void Report::preview(std::unique_ptr<Pagination> pagination, Query &rows, const QString &title, QWidget *parent,
+                     const QString &fileName)
 {
     {
         ReportPreview window(std::move(pagination), title, parent);
+        window.setFileName(fileName);
         window.exec();
     }
     rows.close();
@@ -353,9 +392,10 @@ void Report::preview(std::unique_ptr<Pagination> pagination, Query &rows, const 
     malloc_trim(0);
 }
 
-void Report::preview(const QList<Page> &pages, const QString &title, QWidget *parent)
+void Report::preview(const QList<Page> &pages, const QString &title, QWidget *parent, const QString &fileName)
 {
     ReportPreview window(pages, title, parent);
+    window.setFileName(fileName);
     window.exec();
 }
 

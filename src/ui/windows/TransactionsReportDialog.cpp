@@ -90,7 +90,8 @@ void TransactionsReportDialog::search()
     std::unique_ptr<Report::Pagination> pages = run();
     if (!pages)
         return;
-    Report::preview(std::move(pages), reportRows, QStringLiteral("Tillbook - Transactions"), this);
+    Report::preview(std::move(pages), reportRows, QStringLiteral("Tillbook - Transactions"), this,
+                    Report::fileName(QStringLiteral("Transactions"), fromDate->date(), toDate->date()));
     m_name.clear();
     m_search->hide();
 }
