@@ -509,7 +509,7 @@ Page Pagination::next()
             s.rows.next();
         s.rowsLeft = !s.noRows && !s.rows.atEnd();
     }
-    if (s.summaryLeft) {
+    if (s.summaryLeft && s.summary) {
         if (pageEnds(*s.summary))
             return turned();
         s.paging.place(*s.summary, &s.rows);

@@ -177,7 +177,7 @@ void ReportPreview::layOutFor(int milliseconds)
 
 void ReportPreview::keep(int index, Report::Page page)
 {
-    m_kept.insert(index, std::move(page));
+    m_kept[index] = std::move(page);
     // the farthest from the one shown goes first
     while (m_kept.size() > kKept)
         m_kept.erase(std::abs(m_kept.firstKey() - m_page) > std::abs(m_kept.lastKey() - m_page) ? m_kept.begin()
