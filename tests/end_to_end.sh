@@ -179,9 +179,16 @@ focus_top
 keys ctrl+s
 wait_windows 5 "the file chooser"
 focus_top
+# over the report's name it offers
+keys ctrl+a
 typed "$work/cashflow.pdf"
 keys Return
-wait_windows 5 "the message saying where it saved"
+for _ in $(seq 150); do
+  [ -s "$work/cashflow.pdf" ] && break
+  sleep 0.1
+done
+[ -s "$work/cashflow.pdf" ] || fail "the PDF was not saved"
+wait_windows 5 "the message saying where the PDF went"
 focus_top
 keys Return
 wait_windows 4 "the message closed"
