@@ -17,6 +17,9 @@ struct Deletion {
     int entries = 0;
 };
 
+// An entry of the ledger in a person's words, as a deletion is named: "Rent Co, due 03/01/2027,
+// -800.00". Throws DataError when the ledger has no entry of that code.
+QString nameOf(Connection &db, qint64 code);
 // Moves the entries of these codes from the ledger into the bin as one deletion named what; in
 // one transaction (the caller's when there is one). Returns the deletion's id; codes that match
 // no entry are passed over. Throws DataError (nothing moved) when none matches.

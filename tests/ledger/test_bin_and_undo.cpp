@@ -1,4 +1,5 @@
-// Esc while editing in the ledger, on a real book read back from the file.
+// The ledger's Delete into the bin and Esc while editing, on a real book read back from the file.
+#include "LedgerWalk.h"
 #include "WindowTest.h"
 #include "ui/controls/DBEdit.h"
 #include "ui/windows/LedgerWindow.h"
@@ -7,6 +8,7 @@
 
 namespace {
 const QString kEntries = QStringLiteral("SELECT * FROM Fluxo ORDER BY Flx_Codigo");
+const QString kToBin = QStringLiteral(" It goes to the bin: Maintenance > Deleted Entries puts it back.");
 }
 
 class TestBinAndUndo : public QObject, WindowTest<LedgerWindow> {
@@ -40,6 +42,21 @@ private slots:
         QVERIFY(showWindow()); // its first pass works out every balance
     }
     void cleanup() { closeAll(); }
+
+    // Delete moves the entry into the bin, named as a person reads it, with the balances after it;
+    // the entry after it becomes current.
+    void aDeletedEntryGoesToTheBin()
+    {
+        at(2);
+        Messages::scriptAnswers({true});
+        press(Role::Delete);
+        QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Delete this register?") + kToBin);
+        QCOMPARE(book->value("SELECT group_concat(Flx_Codigo) FROM Fluxo"), QStringLiteral("1,3"));
+        QCOMPARE(book->rows("SELECT Bin_What, Flx_Codigo, Flx_Valor FROM tillbook_bin"),
+                 QStringList{"Acme, due 03/02/2026, -3.00|2|-3"});
+        QCOMPARE(bookData->ledger.code->asLargeInt(), 3);
+        QCOMPARE(balancesAndWalk(*book), (QStringList{"10=10", "6=6"}));
+    }
 
     // Esc while editing leaves the entry, asking first when it has changes, and the ledger stays
     // open, browsing; Esc while browsing closes it.

@@ -1107,7 +1107,8 @@ private slots:
         Messages::scriptAnswers({false});
         press(Role::Delete);
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete"));
-        QCOMPARE(Messages::shown().first().text, QStringLiteral("Delete this register?"));
+        QCOMPARE(Messages::shown().first().text,
+                 QStringLiteral("Delete this register? It goes to the bin: Maintenance > Deleted Entries puts it back."));
         QCOMPARE(control<QProgressBar>("balanceProgress")->format(), QStringLiteral("Balance successfully updated!"));
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("3"));
         Messages::scriptAnswers({true});

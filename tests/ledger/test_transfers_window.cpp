@@ -338,16 +338,29 @@ private slots:
         Messages::scriptAnswers({yes});
         press(Role::Delete);
         QCOMPARE(Messages::shown().value(0).title, QStringLiteral("Delete"));
-        QCOMPARE(Messages::shown().value(0).text, kBetween + QStringLiteral("Delete both sides?"));
+        QCOMPARE(Messages::shown().value(0).text,
+                 kBetween
+                     + QStringLiteral("Delete both sides? They go to the bin: Maintenance > Deleted Entries puts them back."));
         QCOMPARE(book->rows("SELECT Flx_Codigo FROM Fluxo ORDER BY Flx_Codigo").join(' '), left);
         QCOMPARE(bookData->ledger.recordCount(), left.count(' ') + 1);
         checkBalances(balancesAndWalks(*book));
+        if (yes) {
+            // both went into the bin as one deletion
+            QCOMPARE(book->rows("SELECT DISTINCT Bin_Deletion, Bin_What FROM tillbook_bin"),
+                     QStringList{(deleteOut ? QStringLiteral("1|To Savings, due 03/10/2026, -300.00")
+                                            : QStringLiteral("1|From Main account, due %1, 300.00")
+                                                  .arg(then.isEmpty() ? "03/10/2026" : "03/05/2026"))
+                                 + QStringLiteral(", both sides of the transfer between Main account and Savings")});
+            QCOMPARE(book->value("SELECT group_concat(Flx_Codigo) FROM tillbook_bin"),
+                     QStringLiteral("%1,%2").arg(deleteOut ? legs.out : legs.in).arg(deleteOut ? legs.in : legs.out));
+        }
 
         // an ordinary entry is asked about as ever
         bookData->ledger.locate(LedgerColumn::code, 1);
         Messages::scriptAnswers({false});
         press(Role::Delete);
-        QCOMPARE(Messages::shown().last().text, QStringLiteral("Delete this register?"));
+        QCOMPARE(Messages::shown().last().text,
+                 QStringLiteral("Delete this register? It goes to the bin: Maintenance > Deleted Entries puts it back."));
     }
 
     // A copy of one side alone would take money out of one account into none: refused, saying so.

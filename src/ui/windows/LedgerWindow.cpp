@@ -4,6 +4,7 @@
 #include "core/BookData.h"
 #include "core/Clock.h"
 #include "core/DataError.h"
+#include "core/EntryBin.h"
 #include "core/Format.h"
 #include "core/Money.h"
 #include "core/Reconciliation.h"
@@ -86,7 +87,9 @@ QStringList captionsOf(const QList<MoneyAccount> &accounts)
             names[i] += QStringLiteral(" (closed)");
     return names;
 }
-const QString kDeleteQuestion = QStringLiteral("Delete this register?");
+const QString kToBin = QStringLiteral(" It goes to the bin: Maintenance > Deleted Entries puts it back.");
+const QString kBothToBin = QStringLiteral(" They go to the bin: Maintenance > Deleted Entries puts them back.");
+const QString kDeleteQuestion = QStringLiteral("Delete this register?") + kToBin;
 
 QFont pixelFont(const QString &family, int pixels, bool bold)
 {
@@ -646,24 +649,49 @@ bool LedgerWindow::mayDelete()
 {
     m_transferSides = currentTransfer();
     const QString reconciled = aboutReconciled();
-    const QString question = m_transferSides        ? aboutTransfer(QStringLiteral("Delete both sides?"))
+    const QString question = m_transferSides        ? aboutTransfer(QStringLiteral("Delete both sides?") + kBothToBin)
                              : reconciled.isEmpty() ? kDeleteQuestion
-                                                    : QStringLiteral("Delete it anyway?");
+                                                    : QStringLiteral("Delete it anyway?") + kToBin;
     setDeleteQuestion(reconciled.isEmpty() ? question : reconciled + QLatin1Char(' ') + question);
     return true;
 }
 
 void LedgerWindow::afterDelete(bool deleted)
 {
-    // the entry now current comes right after a deleted one: the balances change from its day on
-    QString from = dayOf(bookData->ledger.dueDate->value());
-    if (deleted && m_transferSides) {
-        // the other side goes with it, in the same transaction, and the balances from its day on
-        Transfers::removeOther(bookData->connection, *m_transferSides);
-        table().refresh();
-        from = earlier(dayOf(bookData->ledger.dueDate->value()), dayOf(m_transferSides->otherDue));
+    // the balances change from the day of the entries deleted on
+    balanceRefresh(deleted ? m_deletedFrom : dayOf(bookData->ledger.dueDate->value()));
+}
+
+void LedgerWindow::removeCurrent()
+{
+    Connection &db = bookData->connection;
+    const LedgerTable &ledger = bookData->ledger;
+    QList<qint64> codes{ledger.code->asLargeInt()};
+    QString what = EntryBin::nameOf(db, codes.first());
+    m_deletedFrom = dayOf(ledger.dueDate->value());
+    if (m_transferSides) {
+        // the other side goes with it, in the same deletion
+        codes << m_transferSides->other;
+        what += QStringLiteral(", both sides of the transfer between %1 and %2")
+                    .arg(m_transferSides->from.name, m_transferSides->to.name);
+        m_deletedFrom = earlier(m_deletedFrom, dayOf(m_transferSides->otherDue));
     }
-    balanceRefresh(from);
+    const QVariant next = entryAfter(codes);
+    EntryBin::put(db, codes, what);
+    table().refresh();
+    if (next.isNull())
+        table().last();
+    else
+        table().locate(LedgerColumn::code, next);
+}
+
+QVariant LedgerWindow::entryAfter(const QList<qint64> &deleted) const
+{
+    const LedgerTable &ledger = bookData->ledger;
+    for (int row = ledger.currentRow() + 1; row < ledger.recordCount(); ++row)
+        if (const QVariant code = ledger.valueAt(row, ledger.code->index()); !deleted.contains(code.toLongLong()))
+            return code;
+    return {};
 }
 
 void LedgerWindow::beforeCommand(Role role)

@@ -56,6 +56,8 @@ private:
     bool mayEdit() override;
     bool mayDelete() override;
     void afterDelete(bool deleted) override;
+    // Delete puts the entry, a transfer's both sides, into the bin as one deletion.
+    void removeCurrent() override;
     void beforeCommand(Role role) override;
     void search() override;
     void copy() override;
@@ -106,6 +108,9 @@ private:
     bool changeBothSides(const LedgerEntry &side);
     // Opens a dialog of the ledger modally; the activation pass follows when it closes.
     void openDialog(QDialog *dialog);
+    // The entry a delete of these leaves current, as deleting a row does: the next one that
+    // stays, none when they were the last.
+    QVariant entryAfter(const QList<qint64> &deleted) const;
 
     RunningBalance m_balance;
     bool m_activated = false;
@@ -117,6 +122,7 @@ private:
     // the transfer that the entry being saved or deleted is one side of, and that side as saved
     std::optional<TransferSides> m_transferSides;
     LedgerEntry m_savedSide;
+    QString m_deletedFrom; // the earliest day of the entries Delete took
 
     DBDateEdit *dueDateBox;
     DBLookupComboBox *vendorList;

@@ -247,13 +247,18 @@ void MasterForm::remove()
     // all, as a Save does: a failure leaves the row and every figure as they were
     try {
         bookData->connection.inOneTransaction([this] {
-            m_table.remove();
+            removeCurrent();
             afterDelete(true);
         });
     } catch (...) {
         m_table.refresh(); // the row is back in the book: so it is in the window
         throw;
     }
+}
+
+void MasterForm::removeCurrent()
+{
+    m_table.remove();
 }
 
 bool MasterForm::recordChanged()

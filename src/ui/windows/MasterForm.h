@@ -71,6 +71,8 @@ protected:
     virtual void copy() {}
     virtual void transfer() {}
     virtual void print() {}
+    // Deletes the current row, in Delete's transaction; the row after it becomes current.
+    virtual void removeCurrent();
 
     Table &table() const { return m_table; }
     void setDeleteCaption(const QString &caption) { m_deleteCaption = caption; }
