@@ -116,6 +116,20 @@ QList<qint64> EntryBin::codesOf(Connection &db, qint64 deletion)
     return found;
 }
 
+QList<EntryBin::Entry> EntryBin::entriesOf(Connection &db, qint64 deletion)
+{
+    SqliteStatement entries(db.handle(), QStringLiteral("SELECT Flx_Data, Flx_Destinatario, Flx_AccName, Flx_Valor FROM %1 "
+                                                        "WHERE Bin_Deletion = ?1 ORDER BY Bin_Id")
+                                             .arg(kBin));
+    entries.bind(1, deletion);
+    QList<Entry> found;
+    while (entries.step()) {
+        const auto value = [&](int column) { return SqliteValues::column(entries.get(), column); };
+        found.append({value(0).toString(), value(1).toString(), value(2).toString(), value(3)});
+    }
+    return found;
+}
+
 QString EntryBin::putBack(Connection &db, qint64 deletion)
 {
     db.checkWritable();

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 class Connection;
 
@@ -28,6 +29,13 @@ qint64 put(Connection &db, const QList<qint64> &codes, const QString &what);
 QList<Deletion> deletions(Connection &db);
 // The codes of a deletion's entries.
 QList<qint64> codesOf(Connection &db, qint64 deletion);
+// A deletion's entries as they were stored, in the order they went into the bin.
+struct Entry {
+    QString due; // "yyyy-mm-dd" as stored
+    QString vendor, account;
+    QVariant amount;
+};
+QList<Entry> entriesOf(Connection &db, qint64 deletion);
 // Puts a deletion's entries back into the ledger, with their codes and series, in one
 // transaction, and empties it from the bin. Returns the earliest due date among them as stored
 // ("" when one has none), from which the balances must be worked out again. Throws DataError,

@@ -1,10 +1,14 @@
-// The ledger's Delete into the bin and Esc while editing, on a real book read back from the file.
+// The ledger's Delete into the bin, Maintenance > Deleted Entries putting a deletion back, and Esc
+// while editing; on a real book read back from the file.
 #include "LedgerWalk.h"
 #include "WindowTest.h"
+#include "core/BookCopy.h"
 #include "ui/controls/DBEdit.h"
+#include "ui/windows/DeletedEntriesWindow.h"
 #include "ui/windows/LedgerWindow.h"
 
 #include <QApplication>
+#include <QTreeWidget>
 
 namespace {
 const QString kEntries = QStringLiteral("SELECT * FROM Fluxo ORDER BY Flx_Codigo");
@@ -22,6 +26,50 @@ class TestBinAndUndo : public QObject, WindowTest<LedgerWindow> {
         QTest::keyClicks(box, text);
     }
     void at(qint64 code) { QVERIFY(bookData->ledger.locate(LedgerColumn::code, code)); }
+    void deleteAt(qint64 code)
+    {
+        at(code);
+        Messages::scriptAnswers({true});
+        press(Role::Delete);
+    }
+    void checkBalances()
+    {
+        const QStringList balances = balancesAndWalk(*book);
+        for (const QString &b : balances)
+            QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
+    }
+    // The bin's window: what it lists, then Enter on its newest deletion; what it said.
+    struct Listed {
+        QStringList deletions, entries;
+        QString said;
+    };
+    Listed putBackNewest()
+    {
+        DeletedEntriesWindow bin;
+        bin.show();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&bin)); }();
+        auto *deletions = bin.findChild<QTreeWidget *>("deletionList");
+        auto *entries = bin.findChild<QTreeWidget *>("entryList");
+        Listed listed;
+        const auto lines = [](QTreeWidget *list, int from) {
+            QStringList out;
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                QStringList columns;
+                for (int c = from; c < list->columnCount(); ++c)
+                    columns << list->topLevelItem(i)->text(c);
+                out << columns.join('|');
+            }
+            return out;
+        };
+        listed.deletions = lines(deletions, 1); // when it was deleted aside
+        listed.entries = lines(entries, 0);
+        Messages::clearShown();
+        QTest::keyClick(deletions, Qt::Key_Return);
+        listed.said = Messages::shown().value(0).text;
+        QTest::keyClick(deletions, Qt::Key_Escape);
+        [&] { QVERIFY(!bin.isVisible()); }();
+        return listed;
+    }
 
 private slots:
     void init()
@@ -44,9 +92,10 @@ private slots:
     void cleanup() { closeAll(); }
 
     // Delete moves the entry into the bin, named as a person reads it, with the balances after it;
-    // the entry after it becomes current.
-    void aDeletedEntryGoesToTheBin()
+    // the entry after it becomes current. Deleted Entries lists it and Enter puts it back as it was.
+    void aDeletedEntryWaitsInTheBinAndComesBack()
     {
+        const QStringList before = book->rows(kEntries);
         at(2);
         Messages::scriptAnswers({true});
         press(Role::Delete);
@@ -56,6 +105,47 @@ private slots:
                  QStringList{"Acme, due 03/02/2026, -3.00|2|-3"});
         QCOMPARE(bookData->ledger.code->asLargeInt(), 3);
         QCOMPARE(balancesAndWalk(*book), (QStringList{"10=10", "6=6"}));
+        closeWindow();
+
+        const Listed listed = putBackNewest();
+        QCOMPARE(listed.deletions, QStringList{"Acme, due 03/02/2026, -3.00|1"});
+        QCOMPARE(listed.entries, QStringList{"03/02/2026|Acme|Grocery|-3.00"});
+        QCOMPARE(listed.said, QStringLiteral("Acme, due 03/02/2026, -3.00 is back in the ledger."));
+        QCOMPARE(book->rows(kEntries), before); // the balances too
+        QCOMPARE(book->value("SELECT count(*) FROM tillbook_bin"), QStringLiteral("0"));
+        QCOMPARE(bookData->ledger.recordCount(), 3);
+    }
+
+    // The bin is part of the book: a backup keeps it and a restore brings it back.
+    void theBinSurvivesABackupAndARestore()
+    {
+        const QStringList before = book->rows(kEntries);
+        deleteAt(1);
+        const QString backup = book->folder() + QStringLiteral("/bin.bkk");
+        BookCopy::backup(*bookData, backup);
+        closeWindow();
+        putBackNewest();
+        QCOMPARE(book->rows(kEntries), before);
+
+        BookCopy::restore(*bookData, backup);
+        QCOMPARE(book->value("SELECT group_concat(Flx_Codigo) FROM Fluxo"), QStringLiteral("2,3"));
+        const Listed listed = putBackNewest();
+        QCOMPARE(listed.deletions, QStringList{"Acme, due 03/01/2026, 10.00|1"});
+        QCOMPARE(book->rows(kEntries), before);
+        checkBalances();
+    }
+
+    // A deletion whose code another entry has taken since stays in the bin, and the bin says why.
+    void aCodeTakenKeepsTheDeletionInTheBin()
+    {
+        deleteAt(2);
+        closeWindow();
+        book->sql({"INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (2, '2026-04-01', -1)"});
+        const QStringList ledger = book->rows(kEntries);
+        const Listed listed = putBackNewest();
+        QCOMPARE(listed.said, QStringLiteral("Another entry of the ledger now has the code 2: nothing was put back."));
+        QCOMPARE(book->rows(kEntries), ledger);
+        QCOMPARE(book->value("SELECT count(*) FROM tillbook_bin"), QStringLiteral("1"));
     }
 
     // Esc while editing leaves the entry, asking first when it has changes, and the ledger stays
