@@ -1,13 +1,16 @@
-// The ledger's Delete into the bin, Maintenance > Deleted Entries putting a deletion back, and Esc
-// while editing; on a real book read back from the file.
+// The ledger's Delete into the bin, Maintenance > Deleted Entries putting a deletion back, Ctrl+Z
+// undoing the ledger's saves and deletes, and Esc while editing; on a real book read back from
+// the file.
 #include "LedgerWalk.h"
 #include "WindowTest.h"
 #include "core/BookCopy.h"
+#include "ui/controls/DBDateEdit.h"
 #include "ui/controls/DBEdit.h"
 #include "ui/windows/DeletedEntriesWindow.h"
 #include "ui/windows/LedgerWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTreeWidget>
 
 namespace {
@@ -31,6 +34,21 @@ class TestBinAndUndo : public QObject, WindowTest<LedgerWindow> {
         at(code);
         Messages::scriptAnswers({true});
         press(Role::Delete);
+    }
+    void changeAmountAt(qint64 code, const QString &amount)
+    {
+        at(code);
+        press(Role::Edit);
+        type(amountBox(), amount);
+        press(Role::Save);
+    }
+    // Ctrl+Z in the ledger, the question answered as given; what was asked.
+    QString undo(bool answer = true)
+    {
+        Messages::clearShown();
+        Messages::scriptAnswers({answer});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        return Messages::shown().value(0).text;
     }
     void checkBalances()
     {
@@ -148,8 +166,99 @@ private slots:
         QCOMPARE(book->value("SELECT count(*) FROM tillbook_bin"), QStringLiteral("1"));
     }
 
+    // Ctrl+Z takes back the ledger's last save or delete, one at a time, asking first; No keeps it.
+    void undoGoesBackOneStepAtATime()
+    {
+        const QStringList start = book->rows(kEntries);
+        changeAmountAt(2, QStringLiteral("5"));
+        const QStringList changed = book->rows(kEntries);
+        QCOMPARE(book->value("SELECT Flx_Valor FROM Fluxo WHERE Flx_Codigo = 2"), QStringLiteral("-5"));
+        press(Role::Add);
+        control<DBDateEdit>("dueDateBox")->setDate(QDate(2026, 3, 2));
+        auto *vendors = control<QComboBox>("vendorList");
+        vendors->setCurrentIndex(vendors->findText(QStringLiteral("Acme")));
+        auto *accounts = control<QComboBox>("accountList");
+        accounts->setCurrentIndex(accounts->findText(QStringLiteral("Grocery")));
+        type(amountBox(), QStringLiteral("7"));
+        press(Role::Save);
+        QCOMPARE(book->value("SELECT Flx_Valor FROM Fluxo WHERE Flx_Codigo = 4"), QStringLiteral("-7"));
+        const QStringList added = book->rows(kEntries);
+        deleteAt(3);
+
+        QCOMPARE(undo(false), QStringLiteral("Undo the deletion of Acme, due 03/03/2026, -4.00? It comes back into the ledger."));
+        QCOMPARE(book->value("SELECT count(*) FROM Fluxo WHERE Flx_Codigo = 3"), QStringLiteral("0"));
+        undo();
+        QCOMPARE(book->rows(kEntries), added);
+        QCOMPARE(bookData->ledger.code->asLargeInt(), 3);
+        QCOMPARE(undo(), QStringLiteral("Undo adding Acme, due 03/02/2026, -7.00?") + kToBin);
+        QCOMPARE(book->rows(kEntries), changed);
+        QCOMPARE(book->rows("SELECT Bin_What, Flx_Codigo FROM tillbook_bin"), QStringList{"Acme, due 03/02/2026, -7.00|4"});
+        QCOMPARE(undo(),
+                 QStringLiteral("Undo the change to Acme, due 03/02/2026, -5.00? It goes back to how it was before that Save."));
+        QCOMPARE(book->rows(kEntries), start);
+        QCOMPARE(bookData->ledger.code->asLargeInt(), 2);
+        QCOMPARE(control<QLineEdit>("amountBox")->text(), QStringLiteral("-3.00"));
+        QCOMPARE(undo(), QStringLiteral("There is nothing to undo: no entry was saved or deleted in the ledger since Tillbook "
+                                        "started, or every change was undone."));
+    }
+
+    // A deletion put back already is not put back twice: Ctrl+Z says so and the ledger stays.
+    void undoOfADeletionPutBackAlreadyIsRefused()
+    {
+        deleteAt(3);
+        closeWindow();
+        putBackNewest();
+        const QStringList ledger = book->rows(kEntries);
+        QVERIFY(showWindow());
+        undo();
+        QCOMPARE(Messages::shown().value(1).text,
+                 QStringLiteral("The deletion of Acme, due 03/03/2026, -4.00 is no longer in the bin: nothing was undone."));
+        QCOMPARE(book->rows(kEntries), ledger);
+        QVERIFY(undo().startsWith(QStringLiteral("There is nothing to undo")));
+    }
+
+    // What another program or window changed or deleted since the save is not undone: the entry
+    // stays as it is now, the step is dropped, and the one before it is next.
+    void undoLeavesWhatWasChangedSince_data()
+    {
+        QTest::addColumn<QString>("since");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("changed") << "UPDATE Fluxo SET Flx_Obs = 'paid by phone' WHERE Flx_Codigo = 3"
+                                 << "Acme, due 03/03/2026, -9.00 has been changed since that Save: nothing was undone, and "
+                                    "the entry stays as it is now.";
+        QTest::newRow("deleted") << "DELETE FROM Fluxo WHERE Flx_Codigo = 3"
+                                 << "Acme, due 03/03/2026, -9.00 is no longer in the ledger: nothing was undone.";
+        // a balance that moved because another entry changed is no change to this one
+        QTest::newRow("only its balance moved") << "UPDATE Fluxo SET Flx_ValorPrevisto = 0, Flx_BankBalance = 1 WHERE "
+                                                   "Flx_Codigo = 3"
+                                                << "";
+    }
+    void undoLeavesWhatWasChangedSince()
+    {
+        QFETCH(QString, since);
+        QFETCH(QString, said);
+        const QStringList start = book->rows(kEntries);
+        changeAmountAt(2, QStringLiteral("5"));
+        const QStringList first = book->rows(kEntries);
+        changeAmountAt(3, QStringLiteral("9"));
+        book->sql({since});
+        const QStringList now = book->rows(kEntries);
+        undo();
+        if (said.isEmpty()) {
+            QCOMPARE(Messages::shown().size(), 1);
+            QCOMPARE(book->rows(kEntries), first);
+        } else {
+            QCOMPARE(Messages::shown().value(1).text, said);
+            QCOMPARE(book->rows(kEntries), now);
+            QVERIFY(undo().startsWith(QStringLiteral("Undo the change to Acme, due 03/02/2026, -5.00?")));
+            QCOMPARE(book->rows(kEntries).mid(0, 2), start.mid(0, 2));
+        }
+        QVERIFY(!bookData->connection.inTransaction());
+        checkBalances();
+    }
+
     // Esc while editing leaves the entry, asking first when it has changes, and the ledger stays
-    // open, browsing; Esc while browsing closes it.
+    // open, browsing; Esc while browsing closes it. Ctrl+Z while editing is the box's own.
     void escWhileEditingLeavesTheEntryOnly_data()
     {
         QTest::addColumn<bool>("typed");
@@ -169,6 +278,7 @@ private slots:
             type(amountBox(), QStringLiteral("8"));
             QTest::keyClick(amountBox(), Qt::Key_Tab); // the amount is in the entry now
         }
+        QCOMPARE(undo(), QString()); // nothing asked: the box's own undo
         Messages::scriptAnswers({answer});
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(Messages::shown().size(), typed ? 1 : 0);

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <memory>
 
 namespace {
@@ -90,6 +91,24 @@ QStringList captionsOf(const QList<MoneyAccount> &accounts)
 const QString kToBin = QStringLiteral(" It goes to the bin: Maintenance > Deleted Entries puts it back.");
 const QString kBothToBin = QStringLiteral(" They go to the bin: Maintenance > Deleted Entries puts them back.");
 const QString kDeleteQuestion = QStringLiteral("Delete this register?") + kToBin;
+
+// What Ctrl+Z asks before it takes back the ledger's last save or delete.
+QString undoQuestion(const LedgerUndo::About &last)
+{
+    switch (last.kind) {
+    case LedgerUndo::Kind::Change:
+        return QStringLiteral("Undo the change to %1? It goes back to how it was before that Save.").arg(last.what);
+    case LedgerUndo::Kind::TransferChange:
+        return QStringLiteral("Undo the change to %1 and to the other side of its transfer? Both go back to how they were "
+                              "before that Save.")
+            .arg(last.what);
+    case LedgerUndo::Kind::Add:
+        return QStringLiteral("Undo adding %1?").arg(last.what) + kToBin;
+    case LedgerUndo::Kind::Deletion:
+        return QStringLiteral("Undo the deletion of %1? It comes back into the ledger.").arg(last.what);
+    }
+    return QString();
+}
 
 QFont pixelFont(const QString &family, int pixels, bool bold)
 {
@@ -286,6 +305,8 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     });
     setEditing(false);
     button(Role::Add)->setFocus();
+    auto *undoKey = new QShortcut(QKeySequence::Undo, this);
+    connect(undoKey, &QShortcut::activated, this, [this] { guarded(this, [this] { undo(); }); });
 }
 
 LedgerWindow::~LedgerWindow()
@@ -586,6 +607,12 @@ void LedgerWindow::beforePost()
         ledger.field(column)->setValue(value);
     const QString newDate = dayOf(bookData->ledger.dueDate->value());
     m_refreshFrom = adding ? newDate : earlier(oldDate, newDate);
+    // what Undo puts back: the entries as the book holds them before this Save (none yet for one
+    // added); a transfer's other side changes with it
+    Connection &db = bookData->connection;
+    m_beforeSave = {{bookData->ledger.code->asLargeInt(), LedgerUndo::imageOf(db, bookData->ledger.code->asLargeInt())}};
+    if (m_transferSides)
+        m_beforeSave.append({m_transferSides->other, LedgerUndo::imageOf(db, m_transferSides->other)});
 }
 
 void LedgerWindow::beforeCommit()
@@ -607,6 +634,7 @@ void LedgerWindow::beforeCommit()
 
 void LedgerWindow::afterSave()
 {
+    bookData->ledgerUndo.saved(bookData->connection, m_beforeSave);
     const std::optional<qint64> saved = codeShown(moneyAccountList);
     lastUsedMoneyAccount = saved;
     // an entry moved to another account than the one shown leaves the view
@@ -677,12 +705,17 @@ void LedgerWindow::removeCurrent()
         m_deletedFrom = earlier(m_deletedFrom, dayOf(m_transferSides->otherDue));
     }
     const QVariant next = entryAfter(codes);
-    EntryBin::put(db, codes, what);
+    m_deletion = EntryBin::put(db, codes, what);
     table().refresh();
     if (next.isNull())
         table().last();
     else
         table().locate(LedgerColumn::code, next);
+}
+
+void LedgerWindow::afterDeleteKept()
+{
+    bookData->ledgerUndo.deleted(bookData->connection, m_deletion);
 }
 
 QVariant LedgerWindow::entryAfter(const QList<qint64> &deleted) const
@@ -692,6 +725,32 @@ QVariant LedgerWindow::entryAfter(const QList<qint64> &deleted) const
         if (const QVariant code = ledger.valueAt(row, ledger.code->index()); !deleted.contains(code.toLongLong()))
             return code;
     return {};
+}
+
+void LedgerWindow::undo()
+{
+    if (isEditing())
+        return; // while editing, Ctrl+Z belongs to the box being typed in
+    hideProgress();
+    LedgerUndo &steps = bookData->ledgerUndo;
+    if (steps.isEmpty()) {
+        Messages::inform(QStringLiteral("There is nothing to undo: no entry was saved or deleted in the ledger since "
+                                        "Tillbook started, or every change was undone."),
+                         this);
+        return;
+    }
+    if (!Messages::ask(QStringLiteral("Undo"), undoQuestion(steps.last()), this))
+        return;
+    qint64 shown = 0;
+    try {
+        shown = steps.undoLast(bookData->connection, [this](const QString &from) { balanceRefresh(from); });
+    } catch (...) {
+        hideProgress();
+        throw;
+    }
+    table().refresh();
+    if (shown)
+        table().locate(LedgerColumn::code, shown);
 }
 
 void LedgerWindow::beforeCommand(Role role)

@@ -254,6 +254,7 @@ void MasterForm::remove()
         m_table.refresh(); // the row is back in the book: so it is in the window
         throw;
     }
+    afterDeleteKept();
 }
 
 void MasterForm::removeCurrent()

@@ -73,6 +73,7 @@ protected:
     virtual void print() {}
     // Deletes the current row, in Delete's transaction; the row after it becomes current.
     virtual void removeCurrent();
+    virtual void afterDeleteKept() {} // once Delete's transaction is kept
 
     Table &table() const { return m_table; }
     void setDeleteCaption(const QString &caption) { m_deleteCaption = caption; }
