@@ -1,9 +1,11 @@
 // The ledger's Delete into the bin, Maintenance > Deleted Entries putting a deletion back, Ctrl+Z
 // undoing the ledger's saves and deletes, and Esc while editing; on a real book read back from
 // the file.
+#include "BookFile.h"
 #include "LedgerWalk.h"
 #include "WindowTest.h"
 #include "core/BookCopy.h"
+#include "core/Sqlite.h"
 #include "ui/controls/DBDateEdit.h"
 #include "ui/controls/DBEdit.h"
 #include "ui/windows/DeletedEntriesWindow.h"
@@ -153,15 +155,32 @@ private slots:
         checkBalances();
     }
 
-    // A deletion whose code another entry has taken since stays in the bin, and the bin says why.
-    void aCodeTakenKeepsTheDeletionInTheBin()
+    // A deletion that cannot come back stays in the bin, and the bin says why: another entry has
+    // taken its code since, or the book may only be read.
+    void aDeletionThatCannotComeBackStaysInTheBin_data()
     {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("a code taken") << false;
+        QTest::newRow("a book only read") << true;
+    }
+    void aDeletionThatCannotComeBackStaysInTheBin()
+    {
+        QFETCH(bool, readOnly);
         deleteAt(2);
         closeWindow();
-        book->sql({"INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (2, '2026-04-01', -1)"});
+        std::unique_ptr<ReadOnlyFile> onlyRead;
+        if (readOnly) {
+            book->close();
+            onlyRead = std::make_unique<ReadOnlyFile>(book->path());
+            QVERIFY(onlyRead->works());
+            book->open();
+        } else {
+            book->sql({"INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_Valor) VALUES (2, '2026-04-01', -1)"});
+        }
         const QStringList ledger = book->rows(kEntries);
         const Listed listed = putBackNewest();
-        QCOMPARE(listed.said, QStringLiteral("Another entry of the ledger now has the code 2: nothing was put back."));
+        QCOMPARE(listed.said, readOnly ? BookFailure::readOnly(book->path())
+                                       : QStringLiteral("Another entry of the ledger now has the code 2: nothing was put back."));
         QCOMPARE(book->rows(kEntries), ledger);
         QCOMPARE(book->value("SELECT count(*) FROM tillbook_bin"), QStringLiteral("1"));
     }
