@@ -19,6 +19,7 @@
 #include "ui/windows/MoneyAccountsWindow.h"
 #include "ui/windows/VendorsWindow.h"
 #include "ui/windows/CompanySetupWindow.h"
+#include "ui/windows/DeletedEntriesWindow.h"
 #include "ui/windows/UsersWindow.h"
 #include "ui/windows/AccountTotalsGraph.h"
 #include "ui/windows/MonthByMonthDialog.h"
@@ -76,7 +77,8 @@ const Access kAccessTable[] = {
     {"transactionsByVendorCommand", false},
     {"vendorsReportCommand", true},
     {"graphCommand", false},
-    {"maintenanceMenu", false},
+    {"maintenanceMenu", true},
+    {"deletedEntriesCommand", true},
     {"backupCommand", false},
     {"restoreCommand", false},
     {"helpMenu", true},
@@ -164,6 +166,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_windows.insert(QStringLiteral("graphCommand"), [](QWidget *parent) { return new AccountTotalsGraph(parent); });
     m_windows.insert(QStringLiteral("backupCommand"), [](QWidget *parent) { return new BackupWindow(parent); });
     m_windows.insert(QStringLiteral("restoreCommand"), [](QWidget *parent) { return new RestoreWindow(parent); });
+    m_windows.insert(QStringLiteral("deletedEntriesCommand"), [](QWidget *parent) { return new DeletedEntriesWindow(parent); });
     m_windows.insert(QStringLiteral("cashFlowCommand"), [this](QWidget *parent) { return ledgerWindow(parent); });
     m_windows.insert(QStringLiteral("importCommand"), [](QWidget *parent) { return new ImportStatementWindow(parent); });
     m_windows.insert(QStringLiteral("reconcileCommand"), [](QWidget *parent) { return new ReconcileWindow(parent); });
@@ -230,6 +233,8 @@ void MainWindow::buildMenus()
     // Restore replaces the whole book: it needs the login Backup needs
     addCommand(maintenance, QStringLiteral("backupCommand"), QStringLiteral("&Backup Database"))->setEnabled(false);
     addCommand(maintenance, QStringLiteral("restoreCommand"), QStringLiteral("&Restore Database"))->setEnabled(false);
+    // whoever may change the ledger may put back what was deleted from it
+    addCommand(maintenance, QStringLiteral("deletedEntriesCommand"), QStringLiteral("&Deleted Entries"))->setEnabled(false);
 
     QMenu *help = addMenu(nullptr, QStringLiteral("helpMenu"), QStringLiteral("&Help"));
     addCommand(help, QStringLiteral("quickGuideCommand"), QStringLiteral("&Quick Guide"));

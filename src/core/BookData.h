@@ -3,6 +3,7 @@
 #include "core/DataSource.h"
 #include "core/Query.h"
 #include "core/BookTables.h"
+#include "core/LedgerUndo.h"
 
 #include <QLockFile>
 #include <memory>
@@ -74,6 +75,8 @@ public:
     DataSource companySource{company};
     DataSource ledgerSource{ledger};
     DataSource savingsSource{savings};
+    // the ledger's saves and deletes since the book was opened, for Undo
+    LedgerUndo ledgerUndo;
 
 private:
     QString m_openFailure;

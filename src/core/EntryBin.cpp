@@ -5,6 +5,8 @@
 #include "core/Clock.h"
 #include "core/Connection.h"
 #include "core/DataError.h"
+#include "core/Format.h"
+#include "core/Money.h"
 #include "core/Sqlite.h"
 
 #include <sqlite3.h>
@@ -27,6 +29,25 @@ qint64 oneNumber(Connection &db, const QString &sql, qint64 bound)
     statement.bind(1, bound);
     return statement.step() ? sqlite3_column_int64(statement.get(), 0) : 0;
 }
+}
+
+QString EntryBin::nameOf(Connection &db, qint64 code)
+{
+    SqliteStatement read(db.handle(), QStringLiteral("SELECT Flx_Destinatario, Flx_AccName, Flx_Data, Flx_Valor FROM Fluxo "
+                                                     "WHERE Flx_Codigo = ?1"));
+    read.bind(1, code);
+    if (!read.step())
+        throw DataError(QStringLiteral("The entry %1 is no longer in the book.").arg(code));
+    const auto value = [&](int column) { return SqliteValues::column(read.get(), column); };
+    QString who = value(0).toString().trimmed();
+    if (who.isEmpty())
+        who = value(1).toString().trimmed();
+    const QDate due = Format::parseStoredDate(value(2).toString());
+    const std::optional<Money> amount = Money::fromStored(value(3));
+    return QStringLiteral("%1, %2, %3")
+        .arg(who.isEmpty() ? QStringLiteral("an entry without a vendor") : who,
+             due.isValid() ? QStringLiteral("due ") + Format::date(due) : QStringLiteral("without a due date"),
+             amount ? amount->text() : QStringLiteral("no amount"));
 }
 
 qint64 EntryBin::put(Connection &db, const QList<qint64> &codes, const QString &what)
@@ -92,6 +113,20 @@ QList<qint64> EntryBin::codesOf(Connection &db, qint64 deletion)
     QList<qint64> found;
     while (codes.step())
         found << sqlite3_column_int64(codes.get(), 0);
+    return found;
+}
+
+QList<EntryBin::Entry> EntryBin::entriesOf(Connection &db, qint64 deletion)
+{
+    SqliteStatement entries(db.handle(), QStringLiteral("SELECT Flx_Data, Flx_Destinatario, Flx_AccName, Flx_Valor FROM %1 "
+                                                        "WHERE Bin_Deletion = ?1 ORDER BY Bin_Id")
+                                             .arg(kBin));
+    entries.bind(1, deletion);
+    QList<Entry> found;
+    while (entries.step()) {
+        const auto value = [&](int column) { return SqliteValues::column(entries.get(), column); };
+        found.append({value(0).toString(), value(1).toString(), value(2).toString(), value(3)});
+    }
     return found;
 }
 

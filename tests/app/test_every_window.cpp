@@ -16,6 +16,7 @@
 #include "ui/windows/CopyDialog.h"
 #include "ui/windows/BackupWindow.h"
 #include "ui/windows/RestoreWindow.h"
+#include "ui/windows/DeletedEntriesWindow.h"
 #include "ui/windows/AccountsWindow.h"
 #include "ui/windows/MoneyAccountsWindow.h"
 #include "ui/windows/VendorsWindow.h"
@@ -147,6 +148,7 @@ private slots:
         });
         QTest::newRow("Backup") << Make([] { return new BackupWindow; });
         QTest::newRow("Restore") << Make([] { return new RestoreWindow; });
+        QTest::newRow("Deleted Entries") << Make([] { return new DeletedEntriesWindow; });
         QTest::newRow("Quick Guide") << Make([] { return new QuickGuideWindow; });
         QTest::newRow("About") << Make([] { return new AboutWindow; });
         QTest::newRow("Ledger help") << Make([] { return new ProgramHelp; });

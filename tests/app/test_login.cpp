@@ -14,8 +14,8 @@
 
 namespace {
 // What levels 1 and 9 switch on; level 2 gets all but the last ones: what its toolbar lacks
-// (Reports, Graph) its menus lack too, Restore, which replaces the book, needs Backup's level, and
-// Maintenance holds nothing else.
+// (Reports, Graph) its menus lack too, and Restore, which replaces the book, needs Backup's level.
+// Maintenance holds for every level what was deleted from the ledger.
 const QStringList kEveryLevel{"loginButton",
                               "vendorsButton",
                               "cashFlowButton",
@@ -32,7 +32,9 @@ const QStringList kEveryLevel{"loginButton",
                               "transactionsByAccountCommand",
                               "vendorsReportCommand",
                               "helpMenu",
-                              "exitCommand"};
+                              "exitCommand",
+                              "maintenanceMenu",
+                              "deletedEntriesCommand"};
 const QStringList kNotLevel2{"reportsButton",
                              "graphButton",
                              "reportsMenu",
@@ -40,11 +42,11 @@ const QStringList kNotLevel2{"reportsButton",
                              "companySetupCommand",
                              "usersCommand",
                              "transactionsByVendorCommand",
-                             "maintenanceMenu",
                              "backupCommand",
                              "restoreCommand"};
-const QStringList kOffAtStart{"vendorsButton", "cashFlowButton", "reportsButton", "graphButton",   "profilesMenu",
-                              "financialMenu", "reportsMenu",    "graphCommand",  "backupCommand", "restoreCommand"};
+const QStringList kOffAtStart{"vendorsButton", "cashFlowButton", "reportsButton",        "graphButton",
+                              "profilesMenu",  "financialMenu",  "reportsMenu",          "graphCommand",
+                              "backupCommand", "restoreCommand", "deletedEntriesCommand"};
 }
 
 class TestLogin : public QObject {

@@ -14,6 +14,7 @@
 #include "ui/controls/Messages.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAccessible>
 #include <QComboBox>
 #include <QCalendarWidget>
@@ -1004,7 +1005,10 @@ private slots:
         QTest::keyClick(due, Qt::Key_Home, Qt::ControlModifier); // no move while editing
         QTest::keyClick(due, Qt::Key_D, Qt::AltModifier);
         QVERIFY(control<DBDateEdit>("paidDateBox")->hasFocus());
-        QTest::keyClick(control<DBDateEdit>("paidDateBox"), Qt::Key_Escape); // nothing typed: leaves as Cancel
+        QTest::keyClick(control<DBDateEdit>("paidDateBox"), Qt::Key_Escape); // nothing typed: Cancel, no question
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // browsing, Esc leaves
         QVERIFY(!window->isVisible());
         QVERIFY(Messages::shown().isEmpty());
         QVERIFY(!bookData->connection.inTransaction());
@@ -1103,7 +1107,8 @@ private slots:
         Messages::scriptAnswers({false});
         press(Role::Delete);
         QCOMPARE(Messages::shown().first().title, QStringLiteral("Delete"));
-        QCOMPARE(Messages::shown().first().text, QStringLiteral("Delete this register?"));
+        QCOMPARE(Messages::shown().first().text,
+                 QStringLiteral("Delete this register? It goes to the bin: Maintenance > Deleted Entries puts it back."));
         QCOMPARE(control<QProgressBar>("balanceProgress")->format(), QStringLiteral("Balance successfully updated!"));
         QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("3"));
         Messages::scriptAnswers({true});

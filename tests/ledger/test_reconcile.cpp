@@ -236,8 +236,9 @@ private slots:
                                                   "12/31/2026): changed, the book no longer agrees with it. ");
         QTest::newRow("edit, No") << 7LL << false << false << reconciled + "Change it anyway?";
         QTest::newRow("edit, Yes") << 7LL << false << true << reconciled + "Change it anyway?";
-        QTest::newRow("delete, No") << 7LL << true << false << reconciled + "Delete it anyway?";
-        QTest::newRow("delete, Yes") << 7LL << true << true << reconciled + "Delete it anyway?";
+        const QString toBin = QStringLiteral(" It goes to the bin: Maintenance > Deleted Entries puts it back.");
+        QTest::newRow("delete, No") << 7LL << true << false << reconciled + "Delete it anyway?" + toBin;
+        QTest::newRow("delete, Yes") << 7LL << true << true << reconciled + "Delete it anyway?" + toBin;
         QTest::newRow("edit a cleared one") << 1LL << false << false << QString();
         // a change to one side of a transfer is made to both
         const QString otherSide = QStringLiteral("The other side of this transfer is reconciled with the bank statement "
@@ -245,7 +246,9 @@ private slots:
         QTest::newRow("edit the other side of a reconciled one, No") << 11LL << false << false << otherSide + "Change it anyway?";
         QTest::newRow("delete the other side of a reconciled one, No")
             << 11LL << true << false
-            << otherSide + "This entry is one side of a transfer between Checking and Savings. Delete both sides?";
+            << otherSide
+                   + "This entry is one side of a transfer between Checking and Savings. Delete both sides? They go to the "
+                     "bin: Maintenance > Deleted Entries puts them back.";
     }
     void ledgerAsksFirst()
     {

@@ -11,6 +11,7 @@
 #include "ui/windows/LedgerWindow.h"
 #include "ui/windows/TransferDialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMap>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 namespace {
+const QString kAllEntries = QStringLiteral("SELECT * FROM Fluxo ORDER BY Flx_Codigo");
 const QString kBetween = QStringLiteral("This entry is one side of a transfer between Main account and Savings. ");
 // another program moved the money in of the transfer earlier, before an entry whose balances count it
 const QStringList kMoneyInDatedApart{"UPDATE Fluxo SET Flx_Data = '2026-03-05' WHERE Flx_Codigo = 4",
@@ -276,6 +278,7 @@ private slots:
         QFETCH(QStringList, then);
         QFETCH(QString, stored);
         const TransferLegs legs = madeTransfer(then);
+        const QStringList before = book->rows(kAllEntries);
         press(Role::Edit);
         control<DBDateEdit>("dueDateBox")->setDate(QDate(2026, 3, 22));
         auto *amount = control<DBEdit>("amountBox");
@@ -294,6 +297,16 @@ private slots:
             press(Role::Cancel);
         QVERIFY(!bookData->connection.inTransaction());
         checkBalances(balancesAndWalks(*book));
+        if (yes) {
+            // Ctrl+Z takes the change back from both sides, balances and all
+            Messages::clearShown();
+            Messages::scriptAnswers({true});
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(Messages::shown().value(0).text,
+                     QStringLiteral("Undo the change to To Savings, due 03/22/2026, -450.00 and to the other side of its "
+                                    "transfer? Both go back to how they were before that Save."));
+            QCOMPARE(book->rows(kAllEntries), before);
+        }
     }
 
     // A side moved to an ordinary account would leave the other alone: it is refused, saying
@@ -334,20 +347,37 @@ private slots:
         QFETCH(QStringList, then);
         QFETCH(QString, left);
         const TransferLegs legs = madeTransfer(then);
+        const QStringList before = book->rows(kAllEntries);
         bookData->ledger.locate(LedgerColumn::code, deleteOut ? legs.out : legs.in);
         Messages::scriptAnswers({yes});
         press(Role::Delete);
         QCOMPARE(Messages::shown().value(0).title, QStringLiteral("Delete"));
-        QCOMPARE(Messages::shown().value(0).text, kBetween + QStringLiteral("Delete both sides?"));
+        QCOMPARE(Messages::shown().value(0).text,
+                 kBetween
+                     + QStringLiteral("Delete both sides? They go to the bin: Maintenance > Deleted Entries puts them back."));
         QCOMPARE(book->rows("SELECT Flx_Codigo FROM Fluxo ORDER BY Flx_Codigo").join(' '), left);
         QCOMPARE(bookData->ledger.recordCount(), left.count(' ') + 1);
         checkBalances(balancesAndWalks(*book));
+        if (yes) {
+            // both went into the bin as one deletion, and Ctrl+Z puts both back
+            QCOMPARE(book->rows("SELECT DISTINCT Bin_Deletion, Bin_What FROM tillbook_bin"),
+                     QStringList{(deleteOut ? QStringLiteral("1|To Savings, due 03/10/2026, -300.00")
+                                            : QStringLiteral("1|From Main account, due %1, 300.00")
+                                                  .arg(then.isEmpty() ? "03/10/2026" : "03/05/2026"))
+                                 + QStringLiteral(", both sides of the transfer between Main account and Savings")});
+            QCOMPARE(book->value("SELECT group_concat(Flx_Codigo) FROM tillbook_bin"),
+                     QStringLiteral("%1,%2").arg(deleteOut ? legs.out : legs.in).arg(deleteOut ? legs.in : legs.out));
+            Messages::scriptAnswers({true});
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(book->rows(kAllEntries), before);
+        }
 
         // an ordinary entry is asked about as ever
         bookData->ledger.locate(LedgerColumn::code, 1);
         Messages::scriptAnswers({false});
         press(Role::Delete);
-        QCOMPARE(Messages::shown().last().text, QStringLiteral("Delete this register?"));
+        QCOMPARE(Messages::shown().last().text,
+                 QStringLiteral("Delete this register? It goes to the bin: Maintenance > Deleted Entries puts it back."));
     }
 
     // A copy of one side alone would take money out of one account into none: refused, saying so.

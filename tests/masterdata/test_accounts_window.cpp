@@ -275,23 +275,27 @@ private slots:
         QCOMPARE(book->value("SELECT Acc_Name FROM Contas WHERE Acc_Codigo = 1"), kept);
     }
 
+    // Esc while editing leaves the record only; the close box cancels and closes.
     void closingWhileEditingAsksOnlyForChangesAndActsAsCancel_data()
     {
         QTest::addColumn<bool>("byEsc");
         QTest::addColumn<bool>("typed");
         QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("cancels");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("close box, nothing typed") << false << false << false << true;
-        QTest::newRow("Esc, nothing typed") << true << false << false << true;
-        QTest::newRow("close box, typed, No stays") << false << true << false << false;
-        QTest::newRow("Esc, typed, No stays") << true << true << false << false;
-        QTest::newRow("Esc, typed, Yes cancels") << true << true << true << true;
+        QTest::newRow("close box, nothing typed") << false << false << false << true << true;
+        QTest::newRow("Esc, nothing typed") << true << false << false << true << false;
+        QTest::newRow("close box, typed, No stays") << false << true << false << false << false;
+        QTest::newRow("close box, typed, Yes cancels") << false << true << true << true << true;
+        QTest::newRow("Esc, typed, No stays") << true << true << false << false << false;
+        QTest::newRow("Esc, typed, Yes cancels") << true << true << true << true << false;
     }
     void closingWhileEditingAsksOnlyForChangesAndActsAsCancel()
     {
         QFETCH(bool, byEsc);
         QFETCH(bool, typed);
         QFETCH(bool, answer);
+        QFETCH(bool, cancels);
         QFETCH(bool, closes);
         click("addButton");
         if (typed)
@@ -306,13 +310,14 @@ private slots:
         if (asked)
             QCOMPARE(Messages::shown().first().text, QStringLiteral("Discard the changes to this record?"));
         QCOMPARE(window->isVisible(), !closes);
-        QCOMPARE(bookData->connection.inTransaction(), !closes);
-        QCOMPARE(bookData->accounts.state(), closes ? Dataset::Browsing : Dataset::Inserting);
-        if (!closes) {
+        QCOMPARE(window->isEditing(), !cancels);
+        QCOMPARE(bookData->connection.inTransaction(), !cancels);
+        QCOMPARE(bookData->accounts.state(), cancels ? Dataset::Browsing : Dataset::Inserting);
+        if (!cancels) {
             QCOMPARE(description()->text(), QStringLiteral("Abandoned"));
             click("saveButton");
         }
-        QCOMPARE(book->value("SELECT count(*) FROM Contas WHERE Acc_Name = 'Abandoned'"), closes ? "0" : "1");
+        QCOMPARE(book->value("SELECT count(*) FROM Contas WHERE Acc_Name = 'Abandoned'"), cancels ? "0" : "1");
     }
 };
 

@@ -264,7 +264,7 @@ private slots:
             }
     }
 
-    // Esc with only the kind changed still asks before the change is dropped.
+    // Esc with only the kind changed still asks before the change is dropped; the window stays.
     void escAsksWhenOnlyTheKindChanged()
     {
         change(1, {}, {});
@@ -272,7 +272,8 @@ private slots:
         Messages::scriptAnswers({true});
         QTest::keyClick(window, Qt::Key_Escape);
         QCOMPARE(Messages::shown().value(0).text, QStringLiteral("Discard the changes to this record?"));
-        QVERIFY(!window->isVisible());
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isEditing());
         QCOMPARE(accounts().value(1), QStringLiteral("2|Savings|SV-2|0|Savings|0"));
     }
 

@@ -4,6 +4,7 @@
 #include "core/BookData.h"
 #include "core/Clock.h"
 #include "core/DataError.h"
+#include "core/EntryBin.h"
 #include "core/Format.h"
 #include "core/Money.h"
 #include "core/Reconciliation.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <memory>
 
 namespace {
@@ -86,7 +88,27 @@ QStringList captionsOf(const QList<MoneyAccount> &accounts)
             names[i] += QStringLiteral(" (closed)");
     return names;
 }
-const QString kDeleteQuestion = QStringLiteral("Delete this register?");
+const QString kToBin = QStringLiteral(" It goes to the bin: Maintenance > Deleted Entries puts it back.");
+const QString kBothToBin = QStringLiteral(" They go to the bin: Maintenance > Deleted Entries puts them back.");
+const QString kDeleteQuestion = QStringLiteral("Delete this register?") + kToBin;
+
+// What Ctrl+Z asks before it takes back the ledger's last save or delete.
+QString undoQuestion(const LedgerUndo::About &last)
+{
+    switch (last.kind) {
+    case LedgerUndo::Kind::Change:
+        return QStringLiteral("Undo the change to %1? It goes back to how it was before that Save.").arg(last.what);
+    case LedgerUndo::Kind::TransferChange:
+        return QStringLiteral("Undo the change to %1 and to the other side of its transfer? Both go back to how they were "
+                              "before that Save.")
+            .arg(last.what);
+    case LedgerUndo::Kind::Add:
+        return QStringLiteral("Undo adding %1?").arg(last.what) + kToBin;
+    case LedgerUndo::Kind::Deletion:
+        return QStringLiteral("Undo the deletion of %1? It comes back into the ledger.").arg(last.what);
+    }
+    return QString();
+}
 
 QFont pixelFont(const QString &family, int pixels, bool bold)
 {
@@ -283,6 +305,8 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     });
     setEditing(false);
     button(Role::Add)->setFocus();
+    auto *undoKey = new QShortcut(QKeySequence::Undo, this);
+    connect(undoKey, &QShortcut::activated, this, [this] { guarded(this, [this] { undo(); }); });
 }
 
 LedgerWindow::~LedgerWindow()
@@ -583,6 +607,12 @@ void LedgerWindow::beforePost()
         ledger.field(column)->setValue(value);
     const QString newDate = dayOf(bookData->ledger.dueDate->value());
     m_refreshFrom = adding ? newDate : earlier(oldDate, newDate);
+    // what Undo puts back: the entries as the book holds them before this Save (none yet for one
+    // added); a transfer's other side changes with it
+    Connection &db = bookData->connection;
+    m_beforeSave = {{bookData->ledger.code->asLargeInt(), LedgerUndo::imageOf(db, bookData->ledger.code->asLargeInt())}};
+    if (m_transferSides)
+        m_beforeSave.append({m_transferSides->other, LedgerUndo::imageOf(db, m_transferSides->other)});
 }
 
 void LedgerWindow::beforeCommit()
@@ -604,6 +634,7 @@ void LedgerWindow::beforeCommit()
 
 void LedgerWindow::afterSave()
 {
+    bookData->ledgerUndo.saved(bookData->connection, m_beforeSave);
     const std::optional<qint64> saved = codeShown(moneyAccountList);
     lastUsedMoneyAccount = saved;
     // an entry moved to another account than the one shown leaves the view
@@ -646,24 +677,80 @@ bool LedgerWindow::mayDelete()
 {
     m_transferSides = currentTransfer();
     const QString reconciled = aboutReconciled();
-    const QString question = m_transferSides        ? aboutTransfer(QStringLiteral("Delete both sides?"))
+    const QString question = m_transferSides        ? aboutTransfer(QStringLiteral("Delete both sides?") + kBothToBin)
                              : reconciled.isEmpty() ? kDeleteQuestion
-                                                    : QStringLiteral("Delete it anyway?");
+                                                    : QStringLiteral("Delete it anyway?") + kToBin;
     setDeleteQuestion(reconciled.isEmpty() ? question : reconciled + QLatin1Char(' ') + question);
     return true;
 }
 
 void LedgerWindow::afterDelete(bool deleted)
 {
-    // the entry now current comes right after a deleted one: the balances change from its day on
-    QString from = dayOf(bookData->ledger.dueDate->value());
-    if (deleted && m_transferSides) {
-        // the other side goes with it, in the same transaction, and the balances from its day on
-        Transfers::removeOther(bookData->connection, *m_transferSides);
-        table().refresh();
-        from = earlier(dayOf(bookData->ledger.dueDate->value()), dayOf(m_transferSides->otherDue));
+    // the balances change from the day of the entries deleted on
+    balanceRefresh(deleted ? m_deletedFrom : dayOf(bookData->ledger.dueDate->value()));
+}
+
+void LedgerWindow::removeCurrent()
+{
+    Connection &db = bookData->connection;
+    const LedgerTable &ledger = bookData->ledger;
+    QList<qint64> codes{ledger.code->asLargeInt()};
+    QString what = EntryBin::nameOf(db, codes.first());
+    m_deletedFrom = dayOf(ledger.dueDate->value());
+    if (m_transferSides) {
+        // the other side goes with it, in the same deletion
+        codes << m_transferSides->other;
+        what += QStringLiteral(", both sides of the transfer between %1 and %2")
+                    .arg(m_transferSides->from.name, m_transferSides->to.name);
+        m_deletedFrom = earlier(m_deletedFrom, dayOf(m_transferSides->otherDue));
     }
-    balanceRefresh(from);
+    const QVariant next = entryAfter(codes);
+    m_deletion = EntryBin::put(db, codes, what);
+    table().refresh();
+    if (next.isNull())
+        table().last();
+    else
+        table().locate(LedgerColumn::code, next);
+}
+
+void LedgerWindow::afterDeleteKept()
+{
+    bookData->ledgerUndo.deleted(bookData->connection, m_deletion);
+}
+
+QVariant LedgerWindow::entryAfter(const QList<qint64> &deleted) const
+{
+    const LedgerTable &ledger = bookData->ledger;
+    for (int row = ledger.currentRow() + 1; row < ledger.recordCount(); ++row)
+        if (const QVariant code = ledger.valueAt(row, ledger.code->index()); !deleted.contains(code.toLongLong()))
+            return code;
+    return {};
+}
+
+void LedgerWindow::undo()
+{
+    if (isEditing())
+        return; // while editing, Ctrl+Z belongs to the box being typed in
+    hideProgress();
+    LedgerUndo &steps = bookData->ledgerUndo;
+    if (steps.isEmpty()) {
+        Messages::inform(QStringLiteral("There is nothing to undo: no entry was saved or deleted in the ledger since "
+                                        "Tillbook started, or every change was undone."),
+                         this);
+        return;
+    }
+    if (!Messages::ask(QStringLiteral("Undo"), undoQuestion(steps.last()), this))
+        return;
+    qint64 shown = 0;
+    try {
+        shown = steps.undoLast(bookData->connection, [this](const QString &from) { balanceRefresh(from); });
+    } catch (...) {
+        hideProgress();
+        throw;
+    }
+    table().refresh();
+    if (shown)
+        table().locate(LedgerColumn::code, shown);
 }
 
 void LedgerWindow::beforeCommand(Role role)

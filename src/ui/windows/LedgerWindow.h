@@ -1,5 +1,6 @@
 #pragma once
 #include "core/LedgerEntry.h"
+#include "core/LedgerUndo.h"
 #include "core/MoneyAccounts.h"
 #include "core/RunningBalance.h"
 #include "core/Transfers.h"
@@ -56,6 +57,9 @@ private:
     bool mayEdit() override;
     bool mayDelete() override;
     void afterDelete(bool deleted) override;
+    // Delete puts the entry, a transfer's both sides, into the bin as one deletion.
+    void removeCurrent() override;
+    void afterDeleteKept() override;
     void beforeCommand(Role role) override;
     void search() override;
     void copy() override;
@@ -106,6 +110,11 @@ private:
     bool changeBothSides(const LedgerEntry &side);
     // Opens a dialog of the ledger modally; the activation pass follows when it closes.
     void openDialog(QDialog *dialog);
+    // The entry a delete of these leaves current, as deleting a row does: the next one that
+    // stays, none when they were the last.
+    QVariant entryAfter(const QList<qint64> &deleted) const;
+    // Ctrl+Z while browsing: the last save or delete of the ledger taken back, after asking.
+    void undo();
 
     RunningBalance m_balance;
     bool m_activated = false;
@@ -117,6 +126,10 @@ private:
     // the transfer that the entry being saved or deleted is one side of, and that side as saved
     std::optional<TransferSides> m_transferSides;
     LedgerEntry m_savedSide;
+    // the entries the Save being made writes, as they were before it, for Undo
+    QList<std::pair<qint64, LedgerUndo::Image>> m_beforeSave;
+    qint64 m_deletion = 0; // the bin's deletion that Delete made
+    QString m_deletedFrom; // the earliest day of the entries Delete took
 
     DBDateEdit *dueDateBox;
     DBLookupComboBox *vendorList;

@@ -247,13 +247,19 @@ void MasterForm::remove()
     // all, as a Save does: a failure leaves the row and every figure as they were
     try {
         bookData->connection.inOneTransaction([this] {
-            m_table.remove();
+            removeCurrent();
             afterDelete(true);
         });
     } catch (...) {
         m_table.refresh(); // the row is back in the book: so it is in the window
         throw;
     }
+    afterDeleteKept();
+}
+
+void MasterForm::removeCurrent()
+{
+    m_table.remove();
 }
 
 bool MasterForm::recordChanged()
@@ -271,14 +277,10 @@ void MasterForm::closeEvent(QCloseEvent *event)
     for (DBGrid *grid : findChildren<DBGrid *>())
         grid->commitEditor();
     if (m_editing) {
-        // leaving while editing drops the pending row and its transaction, as Cancel does, once
-        // the user agrees to lose what was changed
-        if (recordChanged()
-            && !Messages::ask(QStringLiteral("Cancel"), QStringLiteral("Discard the changes to this record?"), this)) {
+        if (!leaveEditing()) {
             event->ignore();
             return;
         }
-        guarded(this, [this] { cancel(); });
     } else if (m_table.editing()) {
         // a name changed in the list is stored; one the book refuses is dropped, so the list
         // shows what the book holds
@@ -294,7 +296,21 @@ void MasterForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+bool MasterForm::leaveEditing()
+{
+    // leaving the edit drops the pending row and its transaction, as Cancel does, once the user
+    // agrees to lose what was changed
+    if (recordChanged() && !Messages::ask(QStringLiteral("Cancel"), QStringLiteral("Discard the changes to this record?"), this))
+        return false;
+    guarded(this, [this] { cancel(); });
+    return true;
+}
+
 void MasterForm::reject()
 {
-    close(); // Esc leaves the way the close box does
+    // Esc while editing leaves that record only: the window stays for the next one
+    if (m_editing)
+        leaveEditing();
+    else
+        close(); // Esc while browsing leaves the way the close box does
 }

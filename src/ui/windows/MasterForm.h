@@ -15,8 +15,9 @@ class QPushButton;
 // are locked and Add, Edit and Delete are offered; Add and Edit lead to editing, with Save and
 // Cancel offered and Close not. Every editing state is one transaction: Add and Edit start it,
 // Save posts and commits, Cancel cancels and rolls back. Add draws the new row's code from a
-// counter of Informativo. Delete asks first. Esc and the close box while editing act as Cancel,
-// after asking when the record has changes. A window states only its differences.
+// counter of Informativo. Delete asks first. Esc while editing acts as Cancel, after asking when
+// the record has changes, and the window stays, browsing; the close box while editing cancels in
+// the same way and then closes; Esc while browsing closes. A window states only its differences.
 class MasterForm : public FormWindow {
     Q_OBJECT
 public:
@@ -70,6 +71,9 @@ protected:
     virtual void copy() {}
     virtual void transfer() {}
     virtual void print() {}
+    // Deletes the current row, in Delete's transaction; the row after it becomes current.
+    virtual void removeCurrent();
+    virtual void afterDeleteKept() {} // once Delete's transaction is kept
 
     Table &table() const { return m_table; }
     void setDeleteCaption(const QString &caption) { m_deleteCaption = caption; }
@@ -95,6 +99,9 @@ private:
     void abandonSave(); // undoes what a failed Save wrote; its edit state ends
     void cancel();
     void remove();
+    // Ends the edit state as Cancel does, after asking when the record has changes; false when
+    // the user keeps editing.
+    bool leaveEditing();
 
     Table &m_table;
     Codes m_codes;
