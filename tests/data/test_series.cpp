@@ -1,11 +1,12 @@
 #include "core/BookData.h"
 #include "core/DataError.h"
+#include "core/MarkPaid.h"
 #include "core/RecurringCopies.h"
 #include "core/Series.h"
 #include "TestBook.h"
 
 // The copies of an entry make a series that can be counted to an end date and changed from an
-// entry on.
+// entry on; Mark Paid pays several entries at once.
 class TestSeries : public QObject {
     Q_OBJECT
     using Step = RecurringCopies::Step;
@@ -171,6 +172,29 @@ private slots:
         QCOMPARE(book.rows(QStringLiteral("SELECT Flx_Valor, Flx_Debito, Flx_Credito, Flx_DC, Flx_Destinatario, "
                                           "Flx_DestinatarioCodigo, Flx_AccName FROM Fluxo WHERE Flx_Codigo IN (2, 4)")),
                  (QStringList{changed, changed}));
+    }
+
+    // Mark Paid gives the due entries the date and the status paid; paid ones keep theirs.
+    void markPaidPaysTheDueOnes()
+    {
+        TestBook book;
+        BookData &data = rentSeries(book);
+        book.sql({QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '2027-02-01', Flx_Status = 3 WHERE Flx_Codigo = 2"),
+                  QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '', Flx_Status = 1 WHERE Flx_Codigo = 3")});
+        const MarkPaid::Marked marked = MarkPaid::mark(data.connection, {2, 3, 4, 99}, QDate(2027, 1, 15));
+        QCOMPARE(marked.paid, 2);
+        QCOMPARE(marked.alreadyPaid, 1);
+        QCOMPARE(book.rows(QStringLiteral("SELECT Flx_Codigo, Flx_DataPagto, Flx_Status FROM Fluxo ORDER BY 1")),
+                 (QStringList{"1|<null>|<null>", "2|2027-02-01|3", "3|2027-01-15|1", "4|2027-01-15|1"}));
+    }
+    void markPaidRefusesWithoutChanging()
+    {
+        TestBook book;
+        BookData &data = rentSeries(book);
+        const QStringList before = book.rows(QStringLiteral("SELECT * FROM Fluxo"));
+        QVERIFY_THROWS_EXCEPTION(DataError, MarkPaid::mark(data.connection, {1, 2}, QDate()));
+        QVERIFY_THROWS_EXCEPTION(DataError, MarkPaid::mark(data.connection, {98, 99}, QDate(2027, 1, 15)));
+        QCOMPARE(book.rows(QStringLiteral("SELECT * FROM Fluxo")), before);
     }
 };
 

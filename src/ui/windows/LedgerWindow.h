@@ -13,7 +13,9 @@ class DBMemo;
 class DBNavigator;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
+class QPushButton;
 
 // The ledger: every entry in a grid beside the entry form, with the running balance. The sign
 // of an amount follows its account's kind; every change is followed by the balance refresh, and
@@ -107,6 +109,19 @@ private:
     // Opens a dialog of the ledger modally; the activation pass follows when it closes.
     void openDialog(QDialog *dialog);
 
+    // The entries chosen in the grid, in its order: several with Shift or Ctrl, else the current one.
+    QList<qint64> chosenCodes() const;
+    // Mark Paid, the Series menu's commands and the same in the grid's context menu.
+    void addEntryCommands(QWidget *area);
+    void markPaid();
+    // The later entries of the current one's series go into the bin as one deletion, after asking.
+    void deleteRestOfSeries();
+    // The current entry and the later ones of its series still due take the amount, account and
+    // vendor given; paid ones are left.
+    void changeRestOfSeries();
+    // The series of the current entry; none, said to the user, when it is in none.
+    std::optional<qint64> currentSeries();
+
     RunningBalance m_balance;
     bool m_activated = false;
     bool m_positioned = false;
@@ -131,4 +146,7 @@ private:
     DBGrid *ledgerGrid;
     DBNavigator *navigator;
     QProgressBar *balanceProgress;
+    QPushButton *markPaidButton;
+    QPushButton *seriesButton;
+    QMenu *entryMenu; // the grid's context menu
 };
