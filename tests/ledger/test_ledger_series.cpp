@@ -1,5 +1,5 @@
 // The ledger's commands on several entries at once: Mark Paid of the lines chosen, and the rest
-// of a series deleted or changed.
+// of a series deleted or changed; and a vendor added from the entry form.
 #include "LedgerWalk.h"
 #include "WindowShown.h"
 #include "WindowTest.h"
@@ -9,6 +9,7 @@
 #include "ui/controls/DBLookupComboBox.h"
 #include "ui/windows/LedgerWindow.h"
 #include "ui/windows/MarkPaidDialog.h"
+#include "ui/windows/NewVendorDialog.h"
 #include "ui/windows/SeriesChangeDialog.h"
 
 #include <QLabel>
@@ -193,6 +194,59 @@ private slots:
         QCOMPARE(bookData->ledger.code->asLargeInt(), 4);
         const int row = bookData->ledger.find(LedgerColumn::code, 7);
         QCOMPARE(grid->model()->index(row, 5).data().toString(), QStringLiteral("Paid"));
+    }
+
+    // "+" beside the vendor list, while an entry is edited, adds a vendor (its name required) and
+    // chooses it for the entry; the vendor is saved with the entry and, as the dialog says, left
+    // out with it by Cancel. What was typed into the entry stays.
+    void aVendorIsAddedFromTheEntryForm_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void aVendorIsAddedFromTheEntryForm()
+    {
+        QFETCH(bool, saved);
+        makeCurrent(7);
+        QVERIFY(!button("newVendorButton")->isEnabled());
+        press(Role::Edit);
+        auto *amount = control<QLineEdit>("amountBox");
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("30"));
+        QString refusal;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = windowShown<NewVendorDialog>();
+            QVERIFY(dialog);
+            auto closed = qScopeGuard([dialog] { dialog->reject(); }); // also when a check fails
+            auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("okButton"));
+            QTest::mouseClick(ok, Qt::LeftButton); // no name yet
+            refusal = Messages::shown().value(0).text;
+            QVERIFY(dialog->isVisible());
+            QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("nameBox")), QStringLiteral("Bolt Works"));
+            QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("cityBox")), QStringLiteral("Austin"));
+            closed.dismiss(); // OK closes it
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        QTest::mouseClick(button("newVendorButton"), Qt::LeftButton);
+        QCOMPARE(refusal, QStringLiteral("Please, inform the Vendor Name!"));
+        auto *vendors = control<DBLookupComboBox>("vendorList");
+        QCOMPARE(vendors->currentText(), QStringLiteral("Bolt Works"));
+        QCOMPARE(amount->text(), QStringLiteral("-30.00")); // as left, with the sign its account gives
+        QVERIFY(window->isEditing());
+        press(saved ? Role::Save : Role::Cancel);
+        QVERIFY(!window->isEditing());
+        QCOMPARE(Messages::shown().size(), 1); // the refusal alone
+        QCOMPARE(book->rows(QStringLiteral("SELECT For_Codigo, For_Razao, For_Cidade FROM Fornecedores ORDER BY 1")),
+                 saved ? (QStringList{"1|Rent Co|<null>", "2|Ace|<null>", "3|Bolt Works|Austin"})
+                       : (QStringList{"1|Rent Co|<null>", "2|Ace|<null>"}));
+        QCOMPARE(book->value(QStringLiteral("SELECT Inf_Fornecedor FROM Informativo")),
+                 saved ? QStringLiteral("3") : QStringLiteral("2"));
+        QCOMPARE(book->value(QStringLiteral("SELECT Flx_DestinatarioCodigo || '|' || Flx_Destinatario || '|' || Flx_Valor FROM "
+                                            "Fluxo WHERE Flx_Codigo = 7")),
+                 saved ? QStringLiteral("3|Bolt Works|-30.0") : QStringLiteral("2|Ace|-25.0"));
+        QCOMPARE(vendors->findText(QStringLiteral("Bolt Works")) >= 0, saved);
     }
 
     // Browsing only: while an entry is edited the commands are locked.

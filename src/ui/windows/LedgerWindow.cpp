@@ -11,6 +11,7 @@
 #include "ui/windows/TransactionSearch.h"
 #include "ui/windows/CopyDialog.h"
 #include "ui/windows/MarkPaidDialog.h"
+#include "ui/windows/NewVendorDialog.h"
 #include "ui/windows/SeriesChangeDialog.h"
 #include "core/EntryBin.h"
 #include "core/Series.h"
@@ -150,11 +151,12 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     // the tab order of the working area is the order in which its controls are made
     dueDateBox = Look::placed<DBDateEdit>(area, "dueDateBox", QRect(12, 26, 130, 24), QStringLiteral("Due Date"));
     dueDateBox->setDataField(bookData->ledgerSource, LedgerColumn::dueDate);
-    vendorList = Look::placed<DBLookupComboBox>(area, "vendorList", QRect(12, 72, 313, 24), QStringLiteral("Vendor"));
+    vendorList = Look::placed<DBLookupComboBox>(area, "vendorList", QRect(12, 72, 285, 24), QStringLiteral("Vendor"));
     // an entry's vendor and account are their codes: names need not be unique, and a renamed
     // vendor's entries show its new name
     LookupLists::vendors(vendorList);
     vendorList->setDataField(bookData->ledgerSource, LedgerColumn::vendorCode);
+    addNewVendorButton(area);
     accountList = Look::placed<DBLookupComboBox>(area, "accountList", QRect(12, 118, 313, 24), QStringLiteral("Account"));
     LookupLists::accounts(accountList);
     accountList->setDataField(bookData->ledgerSource, LedgerColumn::accountCode);
@@ -283,6 +285,7 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     unlockWhileEditing({dueDateBox, paidDateBox, amountBox, invoiceBox, notesBox});
     enableOnlyWhileBrowsing(navigator);
     enableOnlyWhileBrowsing(moneyAccountView);
+    disableWhileBrowsing({newVendorButton});
     enableOnlyWhileBrowsing(markPaidButton);
     enableOnlyWhileBrowsing(seriesButton);
     guarded(this, [this] {
@@ -938,4 +941,23 @@ void LedgerWindow::changeRestOfSeries()
         Messages::inform(QStringLiteral("Changed: %1. Paid, cleared or reconciled, and left as they were: %2.")
                              .arg(Format::entries(done.changed), Format::entries(done.left)),
                          this);
+}
+
+void LedgerWindow::addNewVendorButton(QWidget *area)
+{
+    // a vendor met for the first time is added without leaving the entry; Tab reaches it after the list
+    newVendorButton = Look::placed<QPushButton>(area, "newVendorButton", QRect(301, 72, 24, 24));
+    newVendorButton->setText(QStringLiteral("+"));
+    newVendorButton->setAccessibleName(QStringLiteral("New vendor"));
+    newVendorButton->setToolTip(QStringLiteral("New vendor"));
+    connect(newVendorButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { newVendor(); }); });
+}
+
+void LedgerWindow::newVendor()
+{
+    NewVendorDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    bookData->ledger.vendorCode->setValue(dialog.code()); // the list shows it, chosen
+    vendorList->setFocus();
 }

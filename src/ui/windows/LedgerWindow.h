@@ -119,6 +119,9 @@ private:
     // The current entry and the later ones of its series still due take the amount, account and
     // vendor given; paid ones are left.
     void changeRestOfSeries();
+    // The "+" beside the vendor list, while editing: a new vendor, chosen for the entry.
+    void addNewVendorButton(QWidget *area);
+    void newVendor();
     // The series of the current entry; none, said to the user, when it is in none.
     std::optional<qint64> currentSeries();
 
@@ -146,6 +149,7 @@ private:
     DBGrid *ledgerGrid;
     DBNavigator *navigator;
     QProgressBar *balanceProgress;
+    QPushButton *newVendorButton;
     QPushButton *markPaidButton;
     QPushButton *seriesButton;
     QMenu *entryMenu; // the grid's context menu
