@@ -14,7 +14,7 @@
 #include <QPushButton>
 
 MarkPaidDialog::MarkPaidDialog(const QString &entries, QWidget *parent)
-    : FormWindow(QStringLiteral("Mark Paid"), Pictures::picture(Pictures::CashFlow), QSize(380, 120), parent)
+    : FormWindow(QStringLiteral("Mark Paid"), Pictures::picture(Pictures::CashFlow), QSize(380, 210), parent)
 {
     setObjectName(QStringLiteral("markPaidDialog"));
     QWidget *area = body();

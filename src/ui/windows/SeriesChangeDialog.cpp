@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 SeriesChangeDialog::SeriesChangeDialog(const QString &entries, const Series::Change &offered, QWidget *parent)
-    : FormWindow(QStringLiteral("Change the Rest of a Series"), Pictures::picture(Pictures::CashFlow), QSize(420, 230), parent)
+    : FormWindow(QStringLiteral("Change the Rest of a Series"), Pictures::picture(Pictures::CashFlow), QSize(420, 270), parent)
     , m_change(offered)
 {
     setObjectName(QStringLiteral("seriesChangeDialog"));
