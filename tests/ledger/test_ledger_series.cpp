@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
+#include <functional>
+#include <QToolButton>
 
 class TestLedgerSeries : public QObject, WindowTest<LedgerWindow> {
     Q_OBJECT
@@ -196,7 +198,7 @@ private slots:
         QCOMPARE(grid->model()->index(row, 5).data().toString(), QStringLiteral("Paid"));
     }
 
-    // "+" beside the vendor list, while an entry is edited, adds a vendor (its name required) and
+    // "+" beside the vendor list (Alt+N), while an entry is edited, adds a vendor (its name required) and
     // chooses it for the entry; the vendor is saved with the entry and, as the dialog says, left
     // out with it by Cancel. What was typed into the entry stays.
     void aVendorIsAddedFromTheEntryForm_data()
@@ -209,16 +211,20 @@ private slots:
     {
         QFETCH(bool, saved);
         makeCurrent(7);
-        QVERIFY(!button("newVendorButton")->isEnabled());
+        QVERIFY(!control<QToolButton>("newVendorButton")->isEnabled());
         press(Role::Edit);
         auto *amount = control<QLineEdit>("amountBox");
         amount->setFocus();
         amount->selectAll();
         QTest::keyClicks(amount, QStringLiteral("30"));
         QString refusal;
-        QTimer::singleShot(0, this, [&] {
+        bool answered = false;
+        // Alt+N presses the button as a click does, a moment later: the dialog is waited for
+        std::function<void()> answer = [&] {
             auto *dialog = windowShown<NewVendorDialog>();
-            QVERIFY(dialog);
+            if (!dialog)
+                return QTimer::singleShot(10, this, answer);
+            answered = true;
             auto closed = qScopeGuard([dialog] { dialog->reject(); }); // also when a check fails
             auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("okButton"));
             QTest::mouseClick(ok, Qt::LeftButton); // no name yet
@@ -228,8 +234,11 @@ private slots:
             QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("cityBox")), QStringLiteral("Austin"));
             closed.dismiss(); // OK closes it
             QTest::mouseClick(ok, Qt::LeftButton);
-        });
-        QTest::mouseClick(button("newVendorButton"), Qt::LeftButton);
+        };
+        QTimer::singleShot(0, this, answer);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(amount, Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY(answered && !windowShown<NewVendorDialog>());
         QCOMPARE(refusal, QStringLiteral("Please, inform the Vendor Name!"));
         auto *vendors = control<DBLookupComboBox>("vendorList");
         QCOMPARE(vendors->currentText(), QStringLiteral("Bolt Works"));

@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -945,12 +946,15 @@ void LedgerWindow::changeRestOfSeries()
 
 void LedgerWindow::addNewVendorButton(QWidget *area)
 {
-    // a vendor met for the first time is added without leaving the entry; Tab reaches it after the list
-    newVendorButton = Look::placed<QPushButton>(area, "newVendorButton", QRect(301, 72, 24, 24));
+    // a vendor met for the first time is added without leaving the entry; Tab goes on from the
+    // vendor list to the account as it always has, Alt+N presses it
+    newVendorButton = Look::placed<QToolButton>(area, "newVendorButton", QRect(301, 72, 24, 24));
     newVendorButton->setText(QStringLiteral("+"));
+    newVendorButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_N));
+    newVendorButton->setFocusPolicy(Qt::NoFocus);
     newVendorButton->setAccessibleName(QStringLiteral("New vendor"));
-    newVendorButton->setToolTip(QStringLiteral("New vendor"));
-    connect(newVendorButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { newVendor(); }); });
+    newVendorButton->setToolTip(QStringLiteral("New vendor (Alt+N)"));
+    connect(newVendorButton, &QToolButton::clicked, this, [this] { guarded(this, [this] { newVendor(); }); });
 }
 
 void LedgerWindow::newVendor()

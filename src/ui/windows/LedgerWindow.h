@@ -16,6 +16,7 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QToolButton;
 
 // The ledger: every entry in a grid beside the entry form, with the running balance. The sign
 // of an amount follows its account's kind; every change is followed by the balance refresh, and
@@ -119,7 +120,7 @@ private:
     // The current entry and the later ones of its series still due take the amount, account and
     // vendor given; paid ones are left.
     void changeRestOfSeries();
-    // The "+" beside the vendor list, while editing: a new vendor, chosen for the entry.
+    // The "+" beside the vendor list (Alt+N), while editing: a new vendor, chosen for the entry.
     void addNewVendorButton(QWidget *area);
     void newVendor();
     // The series of the current entry; none, said to the user, when it is in none.
@@ -149,7 +150,7 @@ private:
     DBGrid *ledgerGrid;
     DBNavigator *navigator;
     QProgressBar *balanceProgress;
-    QPushButton *newVendorButton;
+    QToolButton *newVendorButton;
     QPushButton *markPaidButton;
     QPushButton *seriesButton;
     QMenu *entryMenu; // the grid's context menu
