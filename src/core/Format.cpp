@@ -126,3 +126,8 @@ QString Format::withoutControls(const QString &text)
         [](QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\t'); });
     return kept;
 }
+
+QString Format::entries(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(count);
+}

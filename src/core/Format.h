@@ -25,6 +25,9 @@ QString sqlTrimmed(const QString &column);
 std::optional<double> parseNumber(const QString &text);
 std::optional<qint64> parseWholeNumber(const QString &text);
 
+// A count of entries as a sentence says it: "1 entry", "3 entries".
+QString entries(qint64 count);
+
 // Text kept to at most maxChars characters (code points), cut only where a character ends, so
 // an emoji or an accented letter is never cut in two. No limit when maxChars <= 0.
 QString clipText(const QString &text, int maxChars);

@@ -5,6 +5,7 @@
 #include "core/DataError.h"
 #include "core/Format.h"
 #include "core/Schema.h"
+#include "core/Series.h"
 #include "core/Sqlite.h"
 
 #include <QtNumeric>
@@ -23,14 +24,25 @@ qint64 wholeNumber(const QString &typed)
 }
 }
 
-RecurringCopies::RecurringCopies(const LedgerEntry &source, const QString &times, const QString &days, Step step)
+RecurringCopies::RecurringCopies(const LedgerEntry &source, const QString &times, const QString &days, Step step,
+                                 const QDate &until)
     : m_source(source)
     , m_step(step)
 {
-    const qint64 n = wholeNumber(times);
-    if (n <= 0)
+    const bool timesGiven = !until.isValid() || !times.trimmed().isEmpty();
+    qint64 n = timesGiven ? wholeNumber(times) : 0;
+    if (timesGiven && n <= 0)
         return; // no copy: the frequency does not matter
     m_days = step == Step::Weeks ? 7 : step == Step::Days ? wholeNumber(days) : 0;
+    if (until.isValid()) {
+        if (!source.due.isValid())
+            throw DataError(QStringLiteral("This entry has no due date to count the copies from."));
+        const qint64 reached = stepsUntil(until);
+        if (reached <= 0)
+            throw DataError(QStringLiteral("No copy falls due by the end date %1: the first would be due %2.")
+                                .arg(Format::date(until), Format::date(after(source.due, 1))));
+        n = timesGiven ? std::min(n, reached) : reached;
+    }
     if (n > kMostCopies)
         throw DataError(QStringLiteral("At most %1 copies can be made at once.").arg(kMostCopies));
     if (!source.due.isValid())
@@ -55,18 +67,55 @@ QDate RecurringCopies::after(const QDate &date, qint64 k) const
     return m_step == Step::Months ? date.addMonths(int(k)) : date.addDays(k * m_days);
 }
 
+qint64 RecurringCopies::stepsUntil(const QDate &until) const
+{
+    const QDate &due = m_source.due;
+    if (m_step == Step::Months) {
+        qint64 months = qint64(until.year() - due.year()) * 12 + until.month() - due.month();
+        if (due.addMonths(int(months)) > until)
+            --months; // the day of the month is not reached yet
+        return months;
+    }
+    if (m_days == 0)
+        throw DataError(QStringLiteral("Copies every 0 days never reach an end date."));
+    return due.daysTo(until) / m_days; // none when the end date is on the other side
+}
+
+QDate RecurringCopies::last() const
+{
+    return m_times > 0 ? after(m_source.due, m_times) : QDate();
+}
+
 QDate RecurringCopies::earliest() const
 {
     return m_days < 0 ? after(m_source.due, m_times) : m_source.due;
 }
 
-void RecurringCopies::make(Connection &db, const std::function<void(int)> &progress) const
+Series::Repeat RecurringCopies::repeat() const
 {
+    switch (m_step) {
+    case Step::Days:
+        return {QStringLiteral("Days"), m_days, m_times};
+    case Step::Weeks:
+        return {QStringLiteral("Weeks"), 7, m_times};
+    case Step::Months:
+        break;
+    }
+    return {QStringLiteral("Months"), 1, m_times};
+}
+
+void RecurringCopies::make(Connection &db, qint64 sourceCode, const std::function<void(int)> &progress) const
+{
+    const qint64 series = Series::of(db, sourceCode).value_or(sourceCode); // a member keeps its series
+    const Series::Repeat repeat = this->repeat();
     for (int made = 0; made < m_times;) {
         db.startTransaction();
         try {
             const int batchEnd = std::min(m_times, made + kBatch);
             qint64 code = Counter::raise(db, CounterColumn::entries, batchEnd - made);
+            QList<qint64> members;
+            if (made == 0)
+                members << sourceCode;
             LedgerWriter writer(db);
             for (int k = made + 1; k <= batchEnd; ++k, ++code) {
                 LedgerEntry copy = m_source;
@@ -75,7 +124,9 @@ void RecurringCopies::make(Connection &db, const std::function<void(int)> &progr
                 copy.paid = QDate();
                 copy.transactionCode = QVariant(); // a copy of one side of a transfer is no transfer
                 writer.insert(code, copy);
+                members << code;
             }
+            Series::join(db, series, members, repeat);
             db.commit();
             made = batchEnd;
         } catch (...) {

@@ -93,9 +93,12 @@ QStringList openControls(FormWindow *window)
 {
     QStringList open;
     for (QWidget *w : window->body()->findChildren<QWidget *>()) {
-        // the navigator and the ledger's choice of the money account shown serve browsing itself
+        // the navigator, the ledger's choice of the money account shown and its commands on the
+        // entries chosen (Mark Paid, Series) serve browsing itself
+        static const QStringList browsing{QStringLiteral("moneyAccountView"), QStringLiteral("markPaidButton"),
+                                          QStringLiteral("seriesButton")};
         if (!w->isVisibleTo(window) || !w->isEnabled() || qobject_cast<DBNavigator *>(w->parentWidget())
-            || qobject_cast<QAbstractItemView *>(w->parentWidget()) || w->objectName() == QLatin1String("moneyAccountView"))
+            || qobject_cast<QAbstractItemView *>(w->parentWidget()) || browsing.contains(w->objectName()))
             continue;
         const auto *line = qobject_cast<QLineEdit *>(w);
         const auto *text = qobject_cast<QPlainTextEdit *>(w);

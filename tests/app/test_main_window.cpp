@@ -10,6 +10,8 @@
 #include "ui/windows/QuickGuideWindow.h"
 #include "ui/windows/BackupWindow.h"
 #include "ui/windows/HomeSummary.h"
+#include "ui/windows/MarkPaidDialog.h"
+#include "ui/controls/DBDateEdit.h"
 #include "ui/windows/LedgerWindow.h"
 #include "ui/controls/Messages.h"
 
@@ -186,27 +188,67 @@ private slots:
         QVERIFY(tree->visualItemRect(last).bottom() <= tree->viewport()->height());
     }
 
-    // Mark Paid asks first; a yes gives the entry today's paid date and takes it off the lists.
-    void markPaidPaysTheEntryAfterAsking_data()
+    // Mark Paid asks the paid date, today unless another is typed, for every line chosen (Ctrl or
+    // Shift); an entry another program paid meanwhile keeps its date, and that is said. Cancel
+    // changes nothing.
+    void markPaidPaysTheChosenEntriesOnTheDateAsked_data()
     {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
+        QTest::addColumn<QList<qint64>>("chosen");
+        QTest::addColumn<QString>("typed"); // "cancel", "paid meanwhile", a date, or empty: today as offered
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QStringList>("paid"); // entries 1 and 2; "today"
+        const QString one = QStringLiteral("Mark the entry of Acme due %1, -40.50, as paid on:")
+                                .arg(Clock::today().addDays(-2).toString(QStringLiteral("MM/dd/yyyy")));
+        QTest::newRow("one, today") << QList<qint64>{1} << "" << one << QStringList{"today", ""};
+        QTest::newRow("two, another day") << QList<qint64>{1, 2} << "01152026"
+                                          << "Mark 2 entries as paid on:" << QStringList{"2026-01-15", "2026-01-15"};
+        QTest::newRow("one paid meanwhile") << QList<qint64>{1, 2} << "paid meanwhile"
+                                            << "Mark 2 entries as paid on:" << QStringList{"today", "2026-01-01"};
+        QTest::newRow("cancelled") << QList<qint64>{1, 2} << "cancel"
+                                   << "Mark 2 entries as paid on:" << QStringList{"", ""};
     }
-    void markPaidPaysTheEntryAfterAsking()
+    void markPaidPaysTheChosenEntriesOnTheDateAsked()
     {
-        QFETCH(bool, yes);
+        QFETCH(QList<qint64>, chosen);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, paid);
         dueEntries();
         window->show();
         window->applyAccessLevel(9);
-        window->findChild<QTreeWidget *>(QStringLiteral("dueTree"))->setCurrentItem(lineOf(1));
-        Messages::scriptAnswers({yes});
+        auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("dueTree"));
+        tree->setCurrentItem(lineOf(chosen.first()));
+        for (qint64 code : chosen)
+            lineOf(code)->setSelected(true);
+        QString question;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = windowShown<MarkPaidDialog>();
+            QVERIFY(dialog);
+            auto closed = qScopeGuard([dialog] { dialog->reject(); }); // also when a check fails
+            question = dialog->findChild<QLabel *>(QStringLiteral("questionLabel"))->text();
+            auto *date = dialog->findChild<DBDateEdit *>(QStringLiteral("paidDateBox"));
+            QCOMPARE(date->date(), Clock::today());
+            if (typed == QLatin1String("cancel"))
+                return;
+            if (typed == QLatin1String("paid meanwhile"))
+                book->sql({QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '2026-01-01' WHERE Flx_Codigo = 2")});
+            else if (!typed.isEmpty())
+                QTest::keyClicks(date, typed);
+            closed.dismiss(); // OK closes it
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+        });
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("markPaidButton")), Qt::LeftButton);
-        QVERIFY(Messages::shown().value(0).text.startsWith(QStringLiteral("Mark the entry of Acme due")));
-        QCOMPARE(book->value(QStringLiteral("SELECT coalesce(Flx_DataPagto, '') FROM Fluxo WHERE Flx_Codigo = 1")),
-                 yes ? Clock::today().toString(Qt::ISODate) : QString());
-        QCOMPARE(lineOf(1) == nullptr, yes);
-        QVERIFY(lineOf(2));
+        QTEST(question, "question");
+        paid.replaceInStrings(QStringLiteral("today"), Clock::today().toString(Qt::ISODate));
+        QCOMPARE(book->rows(QStringLiteral("SELECT coalesce(Flx_DataPagto, '') FROM Fluxo WHERE Flx_Codigo IN (1, 2) "
+                                           "ORDER BY Flx_Codigo")),
+                 paid);
+        QCOMPARE(Messages::shown().size(), typed == QLatin1String("paid meanwhile") ? 1 : 0);
+        if (!Messages::shown().isEmpty())
+            QCOMPARE(Messages::shown().first().text,
+                     QStringLiteral("Marked paid on %1: 1 entry. Already paid, and left as they were: 1 entry.")
+                         .arg(Clock::today().toString(QStringLiteral("MM/dd/yyyy"))));
+        for (qint64 code : {1, 2})
+            QCOMPARE(lineOf(code) == nullptr, !paid[int(code) - 1].isEmpty()); // a paid entry leaves the lists
     }
 
     // Enter on a line opens the ledger on its entry; coming back, the summary is read again.

@@ -688,7 +688,10 @@ private slots:
             windowShown<CopyDialog>()->findChild<QLineEdit *>("frequencyBox")->setText(QStringLiteral("1"));
             QTest::mouseClick(windowShown<CopyDialog>()->findChild<QPushButton *>("applyButton"), Qt::LeftButton);
         });
+        Messages::scriptAnswers({true});
         press(Role::Copy);
+        QCOMPARE(Messages::shown().value(0).text,
+                 QStringLiteral("This makes 10000 entries, the last due 05/19/2027. Make them?"));
         QCOMPARE(book->value("SELECT count(*), count(DISTINCT Flx_Codigo), max(Flx_Data), max(Flx_Codigo) FROM Fluxo"),
                  QStringLiteral("10001|10001|2027-05-19|10001"));
         QCOMPARE(book->value("SELECT Inf_Fluxo FROM Informativo"), QStringLiteral("10001"));
@@ -799,6 +802,7 @@ private slots:
             return;
         const auto copy = [this] {
             bookData->ledger.first();
+            Messages::scriptAnswers({true}); // yes, make 1500 entries
             QTimer::singleShot(0, this, [this] {
                 windowShown<CopyDialog>()->findChild<QLineEdit *>("timesBox")->setText(QStringLiteral("1500"));
                 windowShown<CopyDialog>()->findChild<QLineEdit *>("frequencyBox")->setText(QStringLiteral("1"));
@@ -809,7 +813,7 @@ private slots:
             press(Role::Copy);
         };
         copy();
-        QCOMPARE(Messages::shown().value(0).text,
+        QCOMPARE(Messages::shown().value(1).text,
                  QStringLiteral("The disk that holds the book %1 is full: the change was not saved.").arg(book->path()));
         QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM Fluxo")), QStringLiteral("3000"));
         QCOMPARE(book->value(QStringLiteral("SELECT count(*) FROM Fluxo WHERE Flx_ValorPrevisto = -Flx_Codigo")),
@@ -819,7 +823,7 @@ private slots:
         QVERIFY(QFile::remove(book->folder() + QStringLiteral("/filler")));
         Messages::clearShown();
         copy();
-        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().value(0).text));
+        QCOMPARE(Messages::shown().size(), 1); // the question alone
         const QStringList balances = balancesAndWalk(*book);
         QCOMPARE(balances.size(), 4500);
         for (const QString &stepped : balances)
@@ -1240,12 +1244,13 @@ private slots:
             windowShown<CopyDialog>()->findChild<QLineEdit *>("frequencyBox")->setText(days);
             auto *chosen = windowShown<CopyDialog>()->findChild<QRadioButton *>(step);
             chosen->click();
-            // Tab: Times, Frequency when it counts, the steps, then Apply
+            // Tab: Times, Frequency when it counts, End Date, the steps, then Apply
             auto *timesBox = windowShown<CopyDialog>()->findChild<QLineEdit *>("timesBox");
             timesBox->setFocus();
             QList<QWidget *> stops;
             if (step == QLatin1String("everyDaysChoice"))
                 stops << windowShown<CopyDialog>()->findChild<QLineEdit *>("frequencyBox");
+            stops << windowShown<CopyDialog>()->findChild<DBDateEdit *>("endDateBox");
             for (const char *name : {"everyDaysChoice", "everyWeekChoice", "everyMonthChoice"})
                 stops << windowShown<CopyDialog>()->findChild<QRadioButton *>(name);
             for (QWidget *stop : stops) {
@@ -1279,6 +1284,39 @@ private slots:
             bookData->ledger.first();
             QCOMPARE(bookData->ledger.code->asInteger(), 1);
         }
+    }
+
+    // More than 50 copies are asked about first: No writes nothing and the dialog stays. An end date
+    // in the place of Times gives the copies up to and including it, the month's last day where
+    // the month is shorter.
+    void manyCopiesAreAskedAboutFirst()
+    {
+        ledger({"1, '2027-01-31', '01', 'D', -800"});
+        bool stayed = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = windowShown<CopyDialog>();
+            const auto closed = qScopeGuard([dialog] { dialog->reject(); }); // also when a check fails
+            dialog->findChild<QRadioButton *>("everyMonthChoice")->click();
+            auto *times = dialog->findChild<QLineEdit *>("timesBox");
+            times->setText(QStringLiteral("400"));
+            QTest::mouseClick(dialog->findChild<QPushButton *>("applyButton"), Qt::LeftButton);
+            stayed = dialog->isVisible();
+            QCOMPARE(book->value("SELECT count(*) FROM Fluxo"), QStringLiteral("1"));
+            times->clear();
+            auto *endDate = dialog->findChild<DBDateEdit *>("endDateBox");
+            endDate->setFocus();
+            QTest::keyClicks(endDate, QStringLiteral("04302027"));
+            QTest::mouseClick(dialog->findChild<QPushButton *>("applyButton"), Qt::LeftButton);
+        });
+        press(Role::Copy);
+        QVERIFY(stayed);
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("This makes 400 entries, the last due 05/31/2060. Make them?"));
+        QCOMPARE(book->rows("SELECT f.Flx_Data, Ser_Code, Flx_NrVezes FROM Fluxo f JOIN tillbook_series USING (Flx_Codigo) "
+                            "ORDER BY 1"),
+                 (QStringList{"2027-01-31|1|3", "2027-02-28|1|3", "2027-03-31|1|3", "2027-04-30|1|3"}));
+        for (const QString &b : balancesAndWalk(*book))
+            QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
     }
 
     void copiesAreRefusedBeforeAnythingIsWritten_data()

@@ -175,6 +175,7 @@ private:
         const qint64 before = bookData->counters.entries->asLargeInt();
         say(QStringLiteral("doing copies %1 %2 %3").arg(times).arg(current()).arg(stored()));
         CopyDialog dialog(*m_window);
+        Messages::scriptAnswers({true}); // yes, make that many
         dialog.findChild<QLineEdit *>("timesBox")->setText(QString::number(times));
         dialog.findChild<QLineEdit *>("frequencyBox")->setText(QStringLiteral("7"));
         QTest::mouseClick(dialog.findChild<QPushButton *>("applyButton"), Qt::LeftButton);

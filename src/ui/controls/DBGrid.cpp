@@ -7,6 +7,7 @@
 #include "ui/controls/TextValidator.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -120,12 +121,33 @@ void DBGrid::followDataset()
     const int row = m_model->dataset().currentRow();
     m_following = true;
     if (row >= 0 && row < m_model->rowCount()) {
-        setCurrentIndex(m_model->index(row, 0));
-        scrollTo(m_model->index(row, 0));
+        // a click makes its row current before it chooses the rows (with Shift or Ctrl, several):
+        // the rows chosen are the click's to set
+        const QModelIndex current = m_model->index(row, 0);
+        if (currentIndex().row() != row || !selectionModel()->hasSelection())
+            selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(current);
     } else {
         clearSelection();
     }
     m_following = false;
+}
+
+void DBGrid::setManyRowsChosen(bool many)
+{
+    setSelectionMode(many ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<int> DBGrid::chosenRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows << index.row();
+    const int current = m_model->dataset().currentRow();
+    if (rows.isEmpty() && current >= 0)
+        rows << current;
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void DBGrid::commitEditor()

@@ -20,6 +20,11 @@ public:
     void commitEditor();
     // While its row is being edited, a click elsewhere does not move the dataset.
     void setStaysWhileEditing(bool stays) { m_staysWhileEditing = stays; }
+    // Several rows may be chosen (Shift, Ctrl, a drag); the row clicked or moved to last stays the
+    // dataset's current one, and a move of the dataset chooses its row alone.
+    void setManyRowsChosen(bool many);
+    // The rows chosen, in order; the current row alone when no other is.
+    QList<int> chosenRows() const;
 
 signals:
     void rowDoubleClicked(int row); // -1 below the last row or on an empty grid; Space does it too

@@ -2,9 +2,12 @@
 
 #include "ui/windows/HelpWindows.h"
 #include "core/BookData.h"
+#include "core/DataError.h"
 #include "core/Format.h"
 #include "ui/windows/LedgerWindow.h"
+#include "ui/controls/DBDateEdit.h"
 #include "ui/controls/Guard.h"
+#include "ui/controls/Messages.h"
 #include "print/Pictures.h"
 
 #include <QGroupBox>
@@ -15,6 +18,9 @@
 #include <QRadioButton>
 
 namespace {
+// more copies than a person counts at a glance: a typo (400 for 40) is asked about first
+constexpr int kAskAbove = 50;
+
 FrameStyle copyFrame()
 {
     FrameStyle style;
@@ -30,7 +36,7 @@ QString amountText(const LedgerEntry &entry)
 }
 
 CopyDialog::CopyDialog(LedgerWindow &flow)
-    : FormWindow(QStringLiteral("Copy a Transaction"), Pictures::picture(Pictures::CashFlow), QSize(610, 451), &flow, copyFrame())
+    : FormWindow(QStringLiteral("Copy a Transaction"), Pictures::picture(Pictures::CashFlow), QSize(610, 501), &flow, copyFrame())
     , m_flow(flow)
 {
     setObjectName(QStringLiteral("copyDialog"));
@@ -38,6 +44,7 @@ CopyDialog::CopyDialog(LedgerWindow &flow)
 
     // the snapshot of the entry, taken now: the copies are made from it
     m_source = LedgerEntry::current(*bookData);
+    m_sourceCode = bookData->ledger.code->asLargeInt();
 
     notesBox = Look::placed<QPlainTextEdit>(area, "notesBox", QRect(12, 164, 586, 60), QStringLiteral("Notes"));
     notesBox->setPlainText(m_source.notes.toString());
@@ -47,9 +54,11 @@ CopyDialog::CopyDialog(LedgerWindow &flow)
     auto *group = new QGroupBox(QStringLiteral("Copy/Frequency"), area);
     group->setObjectName(QStringLiteral("stepGroup"));
     group->setFont(Look::labelFont());
-    group->setGeometry(12, 240, 586, 100);
+    group->setGeometry(12, 240, 586, 150);
     timesBox = Look::placed<QLineEdit>(group, "timesBox", QRect(14, 50, 120, 24), QStringLiteral("Times"));
     frequencyBox = Look::placed<QLineEdit>(group, "frequencyBox", QRect(160, 50, 120, 24), QStringLiteral("Frequency (Days)"));
+    // the copies up to and including this day: a lease's last rent, rather than a count of them
+    endDateBox = Look::placed<DBDateEdit>(group, "endDateBox", QRect(14, 110, 130, 24), QStringLiteral("&End Date"));
     // a rent or a salary falls on the same day each month, which no number of days keeps
     const QFont plain(QStringLiteral("DejaVu Sans"), 9);
     const std::pair<const char *, QString> steps[] = {{"everyDaysChoice", QStringLiteral("Every Frequency (&Days)")},
@@ -81,8 +90,9 @@ CopyDialog::CopyDialog(LedgerWindow &flow)
 
     setTabOrder(notesBox, timesBox);
     setTabOrder(timesBox, frequencyBox);
+    setTabOrder(frequencyBox, endDateBox);
     // Tab goes from the numbers through the steps to Apply
-    QWidget *previous = frequencyBox;
+    QWidget *previous = endDateBox;
     for (QRadioButton *step : std::as_const(m_steps)) {
         setTabOrder(previous, step);
         previous = step;
@@ -106,7 +116,16 @@ void CopyDialog::apply()
     // both numbers are checked before anything is written
     using Step = RecurringCopies::Step;
     const Step step = m_steps[1]->isChecked() ? Step::Weeks : m_steps[2]->isChecked() ? Step::Months : Step::Days;
-    const RecurringCopies copies(m_source, timesBox->text(), frequencyBox->text(), step);
+    if (!endDateBox->isEmpty() && !endDateBox->date().isValid())
+        throw DataError(QStringLiteral("'%1' is not a valid date").arg(endDateBox->displayText()));
+    const RecurringCopies copies(m_source, timesBox->text(), frequencyBox->text(), step, endDateBox->date());
+    if (copies.count() > kAskAbove
+        && !Messages::ask(QStringLiteral("Copy a Transaction"),
+                          QStringLiteral("This makes %1 entries, the last due %2. Make them?")
+                              .arg(copies.count())
+                              .arg(Format::date(copies.last())),
+                          this))
+        return; // nothing written: the numbers can be typed again
     if (copies.count() > 0) {
         QProgressDialog progress(QStringLiteral("Copying the transaction..."), QString(), 0, copies.count(), this);
         progress.setWindowModality(Qt::WindowModal);
@@ -116,7 +135,7 @@ void CopyDialog::apply()
         // message saying nothing was saved holds
         try {
             bookData->connection.inOneTransaction([&] {
-                copies.make(bookData->connection, [&progress](int made) { progress.setValue(made); });
+                copies.make(bookData->connection, m_sourceCode, [&progress](int made) { progress.setValue(made); });
                 m_flow.balanceRefresh(Format::storedDate(copies.earliest()));
             });
         } catch (...) {

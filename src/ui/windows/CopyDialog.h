@@ -2,13 +2,15 @@
 #include "core/RecurringCopies.h"
 #include "ui/controls/Look.h"
 
+class DBDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class LedgerWindow;
 
-// The copy dialog: a snapshot of the ledger's current entry, and Times and the step (Frequency in
-// days, a week, or a month on the same day) for a series of copies of it.
+// The copy dialog: a snapshot of the ledger's current entry, and Times or an end date (or both: the
+// fewer copies) and the step (Frequency in days, a week, or a month on the same day) for a series
+// of copies of it. More than a few dozen copies are asked about before they are made.
 class CopyDialog : public FormWindow {
     Q_OBJECT
 public:
@@ -20,8 +22,10 @@ private:
 
     LedgerWindow &m_flow;
     LedgerEntry m_source;
+    qint64 m_sourceCode = 0;
     QPlainTextEdit *notesBox;
     QLineEdit *timesBox;
-    QLineEdit *frequencyBox;       // Frequency (Days)
+    QLineEdit *frequencyBox; // Frequency (Days)
+    DBDateEdit *endDateBox;
     QList<QRadioButton *> m_steps; // by days, by weeks, by months
 };

@@ -2,13 +2,12 @@
 
 #include "core/BookData.h"
 #include "core/Clock.h"
-#include "core/DataError.h"
 #include "core/DueSummary.h"
 #include "core/Format.h"
 #include "ui/controls/EnterAsTab.h"
 #include "ui/controls/Guard.h"
 #include "ui/controls/Look.h"
-#include "ui/controls/Messages.h"
+#include "ui/windows/MarkPaidDialog.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -78,6 +77,7 @@ HomeSummary::HomeSummary(QWidget *parent)
     dueTree->setColumnWidth(2, 120);
     dueTree->setColumnWidth(3, 100);
     dueTree->installEventFilter(this);
+    dueTree->setSelectionMode(QAbstractItemView::ExtendedSelection); // Mark Paid of several at once
     EnterAsTab::exempt(dueTree); // Enter opens the line's entry
     markPaidButton = new QPushButton(QStringLiteral("Mar&k Paid"), this);
     markPaidButton->setObjectName(QStringLiteral("markPaidButton"));
@@ -95,7 +95,7 @@ HomeSummary::HomeSummary(QWidget *parent)
         if (const qint64 code = currentCode())
             emit entryChosen(code);
     });
-    connect(dueTree, &QTreeWidget::currentItemChanged, this, [this] { markPaidButton->setEnabled(currentCode() != 0); });
+    connect(dueTree, &QTreeWidget::itemSelectionChanged, this, [this] { markPaidButton->setEnabled(!chosenCodes().isEmpty()); });
     connect(markPaidButton, &QPushButton::clicked, this, &HomeSummary::markPaid);
 }
 
@@ -142,7 +142,7 @@ void HomeSummary::refresh()
                 ->setFirstColumnSpanned(true);
     }
     dueTree->expandAll();
-    markPaidButton->setEnabled(currentCode() != 0);
+    markPaidButton->setEnabled(!chosenCodes().isEmpty());
 }
 
 void HomeSummary::showBalances(const DueSummary &summary)
@@ -186,30 +186,24 @@ qint64 HomeSummary::currentCode() const
     return item ? item->data(0, kCode).toLongLong() : 0;
 }
 
+QList<qint64> HomeSummary::chosenCodes() const
+{
+    QList<qint64> codes;
+    for (const QTreeWidgetItem *item : dueTree->selectedItems())
+        if (const qint64 code = item->data(0, kCode).toLongLong())
+            codes << code;
+    return codes;
+}
+
 void HomeSummary::markPaid()
 {
-    const qint64 code = currentCode();
-    if (!code)
+    const QList<qint64> codes = chosenCodes();
+    if (codes.isEmpty())
         return;
-    const QTreeWidgetItem *item = dueTree->currentItem();
-    const QDate today = Clock::today();
-    if (!Messages::ask(QStringLiteral("Mark Paid"),
-                       QStringLiteral("Mark the entry of %1 due %2, %3, as paid on %4?")
-                           .arg(item->text(1), item->text(0), item->text(3), Format::date(today)),
-                       this))
-        return;
-    guarded(this, [&] {
-        Table &ledger = bookData->ledger;
-        if (!ledger.locate(LedgerColumn::code, code))
-            throw DataError(QStringLiteral("The entry is no longer in the book: nothing was changed."));
-        ledger.edit();
-        try {
-            bookData->ledger.paidDate->setValue(today);
-            ledger.post();
-        } catch (...) {
-            ledger.cancel(); // a refused change leaves the entry as it was
-            throw;
-        }
-    });
+    const QTreeWidgetItem *item = dueTree->selectedItems().constFirst();
+    const QString which = codes.size() > 1
+                              ? Format::entries(codes.size())
+                              : QStringLiteral("the entry of %1 due %2, %3,").arg(item->text(1), item->text(0), item->text(3));
+    guarded(this, [&] { MarkPaidDialog::markPaid(codes, which, this); });
     refresh();
 }

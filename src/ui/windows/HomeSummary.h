@@ -12,8 +12,8 @@ struct DueSummary;
 // What a person who may see the ledger finds on the main window: the balance today, that of each
 // money account beneath it when there are several, this month's money in and out beside last
 // month's, and the unpaid entries that are overdue or due within 30 days, money to pay and to
-// receive apart. Enter or a double-click on an entry asks for the ledger on it; Mark Paid gives it
-// today's paid date, asking first.
+// receive apart. Enter or a double-click on an entry asks for the ledger on it; Mark Paid gives the
+// entries chosen (several with Shift or Ctrl) the paid date asked for, today unless another.
 class HomeSummary : public QFrame {
     Q_OBJECT
 public:
@@ -29,6 +29,7 @@ protected:
 
 private:
     qint64 currentCode() const; // 0: the current line is no entry
+    QList<qint64> chosenCodes() const; // the entries among the lines chosen
     void markPaid();
     void showBalances(const DueSummary &summary);
 

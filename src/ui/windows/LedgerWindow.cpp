@@ -11,6 +11,11 @@
 #include "core/ToldApart.h"
 #include "ui/windows/TransactionSearch.h"
 #include "ui/windows/CopyDialog.h"
+#include "ui/windows/MarkPaidDialog.h"
+#include "ui/windows/NewVendorDialog.h"
+#include "ui/windows/SeriesChangeDialog.h"
+#include "core/EntryBin.h"
+#include "core/Series.h"
 #include "ui/windows/TransferDialog.h"
 #include "core/SignRule.h"
 #include "ui/windows/CashFlowDatesDialog.h"
@@ -26,9 +31,11 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -167,11 +174,12 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     // the tab order of the working area is the order in which its controls are made
     dueDateBox = Look::placed<DBDateEdit>(area, "dueDateBox", QRect(12, 26, 130, 24), QStringLiteral("Due Date"));
     dueDateBox->setDataField(bookData->ledgerSource, LedgerColumn::dueDate);
-    vendorList = Look::placed<DBLookupComboBox>(area, "vendorList", QRect(12, 72, 313, 24), QStringLiteral("Vendor"));
+    vendorList = Look::placed<DBLookupComboBox>(area, "vendorList", QRect(12, 72, 285, 24), QStringLiteral("Vendor"));
     // an entry's vendor and account are their codes: names need not be unique, and a renamed
     // vendor's entries show its new name
     LookupLists::vendors(vendorList);
     vendorList->setDataField(bookData->ledgerSource, LedgerColumn::vendorCode);
+    addNewVendorButton(area);
     accountList = Look::placed<DBLookupComboBox>(area, "accountList", QRect(12, 118, 313, 24), QStringLiteral("Account"));
     LookupLists::accounts(accountList);
     accountList->setDataField(bookData->ledgerSource, LedgerColumn::accountCode);
@@ -258,6 +266,7 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     ledgerGrid->horizontalHeader()->setMinimumSectionSize(80); // "Reconciled" fits, beside a scroll bar too
     ledgerGrid->horizontalHeader()->setStretchLastSection(true);
     ledgerGrid->installEventFilter(this);
+    addEntryCommands(area);
 
     for (QLabel *label : area->findChildren<QLabel *>())
         if (label != balanceLabel)
@@ -299,6 +308,9 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     unlockWhileEditing({dueDateBox, paidDateBox, amountBox, invoiceBox, notesBox});
     enableOnlyWhileBrowsing(navigator);
     enableOnlyWhileBrowsing(moneyAccountView);
+    disableWhileBrowsing({newVendorButton});
+    enableOnlyWhileBrowsing(markPaidButton);
+    enableOnlyWhileBrowsing(seriesButton);
     guarded(this, [this] {
         readMoneyAccounts();
         showChosenMoneyAccount();
@@ -869,4 +881,174 @@ void LedgerWindow::print()
 void LedgerWindow::help()
 {
     showHelp<ProgramHelp>(this);
+}
+
+void LedgerWindow::addEntryCommands(QWidget *area)
+{
+    // under the navigator, in the column that stays put when the window is made larger
+    markPaidButton = Look::placed<QPushButton>(area, "markPaidButton", QRect(140, 472, 90, 25));
+    markPaidButton->setText(QStringLiteral("Mar&k Paid"));
+    connect(markPaidButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { markPaid(); }); });
+    auto *seriesMenu = new QMenu(this);
+    seriesMenu->setObjectName(QStringLiteral("seriesMenu"));
+    const auto seriesCommands = [this](QMenu *menu) {
+        menu->addAction(QStringLiteral("&Delete the rest of this series..."), this,
+                        [this] { guarded(this, [this] { deleteRestOfSeries(); }); });
+        menu->addAction(QStringLiteral("&Change the rest of this series..."), this,
+                        [this] { guarded(this, [this] { changeRestOfSeries(); }); });
+    };
+    seriesCommands(seriesMenu);
+    seriesButton = Look::placed<QPushButton>(area, "seriesButton", QRect(236, 472, 89, 25));
+    seriesButton->setText(QStringLiteral("Ser&ies"));
+    seriesButton->setMenu(seriesMenu);
+
+    entryMenu = new QMenu(this);
+    entryMenu->setObjectName(QStringLiteral("entryMenu"));
+    entryMenu->addAction(QStringLiteral("Mark &Paid..."), this, [this] { guarded(this, [this] { markPaid(); }); });
+    entryMenu->addSeparator();
+    seriesCommands(entryMenu);
+    ledgerGrid->setManyRowsChosen(true);
+    ledgerGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ledgerGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (!isEditing() && !table().isEmpty())
+            entryMenu->popup(ledgerGrid->viewport()->mapToGlobal(at));
+    });
+}
+
+QList<qint64> LedgerWindow::chosenCodes() const
+{
+    const Table &ledger = bookData->ledger;
+    QList<qint64> codes;
+    for (int row : ledgerGrid->chosenRows())
+        codes << ledger.valueAt(row, bookData->ledger.code->index()).toLongLong();
+    return codes;
+}
+
+void LedgerWindow::markPaid()
+{
+    const QList<qint64> codes = chosenCodes();
+    if (codes.isEmpty())
+        return; // nothing to mark
+    const LedgerTable &ledger = bookData->ledger;
+    const QString which = codes.size() > 1
+                              ? Format::entries(codes.size())
+                              : QStringLiteral("the entry of %1 due %2")
+                                    .arg(ledger.vendorName->asString(), Format::date(LedgerEntry::current(*bookData).due));
+    MarkPaidDialog::markPaid(codes, which, this);
+}
+
+std::optional<qint64> LedgerWindow::currentSeries()
+{
+    if (table().isEmpty())
+        return std::nullopt;
+    const std::optional<qint64> series = Series::of(bookData->connection, bookData->ledger.code->asLargeInt());
+    if (!series)
+        Messages::inform(QStringLiteral("This entry is not one of a series: only the copies that Copy makes, and the "
+                                        "entry they were made from, are. Nothing was changed."),
+                         this);
+    return series;
+}
+
+void LedgerWindow::deleteRestOfSeries()
+{
+    if (!currentSeries())
+        return;
+    const qint64 code = bookData->ledger.code->asLargeInt();
+    const Series::Members later = Series::after(bookData->connection, code, false);
+    if (later.codes.isEmpty()) {
+        Messages::inform(QStringLiteral("This entry is the last of its series: no later entry to delete."), this);
+        return;
+    }
+    const QString range = later.codes.size() == 1
+                              ? Format::date(later.first)
+                              : QStringLiteral("%1 to %2").arg(Format::date(later.first), Format::date(later.last));
+    QString question =
+        later.codes.size() == 1
+            ? QStringLiteral("Delete the later entry of this series, due %1?").arg(range)
+            : QStringLiteral("Delete the %1 later entries of this series, due %2?").arg(later.codes.size()).arg(range);
+    if (later.paid > 0)
+        question += QStringLiteral(" Already paid among them: %1.").arg(Format::entries(later.paid));
+    if (!Messages::ask(QStringLiteral("Delete the rest of this series"),
+                       question + QStringLiteral(" They can be put back from Maintenance > Deleted Entries."), this))
+        return;
+    const QString what =
+        QStringLiteral("%1 of the series of %2 from %3")
+            .arg(Format::entries(later.codes.size()), bookData->ledger.vendorName->asString(), Format::date(later.first));
+    try {
+        // the entries and the balances after them go together or not at all
+        bookData->connection.inOneTransaction([&] {
+            EntryBin::put(bookData->connection, later.codes, what);
+            balanceRefresh(Format::storedDate(later.first));
+        });
+    } catch (...) {
+        hideProgress();
+        table().refresh();
+        throw;
+    }
+    table().refresh();
+    bookData->ledger.locate(LedgerColumn::code, code);
+}
+
+void LedgerWindow::changeRestOfSeries()
+{
+    if (!currentSeries())
+        return;
+    const qint64 code = bookData->ledger.code->asLargeInt();
+    const Series::Members rest = Series::after(bookData->connection, code, true);
+    const LedgerEntry current = LedgerEntry::current(*bookData);
+    const std::optional<AccountChoice> account = AccountChoice::read(bookData->accounts, current.accountCode);
+    const std::optional<VendorChoice> vendor = VendorChoice::read(bookData->vendors, current.vendorCode);
+    QString entries = rest.codes.size() == 1 ? QStringLiteral("this entry, the last of its series,")
+                                             : QStringLiteral("this entry and the %1 later ones of its series, due %2 to %3")
+                                                   .arg(rest.codes.size() - 1)
+                                                   .arg(Format::date(rest.first), Format::date(rest.last));
+    if (rest.paid > 0)
+        entries += QStringLiteral(" (paid ones are left as they are: %1)").arg(Format::entries(rest.paid));
+    // a payable's amount is offered without its minus, which the sign rule gives back: moved to a
+    // receivable account, what went out now comes in
+    const Money amount = current.amount.value_or(Money());
+    SeriesChangeDialog dialog(entries,
+                              {current.kind == AccountKind::Payable ? amount.abs() : amount, account.value_or(AccountChoice()),
+                               vendor.value_or(VendorChoice())},
+                              this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Series::Changed done;
+    try {
+        bookData->connection.inOneTransaction([&] {
+            done = Series::change(bookData->connection, rest.codes, dialog.change());
+            balanceRefresh(Format::storedDate(rest.first));
+        });
+    } catch (...) {
+        hideProgress();
+        table().refreshValues();
+        throw;
+    }
+    table().refreshValues();
+    if (done.left > 0)
+        Messages::inform(QStringLiteral("Changed: %1. Paid, cleared or reconciled, and left as they were: %2.")
+                             .arg(Format::entries(done.changed), Format::entries(done.left)),
+                         this);
+}
+
+void LedgerWindow::addNewVendorButton(QWidget *area)
+{
+    // a vendor met for the first time is added without leaving the entry; Tab goes on from the
+    // vendor list to the account as it always has, Alt+N presses it
+    newVendorButton = Look::placed<QToolButton>(area, "newVendorButton", QRect(301, 72, 24, 24));
+    newVendorButton->setText(QStringLiteral("+"));
+    newVendorButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_N));
+    newVendorButton->setFocusPolicy(Qt::NoFocus);
+    newVendorButton->setAccessibleName(QStringLiteral("New vendor"));
+    newVendorButton->setToolTip(QStringLiteral("New vendor (Alt+N)"));
+    connect(newVendorButton, &QToolButton::clicked, this, [this] { guarded(this, [this] { newVendor(); }); });
+}
+
+void LedgerWindow::newVendor()
+{
+    NewVendorDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    bookData->ledger.vendorCode->setValue(dialog.code()); // the list shows it, chosen
+    vendorList->setFocus();
 }

@@ -14,7 +14,10 @@ class DBMemo;
 class DBNavigator;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
+class QPushButton;
+class QToolButton;
 
 // The ledger: every entry in a grid beside the entry form, with the running balance. The sign
 // of an amount follows its account's kind; every change is followed by the balance refresh, and
@@ -116,6 +119,22 @@ private:
     // Ctrl+Z while browsing: the last save or delete of the ledger taken back, after asking.
     void undo();
 
+    // The entries chosen in the grid, in its order: several with Shift or Ctrl, else the current one.
+    QList<qint64> chosenCodes() const;
+    // Mark Paid, the Series menu's commands and the same in the grid's context menu.
+    void addEntryCommands(QWidget *area);
+    void markPaid();
+    // The later entries of the current one's series go into the bin as one deletion, after asking.
+    void deleteRestOfSeries();
+    // The current entry and the later ones of its series still due take the amount, account and
+    // vendor given; paid ones are left.
+    void changeRestOfSeries();
+    // The "+" beside the vendor list (Alt+N), while editing: a new vendor, chosen for the entry.
+    void addNewVendorButton(QWidget *area);
+    void newVendor();
+    // The series of the current entry; none, said to the user, when it is in none.
+    std::optional<qint64> currentSeries();
+
     RunningBalance m_balance;
     bool m_activated = false;
     bool m_positioned = false;
@@ -144,4 +163,8 @@ private:
     DBGrid *ledgerGrid;
     DBNavigator *navigator;
     QProgressBar *balanceProgress;
+    QToolButton *newVendorButton;
+    QPushButton *markPaidButton;
+    QPushButton *seriesButton;
+    QMenu *entryMenu; // the grid's context menu
 };
