@@ -92,9 +92,10 @@ QStringList openControls(FormWindow *window)
 {
     QStringList open;
     for (QWidget *w : window->body()->findChildren<QWidget *>()) {
-        // the navigator and the ledger's choice of the money account shown serve browsing itself
+        // the navigator and the ledger's choices of the entries shown serve browsing itself
+        static const QStringList views{"moneyAccountView", "unpaidOnlyBox", "accountFilterList", "vendorFilterList"};
         if (!w->isVisibleTo(window) || !w->isEnabled() || qobject_cast<DBNavigator *>(w->parentWidget())
-            || qobject_cast<QAbstractItemView *>(w->parentWidget()) || w->objectName() == QLatin1String("moneyAccountView"))
+            || qobject_cast<QAbstractItemView *>(w->parentWidget()) || views.contains(w->objectName()))
             continue;
         const auto *line = qobject_cast<QLineEdit *>(w);
         const auto *text = qobject_cast<QPlainTextEdit *>(w);

@@ -12,7 +12,8 @@ struct DueSummary;
 // What a person who may see the ledger finds on the main window: the balance today, that of each
 // money account beneath it when there are several, this month's money in and out beside last
 // month's, and the unpaid entries that are overdue or due within 30 days, money to pay and to
-// receive apart. Enter or a double-click on an entry asks for the ledger on it; Mark Paid gives it
+// receive apart. Enter or a double-click on an entry asks for the ledger on it (on a list's "and N
+// more" line, on the list's first entry); Mark Paid gives it
 // today's paid date, asking first.
 class HomeSummary : public QFrame {
     Q_OBJECT
@@ -29,6 +30,9 @@ protected:
 
 private:
     qint64 currentCode() const; // 0: the current line is no entry
+    // The entry the ledger opens on for the current line: its own, or on a list's "and N more"
+    // line the list's first; 0 for none.
+    qint64 entryToOpen() const;
     void markPaid();
     void showBalances(const DueSummary &summary);
 

@@ -4,6 +4,7 @@
 #include "core/BookData.h"
 #include "core/Clock.h"
 #include "core/DataError.h"
+#include "core/EntryFilter.h"
 #include "core/Format.h"
 #include "core/Money.h"
 #include "core/Reconciliation.h"
@@ -22,6 +23,7 @@
 #include "ui/controls/Messages.h"
 #include "print/Pictures.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -87,6 +89,39 @@ QStringList captionsOf(const QList<MoneyAccount> &accounts)
     return names;
 }
 const QString kDeleteQuestion = QStringLiteral("Delete this register?");
+
+// What a list above the grid offers: the rows of a table, by name.
+struct FilterChoices {
+    QString all; // the first line, for every row
+    QString code, name;
+    QString difference; // told apart by this where names are shared, in these words
+    std::function<QString(const QString &)> wording;
+};
+
+// The list shows the table's rows by name, each standing for its code, after the line for all of
+// them; it stays on the code it showed while that code is there. The table's current row stays.
+void fillFilterList(QComboBox *list, const Table &table, const FilterChoices &choices)
+{
+    const QVariant shown = list->currentData();
+    const int code = table.field(choices.code)->index();
+    const int difference = table.field(choices.difference)->index();
+    QStringList names;
+    for (int row = 0; row < table.recordCount(); ++row)
+        names << table.valueAt(row, table.field(choices.name)->index()).toString();
+    names = toldApart(
+        names,
+        [&](int row) {
+            const QString text = table.valueAt(row, difference).toString();
+            return choices.wording ? choices.wording(text) : text;
+        },
+        [&](int row) { return table.valueAt(row, code).toString(); });
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItem(choices.all);
+    for (qsizetype row = 0; row < names.size(); ++row)
+        list->addItem(names[row], table.valueAt(int(row), code).toLongLong());
+    list->setCurrentIndex(shown.isValid() ? std::max(0, list->findData(shown)) : 0);
+}
 
 QFont pixelFont(const QString &family, int pixels, bool bold)
 {
@@ -203,8 +238,15 @@ LedgerWindow::LedgerWindow(QWidget *parent)
 
     auto *viewLabel = new QLabel(QStringLiteral("&View"), area);
     viewLabel->setGeometry(340, 13, 40, 20);
-    moneyAccountView = Look::placed<QComboBox>(area, "moneyAccountView", QRect(384, 10, 300, 24));
+    moneyAccountView = Look::placed<QComboBox>(area, "moneyAccountView", QRect(384, 10, 180, 24));
     viewLabel->setBuddy(moneyAccountView);
+    // beside it, what narrows the entries shown further
+    unpaidOnlyBox = Look::placed<QCheckBox>(area, "unpaidOnlyBox", QRect(572, 10, 100, 24));
+    unpaidOnlyBox->setText(QStringLiteral("&Unpaid only"));
+    accountFilterList = Look::placed<QComboBox>(area, "accountFilterList", QRect(676, 10, 150, 24));
+    accountFilterList->setAccessibleName(QStringLiteral("Entries of the account"));
+    vendorFilterList = Look::placed<QComboBox>(area, "vendorFilterList", QRect(834, 10, 154, 24));
+    vendorFilterList->setAccessibleName(QStringLiteral("Entries of the vendor"));
 
     ledgerGrid = Look::placed<DBGrid>(area, "ledgerGrid", QRect(340, 42, 648, 462));
     ledgerGrid->setFont(pixelFont(QStringLiteral("Liberation Sans"), 15, false));
@@ -256,8 +298,9 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     connect(amountBox, &QLineEdit::textEdited, this, [this] { m_amountEdited = true; });
     connect(amountBox, &DBEdit::left, this, [this] { guarded(this, [this] { applySignRule(); }); });
     connect(accountList, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { applySignRule(); }); });
-    connect(moneyAccountView, &QComboBox::currentIndexChanged, this,
-            [this] { guarded(this, [this] { showChosenMoneyAccount(); }); });
+    for (QComboBox *view : {moneyAccountView, accountFilterList, vendorFilterList})
+        connect(view, &QComboBox::currentIndexChanged, this, [this] { guarded(this, [this] { showChosenMoneyAccount(); }); });
+    connect(unpaidOnlyBox, &QCheckBox::toggled, this, [this] { guarded(this, [this] { showChosenMoneyAccount(); }); });
     Dataset &ledger = bookData->ledger;
     for (auto signal : {&Dataset::scrolled, &Dataset::stateChanged, &Dataset::rowsChanged}) {
         connect(&ledger, signal, this, &LedgerWindow::colourAmounts);
@@ -276,8 +319,10 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     disableWhileBrowsing({dueDateBox, vendorList, accountList, moneyAccountList, invoiceBox, notesBox, paidDateBox});
     unlockWhileEditing({dueDateBox, paidDateBox, amountBox, invoiceBox, notesBox});
     enableOnlyWhileBrowsing(navigator);
-    enableOnlyWhileBrowsing(moneyAccountView);
+    for (QWidget *view : std::initializer_list<QWidget *>{moneyAccountView, unpaidOnlyBox, accountFilterList, vendorFilterList})
+        enableOnlyWhileBrowsing(view);
     guarded(this, [this] {
+        readFilterLists();
         readMoneyAccounts();
         showChosenMoneyAccount();
     });
@@ -323,6 +368,7 @@ void LedgerWindow::activationPass()
             m_balance.recomputeAll();
     }
     readMoneyAccounts(); // a dialog may have changed them
+    readFilterLists();
     showChosenMoneyAccount();
     if (ledger.isEmpty())
         return;
@@ -342,6 +388,11 @@ void LedgerWindow::activationPass()
 void LedgerWindow::startAt(qint64 code)
 {
     m_positioned = bookData->ledger.locate(LedgerColumn::code, code);
+}
+
+void LedgerWindow::showUnpaidOnly()
+{
+    unpaidOnlyBox->setChecked(true);
 }
 
 void LedgerWindow::balanceRefresh(const QString &fromDate)
@@ -399,6 +450,15 @@ void LedgerWindow::readMoneyAccounts()
     showEntryMoneyAccount();
 }
 
+void LedgerWindow::readFilterLists()
+{
+    fillFilterList(accountFilterList, bookData->accounts,
+                   {QStringLiteral("All accounts"), AccountColumn::code, AccountColumn::name, AccountColumn::debitOrCredit,
+                    accountKindName});
+    fillFilterList(vendorFilterList, bookData->vendors,
+                   {QStringLiteral("All vendors"), VendorColumn::code, VendorColumn::name, VendorColumn::city, {}});
+}
+
 std::optional<qint64> LedgerWindow::shownMoneyAccount() const
 {
     return codeShown(moneyAccountView);
@@ -408,8 +468,18 @@ void LedgerWindow::showChosenMoneyAccount()
 {
     const std::optional<qint64> shown = shownMoneyAccount();
     ledgerGrid->datasetModel()->setColumn(kBalanceColumn, balanceColumn(shown, m_moneyAccounts));
-    bookData->ledger.setFilter(shown ? MoneyAccounts::sqlBelongsTo(m_moneyAccounts, *shown, LedgerColumn::savingsAccountNumber)
-                                     : QString());
+    EntryFilter chosen;
+    chosen.moneyAccount = shown;
+    if (unpaidOnlyBox->isChecked())
+        chosen.state = EntryFilter::State::Unpaid;
+    if (const std::optional<qint64> account = codeShown(accountFilterList))
+        chosen.accountCodes = {*account};
+    if (const std::optional<qint64> vendor = codeShown(vendorFilterList))
+        chosen.vendorCodes = {*vendor};
+    // only codes and the unpaid test: a condition of numbers alone, which the table takes as it is
+    const EntryFilter::Sql filter = chosen.sql(m_moneyAccounts);
+    Q_ASSERT(filter.parameters.isEmpty());
+    bookData->ledger.setFilter(filter.text);
     showBalance();
 }
 
@@ -738,7 +808,15 @@ void LedgerWindow::search()
 
 void LedgerWindow::showAmongAllMoneyAccounts(const QVariant &code)
 {
-    moneyAccountView->setCurrentIndex(0); // all money accounts: the entry is among them
+    {
+        // every entry, the chosen one among them, read once
+        const QSignalBlocker quietView(moneyAccountView), quietUnpaid(unpaidOnlyBox), quietAccount(accountFilterList),
+            quietVendor(vendorFilterList);
+        for (QComboBox *view : {moneyAccountView, accountFilterList, vendorFilterList})
+            view->setCurrentIndex(0);
+        unpaidOnlyBox->setChecked(false);
+    }
+    showChosenMoneyAccount();
     bookData->ledger.locate(LedgerColumn::code, code);
 }
 
