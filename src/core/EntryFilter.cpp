@@ -149,6 +149,16 @@ void EntryFilter::prepare(Query &query, const Table &ledger, bool newestFirst, c
     query.setReadAsReached(true);
 }
 
+qint64 EntryFilter::count(sqlite3 *db, const QList<MoneyAccount> &accounts) const
+{
+    const Sql found = sql(accounts);
+    SqliteStatement counted(db, QStringLiteral("SELECT count(*) FROM Fluxo WHERE ") + found.text);
+    for (auto it = found.parameters.cbegin(); it != found.parameters.cend(); ++it)
+        counted.bind(counted.parameterIndex(QLatin1Char(':') + it.key()), it.value());
+    counted.step();
+    return sqlite3_column_int64(counted.get(), 0);
+}
+
 QList<qint64> EntryFilter::accountsNamed(sqlite3 *db, const QString &nameOrCode)
 {
     return namedOrNumbered(db, QStringLiteral("Contas"), AccountColumn::code, AccountColumn::name, nameOrCode);

@@ -44,6 +44,9 @@ struct EntryFilter {
     // The query reads every column of the entries found so, as its rows are reached.
     void prepare(Query &query, const Table &ledger, bool newestFirst, const QList<MoneyAccount> &accounts) const;
 
+    // How many entries the filter takes.
+    qint64 count(sqlite3 *db, const QList<MoneyAccount> &accounts) const;
+
     // The codes of the accounts or vendors of that name (any case), several where they share it;
     // else of that code when it is one; none when neither.
     static QList<qint64> accountsNamed(sqlite3 *db, const QString &nameOrCode);

@@ -53,6 +53,8 @@ public:
 
     void open() override;
     void refresh() override;
+    bool moreToRead() const override { return m_reading && !m_reading->done; }
+    void readMore(int rows) override { readUpTo(int(m_rows.size()) + rows - 1); }
 
 protected:
     int rowCount() const override { return int(m_rows.size()); }

@@ -5,15 +5,23 @@
 #include "WindowTest.h"
 #include "core/Money.h"
 #include "ui/controls/DBGrid.h"
+#include "ui/controls/DBDateEdit.h"
+#include "ui/controls/DBLookupComboBox.h"
 #include "ui/windows/LedgerWindow.h"
+#include "ui/windows/TransactionSearch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(EntryFilter)
 
 namespace {
 using State = EntryFilter::State;
+using Typed = QMap<QString, QString>; // a box's name: its text, or a list's name: its line
 
 EntryFilter filter(void (*set)(EntryFilter &))
 {
@@ -111,6 +119,145 @@ private slots:
         for (QComboBox *list : {accounts, vendors, control<QComboBox>("moneyAccountView")})
             list->setCurrentIndex(0);
         QCOMPARE(shownCodes().size(), kFixtureEntries.size());
+    }
+
+    // The search's boxes, filled as a person types them, find what the criteria say, the newest
+    // first, with their count; Enter on a result makes it the ledger's current entry.
+    void theSearchFindsByEveryCriterion_data()
+    {
+        QTest::addColumn<Typed>("typed"); // box: text, or list: its line
+        QTest::addColumn<EntryFilter>("criteria");
+        QTest::addColumn<int>("count");
+        QTest::newRow("dates") << Typed{{"fromBox", "02/01/2026"}, {"toBox", "03/15/2026"}} << filter([](EntryFilter &f) {
+            f.from = QDate(2026, 2, 1);
+            f.to = QDate(2026, 3, 15);
+        }) << 3;
+        QTest::newRow("an amount") << Typed{{"amountBox", "40"}} << filter([](EntryFilter &f) { f.amountCents = 4000; }) << 2;
+        QTest::newRow("from and to an amount")
+            << Typed{{"leastBox", "12.34"}, {"mostBox", "40.01"}} << filter([](EntryFilter &f) {
+                   f.leastCents = 1234;
+                   f.mostCents = 4001;
+               })
+            << 4;
+        QTest::newRow("text in notes or invoice")
+            << Typed{{"textBox", "INV"}} << filter([](EntryFilter &f) { f.text = "inv"; }) << 2;
+        QTest::newRow("unpaid of an account")
+            << Typed{{"stateList", "Unpaid"}, {"accountList", "Rent"}} << filter([](EntryFilter &f) {
+                   f.state = State::Unpaid;
+                   f.accountCodes = {21};
+               })
+            << 1;
+        QTest::newRow("reconciled") << Typed{{"stateList", "Reconciled"}}
+                                    << filter([](EntryFilter &f) { f.state = State::Reconciled; }) << 1;
+        QTest::newRow("paid in a money account")
+            << Typed{{"stateList", "Paid"}, {"moneyAccountList", "Savings (222)"}} << filter([](EntryFilter &f) {
+                   f.state = State::Paid;
+                   f.moneyAccount = kSecondMoneyAccount;
+               })
+            << 1;
+        QTest::newRow("nothing") << Typed{{"textBox", "food"}, {"amountBox", "800"}} << filter([](EntryFilter &f) {
+            f.text = "food";
+            f.amountCents = 80000;
+        }) << 0;
+    }
+    void theSearchFindsByEveryCriterion()
+    {
+        QFETCH(Typed, typed);
+        QFETCH(EntryFilter, criteria);
+        QFETCH(int, count);
+        QList<qint64> expected = fixtureFound(criteria, 1);
+        std::reverse(expected.begin(), expected.end()); // the newest first
+        QCOMPARE(expected.size(), count);
+        QList<qint64> listed;
+        QString counted;
+        QTimer::singleShot(0, this, [&] {
+            auto *search = windowShown<TransactionSearch>();
+            QVERIFY(search);
+            const auto closed = qScopeGuard([search] { search->reject(); });
+            for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
+                QWidget *box = search->findChild<QWidget *>(it.key());
+                QVERIFY2(box, qPrintable(it.key()));
+                if (auto *list = qobject_cast<QComboBox *>(box)) {
+                    list->setCurrentIndex(list->findText(it.value()));
+                    QVERIFY2(list->currentIndex() > 0, qPrintable(it.value()));
+                } else {
+                    box->setFocus();
+                    QTest::keyClicks(box, it.value());
+                }
+            }
+            QTest::keyClick(search->focusWidget(), Qt::Key_Return); // Enter in a box is Find
+            auto *grid = search->findChild<DBGrid *>("resultsGrid");
+            for (int row = 0; row < grid->model()->rowCount(); ++row)
+                listed << grid->datasetModel()->dataset().valueAt(row, 0).toLongLong();
+            QTRY_VERIFY(!search->findChild<QLabel *>("countLabel")->text().startsWith(QStringLiteral("counting")));
+            counted = search->findChild<QLabel *>("countLabel")->text();
+        });
+        press(Role::Search);
+        QCOMPARE(listed, expected);
+        QCOMPARE(counted, QStringLiteral("%1 found").arg(count));
+    }
+
+    // Enter on a result makes it current in the ledger; one that the choices above the grid leave
+    // out makes the ledger show every entry first.
+    void enterOnAResultMakesItCurrent_data()
+    {
+        QTest::addColumn<bool>("unpaidOnly");
+        QTest::newRow("among those shown") << false;
+        QTest::newRow("left out by Unpaid only") << true;
+    }
+    void enterOnAResultMakesItCurrent()
+    {
+        QFETCH(bool, unpaidOnly);
+        control<QCheckBox>("unpaidOnlyBox")->setChecked(unpaidOnly);
+        QTimer::singleShot(0, this, [&] {
+            auto *search = windowShown<TransactionSearch>();
+            QVERIFY(search);
+            const auto closed = qScopeGuard([search] { search->reject(); });
+            auto *vendors = search->findChild<DBLookupComboBox *>("nameList");
+            vendors->setCurrentIndex(vendors->findText(QStringLiteral("Oak 100% Pure"))); // entries 4, then 3
+            auto *grid = search->findChild<DBGrid *>("resultsGrid");
+            QCOMPARE(grid->model()->rowCount(), 2);
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(1, 0));
+            QTest::keyClick(grid, Qt::Key_Return);
+            QVERIFY(!search->isVisible());
+        });
+        press(Role::Search);
+        QCOMPARE(bookData->ledger.code->asInteger(), 3);
+        QCOMPARE(control<QCheckBox>("unpaidOnlyBox")->isChecked(), false);
+        QCOMPARE(ledgerGrid()->currentIndex().row(), bookData->ledger.currentRow());
+    }
+
+    // What cannot be searched for is said, naming it, and nothing is searched.
+    void aWrongAmountOrDateIsSaid_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("an amount") << "amountBox"
+                                   << "12.345"
+                                   << "The amount '12.345' cannot be searched for";
+        QTest::newRow("a date") << "fromBox"
+                                << "02/30/2026"
+                                << "The first date '02/30/2026' is no date";
+    }
+    void aWrongAmountOrDateIsSaid()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, said);
+        QTimer::singleShot(0, this, [&] {
+            auto *search = windowShown<TransactionSearch>();
+            QVERIFY(search);
+            const auto closed = qScopeGuard([search] { search->reject(); });
+            auto *typedInto = search->findChild<QLineEdit *>(box);
+            typedInto->setFocus();
+            QTest::keyClicks(typedInto, text);
+            QTest::mouseClick(search->findChild<QPushButton *>("findButton"), Qt::LeftButton);
+            QCOMPARE(search->findChild<DBGrid *>("resultsGrid")->model()->rowCount(), 0);
+        });
+        press(Role::Search);
+        QVERIFY2(Messages::shown().value(0).text.startsWith(said), qPrintable(Messages::shown().value(0).text));
     }
 };
 

@@ -3,8 +3,10 @@
 #include "core/BookData.h"
 #include "ui/controls/DBGrid.h"
 #include "ui/controls/DBLookupComboBox.h"
+#include "ui/controls/EnterAsTab.h"
 #include "ui/controls/Guard.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
@@ -37,6 +39,9 @@ SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const Q
     resultsGrid->setFocusPolicy(Qt::StrongFocus);
     resultsGrid->setAccessibleName(QStringLiteral("Results"));
     connect(resultsGrid, &DBGrid::rowDoubleClicked, this, [this](int row) { guarded(this, [&] { resultDoubleClicked(row); }); });
+    // Enter on a result chooses it, as a double-click does
+    EnterAsTab::exempt(resultsGrid);
+    resultsGrid->installEventFilter(this);
     QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
     buttons()->addStretch();
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -54,6 +59,11 @@ void SearchWindow::chosen()
     if (!choosing(name))
         return;
     BusyCursor busy;
+    search(name);
+}
+
+void SearchWindow::search(const QString &name)
+{
     results.close();
     results.sql().clear();
     results.sql().add(QStringLiteral("Select * from %1 where %2 like :pNome escape '\\' order By %3")
@@ -62,6 +72,19 @@ void SearchWindow::chosen()
     results.open();
     nameList->setKeyValue(QVariant()); // ready for another name
     nameList->setFocus();
+}
+
+bool SearchWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == resultsGrid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && resultsGrid->currentIndex().isValid()) {
+            const int row = resultsGrid->currentIndex().row();
+            guarded(this, [&] { resultDoubleClicked(row); });
+            return true;
+        }
+    }
+    return FormWindow::eventFilter(watched, event);
 }
 
 QVariant SearchWindow::resultValue(int row, const QString &field) const

@@ -90,39 +90,6 @@ QStringList captionsOf(const QList<MoneyAccount> &accounts)
 }
 const QString kDeleteQuestion = QStringLiteral("Delete this register?");
 
-// What a list above the grid offers: the rows of a table, by name.
-struct FilterChoices {
-    QString all; // the first line, for every row
-    QString code, name;
-    QString difference; // told apart by this where names are shared, in these words
-    std::function<QString(const QString &)> wording;
-};
-
-// The list shows the table's rows by name, each standing for its code, after the line for all of
-// them; it stays on the code it showed while that code is there. The table's current row stays.
-void fillFilterList(QComboBox *list, const Table &table, const FilterChoices &choices)
-{
-    const QVariant shown = list->currentData();
-    const int code = table.field(choices.code)->index();
-    const int difference = table.field(choices.difference)->index();
-    QStringList names;
-    for (int row = 0; row < table.recordCount(); ++row)
-        names << table.valueAt(row, table.field(choices.name)->index()).toString();
-    names = toldApart(
-        names,
-        [&](int row) {
-            const QString text = table.valueAt(row, difference).toString();
-            return choices.wording ? choices.wording(text) : text;
-        },
-        [&](int row) { return table.valueAt(row, code).toString(); });
-    const QSignalBlocker quiet(list);
-    list->clear();
-    list->addItem(choices.all);
-    for (qsizetype row = 0; row < names.size(); ++row)
-        list->addItem(names[row], table.valueAt(int(row), code).toLongLong());
-    list->setCurrentIndex(shown.isValid() ? std::max(0, list->findData(shown)) : 0);
-}
-
 QFont pixelFont(const QString &family, int pixels, bool bold)
 {
     QFont font(family);
@@ -452,11 +419,8 @@ void LedgerWindow::readMoneyAccounts()
 
 void LedgerWindow::readFilterLists()
 {
-    fillFilterList(accountFilterList, bookData->accounts,
-                   {QStringLiteral("All accounts"), AccountColumn::code, AccountColumn::name, AccountColumn::debitOrCredit,
-                    accountKindName});
-    fillFilterList(vendorFilterList, bookData->vendors,
-                   {QStringLiteral("All vendors"), VendorColumn::code, VendorColumn::name, VendorColumn::city, {}});
+    LookupLists::accountChoices(accountFilterList, QStringLiteral("All accounts"));
+    LookupLists::vendorChoices(vendorFilterList, QStringLiteral("All vendors"));
 }
 
 std::optional<qint64> LedgerWindow::shownMoneyAccount() const
