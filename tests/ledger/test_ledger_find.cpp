@@ -259,6 +259,25 @@ private slots:
         press(Role::Search);
         QVERIFY2(Messages::shown().value(0).text.startsWith(said), qPrintable(Messages::shown().value(0).text));
     }
+
+    // The window opens at its own size, no smaller; made larger, the grid and its Vendor column
+    // take the room while the form on the left stays.
+    void theGridGrowsWithTheWindow()
+    {
+        QCOMPARE(window->size(), QSize(1000, 617));
+        QCOMPARE(window->minimumSize(), QSize(1000, 617));
+        QCOMPARE(ledgerGrid()->geometry(), QRect(340, 42, 648, 462));
+        const QRect form = control("dueDateBox")->geometry();
+        const int vendorWidth = ledgerGrid()->columnWidth(1);
+        window->resize(1300, 800);
+        QTRY_COMPARE(ledgerGrid()->geometry(), QRect(340, 42, 948, 645));
+        QCOMPARE(ledgerGrid()->columnWidth(1), vendorWidth + 300);
+        QCOMPARE(control("dueDateBox")->geometry(), form);
+        QCOMPARE(control("vendorFilterList")->geometry().right(), ledgerGrid()->geometry().right());
+        window->resize(1000, 617);
+        QTRY_COMPARE(ledgerGrid()->geometry(), QRect(340, 42, 648, 462));
+        QCOMPARE(ledgerGrid()->columnWidth(1), vendorWidth);
+    }
 };
 
 QTEST_MAIN(TestLedgerFind)

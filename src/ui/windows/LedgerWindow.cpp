@@ -295,6 +295,14 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     });
     setEditing(false);
     button(Role::Add)->setFocus();
+
+    // the window opens at its own size and grows: the grid (its Vendor column) and the lists above
+    // it take the room, the form on the left stays as it is
+    setMinimumSize(size());
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
+    area->installEventFilter(this);
 }
 
 LedgerWindow::~LedgerWindow()
@@ -318,11 +326,27 @@ void LedgerWindow::showEvent(QShowEvent *event)
 
 bool LedgerWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == body() && event->type() == QEvent::Resize)
+        fitGridToWindow();
     // a click on the navigator, or the grid taking the focus, hides the progress bar
     if ((event->type() == QEvent::MouseButtonPress && watched != ledgerGrid)
         || (event->type() == QEvent::FocusIn && watched == ledgerGrid))
         hideProgress();
     return MasterForm::eventFilter(watched, event);
+}
+
+void LedgerWindow::fitGridToWindow()
+{
+    const QSize area = body()->size();
+    // the room around the grid at the window's own size, kept as the window grows
+    if (!m_gridRoom)
+        m_gridRoom = QSize(area.width() - ledgerGrid->geometry().right(), area.height() - ledgerGrid->geometry().bottom());
+    const QRect grid = ledgerGrid->geometry();
+    const int wider = area.width() - m_gridRoom->width() - grid.right();
+    ledgerGrid->setGeometry(grid.adjusted(0, 0, wider, area.height() - m_gridRoom->height() - grid.bottom()));
+    vendorFilterList->setGeometry(vendorFilterList->geometry().adjusted(0, 0, wider, 0));
+    constexpr int kVendorColumn = 1;
+    ledgerGrid->setColumnWidth(kVendorColumn, ledgerGrid->columnWidth(kVendorColumn) + wider);
 }
 
 void LedgerWindow::activationPass()

@@ -112,6 +112,9 @@ private:
     // Saving one side of a transfer: false (the window stays editing) when the change is refused
     // or the user does not want both sides changed.
     bool changeBothSides(const LedgerEntry &side);
+    // The grid, its Vendor column and the vendor list above it as wide and the grid as tall as the
+    // window now has room for.
+    void fitGridToWindow();
     // Opens a dialog of the ledger modally; the activation pass follows when it closes.
     void openDialog(QDialog *dialog);
 
@@ -122,6 +125,7 @@ private:
     bool m_amountEdited = false;                       // typed into since it was last taken
     std::optional<std::optional<Money>> m_typedAmount; // what was typed in this edit, once typed
     QList<MoneyAccount> m_moneyAccounts;               // as last read from the book
+    std::optional<QSize> m_gridRoom;                   // right of and below the grid, at the window's own size
     // the transfer that the entry being saved or deleted is one side of, and that side as saved
     std::optional<TransferSides> m_transferSides;
     LedgerEntry m_savedSide;
