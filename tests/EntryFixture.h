@@ -33,6 +33,16 @@ inline const QList<FixtureEntry> kFixtureEntries{
 };
 inline constexpr qint64 kSecondMoneyAccount = 2;
 
+Q_DECLARE_METATYPE(EntryFilter)
+
+// A filter set by the function, for a row of cases.
+inline EntryFilter filter(void (*set)(EntryFilter &))
+{
+    EntryFilter f;
+    set(f);
+    return f;
+}
+
 // The fixture's entries, vendors, accounts and a second money account, in the book.
 inline void addFixtureEntries(TestBook &book)
 {

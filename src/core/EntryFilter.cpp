@@ -12,18 +12,6 @@
 #include <sqlite3.h>
 
 namespace {
-// The text as LIKE matches it letter for letter inside "%...%".
-QString containing(const QString &text)
-{
-    QString escaped;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 QString codeList(const QList<qint64> &codes)
 {
     QStringList numbers;
@@ -100,18 +88,18 @@ EntryFilter::Sql EntryFilter::sql(const QList<MoneyAccount> &accounts) const
         terms.add(QStringLiteral("%1 IN (%2)").arg(LedgerColumn::vendorCode, codeList(vendorCodes)));
     if (!vendorName.isEmpty())
         terms.add(QStringLiteral("%1 LIKE :filterVendor ESCAPE '\\'").arg(LedgerColumn::vendorName),
-                  QStringLiteral("filterVendor"), containing(vendorName));
+                  QStringLiteral("filterVendor"), EntryFilter::likeContaining(vendorName));
     if (!accountCodes.isEmpty())
         terms.add(QStringLiteral("%1 IN (%2)").arg(LedgerColumn::accountCode, codeList(accountCodes)));
     if (!accountName.isEmpty())
         terms.add(QStringLiteral("%1 LIKE :filterAccount ESCAPE '\\'").arg(LedgerColumn::accountName),
-                  QStringLiteral("filterAccount"), containing(accountName));
+                  QStringLiteral("filterAccount"), EntryFilter::likeContaining(accountName));
     if (moneyAccount)
         terms.add(MoneyAccounts::sqlBelongsTo(accounts, *moneyAccount, LedgerColumn::savingsAccountNumber));
     if (!text.isEmpty())
         terms.add(QStringLiteral("%1 LIKE :filterText ESCAPE '\\' OR %2 LIKE :filterText ESCAPE '\\'")
                       .arg(LedgerColumn::notes, LedgerColumn::invoice),
-                  QStringLiteral("filterText"), containing(text));
+                  QStringLiteral("filterText"), EntryFilter::likeContaining(text));
     const QString unpaid = DueSummary::sqlUnpaid(LedgerColumn::paidDate);
     switch (state) {
     case State::Any:
@@ -147,6 +135,17 @@ void EntryFilter::prepare(Query &query, const Table &ledger, bool newestFirst, c
     for (auto it = found.parameters.cbegin(); it != found.parameters.cend(); ++it)
         query.param(it.key()).setAsString(it.value());
     query.setReadAsReached(true);
+}
+
+QString EntryFilter::likeContaining(const QString &text)
+{
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 qint64 EntryFilter::count(sqlite3 *db, const QList<MoneyAccount> &accounts) const

@@ -44,6 +44,9 @@ struct EntryFilter {
     // The query reads every column of the entries found so, as its rows are reached.
     void prepare(Query &query, const Table &ledger, bool newestFirst, const QList<MoneyAccount> &accounts) const;
 
+    // The LIKE pattern (ESCAPE '\') of a text contained as it is: "%", "_" and "\" are letters.
+    static QString likeContaining(const QString &text);
+
     // How many entries the filter takes.
     qint64 count(sqlite3 *db, const QList<MoneyAccount> &accounts) const;
 

@@ -6,17 +6,8 @@
 #include <QFile>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(EntryFilter)
-
 namespace {
 using State = EntryFilter::State;
-
-EntryFilter filter(void (*set)(EntryFilter &))
-{
-    EntryFilter f;
-    set(f);
-    return f;
-}
 
 // The codes of the table's lines, after its header and before the count.
 QList<qint64> codesListed(const QString &output)

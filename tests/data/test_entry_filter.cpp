@@ -5,17 +5,8 @@
 
 #include <sqlite3.h>
 
-Q_DECLARE_METATYPE(EntryFilter)
-
 namespace {
 using State = EntryFilter::State;
-
-EntryFilter filter(void (*set)(EntryFilter &))
-{
-    EntryFilter f;
-    set(f);
-    return f;
-}
 
 QList<qint64> foundInBook(Connection &db, const EntryFilter &f)
 {

@@ -17,18 +17,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-Q_DECLARE_METATYPE(EntryFilter)
-
 namespace {
 using State = EntryFilter::State;
 using Typed = QMap<QString, QString>; // a box's name: its text, or a list's name: its line
 
-EntryFilter filter(void (*set)(EntryFilter &))
-{
-    EntryFilter f;
-    set(f);
-    return f;
-}
 }
 
 class TestLedgerFind : public QObject, public WindowTest<LedgerWindow> {

@@ -1,6 +1,7 @@
 #include "ui/controls/SearchWindow.h"
 
 #include "core/BookData.h"
+#include "core/EntryFilter.h"
 #include "ui/controls/DBGrid.h"
 #include "ui/controls/DBLookupComboBox.h"
 #include "ui/controls/EnterAsTab.h"
@@ -8,21 +9,6 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
-
-namespace {
-// The name as LIKE matches it letter for letter: "%", "_" and the escape character itself are
-// escaped, so a vendor called "100% Pure" does not find "100X Pure".
-QString literally(const QString &name)
-{
-    QString escaped;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return escaped;
-}
-}
 
 SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
                            const QList<FieldDef> &resultFields, const Search &search)
@@ -68,7 +54,7 @@ void SearchWindow::search(const QString &name)
     results.sql().clear();
     results.sql().add(QStringLiteral("Select * from %1 where %2 like :pNome escape '\\' order By %3")
                           .arg(m_search.table, m_search.column, m_search.order.isEmpty() ? m_search.column : m_search.order));
-    results.param(QStringLiteral("pNome")).setAsString(QLatin1Char('%') + literally(name) + QLatin1Char('%'));
+    results.param(QStringLiteral("pNome")).setAsString(EntryFilter::likeContaining(name));
     results.open();
     nameList->setKeyValue(QVariant()); // ready for another name
     nameList->setFocus();
