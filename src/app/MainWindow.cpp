@@ -127,6 +127,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_summary, &HomeSummary::entryChosen, this, [this](qint64 code) {
         openWindow([this, code](QWidget *parent) {
             LedgerWindow *ledger = ledgerWindow(parent);
+            ledger->showUnpaidOnly(); // the lists are of unpaid entries: the ledger shows those
             ledger->startAt(code);
             return ledger;
         });

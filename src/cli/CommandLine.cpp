@@ -3,6 +3,7 @@
 #include "cli/BalancesCommand.h"
 #include "cli/CommandSupport.h"
 #include "cli/DueCommand.h"
+#include "cli/EntriesCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/ReconcileCommand.h"
 #include "cli/ReportCommand.h"
@@ -19,6 +20,7 @@ const Command kCommands[] = {
     {"due", DueCommand::usage, DueCommand::help, DueCommand::run},
     {"balances", BalancesCommand::usage, BalancesCommand::help, BalancesCommand::run},
     {"reconcile", ReconcileCommand::usage, ReconcileCommand::help, ReconcileCommand::run},
+    {"entries", EntriesCommand::usage, EntriesCommand::help, EntriesCommand::run},
 };
 
 const Command *commandNamed(const QString &name)

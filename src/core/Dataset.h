@@ -35,6 +35,10 @@ public:
     virtual void refresh() = 0;
 
     int recordCount() const;
+    // Whether rows are still to be read (a query read as its rows are reached), and reading up to
+    // that many more of them: a view shows the first rows, then more as it scrolls.
+    virtual bool moreToRead() const { return false; }
+    virtual void readMore(int rows) { Q_UNUSED(rows); }
     int currentRow() const { return m_index; } // 0-based; -1 when there is no row
     bool isEmpty() const { return recordCount() == 0; }
     bool atEnd() const { return m_eof; }

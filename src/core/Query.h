@@ -58,6 +58,8 @@ public:
     void open() override;
     void refresh() override;
     void rewind() override;
+    bool moreToRead() const override { return m_reading && !m_reading->done; }
+    void readMore(int rows) override { readUpTo(int(m_forgotten + m_rows.size()) + rows - 1); }
 
 protected:
     int rowCount() const override { return int(m_forgotten + m_rows.size()); }

@@ -93,10 +93,10 @@ QStringList openControls(FormWindow *window)
 {
     QStringList open;
     for (QWidget *w : window->body()->findChildren<QWidget *>()) {
-        // the navigator, the ledger's choice of the money account shown and its commands on the
-        // entries chosen (Mark Paid, Series) serve browsing itself
-        static const QStringList browsing{QStringLiteral("moneyAccountView"), QStringLiteral("markPaidButton"),
-                                          QStringLiteral("seriesButton")};
+        // the navigator, the ledger's choices of the entries shown and its commands on the entries
+        // chosen (Mark Paid, Series) serve browsing itself
+        static const QStringList browsing{"moneyAccountView", "unpaidOnlyBox",  "accountFilterList",
+                                          "vendorFilterList", "markPaidButton", "seriesButton"};
         if (!w->isVisibleTo(window) || !w->isEnabled() || qobject_cast<DBNavigator *>(w->parentWidget())
             || qobject_cast<QAbstractItemView *>(w->parentWidget()) || browsing.contains(w->objectName()))
             continue;

@@ -274,6 +274,52 @@ private slots:
         QVERIFY(!lineOf(2)); // paid meanwhile, by another program
     }
 
+    // A list's "and N more" line opens the ledger on the unpaid entries, at the list's first; so
+    // does an entry's line, at that entry.
+    void theSummaryOpensTheLedgerOnUnpaidEntries_data()
+    {
+        QTest::addColumn<bool>("moreLine"); // else the third entry's
+        QTest::addColumn<qint64>("current");
+        QTest::newRow("and 2 more") << true << qint64(1);
+        QTest::newRow("an entry") << false << qint64(3);
+    }
+    void theSummaryOpensTheLedgerOnUnpaidEntries()
+    {
+        QFETCH(bool, moreLine);
+        QFETCH(qint64, current);
+        // twelve overdue payables, and a paid one before them
+        QStringList rows{QStringLiteral("(13, date('now', '-40 days'), date('now'), '01', 'D', -1, 'Paid Co')")};
+        for (int code = 1; code <= 12; ++code)
+            rows << QStringLiteral("(%1, date('now', '-%2 days'), NULL, '01', 'D', -%1, 'Acme')").arg(code).arg(30 - code);
+        book->sql({QStringLiteral("INSERT INTO Fluxo (Flx_Codigo, Flx_Data, Flx_DataPagto, Flx_Mes, Flx_DC, Flx_Valor, "
+                                  "Flx_Destinatario) VALUES ")
+                   + rows.join(QLatin1Char(','))});
+        RunningBalance(book->open().ledger).recomputeAll();
+        window->show();
+        window->applyAccessLevel(9);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("dueTree"));
+        QTreeWidgetItem *line = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it && !line; ++it)
+            if (moreLine ? (*it)->text(0) == QLatin1String("and 2 more: see the ledger") : (*it)->data(0, Qt::UserRole) == 3)
+                line = *it;
+        QVERIFY(line);
+        tree->setFocus();
+        tree->setCurrentItem(line);
+        qint64 shownCode = 0;
+        int shownCount = 0;
+        QTimer::singleShot(0, this, [&] {
+            if (LedgerWindow *ledger = windowShown<LedgerWindow>()) {
+                shownCode = bookData->ledger.code->asLargeInt();
+                shownCount = bookData->ledger.recordCount();
+                ledger->close();
+            }
+        });
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(shownCode, current);
+        QCOMPARE(shownCount, 12); // the paid one left out
+    }
+
     // The ledger's Print previews the cash-flow report: it is there only for a level given the
     // Reports menu, however the ledger is opened.
     void theLedgersPrintFollowsTheRightToReports_data()

@@ -1364,7 +1364,8 @@ private slots:
     }
 
     // The search: every entry whose vendor contains the chosen name, the newest first, with its
-    // date, vendor, account and amount; the entry chosen stays current when the search closes.
+    // date, vendor, account, money account and amount; the entry chosen stays current when the
+    // search closes.
     void searchFindsEveryEntryOfAVendorName()
     {
         ledger({"1, '2025-01-01', '01', 'D', -1", "2, '2025-01-02', '01', 'D', -2", "3, '2025-01-03', '01', 'D', -3",
@@ -1384,13 +1385,13 @@ private slots:
             QStringList titles;
             for (int c = 0; c < grid->model()->columnCount(); ++c)
                 titles << grid->model()->headerData(c, Qt::Horizontal).toString();
-            QCOMPARE(titles, (QStringList{"Date", "Vendor", "Account", "Amount"}));
+            QCOMPARE(titles, (QStringList{"Date", "Vendor", "Account", "Money account", "Amount", "Paid", "Invoice", "Notes"}));
             QCOMPARE(grid->model()->rowCount(), 6);
             QCOMPARE(cell(0, 0), QStringLiteral("03/15/2026"));
             QCOMPARE(cell(1, 1), QStringLiteral("Acme"));
             QCOMPARE(cell(2, 2), QStringLiteral("Grocery"));
-            QCOMPARE(cell(2, 3), QStringLiteral("-4.00"));
-            QTRY_VERIFY2(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(0, 3))),
+            QCOMPARE(cell(2, 4), QStringLiteral("-4.00"));
+            QTRY_VERIFY2(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(0, 4))),
                          "the amount is seen without scrolling");
             vendors->setCurrentIndex(vendors->findText(QStringLiteral("Acme Tools")));
             QCOMPARE(grid->model()->rowCount(), 2);
@@ -1418,7 +1419,7 @@ private slots:
             auto *vendors = search->findChild<DBLookupComboBox *>("nameList");
             vendors->setCurrentIndex(vendors->findText(QStringLiteral("Acme")));
             auto *grid = search->findChild<DBGrid *>("resultsGrid");
-            QCOMPARE(grid->model()->index(1, 3).data().toString(), QStringLiteral("-0.01")); // the newest first: 7, 6
+            QCOMPARE(grid->model()->index(1, 4).data().toString(), QStringLiteral("-0.01")); // the newest first: 7, 6
             grid->setFocus();
             grid->setCurrentIndex(grid->model()->index(1, 0));
             QTest::keyClick(grid, Qt::Key_Space);

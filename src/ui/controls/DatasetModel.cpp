@@ -69,6 +69,25 @@ int DatasetModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : m_dataset.recordCount();
 }
 
+bool DatasetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_dataset.moreToRead();
+}
+
+void DatasetModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid())
+        return;
+    // the view asks again while it has room: a page at a time
+    constexpr int kRowsAtOnce = 100;
+    const int before = rowCount();
+    m_dataset.readMore(kRowsAtOnce);
+    if (rowCount() > before) {
+        beginInsertRows({}, before, rowCount() - 1);
+        endInsertRows();
+    }
+}
+
 int DatasetModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_columns.size());

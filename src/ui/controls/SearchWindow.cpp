@@ -1,26 +1,14 @@
 #include "ui/controls/SearchWindow.h"
 
 #include "core/BookData.h"
+#include "core/EntryFilter.h"
 #include "ui/controls/DBGrid.h"
 #include "ui/controls/DBLookupComboBox.h"
+#include "ui/controls/EnterAsTab.h"
 #include "ui/controls/Guard.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
-
-namespace {
-// The name as LIKE matches it letter for letter: "%", "_" and the escape character itself are
-// escaped, so a vendor called "100% Pure" does not find "100X Pure".
-QString literally(const QString &name)
-{
-    QString escaped;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return escaped;
-}
-}
 
 SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const QSize &clientSize, QWidget *parent,
                            const QList<FieldDef> &resultFields, const Search &search)
@@ -37,6 +25,9 @@ SearchWindow::SearchWindow(const QString &title, const QPixmap &picture, const Q
     resultsGrid->setFocusPolicy(Qt::StrongFocus);
     resultsGrid->setAccessibleName(QStringLiteral("Results"));
     connect(resultsGrid, &DBGrid::rowDoubleClicked, this, [this](int row) { guarded(this, [&] { resultDoubleClicked(row); }); });
+    // Enter on a result chooses it, as a double-click does
+    EnterAsTab::exempt(resultsGrid);
+    resultsGrid->installEventFilter(this);
     QPushButton *close = buttons()->addButton(QStringLiteral("closeButton"), QStringLiteral("Close"), QSize(75, 25));
     buttons()->addStretch();
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -54,14 +45,32 @@ void SearchWindow::chosen()
     if (!choosing(name))
         return;
     BusyCursor busy;
+    search(name);
+}
+
+void SearchWindow::search(const QString &name)
+{
     results.close();
     results.sql().clear();
     results.sql().add(QStringLiteral("Select * from %1 where %2 like :pNome escape '\\' order By %3")
                           .arg(m_search.table, m_search.column, m_search.order.isEmpty() ? m_search.column : m_search.order));
-    results.param(QStringLiteral("pNome")).setAsString(QLatin1Char('%') + literally(name) + QLatin1Char('%'));
+    results.param(QStringLiteral("pNome")).setAsString(EntryFilter::likeContaining(name));
     results.open();
     nameList->setKeyValue(QVariant()); // ready for another name
     nameList->setFocus();
+}
+
+bool SearchWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == resultsGrid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && resultsGrid->currentIndex().isValid()) {
+            const int row = resultsGrid->currentIndex().row();
+            guarded(this, [&] { resultDoubleClicked(row); });
+            return true;
+        }
+    }
+    return FormWindow::eventFilter(watched, event);
 }
 
 QVariant SearchWindow::resultValue(int row, const QString &field) const

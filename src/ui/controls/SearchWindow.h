@@ -9,7 +9,7 @@ class DBLookupComboBox;
 // What the search dialogs share: a name is chosen in a lookup list, the result list then shows
 // every row of a table whose column contains that name as it is ("%" and "_" are letters like any
 // other; ASCII letters match in either case), in the search's order, and a double-click on the
-// result list closes the dialog.
+// result list, or Enter or Space on one of its rows, closes the dialog.
 class SearchWindow : public FormWindow {
     Q_OBJECT
 protected:
@@ -26,6 +26,9 @@ protected:
 
     // The list has chosen a name; false stops before the search runs.
     virtual bool choosing(const QString &name) = 0;
+    // Shows the rows of the table whose column contains the name; the list is then ready for
+    // another name.
+    virtual void search(const QString &name);
     virtual void resultDoubleClicked(int row) = 0;
     // The value of a result row's column, for the double-click.
     QVariant resultValue(int row, const QString &field) const;
@@ -34,6 +37,8 @@ protected:
     DataSource resultsSource{results};
     DBLookupComboBox *nameList;
     DBGrid *resultsGrid;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void chosen();

@@ -18,6 +18,7 @@
 
 namespace {
 constexpr int kCode = Qt::UserRole;
+constexpr int kFirstListed = Qt::UserRole + 1; // on a list's "and N more" line: its first entry's code
 
 QString sideText(const char *side, qint64 count, const Money &total)
 {
@@ -78,7 +79,7 @@ HomeSummary::HomeSummary(QWidget *parent)
     dueTree->setColumnWidth(3, 100);
     dueTree->installEventFilter(this);
     dueTree->setSelectionMode(QAbstractItemView::ExtendedSelection); // Mark Paid of several at once
-    EnterAsTab::exempt(dueTree); // Enter opens the line's entry
+    EnterAsTab::exempt(dueTree);                                     // Enter opens the line's entry
     markPaidButton = new QPushButton(QStringLiteral("Mar&k Paid"), this);
     markPaidButton->setObjectName(QStringLiteral("markPaidButton"));
     markPaidButton->setEnabled(false);
@@ -92,7 +93,7 @@ HomeSummary::HomeSummary(QWidget *parent)
     column->addWidget(markPaidButton, 0, Qt::AlignRight);
 
     connect(dueTree, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (const qint64 code = currentCode())
+        if (const qint64 code = entryToOpen())
             emit entryChosen(code);
     });
     connect(dueTree, &QTreeWidget::itemSelectionChanged, this, [this] { markPaidButton->setEnabled(!chosenCodes().isEmpty()); });
@@ -137,9 +138,11 @@ void HomeSummary::refresh()
                     dueTree->setCurrentItem(line);
             }
         const qint64 more = list.count() - list.shownCount();
-        if (more > 0)
-            (new QTreeWidgetItem(heading, {QStringLiteral("and %1 more: see the ledger").arg(more)}))
-                ->setFirstColumnSpanned(true);
+        if (more > 0) {
+            auto *moreLine = new QTreeWidgetItem(heading, {QStringLiteral("and %1 more: see the ledger").arg(more)});
+            moreLine->setFirstColumnSpanned(true);
+            moreLine->setData(0, kFirstListed, heading->child(0)->data(0, kCode));
+        }
     }
     dueTree->expandAll();
     markPaidButton->setEnabled(!chosenCodes().isEmpty());
@@ -172,8 +175,8 @@ bool HomeSummary::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == dueTree && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && currentCode()) {
-            emit entryChosen(currentCode());
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && entryToOpen()) {
+            emit entryChosen(entryToOpen());
             return true;
         }
     }
@@ -193,6 +196,12 @@ QList<qint64> HomeSummary::chosenCodes() const
         if (const qint64 code = item->data(0, kCode).toLongLong())
             codes << code;
     return codes;
+}
+
+qint64 HomeSummary::entryToOpen() const
+{
+    const QTreeWidgetItem *item = dueTree->currentItem();
+    return item && item->data(0, kFirstListed).isValid() ? item->data(0, kFirstListed).toLongLong() : currentCode();
 }
 
 void HomeSummary::markPaid()

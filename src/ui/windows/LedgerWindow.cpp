@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/DataError.h"
 #include "core/EntryBin.h"
+#include "core/EntryFilter.h"
 #include "core/Format.h"
 #include "core/Money.h"
 #include "core/Reconciliation.h"
@@ -28,6 +29,7 @@
 #include "ui/controls/Messages.h"
 #include "print/Pictures.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -233,8 +235,15 @@ LedgerWindow::LedgerWindow(QWidget *parent)
 
     auto *viewLabel = new QLabel(QStringLiteral("&View"), area);
     viewLabel->setGeometry(340, 13, 40, 20);
-    moneyAccountView = Look::placed<QComboBox>(area, "moneyAccountView", QRect(384, 10, 300, 24));
+    moneyAccountView = Look::placed<QComboBox>(area, "moneyAccountView", QRect(384, 10, 180, 24));
     viewLabel->setBuddy(moneyAccountView);
+    // beside it, what narrows the entries shown further
+    unpaidOnlyBox = Look::placed<QCheckBox>(area, "unpaidOnlyBox", QRect(572, 10, 100, 24));
+    unpaidOnlyBox->setText(QStringLiteral("&Unpaid only"));
+    accountFilterList = Look::placed<QComboBox>(area, "accountFilterList", QRect(676, 10, 150, 24));
+    accountFilterList->setAccessibleName(QStringLiteral("Entries of the account"));
+    vendorFilterList = Look::placed<QComboBox>(area, "vendorFilterList", QRect(834, 10, 154, 24));
+    vendorFilterList->setAccessibleName(QStringLiteral("Entries of the vendor"));
 
     ledgerGrid = Look::placed<DBGrid>(area, "ledgerGrid", QRect(340, 42, 648, 462));
     ledgerGrid->setFont(pixelFont(QStringLiteral("Liberation Sans"), 15, false));
@@ -287,8 +296,9 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     connect(amountBox, &QLineEdit::textEdited, this, [this] { m_amountEdited = true; });
     connect(amountBox, &DBEdit::left, this, [this] { guarded(this, [this] { applySignRule(); }); });
     connect(accountList, &DBLookupComboBox::keyChosen, this, [this] { guarded(this, [this] { applySignRule(); }); });
-    connect(moneyAccountView, &QComboBox::currentIndexChanged, this,
-            [this] { guarded(this, [this] { showChosenMoneyAccount(); }); });
+    for (QComboBox *view : {moneyAccountView, accountFilterList, vendorFilterList})
+        connect(view, &QComboBox::currentIndexChanged, this, [this] { guarded(this, [this] { showChosenMoneyAccount(); }); });
+    connect(unpaidOnlyBox, &QCheckBox::toggled, this, [this] { guarded(this, [this] { showChosenMoneyAccount(); }); });
     Dataset &ledger = bookData->ledger;
     for (auto signal : {&Dataset::scrolled, &Dataset::stateChanged, &Dataset::rowsChanged}) {
         connect(&ledger, signal, this, &LedgerWindow::colourAmounts);
@@ -307,11 +317,13 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     disableWhileBrowsing({dueDateBox, vendorList, accountList, moneyAccountList, invoiceBox, notesBox, paidDateBox});
     unlockWhileEditing({dueDateBox, paidDateBox, amountBox, invoiceBox, notesBox});
     enableOnlyWhileBrowsing(navigator);
-    enableOnlyWhileBrowsing(moneyAccountView);
+    for (QWidget *view : std::initializer_list<QWidget *>{moneyAccountView, unpaidOnlyBox, accountFilterList, vendorFilterList})
+        enableOnlyWhileBrowsing(view);
     disableWhileBrowsing({newVendorButton});
     enableOnlyWhileBrowsing(markPaidButton);
     enableOnlyWhileBrowsing(seriesButton);
     guarded(this, [this] {
+        readFilterLists();
         readMoneyAccounts();
         showChosenMoneyAccount();
     });
@@ -319,6 +331,14 @@ LedgerWindow::LedgerWindow(QWidget *parent)
     button(Role::Add)->setFocus();
     auto *undoKey = new QShortcut(QKeySequence::Undo, this);
     connect(undoKey, &QShortcut::activated, this, [this] { guarded(this, [this] { undo(); }); });
+
+    // the window opens at its own size and grows: the grid (its Vendor column) and the lists above
+    // it take the room, the form on the left stays as it is
+    setMinimumSize(size());
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
+    area->installEventFilter(this);
 }
 
 LedgerWindow::~LedgerWindow()
@@ -342,11 +362,27 @@ void LedgerWindow::showEvent(QShowEvent *event)
 
 bool LedgerWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == body() && event->type() == QEvent::Resize)
+        fitGridToWindow();
     // a click on the navigator, or the grid taking the focus, hides the progress bar
     if ((event->type() == QEvent::MouseButtonPress && watched != ledgerGrid)
         || (event->type() == QEvent::FocusIn && watched == ledgerGrid))
         hideProgress();
     return MasterForm::eventFilter(watched, event);
+}
+
+void LedgerWindow::fitGridToWindow()
+{
+    const QSize area = body()->size();
+    // the room around the grid at the window's own size, kept as the window grows
+    if (!m_gridRoom)
+        m_gridRoom = QSize(area.width() - ledgerGrid->geometry().right(), area.height() - ledgerGrid->geometry().bottom());
+    const QRect grid = ledgerGrid->geometry();
+    const int wider = area.width() - m_gridRoom->width() - grid.right();
+    ledgerGrid->setGeometry(grid.adjusted(0, 0, wider, area.height() - m_gridRoom->height() - grid.bottom()));
+    vendorFilterList->setGeometry(vendorFilterList->geometry().adjusted(0, 0, wider, 0));
+    constexpr int kVendorColumn = 1;
+    ledgerGrid->setColumnWidth(kVendorColumn, ledgerGrid->columnWidth(kVendorColumn) + wider);
 }
 
 void LedgerWindow::activationPass()
@@ -359,6 +395,7 @@ void LedgerWindow::activationPass()
             m_balance.recomputeAll();
     }
     readMoneyAccounts(); // a dialog may have changed them
+    readFilterLists();
     showChosenMoneyAccount();
     if (ledger.isEmpty())
         return;
@@ -378,6 +415,11 @@ void LedgerWindow::activationPass()
 void LedgerWindow::startAt(qint64 code)
 {
     m_positioned = bookData->ledger.locate(LedgerColumn::code, code);
+}
+
+void LedgerWindow::showUnpaidOnly()
+{
+    unpaidOnlyBox->setChecked(true);
 }
 
 void LedgerWindow::balanceRefresh(const QString &fromDate)
@@ -435,6 +477,12 @@ void LedgerWindow::readMoneyAccounts()
     showEntryMoneyAccount();
 }
 
+void LedgerWindow::readFilterLists()
+{
+    LookupLists::accountChoices(accountFilterList, QStringLiteral("All accounts"));
+    LookupLists::vendorChoices(vendorFilterList, QStringLiteral("All vendors"));
+}
+
 std::optional<qint64> LedgerWindow::shownMoneyAccount() const
 {
     return codeShown(moneyAccountView);
@@ -444,8 +492,18 @@ void LedgerWindow::showChosenMoneyAccount()
 {
     const std::optional<qint64> shown = shownMoneyAccount();
     ledgerGrid->datasetModel()->setColumn(kBalanceColumn, balanceColumn(shown, m_moneyAccounts));
-    bookData->ledger.setFilter(shown ? MoneyAccounts::sqlBelongsTo(m_moneyAccounts, *shown, LedgerColumn::savingsAccountNumber)
-                                     : QString());
+    EntryFilter chosen;
+    chosen.moneyAccount = shown;
+    if (unpaidOnlyBox->isChecked())
+        chosen.state = EntryFilter::State::Unpaid;
+    if (const std::optional<qint64> account = codeShown(accountFilterList))
+        chosen.accountCodes = {*account};
+    if (const std::optional<qint64> vendor = codeShown(vendorFilterList))
+        chosen.vendorCodes = {*vendor};
+    // only codes and the unpaid test: a condition of numbers alone, which the table takes as it is
+    const EntryFilter::Sql filter = chosen.sql(m_moneyAccounts);
+    Q_ASSERT(filter.parameters.isEmpty());
+    bookData->ledger.setFilter(filter.text);
     showBalance();
 }
 
@@ -837,7 +895,15 @@ void LedgerWindow::search()
 
 void LedgerWindow::showAmongAllMoneyAccounts(const QVariant &code)
 {
-    moneyAccountView->setCurrentIndex(0); // all money accounts: the entry is among them
+    {
+        // every entry, the chosen one among them, read once
+        const QSignalBlocker quietView(moneyAccountView), quietUnpaid(unpaidOnlyBox), quietAccount(accountFilterList),
+            quietVendor(vendorFilterList);
+        for (QComboBox *view : {moneyAccountView, accountFilterList, vendorFilterList})
+            view->setCurrentIndex(0);
+        unpaidOnlyBox->setChecked(false);
+    }
+    showChosenMoneyAccount();
     bookData->ledger.locate(LedgerColumn::code, code);
 }
 

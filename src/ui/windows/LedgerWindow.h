@@ -12,6 +12,7 @@ class DBGrid;
 class DBLookupComboBox;
 class DBMemo;
 class DBNavigator;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -36,6 +37,8 @@ public:
     void activationPass();
     // Opens on the entry of that code instead of today's.
     void startAt(qint64 code);
+    // Shows only the entries without a paid date ("Unpaid only" above the grid).
+    void showUnpaidOnly();
     // Print previews the cash-flow report: it is shown only to a level that may see reports.
     void setReportsAllowed(bool allowed);
     // The balances from the day of the given stored date on (all for an empty one), with the
@@ -85,9 +88,14 @@ private:
     // The account chosen above the grid; none for all of them.
     std::optional<qint64> shownMoneyAccount() const;
     // The entries of the account chosen above the grid, or every entry, and the balances that go
-    // with them: within that account, or the total of every account with their openings.
+    // with them: within that account, or the total of every account with their openings. Of
+    // those, only the unpaid ones, those of one account or of one vendor when the choices beside
+    // it say so.
     void showChosenMoneyAccount();
-    // An entry of another money account made current: the view goes to all of them first.
+    // The accounts and vendors as the book holds them now, in the lists above the grid; each list
+    // stays on its choice while it is there.
+    void readFilterLists();
+    // An entry that the choices above the grid leave out made current: they go to every entry first.
     void showAmongAllMoneyAccounts(const QVariant &code);
     // The entry's money account in its list: the one it belongs to, or for a new entry the
     // account shown above the grid, else the last one used; a closed account only for an entry
@@ -111,6 +119,9 @@ private:
     // Saving one side of a transfer: false (the window stays editing) when the change is refused
     // or the user does not want both sides changed.
     bool changeBothSides(const LedgerEntry &side);
+    // The grid, its Vendor column and the vendor list above it as wide and the grid as tall as the
+    // window now has room for.
+    void fitGridToWindow();
     // Opens a dialog of the ledger modally; the activation pass follows when it closes.
     void openDialog(QDialog *dialog);
     // The entry a delete of these leaves current, as deleting a row does: the next one that
@@ -142,6 +153,7 @@ private:
     bool m_amountEdited = false;                       // typed into since it was last taken
     std::optional<std::optional<Money>> m_typedAmount; // what was typed in this edit, once typed
     QList<MoneyAccount> m_moneyAccounts;               // as last read from the book
+    std::optional<QSize> m_gridRoom;                   // right of and below the grid, at the window's own size
     // the transfer that the entry being saved or deleted is one side of, and that side as saved
     std::optional<TransferSides> m_transferSides;
     LedgerEntry m_savedSide;
@@ -160,6 +172,9 @@ private:
     DBDateEdit *paidDateBox;
     QLineEdit *balanceBox;
     QComboBox *moneyAccountView;
+    QCheckBox *unpaidOnlyBox;
+    QComboBox *accountFilterList;
+    QComboBox *vendorFilterList;
     DBGrid *ledgerGrid;
     DBNavigator *navigator;
     QProgressBar *balanceProgress;
