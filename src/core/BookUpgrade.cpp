@@ -81,7 +81,7 @@ void bankAgreement(Connection &book)
 
 // Finding and undoing: the copies of a series know it; a deleted entry waits in the bin, every
 // column as it was stored, until it is put back; the ledger shows one vendor's or one account's
-// entries from an index of their own.
+// entries, or the unpaid ones, from an index of their own.
 void findAndUndo(Connection &book)
 {
     book.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Flx_Codigo INTEGER PRIMARY KEY NOT NULL, "
@@ -98,6 +98,11 @@ void findAndUndo(Connection &book)
     book.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Deletion ON %1(Bin_Deletion)").arg(QLatin1String(BookUpgrade::kBin)));
     book.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tillbook_vendor_Fluxo ON Fluxo(Flx_DestinatarioCodigo)"));
     book.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tillbook_account_Fluxo ON Fluxo(Flx_AccCodigo)"));
+    // the unpaid entries in the ledger's order: "Unpaid only" and a search of them read these
+    // alone, without a look at every entry's paid date
+    book.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tillbook_unpaid_order_Fluxo ON Fluxo(Flx_Data COLLATE NOCASE, "
+                             "Flx_Mes COLLATE NOCASE, Flx_DC COLLATE NOCASE, Flx_Codigo) WHERE %1")
+                  .arg(DueSummary::sqlUnpaid(LedgerColumn::paidDate)));
 }
 
 struct Step {
