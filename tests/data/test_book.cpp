@@ -227,6 +227,7 @@ private slots:
             book.sql({QStringLiteral("DROP TABLE %1").arg(table)});
         else // the program's own indexes over the column go with it
             book.sql({QStringLiteral("DROP INDEX tillbook_covering_Fluxo"), QStringLiteral("DROP INDEX tillbook_unpaid_Fluxo"),
+                      QStringLiteral("DROP INDEX tillbook_unpaid_order_Fluxo"),
                       QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column)});
         const QByteArray before = digest(book.path());
 
