@@ -46,7 +46,7 @@ QList<qint64> namedArgument(const QCommandLineParser &parser, const QString &nam
                             QList<qint64> (*named)(sqlite3 *, const QString &), Connection &book)
 {
     const QString value = parser.value(name);
-    const QList<qint64> codes = named(book.handle(), value);
+    QList<qint64> codes = named(book.handle(), value);
     if (codes.isEmpty())
         throw DataError(QStringLiteral("--%1: no %2 named '%3', nor of that code").arg(name, what, value));
     return codes;

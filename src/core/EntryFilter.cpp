@@ -35,7 +35,7 @@ QList<qint64> namedOrNumbered(sqlite3 *db, const QString &table, const QString &
 {
     SqliteStatement named(db,
                           QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1 COLLATE NOCASE ORDER BY %1").arg(code, table, name));
-    if (const QList<qint64> codes = codesOf(named, nameOrCode); !codes.isEmpty())
+    if (QList<qint64> codes = codesOf(named, nameOrCode); !codes.isEmpty())
         return codes;
     bool number = false;
     const qint64 asCode = nameOrCode.toLongLong(&number);

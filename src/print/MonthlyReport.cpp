@@ -106,7 +106,8 @@ Columns columnsOf(const QList<Line> &lines, qsizetype first, qsizetype count, bo
             figures << line.total.text() << line.yearBefore.text();
     }
     figures << QStringLiteral("Year before");
-    for (double points = 8; points >= 6; points -= 0.5) {
+    for (int halfPoints = 16; halfPoints >= 12; --halfPoints) { // 8 points down to 6
+        const double points = halfPoints / 2.0;
         columns.row = {QStringLiteral("Arial"), points, false};
         columns.bold = {QStringLiteral("Arial"), points, true};
         const bool fits = std::all_of(figures.begin(), figures.end(), [&](const QString &figure) {

@@ -792,7 +792,7 @@ QVariant LedgerWindow::entryAfter(const QList<qint64> &deleted) const
 {
     const LedgerTable &ledger = bookData->ledger;
     for (int row = ledger.currentRow() + 1; row < ledger.recordCount(); ++row)
-        if (const QVariant code = ledger.valueAt(row, ledger.code->index()); !deleted.contains(code.toLongLong()))
+        if (QVariant code = ledger.valueAt(row, ledger.code->index()); !deleted.contains(code.toLongLong()))
             return code;
     return {};
 }
