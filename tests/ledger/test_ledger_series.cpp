@@ -12,6 +12,7 @@
 #include "ui/windows/NewVendorDialog.h"
 #include "ui/windows/SeriesChangeDialog.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -196,6 +197,27 @@ private slots:
         QCOMPARE(bookData->ledger.code->asLargeInt(), 4);
         const int row = bookData->ledger.find(LedgerColumn::code, 7);
         QCOMPARE(grid->model()->index(row, 5).data().toString(), QStringLiteral("Paid"));
+    }
+
+    // In a ledger showing only the unpaid entries, an entry marked paid leaves it.
+    void anEntryMarkedPaidLeavesTheUnpaidOnes()
+    {
+        control<QCheckBox>("unpaidOnlyBox")->setChecked(true);
+        auto *grid = control<DBGrid>("ledgerGrid");
+        const QRect place = grid->visualRect(grid->model()->index(bookData->ledger.find(LedgerColumn::code, 7), 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = windowShown<MarkPaidDialog>();
+            QVERIFY(dialog);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+        });
+        QTest::mouseClick(button("markPaidButton"), Qt::LeftButton);
+        QCOMPARE(book->value(QStringLiteral("SELECT Flx_DataPagto FROM Fluxo WHERE Flx_Codigo = 7")),
+                 QStringLiteral("2026-03-15"));
+        QList<qint64> shown;
+        for (int row = 0; row < bookData->ledger.recordCount(); ++row)
+            shown << bookData->ledger.valueAt(row, bookData->ledger.code->index()).toLongLong();
+        QCOMPARE(shown, (QList<qint64>{1, 2, 3, 4, 5, 6}));
     }
 
     // "+" beside the vendor list (Alt+N), while an entry is edited, adds a vendor (its name required) and

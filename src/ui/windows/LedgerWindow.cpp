@@ -1000,7 +1000,8 @@ void LedgerWindow::markPaid()
                               ? Format::entries(codes.size())
                               : QStringLiteral("the entry of %1 due %2")
                                     .arg(ledger.vendorName->asString(), Format::date(LedgerEntry::current(*bookData).due));
-    MarkPaidDialog::markPaid(codes, which, this);
+    if (MarkPaidDialog::markPaid(codes, which, this) && unpaidOnlyBox->isChecked())
+        table().refresh(); // the entries paid are no longer among the unpaid ones shown
 }
 
 std::optional<qint64> LedgerWindow::currentSeries()
