@@ -1091,7 +1091,10 @@ void LedgerWindow::changeRestOfSeries()
         table().refreshValues();
         throw;
     }
-    table().refreshValues();
+    if (codeShown(accountFilterList) || codeShown(vendorFilterList))
+        table().refresh(); // entries given another account or vendor leave a ledger showing one
+    else
+        table().refreshValues();
     if (done.left > 0)
         Messages::inform(QStringLiteral("Changed: %1. Paid, cleared or reconciled, and left as they were: %2.")
                              .arg(Format::entries(done.changed), Format::entries(done.left)),
