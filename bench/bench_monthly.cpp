@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
     const QString statement = QStringLiteral(
         "SELECT Flx_AccCodigo, substr(Flx_Data, 1, 7) AS month, sum(CAST(round(Flx_Valor * 100) AS INTEGER)), count(*) "
         "FROM Fluxo WHERE (Flx_Data COLLATE NOCASE >= '2024-01-01' AND Flx_Data COLLATE NOCASE < '2025-01-01' OR "
-        "Flx_Data COLLATE NOCASE >= '2025-01-01' AND Flx_Data COLLATE NOCASE < '2026-01-01') AND Flx_CodTransacao IS NULL "
+        "Flx_Data COLLATE NOCASE >= '2025-01-01' AND Flx_Data COLLATE NOCASE < '2026-01-01') "
         "AND Flx_AccCodigo NOT IN (SELECT Acc_Codigo FROM Contas WHERE Acc_Sistema = 'T') GROUP BY Flx_AccCodigo, month");
     for (int r = 0; r < runs; ++r)
         shell.push_back(timed([&] {

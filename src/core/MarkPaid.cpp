@@ -2,8 +2,10 @@
 
 #include "core/Connection.h"
 #include "core/DataError.h"
+#include "core/DueSummary.h"
 #include "core/EntryStatus.h"
 #include "core/Format.h"
+#include "core/Schema.h"
 #include "core/Sqlite.h"
 
 #include <sqlite3.h>
@@ -15,9 +17,11 @@ MarkPaid::Marked MarkPaid::mark(Connection &db, const QList<qint64> &codes, cons
     db.checkWritable();
     Marked marked;
     db.inOneTransaction([&] {
-        // an entry is due while it has no paid date, whatever its status says
+        // an entry is due while it has no paid date, whatever its status says, and a paid date of
+        // blanks alone is none, as the lists of what is due read it
         SqliteStatement pay(db.handle(), QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = ?2, Flx_Status = ?3 WHERE "
-                                                        "Flx_Codigo = ?1 AND TRIM(COALESCE(Flx_DataPagto, '')) = ''"));
+                                                        "Flx_Codigo = ?1 AND %1")
+                                             .arg(DueSummary::sqlUnpaid(LedgerColumn::paidDate)));
         SqliteStatement known(db.handle(), QStringLiteral("SELECT 1 FROM Fluxo WHERE Flx_Codigo = ?1"));
         for (qint64 code : codes) {
             pay.reset();

@@ -54,13 +54,14 @@ MonthByMonth MonthByMonth::of(Connection &db, const QDate &from, const QDate &to
     report.monthTotals.resize(count);
 
     // one pass over both periods, which overlap in a range of more than a year: each month goes
-    // to each of them it is in
+    // to each of them it is in. A transfer is known by its transfer accounts, as everywhere: a
+    // transaction code alone, which another program may give an entry of its own, makes none
     SqliteStatement sums(
         db.handle(),
         QStringLiteral("SELECT Flx_AccCodigo, max(Flx_AccName), max(Flx_DC), substr(Flx_Data, 1, 7) AS month, "
                        "sum(%1), count(*) FROM Fluxo WHERE (Flx_Data COLLATE NOCASE >= ?1 AND Flx_Data COLLATE NOCASE < ?2 "
                        "OR Flx_Data COLLATE NOCASE >= ?3 AND Flx_Data COLLATE NOCASE < ?4) "
-                       "AND (Flx_CodTransacao IS NULL OR Flx_CodTransacao = '') AND %2 "
+                       "AND %2 "
                        "GROUP BY Flx_AccCodigo, month")
             .arg(Money::sqlCents(LedgerColumn::amount), Transfers::sqlNoTransfer(LedgerColumn::accountCode)));
     const QDate until = report.to.addDays(1);

@@ -174,13 +174,15 @@ private slots:
                  (QStringList{changed, changed}));
     }
 
-    // Mark Paid gives the due entries the date and the status paid; paid ones keep theirs.
+    // Mark Paid gives the due entries the date and the status paid; paid ones keep theirs. A paid
+    // date of blanks alone (a tab, a no-break space) is none, as the lists of what is due read it.
     void markPaidPaysTheDueOnes()
     {
         TestBook book;
         BookData &data = rentSeries(book);
         book.sql({QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '2027-02-01', Flx_Status = 3 WHERE Flx_Codigo = 2"),
-                  QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '', Flx_Status = 1 WHERE Flx_Codigo = 3")});
+                  QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '', Flx_Status = 1 WHERE Flx_Codigo = 3"),
+                  QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = char(9, 160) WHERE Flx_Codigo = 4")});
         const MarkPaid::Marked marked = MarkPaid::mark(data.connection, {2, 3, 4, 99}, QDate(2027, 1, 15));
         QCOMPARE(marked.paid, 2);
         QCOMPARE(marked.alreadyPaid, 1);

@@ -12,6 +12,8 @@
 #include "ui/windows/NewVendorDialog.h"
 #include "ui/windows/SeriesChangeDialog.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,6 +50,14 @@ class TestLedgerSeries : public QObject, WindowTest<LedgerWindow> {
     {
         for (const QString &b : balancesAndWalk(*book))
             QCOMPARE(b.section('=', 0, 0), b.section('=', 1));
+    }
+    // The codes of the entries the ledger shows, in its order.
+    QList<qint64> shownCodes()
+    {
+        QList<qint64> codes;
+        for (int row = 0; row < bookData->ledger.recordCount(); ++row)
+            codes << bookData->ledger.valueAt(row, bookData->ledger.code->index()).toLongLong();
+        return codes;
     }
     QStringList ledgerCodes() { return book->rows(QStringLiteral("SELECT Flx_Codigo FROM Fluxo ORDER BY Flx_Codigo")); }
 
@@ -196,6 +206,45 @@ private slots:
         QCOMPARE(bookData->ledger.code->asLargeInt(), 4);
         const int row = bookData->ledger.find(LedgerColumn::code, 7);
         QCOMPARE(grid->model()->index(row, 5).data().toString(), QStringLiteral("Paid"));
+    }
+
+    // In a ledger showing one vendor's entries, those the rest of a series gives another vendor
+    // leave it.
+    void theRestGivenAnotherVendorLeavesALedgerOfOneVendor()
+    {
+        auto *vendors = control<QComboBox>("vendorFilterList");
+        vendors->setCurrentIndex(vendors->findData(1)); // Rent Co
+        book->sql({QStringLiteral("UPDATE Fluxo SET Flx_DataPagto = '2026-03-01', Flx_Status = 1 WHERE Flx_Codigo = 5")});
+        makeCurrent(3);
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = windowShown<SeriesChangeDialog>();
+            QVERIFY(dialog);
+            auto *vendor = dialog->findChild<DBLookupComboBox *>(QStringLiteral("vendorList"));
+            vendor->setCurrentIndex(vendor->findText(QStringLiteral("Ace")));
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+        });
+        command("entryMenu", 3)->trigger();
+        QCOMPARE(book->rows(QStringLiteral("SELECT Flx_Codigo FROM Fluxo WHERE Flx_Destinatario = 'Ace' ORDER BY 1")),
+                 (QStringList{"3", "4", "6", "7"}));
+        QCOMPARE(shownCodes(), (QList<qint64>{1, 2, 5}));
+    }
+
+    // In a ledger showing only the unpaid entries, an entry marked paid leaves it.
+    void anEntryMarkedPaidLeavesTheUnpaidOnes()
+    {
+        control<QCheckBox>("unpaidOnlyBox")->setChecked(true);
+        auto *grid = control<DBGrid>("ledgerGrid");
+        const QRect place = grid->visualRect(grid->model()->index(bookData->ledger.find(LedgerColumn::code, 7), 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = windowShown<MarkPaidDialog>();
+            QVERIFY(dialog);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+        });
+        QTest::mouseClick(button("markPaidButton"), Qt::LeftButton);
+        QCOMPARE(book->value(QStringLiteral("SELECT Flx_DataPagto FROM Fluxo WHERE Flx_Codigo = 7")),
+                 QStringLiteral("2026-03-15"));
+        QCOMPARE(shownCodes(), (QList<qint64>{1, 2, 3, 4, 5, 6}));
     }
 
     // "+" beside the vendor list (Alt+N), while an entry is edited, adds a vendor (its name required) and

@@ -1,6 +1,6 @@
 // The month-by-month figures, against the fixture's own arithmetic: entries on month ends, a
-// transfer, an entry of an account deleted since and entries of the year before; and the same
-// through "tillbook report monthly".
+// transfer, an entry of an account deleted since, an expense that holds a transaction code without
+// being a transfer, and entries of the year before; and the same through "tillbook report monthly".
 #include "Command.h"
 #include "TestBook.h"
 #include "core/MonthByMonth.h"
@@ -12,13 +12,15 @@ struct Entry {
     const char *due;
     qint64 account; // 1 Mortgage, 2 Grocery (payable), 7 Salary, 9 Interest Income (receivable)
     qint64 cents;
-    bool transfer = false;
+    bool transfer = false; // a side of a transfer, on a transfer account
+    bool coded = false;    // a transaction code on an account of its own: another program's, no transfer
 };
-const QList<Entry> kEntries{{"2026-01-31", 1, -95000},        {"2026-02-15", 7, 240000},       {"2026-03-31", 9, 1000},
-                            {"2026-12-31", 2, -3000},         {"2027-01-01", 2, -4567},        {"2027-01-31", 2, -1234},
-                            {"2027-01-31", 1, -100000},       {"2027-02-01", 1, -100000},      {"2027-02-28", 7, 250000},
-                            {"2027-02-10", 20, -50000, true}, {"2027-02-10", 21, 50000, true}, {"2027-03-15", 2, -777, true},
-                            {"2027-03-31", 1, -100000},       {"2027-03-31", 99, -2500},       {"2027-04-01", 2, -1}};
+const QList<Entry> kEntries{
+    {"2026-01-31", 1, -95000},        {"2026-02-15", 7, 240000},       {"2026-03-31", 9, 1000},
+    {"2026-12-31", 2, -3000},         {"2027-01-01", 2, -4567},        {"2027-01-31", 2, -1234},
+    {"2027-01-31", 1, -100000},       {"2027-02-01", 1, -100000},      {"2027-02-28", 7, 250000},
+    {"2027-02-10", 20, -50000, true}, {"2027-02-10", 21, 50000, true}, {"2027-03-15", 2, -777, false, true},
+    {"2027-03-31", 1, -100000},       {"2027-03-31", 99, -2500},       {"2027-04-01", 2, -1}};
 
 // The first day of the month of a stored date.
 QDate monthOf(const char *due)
@@ -50,7 +52,7 @@ private slots:
                               .arg(e.cents < 0 ? QStringLiteral("'D'") : QStringLiteral("'C'"))
                               .arg(QString::fromLatin1(e.due))
                               .arg(double(e.cents) / 100.0)
-                              .arg(e.transfer ? QString::number(code) : QStringLiteral("NULL"));
+                              .arg(e.transfer || e.coded ? QString::number(code) : QStringLiteral("NULL"));
         }
         book->sql(statements);
         book->open();
@@ -144,12 +146,12 @@ private slots:
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(written.readAll()), QStringLiteral("Account,01/2027,02/2027,03/2027,Total\n"
-                                                                      "Grocery,-58.01,0.00,0.00,-58.01\n"
+                                                                      "Grocery,-58.01,0.00,-7.77,-65.78\n"
                                                                       "Mortgage,-1000.00,-1000.00,-1000.00,-3000.00\n"
                                                                       "Old rent,0.00,0.00,-25.00,-25.00\n"
                                                                       "Interest Income,0.00,0.00,0.00,0.00\n"
                                                                       "Salary,0.00,2500.00,0.00,2500.00\n"
-                                                                      "Total,-1058.01,1500.00,-1025.00,-583.01\n"));
+                                                                      "Total,-1058.01,1500.00,-1032.77,-590.78\n"));
     }
 
     // 1 when no entry falls in the months (the file holds the header and the totals), 2 naming

@@ -1000,7 +1000,8 @@ void LedgerWindow::markPaid()
                               ? Format::entries(codes.size())
                               : QStringLiteral("the entry of %1 due %2")
                                     .arg(ledger.vendorName->asString(), Format::date(LedgerEntry::current(*bookData).due));
-    MarkPaidDialog::markPaid(codes, which, this);
+    if (MarkPaidDialog::markPaid(codes, which, this) && unpaidOnlyBox->isChecked())
+        table().refresh(); // the entries paid are no longer among the unpaid ones shown
 }
 
 std::optional<qint64> LedgerWindow::currentSeries()
@@ -1090,7 +1091,10 @@ void LedgerWindow::changeRestOfSeries()
         table().refreshValues();
         throw;
     }
-    table().refreshValues();
+    if (codeShown(accountFilterList) || codeShown(vendorFilterList))
+        table().refresh(); // entries given another account or vendor leave a ledger showing one
+    else
+        table().refreshValues();
     if (done.left > 0)
         Messages::inform(QStringLiteral("Changed: %1. Paid, cleared or reconciled, and left as they were: %2.")
                              .arg(Format::entries(done.changed), Format::entries(done.left)),
