@@ -198,6 +198,28 @@ private slots:
         QCOMPARE(grid->model()->index(row, 5).data().toString(), QStringLiteral("Paid"));
     }
 
+    // A Ctrl+click that takes the current line out of the choice leaves one other line chosen:
+    // the question names that one, the one marked, not the line still current.
+    void markPaidNamesTheLineChosen()
+    {
+        auto *grid = control<DBGrid>("ledgerGrid");
+        for (const auto &[code, keys] : {std::pair{2, Qt::NoModifier}, {7, Qt::ControlModifier}, {7, Qt::ControlModifier}}) {
+            const QRect place = grid->visualRect(grid->model()->index(bookData->ledger.find(LedgerColumn::code, code), 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, keys, place.center());
+        }
+        QCOMPARE(bookData->ledger.code->asLargeInt(), 7);
+        QString question;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = windowShown<MarkPaidDialog>();
+            QVERIFY(dialog);
+            question = dialog->findChild<QLabel *>(QStringLiteral("questionLabel"))->text();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+        });
+        QTest::mouseClick(button("markPaidButton"), Qt::LeftButton);
+        QCOMPARE(question, QStringLiteral("Mark the entry of Rent Co due 02/01/2026 as paid on:"));
+        QCOMPARE(book->rows(QStringLiteral("SELECT Flx_Codigo FROM Fluxo WHERE Flx_DataPagto = '2026-03-15'")), QStringList{"2"});
+    }
+
     // "+" beside the vendor list (Alt+N), while an entry is edited, adds a vendor (its name required) and
     // chooses it for the entry; the vendor is saved with the entry and, as the dialog says, left
     // out with it by Cancel. What was typed into the entry stays.

@@ -992,15 +992,17 @@ QList<qint64> LedgerWindow::chosenCodes() const
 
 void LedgerWindow::markPaid()
 {
-    const QList<qint64> codes = chosenCodes();
-    if (codes.isEmpty())
+    const QList<int> rows = ledgerGrid->chosenRows();
+    if (rows.isEmpty())
         return; // nothing to mark
+    // the entry named is the one chosen, which a Ctrl+click may have made another than the current one
     const LedgerTable &ledger = bookData->ledger;
-    const QString which = codes.size() > 1
-                              ? Format::entries(codes.size())
-                              : QStringLiteral("the entry of %1 due %2")
-                                    .arg(ledger.vendorName->asString(), Format::date(LedgerEntry::current(*bookData).due));
-    MarkPaidDialog::markPaid(codes, which, this);
+    const auto chosen = [&](const Field *field) { return ledger.valueAt(rows.first(), field->index()).toString(); };
+    const QString which =
+        rows.size() > 1 ? Format::entries(rows.size())
+                        : QStringLiteral("the entry of %1 due %2")
+                              .arg(chosen(ledger.vendorName), Format::date(Format::parseStoredDate(chosen(ledger.dueDate))));
+    MarkPaidDialog::markPaid(chosenCodes(), which, this);
 }
 
 std::optional<qint64> LedgerWindow::currentSeries()
