@@ -95,6 +95,16 @@ private slots:
         QCOMPARE(EntryBin::codesOf(bookData->connection, bin.first().id), (QList<qint64>{4, 5, 6}));
         checkBalances();
         QCOMPARE(bookData->ledger.recordCount(), 4);
+        // a delete of the ledger, which Ctrl+Z takes back as it takes back Delete's
+        Messages::clearShown();
+        Messages::scriptAnswers({true});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Messages::shown().value(0).text,
+                 QStringLiteral("Undo the deletion of 3 entries of the series of Rent Co from 04/01/2026? It comes back "
+                                "into the ledger."));
+        QCOMPARE(book->rows(QStringLiteral("SELECT * FROM Fluxo ORDER BY Flx_Codigo")), before);
+        QVERIFY(EntryBin::deletions(bookData->connection).isEmpty());
+        checkBalances();
     }
 
     // Change the rest of this series gives the current entry and the later ones the amount,

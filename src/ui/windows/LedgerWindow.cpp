@@ -1042,10 +1042,11 @@ void LedgerWindow::deleteRestOfSeries()
     const QString what =
         QStringLiteral("%1 of the series of %2 from %3")
             .arg(Format::entries(later.codes.size()), bookData->ledger.vendorName->asString(), Format::date(later.first));
+    qint64 deletion = 0;
     try {
         // the entries and the balances after them go together or not at all
         bookData->connection.inOneTransaction([&] {
-            EntryBin::put(bookData->connection, later.codes, what);
+            deletion = EntryBin::put(bookData->connection, later.codes, what);
             balanceRefresh(Format::storedDate(later.first));
         });
     } catch (...) {
@@ -1053,6 +1054,7 @@ void LedgerWindow::deleteRestOfSeries()
         table().refresh();
         throw;
     }
+    bookData->ledgerUndo.deleted(bookData->connection, deletion);
     table().refresh();
     bookData->ledger.locate(LedgerColumn::code, code);
 }
