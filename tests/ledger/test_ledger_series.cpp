@@ -290,9 +290,12 @@ private slots:
         QCOMPARE(vendors->findText(QStringLiteral("Bolt Works")) >= 0, saved);
     }
 
-    // Browsing only: while an entry is edited the commands are locked.
+    // Browsing only: while an entry is edited the commands are locked. Neither is drawn as the
+    // window's default button, which the command bands below never have.
     void theCommandsAreForBrowsing()
     {
+        for (const char *command : {"markPaidButton", "seriesButton"})
+            QVERIFY2(!button(command)->isDefault(), command);
         QVERIFY(button("markPaidButton")->isEnabled());
         QVERIFY(button("seriesButton")->isEnabled());
         press(Role::Edit);

@@ -954,6 +954,8 @@ void LedgerWindow::addEntryCommands(QWidget *area)
     // under the navigator, in the column that stays put when the window is made larger
     markPaidButton = Look::placed<QPushButton>(area, "markPaidButton", QRect(140, 472, 90, 25));
     markPaidButton->setText(QStringLiteral("Mar&k Paid"));
+    // as the commands below: the window has no default button for Enter to press
+    markPaidButton->setAutoDefault(false);
     connect(markPaidButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { markPaid(); }); });
     auto *seriesMenu = new QMenu(this);
     seriesMenu->setObjectName(QStringLiteral("seriesMenu"));
@@ -966,6 +968,7 @@ void LedgerWindow::addEntryCommands(QWidget *area)
     seriesCommands(seriesMenu);
     seriesButton = Look::placed<QPushButton>(area, "seriesButton", QRect(236, 472, 89, 25));
     seriesButton->setText(QStringLiteral("Ser&ies"));
+    seriesButton->setAutoDefault(false);
     seriesButton->setMenu(seriesMenu);
 
     entryMenu = new QMenu(this);
