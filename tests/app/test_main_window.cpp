@@ -196,16 +196,18 @@ private slots:
         QTest::addColumn<QList<qint64>>("chosen");
         QTest::addColumn<QString>("typed"); // "cancel", "paid meanwhile", a date, or empty: today as offered
         QTest::addColumn<QString>("question");
-        QTest::addColumn<QStringList>("paid"); // entries 1 and 2; "today"
+        QTest::addColumn<QStringList>("paid");  // entries 1 and 2; "today"
+        QTest::addColumn<bool>("headingFirst"); // the line of the first one's heading chosen before the lines
         const QString one = QStringLiteral("Mark the entry of Acme due %1, -40.50, as paid on:")
                                 .arg(Clock::today().addDays(-2).toString(QStringLiteral("MM/dd/yyyy")));
-        QTest::newRow("one, today") << QList<qint64>{1} << "" << one << QStringList{"today", ""};
+        QTest::newRow("one, today") << QList<qint64>{1} << "" << one << QStringList{"today", ""} << false;
+        QTest::newRow("one, its heading too") << QList<qint64>{1} << "" << one << QStringList{"today", ""} << true;
         QTest::newRow("two, another day") << QList<qint64>{1, 2} << "01152026"
-                                          << "Mark 2 entries as paid on:" << QStringList{"2026-01-15", "2026-01-15"};
+                                          << "Mark 2 entries as paid on:" << QStringList{"2026-01-15", "2026-01-15"} << false;
         QTest::newRow("one paid meanwhile") << QList<qint64>{1, 2} << "paid meanwhile"
-                                            << "Mark 2 entries as paid on:" << QStringList{"today", "2026-01-01"};
+                                            << "Mark 2 entries as paid on:" << QStringList{"today", "2026-01-01"} << false;
         QTest::newRow("cancelled") << QList<qint64>{1, 2} << "cancel"
-                                   << "Mark 2 entries as paid on:" << QStringList{"", ""};
+                                   << "Mark 2 entries as paid on:" << QStringList{"", ""} << false;
     }
     void markPaidPaysTheChosenEntriesOnTheDateAsked()
     {
@@ -217,6 +219,9 @@ private slots:
         window->applyAccessLevel(9);
         auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("dueTree"));
         tree->setCurrentItem(lineOf(chosen.first()));
+        QFETCH(bool, headingFirst);
+        if (headingFirst)
+            lineOf(chosen.first())->parent()->setSelected(true);
         for (qint64 code : chosen)
             lineOf(code)->setSelected(true);
         QString question;

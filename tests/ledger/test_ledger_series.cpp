@@ -105,6 +105,16 @@ private slots:
         QCOMPARE(EntryBin::codesOf(bookData->connection, bin.first().id), (QList<qint64>{4, 5, 6}));
         checkBalances();
         QCOMPARE(bookData->ledger.recordCount(), 4);
+        // a delete of the ledger, which Ctrl+Z takes back as it takes back Delete's
+        Messages::clearShown();
+        Messages::scriptAnswers({true});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Messages::shown().value(0).text,
+                 QStringLiteral("Undo the deletion of 3 entries of the series of Rent Co from 04/01/2026? It comes back "
+                                "into the ledger."));
+        QCOMPARE(book->rows(QStringLiteral("SELECT * FROM Fluxo ORDER BY Flx_Codigo")), before);
+        QVERIFY(EntryBin::deletions(bookData->connection).isEmpty());
+        checkBalances();
     }
 
     // Change the rest of this series gives the current entry and the later ones the amount,
@@ -247,6 +257,28 @@ private slots:
         QCOMPARE(shownCodes(), (QList<qint64>{1, 2, 3, 4, 5, 6}));
     }
 
+    // A Ctrl+click that takes the current line out of the choice leaves one other line chosen:
+    // the question names that one, the one marked, not the line still current.
+    void markPaidNamesTheLineChosen()
+    {
+        auto *grid = control<DBGrid>("ledgerGrid");
+        for (const auto &[code, keys] : {std::pair{2, Qt::NoModifier}, {7, Qt::ControlModifier}, {7, Qt::ControlModifier}}) {
+            const QRect place = grid->visualRect(grid->model()->index(bookData->ledger.find(LedgerColumn::code, code), 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, keys, place.center());
+        }
+        QCOMPARE(bookData->ledger.code->asLargeInt(), 7);
+        QString question;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = windowShown<MarkPaidDialog>();
+            QVERIFY(dialog);
+            question = dialog->findChild<QLabel *>(QStringLiteral("questionLabel"))->text();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+        });
+        QTest::mouseClick(button("markPaidButton"), Qt::LeftButton);
+        QCOMPARE(question, QStringLiteral("Mark the entry of Rent Co due 02/01/2026 as paid on:"));
+        QCOMPARE(book->rows(QStringLiteral("SELECT Flx_Codigo FROM Fluxo WHERE Flx_DataPagto = '2026-03-15'")), QStringList{"2"});
+    }
+
     // "+" beside the vendor list (Alt+N), while an entry is edited, adds a vendor (its name required) and
     // chooses it for the entry; the vendor is saved with the entry and, as the dialog says, left
     // out with it by Cancel. What was typed into the entry stays.
@@ -307,9 +339,12 @@ private slots:
         QCOMPARE(vendors->findText(QStringLiteral("Bolt Works")) >= 0, saved);
     }
 
-    // Browsing only: while an entry is edited the commands are locked.
+    // Browsing only: while an entry is edited the commands are locked. Neither is drawn as the
+    // window's default button, which the command bands below never have.
     void theCommandsAreForBrowsing()
     {
+        for (const char *command : {"markPaidButton", "seriesButton"})
+            QVERIFY2(!button(command)->isDefault(), command);
         QVERIFY(button("markPaidButton")->isEnabled());
         QVERIFY(button("seriesButton")->isEnabled());
         press(Role::Edit);

@@ -189,12 +189,20 @@ qint64 HomeSummary::currentCode() const
     return item ? item->data(0, kCode).toLongLong() : 0;
 }
 
+QList<const QTreeWidgetItem *> HomeSummary::chosenLines() const
+{
+    QList<const QTreeWidgetItem *> lines;
+    for (const QTreeWidgetItem *item : dueTree->selectedItems())
+        if (item->data(0, kCode).toLongLong())
+            lines << item;
+    return lines;
+}
+
 QList<qint64> HomeSummary::chosenCodes() const
 {
     QList<qint64> codes;
-    for (const QTreeWidgetItem *item : dueTree->selectedItems())
-        if (const qint64 code = item->data(0, kCode).toLongLong())
-            codes << code;
+    for (const QTreeWidgetItem *line : chosenLines())
+        codes << line->data(0, kCode).toLongLong();
     return codes;
 }
 
@@ -209,7 +217,8 @@ void HomeSummary::markPaid()
     const QList<qint64> codes = chosenCodes();
     if (codes.isEmpty())
         return;
-    const QTreeWidgetItem *item = dueTree->selectedItems().constFirst();
+    // a heading chosen with the entry names none: the entry's own line does
+    const QTreeWidgetItem *item = chosenLines().constFirst();
     const QString which = codes.size() > 1
                               ? Format::entries(codes.size())
                               : QStringLiteral("the entry of %1 due %2, %3,").arg(item->text(1), item->text(0), item->text(3));

@@ -7,6 +7,7 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 struct DueSummary;
 
 // What a person who may see the ledger finds on the main window: the balance today, that of each
@@ -29,8 +30,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    qint64 currentCode() const;        // 0: the current line is no entry
-    QList<qint64> chosenCodes() const; // the entries among the lines chosen
+    qint64 currentCode() const;                         // 0: the current line is no entry
+    QList<const QTreeWidgetItem *> chosenLines() const; // the lines chosen that are entries
+    QList<qint64> chosenCodes() const;                  // their entries
     // The entry the ledger opens on for the current line: its own, or on a list's "and N more"
     // line the list's first; 0 for none.
     qint64 entryToOpen() const;

@@ -954,6 +954,8 @@ void LedgerWindow::addEntryCommands(QWidget *area)
     // under the navigator, in the column that stays put when the window is made larger
     markPaidButton = Look::placed<QPushButton>(area, "markPaidButton", QRect(140, 472, 90, 25));
     markPaidButton->setText(QStringLiteral("Mar&k Paid"));
+    // as the commands below: the window has no default button for Enter to press
+    markPaidButton->setAutoDefault(false);
     connect(markPaidButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { markPaid(); }); });
     auto *seriesMenu = new QMenu(this);
     seriesMenu->setObjectName(QStringLiteral("seriesMenu"));
@@ -966,6 +968,7 @@ void LedgerWindow::addEntryCommands(QWidget *area)
     seriesCommands(seriesMenu);
     seriesButton = Look::placed<QPushButton>(area, "seriesButton", QRect(236, 472, 89, 25));
     seriesButton->setText(QStringLiteral("Ser&ies"));
+    seriesButton->setAutoDefault(false);
     seriesButton->setMenu(seriesMenu);
 
     entryMenu = new QMenu(this);
@@ -992,15 +995,17 @@ QList<qint64> LedgerWindow::chosenCodes() const
 
 void LedgerWindow::markPaid()
 {
-    const QList<qint64> codes = chosenCodes();
-    if (codes.isEmpty())
+    const QList<int> rows = ledgerGrid->chosenRows();
+    if (rows.isEmpty())
         return; // nothing to mark
+    // the entry named is the one chosen, which a Ctrl+click may have made another than the current one
     const LedgerTable &ledger = bookData->ledger;
-    const QString which = codes.size() > 1
-                              ? Format::entries(codes.size())
-                              : QStringLiteral("the entry of %1 due %2")
-                                    .arg(ledger.vendorName->asString(), Format::date(LedgerEntry::current(*bookData).due));
-    if (MarkPaidDialog::markPaid(codes, which, this) && unpaidOnlyBox->isChecked())
+    const auto chosen = [&](const Field *field) { return ledger.valueAt(rows.first(), field->index()).toString(); };
+    const QString which =
+        rows.size() > 1 ? Format::entries(rows.size())
+                        : QStringLiteral("the entry of %1 due %2")
+                              .arg(chosen(ledger.vendorName), Format::date(Format::parseStoredDate(chosen(ledger.dueDate))));
+    if (MarkPaidDialog::markPaid(chosenCodes(), which, this) && unpaidOnlyBox->isChecked())
         table().refresh(); // the entries paid are no longer among the unpaid ones shown
 }
 
@@ -1041,10 +1046,11 @@ void LedgerWindow::deleteRestOfSeries()
     const QString what =
         QStringLiteral("%1 of the series of %2 from %3")
             .arg(Format::entries(later.codes.size()), bookData->ledger.vendorName->asString(), Format::date(later.first));
+    qint64 deletion = 0;
     try {
         // the entries and the balances after them go together or not at all
         bookData->connection.inOneTransaction([&] {
-            EntryBin::put(bookData->connection, later.codes, what);
+            deletion = EntryBin::put(bookData->connection, later.codes, what);
             balanceRefresh(Format::storedDate(later.first));
         });
     } catch (...) {
@@ -1052,6 +1058,7 @@ void LedgerWindow::deleteRestOfSeries()
         table().refresh();
         throw;
     }
+    bookData->ledgerUndo.deleted(bookData->connection, deletion);
     table().refresh();
     bookData->ledger.locate(LedgerColumn::code, code);
 }

@@ -135,7 +135,8 @@ private:
     // Mark Paid, the Series menu's commands and the same in the grid's context menu.
     void addEntryCommands(QWidget *area);
     void markPaid();
-    // The later entries of the current one's series go into the bin as one deletion, after asking.
+    // The later entries of the current one's series go into the bin as one deletion, after asking;
+    // Ctrl+Z takes it back as it takes back a Delete.
     void deleteRestOfSeries();
     // The current entry and the later ones of its series still due take the amount, account and
     // vendor given; paid ones are left.
