@@ -58,18 +58,10 @@ void CashFlowDatesDialog::offerLastWeek()
     toDate->setDate(today);
 }
 
-QDate CashFlowDatesDialog::dateOf(const DBDateEdit *box) const
-{
-    const QDate day = box->date();
-    if (!day.isValid())
-        throw DataError(QStringLiteral("'%1' is not a valid date").arg(box->displayText()));
-    return day;
-}
-
 std::unique_ptr<Report::Pagination> CashFlowDatesDialog::run()
 {
-    const QDate from = dateOf(fromDate);
-    const QDate to = dateOf(toDate);
+    const QDate from = fromDate->typedDate();
+    const QDate to = toDate->typedDate();
     BusyCursor busy;
     const QVariant account = moneyAccountList->currentData(); // none: every money account
     CashFlowReport::select(reportRows, bookData->ledger, from, to,

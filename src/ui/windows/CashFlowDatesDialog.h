@@ -24,7 +24,6 @@ protected:
 private:
     void print();
     void offerLastWeek();
-    QDate dateOf(const DBDateEdit *box) const; // throws "'…' is not a valid date"
 
     Query reportRows;
     DBDateEdit *fromDate;

@@ -55,14 +55,6 @@ TransactionsReportDialog::TransactionsReportDialog(Kind kind, QWidget *parent)
     fromDate->setFocus();
 }
 
-QDate TransactionsReportDialog::dateOf(const DBDateEdit *box) const
-{
-    const QDate day = box->date();
-    if (!day.isValid())
-        throw DataError(QStringLiteral("'%1' is not a valid date").arg(box->displayText()));
-    return day;
-}
-
 std::unique_ptr<Report::Pagination> TransactionsReportDialog::run()
 {
     if (fromDate->displayText() == kEmptyDate || toDate->displayText() == kEmptyDate || m_list->currentText().isEmpty()) {
@@ -75,8 +67,8 @@ std::unique_ptr<Report::Pagination> TransactionsReportDialog::run()
         return {};
     }
     const qint64 code = m_list->keyValue().toLongLong();
-    const QDate from = dateOf(fromDate);
-    const QDate to = dateOf(toDate);
+    const QDate from = fromDate->typedDate();
+    const QDate to = toDate->typedDate();
     BusyCursor busy;
     TransactionsReport::select(reportRows, m_kind, code, from, to);
     m_list->setKeyValue(QVariant()); // no entry shown: the next search needs a new pick

@@ -19,7 +19,6 @@ public:
 
 private:
     void search();
-    QDate dateOf(const DBDateEdit *box) const; // throws "'…' is not a valid date"
 
     TransactionsReport::Kind m_kind;
     Query reportRows;
