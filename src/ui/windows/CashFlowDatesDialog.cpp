@@ -2,7 +2,6 @@
 
 #include "core/BookData.h"
 #include "core/Clock.h"
-#include "core/DataError.h"
 #include "core/Format.h"
 #include "core/MoneyAccounts.h"
 #include "ui/windows/ReportPreview.h"

@@ -2,7 +2,6 @@
 
 #include "core/BookData.h"
 #include "core/Clock.h"
-#include "core/DataError.h"
 #include "ui/windows/ReportPreview.h"
 #include "ui/controls/DBDateEdit.h"
 #include "ui/controls/DBLookupComboBox.h"
