@@ -116,9 +116,13 @@ MoneyAccount moneyAccountNumbered(Connection &book, const QString &number)
 void writeCsv(const QString &file, const QString &lines)
 {
     const QByteArray bytes = lines.toUtf8();
+    writeCsv(file, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); });
+}
+
+void writeCsv(const QString &file, const std::function<bool(QIODevice &out)> &write)
+{
     QString why;
-    if (!SafeFile::write(
-            file, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); }, &why))
+    if (!SafeFile::write(file, write, &why))
         throw DataError(QStringLiteral("The list cannot be written to %1: %2. Nothing was written there.").arg(file, why));
 }
 

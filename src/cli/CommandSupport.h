@@ -3,8 +3,10 @@
 // What the terminal commands share: their arguments, their words on the terminal, and the book
 // they read.
 #include <QDate>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class Connection;
@@ -53,5 +55,7 @@ MoneyAccount moneyAccountNumbered(Connection &book, const QString &number);
 
 // Puts the lines in file whole, or throws DataError saying that the list was not written there.
 void writeCsv(const QString &file, const QString &lines);
+// The same for a list written as it is read: write puts its lines, false when one fails.
+void writeCsv(const QString &file, const std::function<bool(QIODevice &out)> &write);
 
 }

@@ -160,23 +160,34 @@ int EntriesCommand::run(const QStringList &arguments)
         SqliteStatement rows(book.handle(), select.text);
         for (auto it = select.parameters.cbegin(); it != select.parameters.cend(); ++it)
             rows.bind(rows.parameterIndex(QLatin1Char(':') + it.key()), it.value());
-        QString lines = QString::fromLatin1(kHeader) + QLatin1Char('\n');
-        if (csv.isEmpty())
-            print(tableLine(QString::fromLatin1(kHeader).split(QLatin1Char(','))));
+        // each row written as it is read: a million entries found are never held
         qint64 found = 0;
-        for (; rows.step(); ++found) {
-            const QStringList values = valuesOf(rows.get(), accounts);
-            if (csv.isEmpty()) {
+        const auto eachRow = [&](const std::function<bool(const QStringList &values)> &take) {
+            for (; rows.step(); ++found)
+                if (!take(valuesOf(rows.get(), accounts)))
+                    return false;
+            return true;
+        };
+        if (csv.isEmpty()) {
+            print(tableLine(QString::fromLatin1(kHeader).split(QLatin1Char(','))));
+            eachRow([](const QStringList &values) {
                 print(tableLine(values));
-                continue;
-            }
-            QStringList fields;
-            for (const QString &value : values)
-                fields << Report::csvField(value);
-            lines += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+                return true;
+            });
+        } else {
+            writeCsv(csv, [&](QIODevice &out) {
+                const auto put = [&out](const QString &line) {
+                    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+                    return out.write(bytes) == bytes.size(); // a full disk may take a part and say nothing
+                };
+                return put(QString::fromLatin1(kHeader)) && eachRow([&](const QStringList &values) {
+                           QStringList fields;
+                           for (const QString &value : values)
+                               fields << Report::csvField(value);
+                           return put(fields.join(QLatin1Char(',')));
+                       });
+            });
         }
-        if (!csv.isEmpty())
-            writeCsv(csv, lines);
         print(found == 1 ? QStringLiteral("1 entry found.") : QStringLiteral("%1 entries found.").arg(found));
         warnOfTheBook(book, false);
         return found > 0 ? 0 : 1;
